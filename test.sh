@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds Quillory and runs every test. A private PostgreSQL server runs for the length
+# of the run. Options: --sanitize builds with AddressSanitizer and UBSan in build-asan/;
+# anything else is passed to ctest (for example -R TDate).
+set -euo pipefail
+cd "$(dirname "$0")"
+source scripts/common.sh
+source scripts/testdb.sh
+
+build=build
+cmake_opts=()
+ctest_args=()
+for arg in "$@"; do
+  case "$arg" in
+    --sanitize) build=build-asan; cmake_opts+=(-DQUILLORY_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug) ;;
+    *) ctest_args+=("$arg") ;;
+  esac
+done
+
+ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+build_tree "$build" "${cmake_opts[@]}"
+
+start_test_postgres
+trap stop_test_postgres EXIT
+
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" "${ctest_args[@]}"

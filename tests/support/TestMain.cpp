@@ -1,0 +1,38 @@
+// The one main of every test program: a QApplication on the offscreen platform,
+// settings and data in private temporary folders, and no message box left unscripted.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdlib>
+
+#include "support/ScriptedMessageBox.h"
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+
+    QTemporaryDir home;  // removed at exit
+    if (!home.isValid())
+        return 2;
+    const QByteArray config = (home.path() + "/config").toUtf8();
+    const QByteArray data = (home.path() + "/data").toUtf8();
+    const QByteArray cache = (home.path() + "/cache").toUtf8();
+    const QByteArray runtime = (home.path() + "/runtime").toUtf8();
+    QDir().mkpath(QString::fromUtf8(runtime));
+    QFile::setPermissions(QString::fromUtf8(runtime), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    setenv("XDG_CONFIG_HOME", config.constData(), 1);
+    setenv("XDG_DATA_HOME", data.constData(), 1);
+    setenv("XDG_CACHE_HOME", cache.constData(), 1);
+    setenv("XDG_RUNTIME_DIR", runtime.constData(), 1);
+
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName("Vantrell Software");
+    QApplication::setApplicationName("Quillory");
+
+    ::testing::AddGlobalTestEnvironment(new quillory::test::ScriptedMessageBoxEnvironment);
+    return RUN_ALL_TESTS();
+}

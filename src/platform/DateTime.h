@@ -1,0 +1,12 @@
+#pragma once
+// A date-time as a day serial: whole days since 30 December 1899, the fraction the time
+// of day. The date value's sentinels (null, invalid, zero) are exact values of it.
+#include <QDateTime>
+
+using TDateTime = double;
+
+// The serial of a date and time; a date or time that is not valid counts as 0.
+TDateTime toDateTimeSerial(const QDate& date, const QTime& time = QTime(0, 0));
+TDateTime toDateTimeSerial(const QDateTime& dateTime);
+// The date and time of a serial (times rounded to the millisecond).
+QDateTime fromDateTimeSerial(TDateTime serial);

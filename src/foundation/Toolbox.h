@@ -11,7 +11,17 @@
 #include "platform/Color.h"
 #include "platform/DateTime.h"
 
-QUILLORY_UNIT_ERROR(EToolboxError, "TToolbox::");
+// The toolbox's error class. Besides the coded constructor of every unit's class it has
+// the plain form of the substring limit: the message as it stands, code 0.
+class EToolboxError : public TVantrellException {
+public:
+    static QString prefix() { return QStringLiteral("TToolbox::"); }
+    EToolboxError(const QString& message, int code) : TVantrellException(prefix() + message, code) {}
+    static EToolboxError plain(const QString& message) { return EToolboxError(QStringList(), message); }
+
+private:
+    EToolboxError(const QStringList& noTrace, const QString& message) : TVantrellException(noTrace, message) {}
+};
 
 // The page setup as it was before the program changed it for a print.
 struct TBrowserPageSetup {
@@ -53,8 +63,8 @@ public:
     static QString right(const QString& text, int n);
     // count characters after skipping start (count < 0: to the end); more than 32768 raises.
     static QString mid(const QString& text, int start, int count);
-    // mid, also copied into the buffer (Latin-1, zero-terminated, cut to bufferSize - 1).
-    static QString midToBuffer(const QString& text, int start, int count, char* buffer, int bufferSize);
+    // mid, also copied into the caller's buffer.
+    static QString midToBuffer(const QString& text, int start, int count, QString& buffer);
     // Money text: "" for -1, " - 0 - " for about zero, " 1,234.50 ", "(2.00)".
     static QString formatCurrency(double value);
     // formatCurrency of the value; NULL gives an empty text.
@@ -98,6 +108,8 @@ public:
     static void readPageSetup(double top, double left, double bottom, double right);
     // Stores the saved page setup again.
     static void writePageSetup();
-    // The saved page setup.
+    // The page setup saved by the last readPageSetup.
     static const TBrowserPageSetup& savedPageSetup();
+    // The page setup stored now (what a print uses); the initial values when none is stored.
+    static TBrowserPageSetup storedPageSetup();
 };

@@ -34,26 +34,10 @@ bool isLetterChar(QChar c)
 {
     return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
 }
-bool isBlankChar(QChar c)
-{
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r') ||
-           c == QChar(0);
-}
 
 int addDigit(int number, QChar digit)
 {
     return std::min(number * 10 + (digit.unicode() - '0'), kNumberCap);
-}
-
-QString trimBlanks(const QString& text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && isBlankChar(text[first]))
-        ++first;
-    while (last > first && isBlankChar(text[last - 1]))
-        --last;
-    return text.mid(first, last - first);
 }
 
 QString pad(int value, int width)
@@ -139,7 +123,7 @@ TDateTime readDigits(const QString& s, TSystemLocale::DateOrder order)
 
 TDateTime readDate(const QString& text)
 {
-    const QString s = trimBlanks(text).toUpper();
+    const QString s = trim(text).toUpper();
     if (s.isEmpty())
         return TDate::nullDate();
     const TSystemLocale::DateOrder order = TSystemLocale::current().dateOrder;
@@ -384,7 +368,7 @@ QString TDate::asTimeString(int layout) const
 
 void TDate::fromDateString(const QString& text)
 {
-    // The given text is part of the method's name in the error report.
+    // The given text is part of the method's name in the error report (as Latin-1).
     const QByteArray method = (QStringLiteral("fromDateString( ") + text + QStringLiteral(" )")).toLatin1();
     failure::guardedShort<EDateError>(3203, method.constData(), [&] { m_value = readDate(text); });
 }

@@ -7,6 +7,8 @@
 #include <new>
 #include <vector>
 
+#include "foundation/IsXxx.h"
+#include "foundation/Toolbox.h"
 #include "platform/AccessViolation.h"
 
 namespace {
@@ -35,6 +37,17 @@ SortKey sortKeyOf(const QString& cell, int kind)
     switch (kind) {
     case TArray2D::sortText:
         key.text = cell;
+        break;
+    case TArray2D::sortNumber:
+        key.numeric = true;
+        key.value = TToolbox::toReal(cell);
+        break;
+    case TArray2D::sortMixed:
+        key.numeric = isReal(cell);
+        if (key.numeric)
+            key.value = TToolbox::toReal(cell);
+        else
+            key.text = cell;
         break;
     default:
         break;

@@ -155,20 +155,18 @@ int TToolbox::leadingInteger(const QString& text)
 
 double TToolbox::toReal(const QString& text)
 {
-    const int kSignificantFractionDigits = 22;  // more cannot change a double
-    double whole = 0;
-    double fraction = 0;
+    QByteArray whole;
+    QByteArray fraction;
     int count = 0;
     bool point = false;
     bool negative = false;
     for (const QChar c : text) {
         if (isDigit(c)) {
-            const int digit = c.unicode() - u'0';
-            if (!point) {
-                whole = whole * 10 + digit;
-            } else if (count < kSignificantFractionDigits) {
-                fraction = fraction * 10 + digit;
+            if (point) {
+                fraction += char(c.unicode());
                 ++count;
+            } else {
+                whole += char(c.unicode());
             }
         } else if (c == QLatin1Char('-')) {
             negative = true;
@@ -177,7 +175,13 @@ double TToolbox::toReal(const QString& text)
             count = 0;
         }
     }
-    const double value = whole + fraction / std::pow(10.0, count);
+    // whole + fraction / 10^count, read as one decimal number where it is one, so that
+    // every money text reads back as exactly the value it was made from.
+    double value;
+    if (fraction.size() == count)
+        value = (QByteArray("0") + whole + '.' + fraction + '0').toDouble();
+    else
+        value = (QByteArray("0") + whole).toDouble() + (fraction + "e-" + QByteArray::number(count)).toDouble();
     return negative ? -value : value;
 }
 
@@ -318,7 +322,7 @@ QString TToolbox::HTMLEncode(const QString& text)
             case u'"': result += QStringLiteral("&quot;"); break;
             default:
                 if (c.unicode() <= 26)
-                    result += QStringLiteral("&#x%1;").arg(static_cast<uint>(c.unicode()), 2, 16, QLatin1Char('0')).toUpper();
+                    result += QStringLiteral("&#x%1;").arg(QString::number(c.unicode(), 16).toUpper(), 2, QLatin1Char('0'));
                 else
                     result += c;
             }

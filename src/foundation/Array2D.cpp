@@ -5,9 +5,12 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 #include <vector>
 
+#include "foundation/Date.h"
 #include "foundation/IsXxx.h"
+#include "foundation/MessageDlg.h"
 #include "foundation/Toolbox.h"
 #include "platform/AccessViolation.h"
 
@@ -23,6 +26,25 @@ void checkColumn(int column)
     if (column < 0 || column >= TArray2D::columnCount)
         outOfRange(QStringLiteral("column %1 out of range").arg(column));
 }
+
+// Answers every message box without showing it. Sorting by date reads every cell as a
+// date, and a cell that is no date must not stop the sort with a warning per row.
+class TQuietMessages final : public IMessagePresenter {
+public:
+    int present(const TMessageRequest&) override { return mrOk; }
+};
+
+class TMessagesMuted {
+public:
+    TMessagesMuted() : m_before(TfrmMessageDlg::setPresenter(&m_quiet)) {}
+    ~TMessagesMuted() { TfrmMessageDlg::setPresenter(m_before); }
+    TMessagesMuted(const TMessagesMuted&) = delete;
+    TMessagesMuted& operator=(const TMessagesMuted&) = delete;
+
+private:
+    TQuietMessages m_quiet;
+    IMessagePresenter* m_before;
+};
 
 // The sort key of one cell.
 struct SortKey {
@@ -41,6 +63,14 @@ SortKey sortKeyOf(const QString& cell, int kind)
     case TArray2D::sortNumber:
         key.numeric = true;
         key.value = TToolbox::toReal(cell);
+        break;
+    case TArray2D::sortDate:
+        key.numeric = true;
+        try {
+            key.value = TDate(cell).asDateTime();  // no date: the invalid date
+        } catch (const EDateError&) {
+            key.value = TDate::invalidDate();  // a year the calendar cannot hold
+        }
         break;
     case TArray2D::sortMixed:
         key.numeric = isReal(cell);
@@ -170,9 +200,14 @@ void TArray2D::sortRows(int lo, int hi)
 
         std::vector<SortKey> keys;
         keys.reserve(count);
-        for (int row = lo; row <= hi; ++row) {
-            const Row* found = findRow(row);
-            keys.push_back(sortKeyOf(found ? found->cells[m_sortColumn] : QString(), m_sortKind));
+        {
+            std::optional<TMessagesMuted> muted;
+            if (m_sortKind == sortDate)
+                muted.emplace();
+            for (int row = lo; row <= hi; ++row) {
+                const Row* found = findRow(row);
+                keys.push_back(sortKeyOf(found ? found->cells[m_sortColumn] : QString(), m_sortKind));
+            }
         }
 
         QCollator collator(QLocale::system());

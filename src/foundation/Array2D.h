@@ -45,7 +45,8 @@ public:
     int getTag(int row) const;
 
     // Sorts rows 1 to the row count by one column; cells, identifier and tag move together.
-    // Rows with equal keys keep their order.
+    // Rows with equal keys keep their order. By date, cells that are no date count as the
+    // invalid date (before empty cells, the null date) and open no message box.
     void sort(int column, bool ascending, int kind);
 
 private:

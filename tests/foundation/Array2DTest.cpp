@@ -154,6 +154,7 @@ TEST_P(TArray2DSort, SortsByOneColumnAndMovesWholeRows)
     EXPECT_EQ(cells.getCell(4, 0), "caption");
     EXPECT_EQ(cells.getCell(4, c.before.size() + 1), "below the count");
     EXPECT_TRUE(quillory::test::messageBox().requests().isEmpty()) << c.name;
+    EXPECT_EQ(TfrmMessageDlg::presenter(), &quillory::test::messageBox()) << "the usual box is back";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -173,8 +174,8 @@ INSTANTIATE_TEST_SUITE_P(
         SortCase{"date ascending", TArray2D::sortDate, true,
                  {"01/05/2026", "not a date", "", "12/31/2025", "2/30/2024", "3/1/1999"},
                  {"not a date", "2/30/2024", "", "3/1/1999", "12/31/2025", "01/05/2026"}},
-        SortCase{"date descending", TArray2D::sortDate, false, {"12/31/2025", "junk", "01/05/2026"},
-                 {"01/05/2026", "12/31/2025", "junk"}},
+        SortCase{"date descending", TArray2D::sortDate, false, {"12/31/2025", "junk", "01/05/2026", "1/1/99999"},
+                 {"01/05/2026", "12/31/2025", "junk", "1/1/99999"}},
         SortCase{"mixed ascending", TArray2D::sortMixed, true, {"10", "abc", "9", ""}, {"9", "10", "", "abc"}},
         SortCase{"mixed descending", TArray2D::sortMixed, false, {"10", "abc", "9", ""}, {"abc", "", "10", "9"}},
         SortCase{"not sorted", 4, true, {"b", "a", "c"}, {"b", "a", "c"}},

@@ -5,12 +5,10 @@
 
 #include <algorithm>
 #include <new>
-#include <optional>
 #include <vector>
 
 #include "foundation/Date.h"
 #include "foundation/IsXxx.h"
-#include "foundation/MessageDlg.h"
 #include "foundation/Toolbox.h"
 #include "platform/AccessViolation.h"
 
@@ -26,25 +24,6 @@ void checkColumn(int column)
     if (column < 0 || column >= TArray2D::columnCount)
         outOfRange(QStringLiteral("column %1 out of range").arg(column));
 }
-
-// Answers every message box without showing it. Sorting by date reads every cell as a
-// date, and a cell that is no date must not stop the sort with a warning per row.
-class TQuietMessages final : public IMessagePresenter {
-public:
-    int present(const TMessageRequest&) override { return mrOk; }
-};
-
-class TMessagesMuted {
-public:
-    TMessagesMuted() : m_before(TfrmMessageDlg::setPresenter(&m_quiet)) {}
-    ~TMessagesMuted() { TfrmMessageDlg::setPresenter(m_before); }
-    TMessagesMuted(const TMessagesMuted&) = delete;
-    TMessagesMuted& operator=(const TMessagesMuted&) = delete;
-
-private:
-    TQuietMessages m_quiet;
-    IMessagePresenter* m_before;
-};
 
 // The sort key of one cell.
 struct SortKey {
@@ -66,11 +45,7 @@ SortKey sortKeyOf(const QString& cell, int kind)
         break;
     case TArray2D::sortDate:
         key.numeric = true;
-        try {
-            key.value = TDate(cell).asDateTime();  // no date: the invalid date
-        } catch (const EDateError&) {
-            key.value = TDate::invalidDate();  // a year the calendar cannot hold
-        }
+        key.value = TDate::valueOf(cell);  // no date: the invalid date, without a message
         break;
     case TArray2D::sortMixed:
         key.numeric = isReal(cell);
@@ -200,14 +175,9 @@ void TArray2D::sortRows(int lo, int hi)
 
         std::vector<SortKey> keys;
         keys.reserve(count);
-        {
-            std::optional<TMessagesMuted> muted;
-            if (m_sortKind == sortDate)
-                muted.emplace();
-            for (int row = lo; row <= hi; ++row) {
-                const Row* found = findRow(row);
-                keys.push_back(sortKeyOf(found ? found->cells[m_sortColumn] : QString(), m_sortKind));
-            }
+        for (int row = lo; row <= hi; ++row) {
+            const Row* found = findRow(row);
+            keys.push_back(sortKeyOf(found ? found->cells[m_sortColumn] : QString(), m_sortKind));
         }
 
         QCollator collator(QLocale::system());

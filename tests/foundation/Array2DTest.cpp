@@ -154,7 +154,6 @@ TEST_P(TArray2DSort, SortsByOneColumnAndMovesWholeRows)
     EXPECT_EQ(cells.getCell(4, 0), "caption");
     EXPECT_EQ(cells.getCell(4, c.before.size() + 1), "below the count");
     EXPECT_TRUE(quillory::test::messageBox().requests().isEmpty()) << c.name;
-    EXPECT_EQ(TfrmMessageDlg::presenter(), &quillory::test::messageBox()) << "the usual box is back";
 }
 
 INSTANTIATE_TEST_SUITE_P(

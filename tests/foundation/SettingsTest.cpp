@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
 #include "foundation/Settings.h"
@@ -164,6 +166,7 @@ TEST(TSettings, AlternateSectionReturnsToGeneral)
 TEST(TSettings, AnUnreadableFileIsReportedWithItsTrace)
 {
     const QString path = TSettings::fileName("Broken");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("[General\nValue=1\n");

@@ -4,9 +4,10 @@
 // script. Every table schema is the one engine (TTableSchema) driven by one of these.
 //
 // A table unit lists its columns once as an X-macro,
-//   #define QUILLORY_POLICY_COLUMNS(X) \
-//       X(Identifier, Integer, 10, "", "", true, "") \
+//   #define QUILLORY_POLICY_COLUMNS(X)
+//       X(Identifier, Integer, 10, "", "", true, "")
 //       X(Description, Text, 72, "", "", false, "") ...
+// (each line ending in a backslash)
 // (name, type, length, caption, foreign-key table, required, default), declares its
 // error classes with QUILLORY_SCHEMA_ERRORS / QUILLORY_SCHEMA_ERRORS_NO_TEXT and its
 // class body with QUILLORY_TABLE_SCHEMA; the definition object is built from the same

@@ -521,7 +521,7 @@ void TTableSchema::setFieldValue(int field, const QString& value)
     case ftSmallInt: setCell(field, qint32(value.isEmpty() ? -1 : TToolbox::toInteger(value))); break;
     case ftFloat:
     case ftMoney: setCell(field, value.isEmpty() ? -1.0 : TToolbox::toReal(machineReal(value))); break;
-    case ftDateTime: setCell(field, TDate::createFromString(value).asDateTime()); break;
+    case ftDateTime: setCell(field, TDate(value).asDateTime()); break;
     case ftText:
     case ftMemo: setCell(field, value.isEmpty() ? QString() : value); break;
     case ftBoolean: setCell(field, TToolbox::toBoolean(value)); break;
@@ -762,9 +762,9 @@ void TTableSchema::quickSort(int field, bool ascending, int low, int high)
 void TTableSchema::sort(int field, bool ascending)
 {
     wrapped(eoSort, "sort", [&] {
-        checkField(field, "sort", eoSort);
         if (m_records.size() < 2)
             return;
+        checkField(field, "sort", eoSort);
         quickSort(field, ascending, 0, static_cast<int>(m_records.size()) - 1);
     });
 }
@@ -915,7 +915,7 @@ bool TTableSchema::restore()
         const int counted = TLiteQuery::singleLongDC(dc, QStringLiteral("SELECT COUNT(*) FROM ") + dc->QTable(m_tableName) + where);
         QString select = selectText() + where;
         // Outside the Access dialect, "the database's order" is the order of the keys.
-        if (!dc->isAccessDialect()) {
+        if (dc->getDialect() != sdAccess) {
             if (!select.endsWith(QLatin1Char(' ')))
                 select += QLatin1Char(' ');
             select += QStringLiteral("ORDER BY Identifier");
@@ -945,13 +945,13 @@ void TTableSchema::readRows(int expectedCount, const QString& select)
             const int index = static_cast<int>(field);
             switch (types[field]) {
             case ftInteger:
-            case ftSmallInt: value = qint32(query.fieldAsInteger(index)); break;
+            case ftSmallInt: value = qint32(query.asInteger(index)); break;
             case ftFloat:
-            case ftMoney: value = query.fieldAsDouble(index); break;
-            case ftDateTime: value = query.fieldAsDateTime(index); break;
-            case ftBoolean: value = query.fieldAsBoolean(index); break;
+            case ftMoney: value = query.asDouble(index); break;
+            case ftDateTime: value = query.asDateTime(index); break;
+            case ftBoolean: value = query.asBoolean(index); break;
             case ftText:
-            case ftMemo: value = query.fieldAsString(index); break;
+            case ftMemo: value = query.asString(index); break;
             }
         }
         query.next();
@@ -1002,17 +1002,14 @@ bool TTableSchema::storeRecord(int index)
     return written;
 }
 
-// A new record takes the highest Identifier + 1 when it has none. Two users may take the
-// same key: the INSERT that loses takes a fresh key and runs again.
+// A new record without a key takes the table's highest Identifier + 1; when another
+// user takes the same key first, the INSERT takes a fresh one and runs again.
 bool TTableSchema::insertRecord(TRecord& record)
 {
     TDataController* dc = dataController();
     const QString table = dc->QTable(m_tableName);
-    const bool generated = std::get<qint32>(record.cells[0].value) == -1;
-    constexpr int kAttempts = 20;
-    for (int attempt = 1;; ++attempt) {
-        if (generated)
-            record.cells[0].value = qint32(TLiteQuery::autoNumberDC(dc, m_tableName, QStringLiteral("Identifier")));
+    const auto insertText = [&](int key) {
+        record.cells[0].value = qint32(key);
         QStringList names;
         QStringList literals;
         for (int field = 0; field < m_fieldCount; ++field) {
@@ -1022,15 +1019,16 @@ bool TTableSchema::insertRecord(TRecord& record)
             names.append(QString::fromLatin1(column(field).name));
             literals.append(literal(value, column(field).type));
         }
-        const QString sql = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" ( ") + names.join(QStringLiteral(", "))
-                            + QStringLiteral(" ) VALUES ( ") + literals.join(QStringLiteral(", ")) + QStringLiteral(" )");
-        const TActionResult result = dc->actionQueryKeyed(sql, generated && attempt < kAttempts);
-        if (result == arKeyCollision)
-            continue;
-        if (result != arSucceeded && generated)
-            record.cells[0].value = qint32(-1);
-        return result == arSucceeded;
-    }
+        return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" ( ") + names.join(QStringLiteral(", "))
+               + QStringLiteral(" ) VALUES ( ") + literals.join(QStringLiteral(", ")) + QStringLiteral(" )");
+    };
+    const int given = std::get<qint32>(record.cells[0].value);
+    if (given != -1)
+        return !dc->actionQuery(insertText(given));
+    int key = -1;
+    const bool failed = dc->insertWithNewKey(m_tableName, QStringLiteral("Identifier"), insertText, &key);
+    record.cells[0].value = qint32(failed ? -1 : key);
+    return !failed;
 }
 
 bool TTableSchema::deleteRecords()
@@ -1042,7 +1040,7 @@ bool TTableSchema::deleteRecords()
                        eoDeleteAll);
         TDataController* dc = dataController();
         const bool failed = dc->actionQuery(QStringLiteral("DELETE FROM ") + dc->QTable(m_tableName) + where);
-        return !failed && dc->RowsAffected() > 0;
+        return !failed && dc->getRowsAffected() > 0;
     });
 }
 
@@ -1054,7 +1052,7 @@ bool TTableSchema::deleteByID()
         const bool failed = dc->actionQuery(QStringLiteral("DELETE FROM ") + dc->QTable(m_tableName)
                                             + QStringLiteral(" WHERE ( Identifier = ") + dc->QInt(identifier)
                                             + QStringLiteral(" ) "));
-        return !failed && dc->RowsAffected() > 0;
+        return !failed && dc->getRowsAffected() > 0;
     });
 }
 

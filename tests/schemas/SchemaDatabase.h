@@ -63,6 +63,7 @@ public:
                 m_error = db.lastError().text();
                 return;
             }
+            QSqlQuery(db).exec(QStringLiteral("SET client_min_messages = warning"));
         } else {
             m_name = m_dir.filePath(QStringLiteral("quillory.db"));
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_setupName);
@@ -168,24 +169,33 @@ private:
     bool m_created = false;
 };
 
-// A fresh database of the parameter's engine, a controller opened on it and the record
-// of the statements it ran.
-class SchemaDatabaseTest : public ::testing::TestWithParam<SchemaEngine> {
-protected:
-    void SetUp() override
+// A fresh database of an engine, a controller opened on it and the record of the
+// statements that controller ran.
+class SchemaDatabaseSession {
+public:
+    // False, with the reason, when the database could not be made or opened.
+    bool openSession(SchemaEngine engine, std::string* why)
     {
-        db = std::make_unique<SchemaDatabase>(GetParam(), committedScript(scriptEngine(GetParam())));
-        ASSERT_TRUE(db->isValid()) << db->error().toStdString();
+        db = std::make_unique<SchemaDatabase>(engine, committedScript(scriptEngine(engine)));
+        if (!db->isValid()) {
+            *why = db->error().toStdString();
+            return false;
+        }
         dc = openController();
-        ASSERT_TRUE(dc);
+        if (!dc) {
+            *why = "the controller did not open";
+            return false;
+        }
+        return true;
     }
 
-    void TearDown() override
+    void closeSession()
     {
         dc.reset();
         db.reset();
     }
 
+    // A further controller on the same database (its statements are recorded too).
     std::unique_ptr<TDataController> openController()
     {
         auto controller = std::make_unique<TDataController>();
@@ -197,21 +207,31 @@ protected:
         return controller;
     }
 
-    // The recorded statements that begin with the given word ("INSERT", "UPDATE" ...).
-    QStringList statementsStartingWith(const QString& word) const
+    // The recorded statements that begin with the given text ("INSERT", "UPDATE" ...).
+    QStringList statementsStartingWith(const QString& start) const
     {
         QStringList found;
         for (const QString& statement : statements)
-            if (statement.startsWith(word))
+            if (statement.startsWith(start))
                 found.append(statement);
         return found;
     }
 
-    SchemaEngine engine() const { return GetParam(); }
-
     std::unique_ptr<SchemaDatabase> db;
     std::unique_ptr<TDataController> dc;
     QStringList statements;
+};
+
+// The session of the parameter's engine.
+class SchemaDatabaseTest : public ::testing::TestWithParam<SchemaEngine>, protected SchemaDatabaseSession {
+protected:
+    void SetUp() override
+    {
+        std::string why;
+        ASSERT_TRUE(openSession(GetParam(), &why)) << why;
+    }
+    void TearDown() override { closeSession(); }
+    SchemaEngine engine() const { return GetParam(); }
 };
 
 inline std::string schemaEngineName(const ::testing::TestParamInfo<SchemaEngine>& info)

@@ -611,6 +611,12 @@ QString TTableSchema::getFieldValue(int field) const
     return valueText(record.cells[static_cast<size_t>(field)].value, column(field).type);
 }
 
+const TTableSchema::TFieldValue& TTableSchema::fieldValue(int field) const
+{
+    checkField(field, "fieldValue", eoGetFieldValue);
+    return currentRecord("fieldValue", eoGetFieldValue).cells[static_cast<size_t>(field)].value;
+}
+
 int TTableSchema::getFieldIntegerValue(int field) const
 {
     if (field < 0 || field >= m_fieldCount || !isIntegerType(column(field).type))

@@ -102,6 +102,9 @@ public:
     bool moveTo(int field, const QString& value) override;
     bool locate(int field, int value) override;
 
+    // The value of a column of the current record as it is held.
+    const TFieldValue& fieldValue(int field) const;
+
     // --- State of the current record ---
     bool isNewRecord() const;
     bool isModifiedRecord() const;

@@ -3,6 +3,8 @@
 // and the errors every table raises as its own classes.
 #include <gtest/gtest.h>
 
+#include "schemas/QStringPrinter.h"
+
 #include <QLocale>
 
 #include <variant>

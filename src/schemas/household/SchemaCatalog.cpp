@@ -20,10 +20,24 @@
 #include "schemas/providers/MedicalVisitSchema.h"
 #include "schemas/providers/PaymentDetailsSchema.h"
 #include "schemas/providers/PaymentSchema.h"
+#include "schemas/lists/LookupListCatalog.h"
+#include "schemas/lists/PermanentValuesTable.h"
+
+namespace {
+
+// The tables followed by the code lists.
+QList<const TTableDefinition*> withCodeLists(QList<const TTableDefinition*> tables)
+{
+    for (const TLookupList& list : TLookupListCatalog::lists())
+        tables.append(list.definition);
+    return tables;
+}
+
+}  // namespace
 
 const QList<const TTableDefinition*>& TSchemaCatalog::tables()
 {
-    static const QList<const TTableDefinition*> tables{
+    static const QList<const TTableDefinition*> tables = withCodeLists({
         // Household, policy and benefit tables.
         &TPersonSchema::tableDefinition(),
         &TPolicySchema::tableDefinition(),
@@ -47,7 +61,7 @@ const QList<const TTableDefinition*>& TSchemaCatalog::tables()
         &TPaymentSchema::tableDefinition(),
         &TPaymentDetailsSchema::tableDefinition(),
         // The code lists follow here.
-    };
+    });
     return tables;
 }
 
@@ -61,7 +75,6 @@ const TTableDefinition* TSchemaCatalog::find(const QString& tableName)
 
 QList<TScriptFragment> TSchemaCatalog::fragments()
 {
-    // The record-lock tables, the settings table with its keys and the delivered rows
-    // of the code lists join here as their units provide them.
-    return {};
+    // The record-lock tables join here as their unit provides them.
+    return {TPermanentValuesTable::scriptFragment(), TLookupListCatalog::deliveredRowsFragment()};
 }

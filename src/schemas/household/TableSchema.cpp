@@ -729,8 +729,12 @@ int compareValues(const TTableSchema::TFieldValue& a, const TTableSchema::TField
         const double y = std::get<double>(b);
         return *x < y ? -1 : (*x > y ? 1 : 0);
     }
-    if (const auto* s = std::get_if<QString>(&a))
-        return QString::compare(*s, std::get<QString>(b), Qt::CaseSensitive);
+    // Texts in the order a reader expects: letter case only breaks ties.
+    if (const auto* s = std::get_if<QString>(&a)) {
+        const QString& t = std::get<QString>(b);
+        const int order = QString::compare(*s, t, Qt::CaseInsensitive);
+        return order != 0 ? order : QString::compare(*s, t, Qt::CaseSensitive);
+    }
     return int(std::get<bool>(a)) - int(std::get<bool>(b));
 }
 

@@ -1,0 +1,3 @@
+#include "schemas/lists/RelationshipDetailsListSchema.h"
+
+QUILLORY_LOOKUP_LIST_IMPL(RelationshipDetailsList, 13700, QUILLORY_RELATIONSHIPDETAILSLIST_COLUMNS)

@@ -1,10 +1,217 @@
 #include "foundation/IsXxx.h"
 
+#include <QApplication>
+#include <QIcon>
+#include <QPainter>
+#include <QStyle>
+#include <QWidget>
+
+#include <limits>
+
 #include "platform/Clock.h"
+#include "platform/FileSearch.h"
 #include "platform/SystemLocale.h"
 
 namespace {
 const int kMonthLength[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+const int kMaxDigits = 31;
+
+bool isBlank(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == u' ' || u == u'\t' || u == u'\n' || u == u'\r' || u == 0;
+}
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// Digits with an optional sign before the first digit and, when allowed, one point.
+bool isNumber(const QString& text, bool allowPoint)
+{
+    bool digit = false;
+    bool sign = false;
+    bool point = false;
+    for (const QChar c : text) {
+        if (isAsciiDigit(c)) {
+            digit = true;
+        } else if (c == QLatin1Char('+') || c == QLatin1Char('-')) {
+            if (digit || sign)
+                return false;
+            sign = true;
+        } else if (allowPoint && c == QLatin1Char('.')) {
+            if (point)
+                return false;
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    return digit;
+}
+
+QString twoDigits(int value)
+{
+    return QString::number(value).rightJustified(2, QLatin1Char('0'));
+}
+}  // namespace
+
+QString trim(const QString& text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size() - 1;
+    while (first <= last && isBlank(text.at(first)))
+        ++first;
+    while (last >= first && isBlank(text.at(last)))
+        --last;
+    return text.mid(first, last - first + 1);
+}
+
+QString trimDigits(const QString& text)
+{
+    QString digits;
+    for (const QChar c : text) {
+        if (!isAsciiDigit(c))
+            continue;
+        if (digits.size() == kMaxDigits)
+            throw EStringTooLongException::CreateTooLong(QStringLiteral("trimDigits"), 4905);
+        digits += c;
+    }
+    return digits;
+}
+
+QString durationToString(int minutes)
+{
+    if (minutes <= 0)
+        return QString();
+    if (minutes >= 60)
+        return QString::number(minutes / 60) + QLatin1Char(':') + twoDigits(minutes % 60);
+    return QLatin1Char(':') + twoDigits(minutes);
+}
+
+int durationFromString(const QString& text)
+{
+    const qint64 limit = std::numeric_limits<int>::max();
+    qint64 first = 0;
+    qint64 second = 0;
+    bool separator = false;
+    for (const QChar c : text) {
+        if (c == QLatin1Char(' '))
+            continue;
+        if (c == QLatin1Char('.') || c == QLatin1Char(':')) {
+            if (separator)
+                return -1;  // "1:30:00" is no number of minutes
+            separator = true;
+        } else if (isAsciiDigit(c)) {
+            qint64& number = separator ? second : first;
+            number = number * 10 + (c.unicode() - u'0');
+            if (number > limit)
+                return -1;
+        } else {
+            return -1;
+        }
+    }
+    const qint64 result = separator ? first * 60 + second : first;
+    return result > limit ? -1 : static_cast<int>(result);
+}
+
+QString formatTelephone(const QString& text)
+{
+    const QString all = trimDigits(text);
+    const QString d = all.startsWith(QLatin1Char('1')) ? all.mid(1) : all;
+    const qsizetype n = d.size();
+    if (n == 7)
+        return d.left(3) + QLatin1Char('-') + d.mid(3, 4);
+    if (n < 10)
+        return all;
+    QString result = QLatin1Char('(') + d.left(3) + QStringLiteral(") ") + d.mid(3, 3) + QLatin1Char('-') + d.mid(6, 4);
+    if (n > 10)
+        result += QStringLiteral(" [") + d.mid(10) + QLatin1Char(']');
+    return result;
+}
+
+bool isInteger(const QString& text)
+{
+    return isNumber(text, false);
+}
+
+bool isReal(const QString& text)
+{
+    return isNumber(text, true);
+}
+
+bool isCurrency(const QString& text)
+{
+    QString plain = trim(text);
+    plain.remove(QLatin1Char(','));
+    plain.remove(QLatin1Char('$'));
+    return isReal(plain);
+}
+
+QString doubleDoubleQuotes(const QString& text)
+{
+    QString result = text;
+    return result.replace(QLatin1Char('"'), QLatin1String("\"\""));
+}
+
+QString doubleSingleQuotes(const QString& text)
+{
+    QString result = text;
+    return result.replace(QLatin1Char('\''), QLatin1String("''"));
+}
+
+QString substitutePipeCharacter(const QString& text)
+{
+    QString result = text;
+    return result.replace(QLatin1Char('|'), QLatin1Char('/'));
+}
+
+TColor blendToGray(TColor color, int level, int weight)
+{
+    const TColor c = resolveColor(color);
+    const int r = colorRed(c);
+    const int g = colorGreen(c);
+    const int b = colorBlue(c);
+    const int grey = level == -1 ? (r + g + b) / 3 : level;
+    auto blend = [&](int channel) { return (channel * (256 - weight) + grey * weight) / 256; };
+    return rgbColor(blend(r), blend(g), blend(b));
+}
+
+void drawSystemIcon(QPainter* canvas, int x, int y, int iconId)
+{
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!canvas || !app)
+        return;
+    QStyle* style = QApplication::style();
+    QIcon icon;
+    switch (iconId) {
+    case IDI_HAND: icon = style->standardIcon(QStyle::SP_MessageBoxCritical); break;
+    case IDI_QUESTION: icon = style->standardIcon(QStyle::SP_MessageBoxQuestion); break;
+    case IDI_EXCLAMATION: icon = style->standardIcon(QStyle::SP_MessageBoxWarning); break;
+    case IDI_ASTERISK: icon = style->standardIcon(QStyle::SP_MessageBoxInformation); break;
+    case IDI_SHIELD: icon = style->standardIcon(QStyle::SP_VistaShield); break;
+    case IDI_APPLICATION:
+    case IDI_WINLOGO:
+        icon = QApplication::windowIcon();
+        if (icon.isNull())
+            icon = style->standardIcon(QStyle::SP_ComputerIcon);
+        break;
+    default: return;
+    }
+    if (icon.isNull())
+        icon = style->standardIcon(QStyle::SP_MessageBoxInformation);
+    canvas->drawPixmap(x, y, icon.pixmap(kSystemIconSize, kSystemIconSize));
+}
+
+QWidget* parentFormHandle(QWidget* control)
+{
+    return control ? control->window() : nullptr;
+}
+
+bool pathExists(const QString& pathOrPattern)
+{
+    return !findEntries(pathOrPattern).isEmpty();
 }
 
 bool isLeapYear(int year)
@@ -46,7 +253,7 @@ QString formatTime(int hour, int minute, int second, int layout)
     const bool afternoon = hour >= 12;
     const QString marker = afternoon ? locale.pmDesignator : locale.amDesignator;
     const QString sep(locale.timeSeparator);
-    auto two = [](int v) { return QString::number(v).rightJustified(2, QLatin1Char('0')); };
+    auto two = twoDigits;
     auto wide = [](int v) { return QString::number(v).rightJustified(2, QLatin1Char(' ')); };
     switch (layout) {
     case 0: return QString::number(h12) + sep + two(minute) + QLatin1Char(' ') + marker;

@@ -1,0 +1,63 @@
+#pragma once
+// The date value: one day serial with three sentinels that mark a date as null (not
+// entered), invalid (typed but not readable) or zero, the layouts in which dates are
+// shown and written into SQL, and the parser for what a user types into a date field.
+#include <QString>
+
+#include "foundation/VantrellException.h"
+#include "platform/DateTime.h"
+
+QUILLORY_UNIT_ERROR(EDateError, "TDate::");
+
+class TDate {
+public:
+    // Create: holds the value (the null date when none is given).
+    explicit TDate(TDateTime value = nullDate()) : m_value(value) {}
+    // CreateFromString: the value read by fromDateString.
+    explicit TDate(const QString& text);
+
+    TDateTime asDateTime() const { return m_value; }
+    // The value written with a format of day, month and year letters (d dd ddd dddd,
+    // m mm mmm mmmm, yy yyyy), hour, minute, second and millisecond letters (h hh,
+    // n nn, s ss, z zzz; m or mm right after an hour means minutes), "am/pm", "a/p" or
+    // "ampm" for a 12-hour clock, "/" and ":" for the locale's separators, and quoted
+    // literals. Other characters are copied.
+    QString asFormattedString(const QString& format) const;
+    // Layouts 0..12; an empty text for the sentinels and for any other layout.
+    QString asDateString(int layout) const;
+    // Time layouts 0..8 of formatTime; an empty text when the value is not valid.
+    QString asTimeString(int layout) const;
+    // Reads a typed date in the system's date order; a text that is not a date gives
+    // the invalid date (after a warning on the general path).
+    void fromDateString(const QString& text);
+    // The date a text spells, read as fromDateString reads it but without any message:
+    // the invalid date when the text is no date.
+    static TDateTime valueOf(const QString& text);
+    // Reads a typed time of day (no date part).
+    void fromTimeString(const QString& text);
+    // Reads a month and a year: the last day of that month.
+    void fromMMYYString(const QString& text);
+
+    // Neither the null date nor the invalid date.
+    bool isValid() const { return isDateValid(m_value); }
+    // Neither the invalid date, nor 0.0, nor the null date.
+    bool isSet() const { return isDateSet(m_value); }
+    int getYear() const;
+    int getMonth() const;
+    int getCentury() const { return getYear() / 100; }
+
+    static constexpr TDateTime nullDate() { return 3.0 / 128.0; }
+    static constexpr TDateTime invalidDate() { return 1.0 / 128.0; }
+    static constexpr TDateTime zeroDate() { return 0.0; }
+    // Today's date without a time.
+    static TDateTime today();
+    static bool isDateSet(TDateTime value);
+    static bool isDateValid(TDateTime value);
+    // 0 <= year < 3000, 1 <= month <= 12 and 1 <= day <= daysInMonth(month, year).
+    static bool isValidDay(int month, int day, int year);
+    // The month a word names by its first letters ("JAN", "JUNE"); -1 for none.
+    static int monthFromName(const QString& text);
+
+private:
+    TDateTime m_value;
+};

@@ -1,0 +1,568 @@
+#include "foundation/Toolbox.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSettings>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+#include <unistd.h>
+
+#include "foundation/IsXxx.h"
+#include "platform/FileSearch.h"
+#include "platform/InOutError.h"
+
+namespace {
+
+// Reads an integer as toInteger does; hex allows "$" and "#" to switch to base 16.
+// The value wraps at 32 bits, as a typed-in overflow always has.
+int readInteger(const QString& text, bool hex)
+{
+    quint32 value = 0;
+    quint32 base = 10;
+    bool negative = false;
+    for (const QChar c : text) {
+        int digit = -1;
+        if (TToolbox::isDigit(c))
+            digit = c.unicode() - u'0';
+        else if (base == 16 && c >= QLatin1Char('A') && c <= QLatin1Char('F'))
+            digit = c.unicode() - u'A' + 10;
+        if (digit >= 0) {
+            value = value * base + static_cast<quint32>(digit);
+        } else if (c == QLatin1Char('-')) {
+            negative = true;
+        } else if (hex && (c == QLatin1Char('$') || c == QLatin1Char('#'))) {
+            base = 16;
+        } else if (value != 0) {
+            break;
+        }
+    }
+    return static_cast<int>(negative ? 0u - value : value);
+}
+
+// Adds one to a text of decimal digits.
+QString incremented(QString digits)
+{
+    qsizetype i = digits.size() - 1;
+    while (i >= 0 && digits.at(i) == QLatin1Char('9'))
+        digits[i--] = QLatin1Char('0');
+    if (i < 0)
+        digits.prepend(QLatin1Char('1'));
+    else
+        digits[i] = QChar(digits.at(i).unicode() + 1);
+    return digits;
+}
+
+// "#,##0.00" of a value of 0 or more: rounded half away from zero on the value's
+// 15-digit decimal form (so 1.005 gives 1.01, as it reads), "," thousands, "." decimals.
+QString moneyText(double value)
+{
+    const QString e = QString::number(value, 'e', 14);  // d.dddddddddddddde+XX
+    const qsizetype ePos = e.indexOf(QLatin1Char('e'));
+    QString digits = e.left(ePos);
+    digits.remove(QLatin1Char('.'));
+    const int digitsBeforeCentsPoint = e.mid(ePos + 1).toInt() + 3;
+    QString cents;
+    if (digitsBeforeCentsPoint <= 0) {
+        cents = (digitsBeforeCentsPoint == 0 && digits.at(0) >= QLatin1Char('5')) ? QStringLiteral("1")
+                                                                                  : QStringLiteral("0");
+    } else if (digitsBeforeCentsPoint >= digits.size()) {
+        cents = digits + QString(digitsBeforeCentsPoint - digits.size(), QLatin1Char('0'));
+    } else {
+        cents = digits.left(digitsBeforeCentsPoint);
+        if (digits.at(digitsBeforeCentsPoint) >= QLatin1Char('5'))
+            cents = incremented(cents);
+    }
+    cents = cents.rightJustified(3, QLatin1Char('0'));
+    const QString whole = cents.left(cents.size() - 2);
+    QString grouped;
+    for (qsizetype i = 0; i < whole.size(); ++i) {
+        if (i > 0 && (whole.size() - i) % 3 == 0)
+            grouped += QLatin1Char(',');
+        grouped += whole.at(i);
+    }
+    return grouped + QLatin1Char('.') + cents.right(2);
+}
+
+QDate dateOf(TDateTime t)
+{
+    return fromDateTimeSerial(t).date();
+}
+
+// --- Page setup ---
+const QString kPageSetupGroup = QStringLiteral("PageSetup");
+const QString kOrganisation = QStringLiteral("Vantrell Software");
+const QString kApplication = QStringLiteral("Quillory");
+
+TBrowserPageSetup& saved()
+{
+    static TBrowserPageSetup setup;
+    return setup;
+}
+
+QString marginText(double inches)
+{
+    return QString::number(inches, 'f', 6);
+}
+
+void storePageSetup(QSettings& settings, const TBrowserPageSetup& setup)
+{
+    settings.beginGroup(kPageSetupGroup);
+    settings.setValue(QStringLiteral("margin_top"), marginText(setup.marginTop));
+    settings.setValue(QStringLiteral("margin_left"), marginText(setup.marginLeft));
+    settings.setValue(QStringLiteral("margin_bottom"), marginText(setup.marginBottom));
+    settings.setValue(QStringLiteral("margin_right"), marginText(setup.marginRight));
+    settings.setValue(QStringLiteral("header"), setup.header);
+    settings.setValue(QStringLiteral("footer"), setup.footer);
+    settings.endGroup();
+}
+
+TBrowserPageSetup loadPageSetup(QSettings& settings)
+{
+    TBrowserPageSetup setup;
+    settings.beginGroup(kPageSetupGroup);
+    setup.marginTop = TToolbox::toReal(settings.value(QStringLiteral("margin_top")).toString());
+    setup.marginLeft = TToolbox::toReal(settings.value(QStringLiteral("margin_left")).toString());
+    setup.marginBottom = TToolbox::toReal(settings.value(QStringLiteral("margin_bottom")).toString());
+    setup.marginRight = TToolbox::toReal(settings.value(QStringLiteral("margin_right")).toString());
+    setup.header = settings.value(QStringLiteral("header")).toString();
+    setup.footer = settings.value(QStringLiteral("footer")).toString();
+    settings.endGroup();
+    return setup;
+}
+
+bool hasPageSetup(QSettings& settings)
+{
+    return settings.childGroups().contains(kPageSetupGroup);
+}
+
+}  // namespace
+
+// --- Conversions ---
+
+int TToolbox::toInteger(const QString& text)
+{
+    return readInteger(text, true);
+}
+
+int TToolbox::leadingInteger(const QString& text)
+{
+    return readInteger(text, false);
+}
+
+double TToolbox::toReal(const QString& text)
+{
+    QByteArray whole;
+    QByteArray fraction;
+    int count = 0;
+    bool point = false;
+    bool negative = false;
+    for (const QChar c : text) {
+        if (isDigit(c)) {
+            if (point) {
+                fraction += char(c.unicode());
+                ++count;
+            } else {
+                whole += char(c.unicode());
+            }
+        } else if (c == QLatin1Char('-')) {
+            negative = true;
+        } else if (c == QLatin1Char('.')) {
+            point = true;
+            count = 0;
+        }
+    }
+    // whole + fraction / 10^count, read as one decimal number where it is one, so that
+    // every money text reads back as exactly the value it was made from.
+    double value;
+    if (fraction.size() == count)
+        value = (QByteArray("0") + whole + '.' + fraction + '0').toDouble();
+    else
+        value = (QByteArray("0") + whole).toDouble() + (fraction + "e-" + QByteArray::number(count)).toDouble();
+    return negative ? -value : value;
+}
+
+double TToolbox::toRealFromText(const QString& text)
+{
+    QString kept;
+    for (const QChar c : text)
+        if (isDigit(c) || c == QLatin1Char('.') || c == QLatin1Char('-'))
+            kept += c;
+    return toReal(kept);
+}
+
+bool TToolbox::toBoolean(const QString& text)
+{
+    qsizetype first = 0;
+    qsizetype end = text.size();
+    while (first < end && text.at(first).unicode() <= u' ')
+        ++first;
+    while (end > first && text.at(end - 1).unicode() <= u' ')
+        --end;
+    if (first == end)
+        return false;
+    const QChar c = upCase(text.at(first));
+    if (c == QLatin1Char('Y') || c == QLatin1Char('T'))
+        return true;
+    if (c == QLatin1Char('N') || c == QLatin1Char('F'))
+        return false;
+    return toInteger(text.mid(first, end - first)) != 0;
+}
+
+bool TToolbox::isDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+bool TToolbox::isLetter(QChar c)
+{
+    return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
+}
+
+bool TToolbox::isWhitespace(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == u' ' || u == u'\t' || u == u'\n' || u == u'\r' || u == 0;
+}
+
+QChar TToolbox::upCase(QChar c)
+{
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ? QChar(c.unicode() - 32) : c;
+}
+
+// --- Substrings and texts ---
+
+QString TToolbox::left(const QString& text, int n)
+{
+    qsizetype count = n;
+    if (count < 0 || count > text.size())
+        count = text.size();
+    if (count < 1)
+        return QString();
+    if (count > 255)
+        throw EToolboxError(QStringLiteral("left - string too long"), 7400);
+    return text.left(count);
+}
+
+QString TToolbox::right(const QString& text, int n)
+{
+    if (n <= 0)
+        return QString();
+    return text.right(n);
+}
+
+QString TToolbox::mid(const QString& text, int start, int count)
+{
+    const qint64 length = text.size();
+    const qint64 from = qBound<qint64>(qint64(0), qint64(start), length);
+    qint64 n = count;
+    if (n < 0 || from + n > length)
+        n = length - from;
+    if (n < 1)
+        return QString();
+    if (n > 32768)
+        throw EToolboxError::plain(QStringLiteral("mid( %1..., %2, %3 ) -- limit of 32768 characters exceeded.")
+                                       .arg(text.left(10), 10)
+                                       .arg(start)
+                                       .arg(n));
+    return text.mid(from, n);
+}
+
+QString TToolbox::midToBuffer(const QString& text, int start, int count, QString& buffer)
+{
+    buffer = mid(text, start, count);
+    return buffer;
+}
+
+QString TToolbox::formatCurrency(double value)
+{
+    return failure::guardedShort<EToolboxError>(7403, "formatCurrency( float )", [&] {
+        if (std::isnan(value) || std::isinf(value))
+            throw std::invalid_argument("not a number");
+        if (value == -1.0)
+            return QString();
+        if (value >= -0.004 && value <= 0.004)
+            return QStringLiteral(" - 0 - ");
+        if (value > 0)
+            return QLatin1Char(' ') + moneyText(value) + QLatin1Char(' ');
+        return QLatin1Char('(') + moneyText(-value) + QLatin1Char(')');
+    });
+}
+
+QString TToolbox::formatCurrencyField(const QVariant& value)
+{
+    if (value.isNull())
+        return QString();
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    return formatCurrency(ok ? number : toReal(value.toString()));
+}
+
+QString TToolbox::formatCurrencyField(const QSqlField& field)
+{
+    return formatCurrencyField(field.isNull() ? QVariant() : field.value());
+}
+
+QString TToolbox::HTMLEncode(const QString& text)
+{
+    const QByteArray method = (QStringLiteral("HTMLEncode( ") + text + QStringLiteral(" )")).toLatin1();
+    return failure::guardedShort<EToolboxError>(7401, method.constData(), [&] {
+        QString result;
+        result.reserve(text.size());
+        for (const QChar c : text) {
+            switch (c.unicode()) {
+            case u'&': result += QStringLiteral("&amp;"); break;
+            case u' ': result += QStringLiteral("&#x20;"); break;
+            case u'<': result += QStringLiteral("&lt;"); break;
+            case u'>': result += QStringLiteral("&gt;"); break;
+            case u'\'': result += QStringLiteral("&apos;"); break;
+            case u'"': result += QStringLiteral("&quot;"); break;
+            default:
+                if (c.unicode() <= 26)
+                    result += QStringLiteral("&#x%1;").arg(QString::number(c.unicode(), 16).toUpper(), 2, QLatin1Char('0'));
+                else
+                    result += c;
+            }
+        }
+        return result;
+    });
+}
+
+QString TToolbox::rtf1123Date(TDateTime localTime)
+{
+    return failure::guardedShort<EToolboxError>(7402, "rtf1123Date", [&] {
+        const QDateTime utc = fromDateTimeSerial(localTime).toUTC();
+        if (!utc.isValid())
+            throw std::invalid_argument("invalid date");
+        return QLocale::c().toString(utc, QStringLiteral("ddd, dd MMM yyyy hh:mm:ss")) + QStringLiteral(" GMT");
+    });
+}
+
+bool TToolbox::isValidEmailAddress(const QString& text)
+{
+    const QString address = trim(text);
+    const qsizetype at = address.indexOf(QLatin1Char('@'));
+    if (at < 0)
+        return false;
+    for (qsizetype i = 0; i < address.size(); ++i) {
+        const QChar c = address.at(i);
+        if (i == at)
+            continue;
+        if (!isDigit(c) && !isLetter(c) && c != QLatin1Char('-') && c != QLatin1Char('.') && c != QLatin1Char('_'))
+            return false;
+    }
+    return true;
+}
+
+double TToolbox::yearsBetween(TDateTime a, TDateTime b)
+{
+    const TDateTime later = std::max(a, b);
+    const TDateTime earlier = std::min(a, b);
+    return (later - earlier - leapDaysBetween(later, earlier)) / 365.0;
+}
+
+int TToolbox::leapDaysBetween(TDateTime later, TDateTime earlier)
+{
+    QDate from = dateOf(earlier);
+    QDate to = dateOf(later);
+    if (to < from)
+        std::swap(from, to);
+    // A 29 February counts when it is one of the days from the earlier date up to the
+    // day before the later one.
+    int count = 0;
+    for (int year = from.year(); year <= to.year(); ++year) {
+        if (!isLeapYear(year))
+            continue;
+        const QDate leapDay(year, 2, 29);
+        if (leapDay >= from && leapDay < to)
+            ++count;
+    }
+    return count;
+}
+
+// --- Colours and HTML fonts ---
+
+QString TToolbox::colorName(TColor color)
+{
+    switch (color) {
+    case 0: return QStringLiteral("Black");
+    case 128: return QStringLiteral("Maroon");
+    case 255: return QStringLiteral("Red");
+    case 32768: return QStringLiteral("Green");
+    case 32896: return QStringLiteral("Olive Green");
+    case 65280: return QStringLiteral("Lime");
+    case 65535: return QStringLiteral("Yellow");
+    case 8388608: return QStringLiteral("Navy Blue");
+    case 8388736: return QStringLiteral("Purple");
+    case 8421376: return QStringLiteral("Teal");
+    case 8421504: return QStringLiteral("Dark Gray");
+    case 12632256: return QStringLiteral("Silver");
+    case 16711680: return QStringLiteral("Blue");
+    case 16711935: return QStringLiteral("Fuchsia");
+    case 16776960: return QStringLiteral("Aqua");
+    case 16777215: return QStringLiteral("White");
+    default:
+        return QLatin1Char('#') + QStringLiteral("%1").arg(static_cast<quint32>(color), 6, 16, QLatin1Char('0')).toUpper();
+    }
+}
+
+TColor TToolbox::colorToRGB(TColor color)
+{
+    const TColor c = resolveColor(color);
+    return rgbColor(colorBlue(c), colorGreen(c), colorRed(c));
+}
+
+TColor TToolbox::sysColorToRGB(TColor color)
+{
+    return resolveColor(color);
+}
+
+TColor TToolbox::blendColors(TColor a, TColor b, double percent)
+{
+    const TColor ca = resolveColor(a);
+    const TColor cb = resolveColor(b);
+    auto mix = [&](int x, int y) { return static_cast<int>(std::trunc(((100 - percent) * x + percent * y) / 100)); };
+    return rgbColor(mix(colorRed(ca), colorRed(cb)), mix(colorGreen(ca), colorGreen(cb)), mix(colorBlue(ca), colorBlue(cb)));
+}
+
+TColor TToolbox::shadeColor(TColor color, double percent)
+{
+    const TColor c = resolveColor(color);
+    auto shade = [&](int x) { return static_cast<int>(std::trunc((100 - percent) * x / 100)); };
+    return rgbColor(shade(colorRed(c)), shade(colorGreen(c)), shade(colorBlue(c)));
+}
+
+int TToolbox::colorDistance(TColor a, TColor b)
+{
+    const TColor ca = resolveColor(a);
+    const TColor cb = resolveColor(b);
+    return std::abs(colorRed(ca) - colorRed(cb)) + std::abs(colorGreen(ca) - colorGreen(cb)) +
+           std::abs(colorBlue(ca) - colorBlue(cb)) / 3;
+}
+
+QString TToolbox::fontFamilyList(int typefaceCode)
+{
+    switch (typefaceCode) {
+    case 1: return QStringLiteral("Arial, Helvetica, Swiss, sans-serif");
+    case 2: return QStringLiteral("Bodoni, BauerBodoni, Bauer Bodoni, BauerBodoni BT, serif");
+    case 3: return QStringLiteral("Courier New, Courier, monospace");
+    case 4: return QStringLiteral("Futura, sans-serif");
+    case 5: return QStringLiteral("Gill, Gill Sans, Gill Sans MT, sans-serif");
+    case 6: return QStringLiteral("Garamond, Garamond-Light, Times, serif");
+    case 7: return QStringLiteral("Lucida, Lucida Bright, Verdana, Arial, sans-serif");
+    case 8: return QStringLiteral("Optima, Zapf Humanist, Arial, sans-serif");
+    case 9: return QStringLiteral("Tahoma, Trebuchet, Arial, sans-serif");
+    case 10: return QStringLiteral("Times, Times New Roman, Dutch, serif");
+    case 11: return QStringLiteral("Verdana, Arial, Helvetica, sans-serif");
+    case 12: return QStringLiteral("MS Sans Serif, sans-serif");
+    case 13: return QStringLiteral("MS Serif, serif");
+    case 14: return QStringLiteral("OCR-A Extended, OCR-A BT, OCR-A, OCR-A Alternate, OCR-B-10 BT");
+    case 15: return QStringLiteral("USPSTTF");
+    default: return QString();
+    }
+}
+
+int TToolbox::htmlFontSize(int points)
+{
+    if (points <= 9)
+        return 1;
+    if (points == 10)
+        return 2;
+    if (points <= 13)
+        return 3;
+    if (points <= 16)
+        return 4;
+    if (points <= 21)
+        return 5;
+    if (points <= 30)
+        return 6;
+    return 7;
+}
+
+QString TToolbox::htmlStyleTags(int styleBits, bool opening)
+{
+    const bool bold = styleBits & 2;
+    const bool italic = styleBits & 4;
+    QString tags;
+    if (opening) {
+        if (bold)
+            tags += QStringLiteral("<b>");
+        if (italic)
+            tags += QStringLiteral("<i>");
+    } else {
+        if (italic)
+            tags += QStringLiteral("</i>");
+        if (bold)
+            tags += QStringLiteral("</b>");
+    }
+    return tags;
+}
+
+// --- Files and page setup ---
+
+QString TToolbox::baseFileName(const QString& path)
+{
+    const QString name = QFileInfo(path).fileName();
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    return dot < 0 ? name : name.left(dot);
+}
+
+int TToolbox::countFiles(const QString& pattern)
+{
+    return static_cast<int>(findEntries(pattern).size());
+}
+
+QString TToolbox::uniqueFileName(const QString& name, const QString& extension, int n)
+{
+    const qsizetype slash = name.lastIndexOf(QLatin1Char('/'));
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString base = dot > slash ? name.left(dot) : name;
+    if (n < 1)
+        return base + QLatin1Char('.') + extension;
+    return QStringLiteral("%1 (%2).%3").arg(base).arg(n).arg(extension);
+}
+
+void TToolbox::deleteFile(const QString& path)
+{
+    if (::unlink(QFile::encodeName(path).constData()) != 0) {
+        const int error = errno;
+        throw EInOutError(error, QStringLiteral("Cannot delete %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(error))));
+    }
+}
+
+void TToolbox::readPageSetup(double top, double left, double bottom, double right)
+{
+    QSettings settings(kOrganisation, kApplication);
+    if (!hasPageSetup(settings))
+        storePageSetup(settings, TBrowserPageSetup());
+    saved() = loadPageSetup(settings);
+    TBrowserPageSetup print;
+    print.header.clear();
+    print.footer.clear();
+    print.marginTop = top;
+    print.marginLeft = left;
+    print.marginBottom = bottom;
+    print.marginRight = right;
+    storePageSetup(settings, print);
+}
+
+void TToolbox::writePageSetup()
+{
+    QSettings settings(kOrganisation, kApplication);
+    if (hasPageSetup(settings))
+        storePageSetup(settings, saved());
+}
+
+const TBrowserPageSetup& TToolbox::savedPageSetup()
+{
+    return saved();
+}
+
+TBrowserPageSetup TToolbox::storedPageSetup()
+{
+    QSettings settings(kOrganisation, kApplication);
+    return hasPageSetup(settings) ? loadPageSetup(settings) : TBrowserPageSetup();
+}

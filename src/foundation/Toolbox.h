@@ -1,0 +1,115 @@
+#pragma once
+// Class functions used across the program: conversions of typed or stored texts,
+// substrings with fixed limits, money texts, colour names and arithmetic, HTML helpers,
+// file-name helpers and the page setup kept around printing.
+#include <QChar>
+#include <QSqlField>
+#include <QString>
+#include <QVariant>
+
+#include "foundation/VantrellException.h"
+#include "platform/Color.h"
+#include "platform/DateTime.h"
+
+// The toolbox's error class. Besides the coded constructor of every unit's class it has
+// the plain form of the substring limit: the message as it stands, code 0.
+class EToolboxError : public TVantrellException {
+public:
+    static QString prefix() { return QStringLiteral("TToolbox::"); }
+    EToolboxError(const QString& message, int code) : TVantrellException(prefix() + message, code) {}
+    static EToolboxError plain(const QString& message) { return EToolboxError(QStringList(), message); }
+
+private:
+    EToolboxError(const QStringList& noTrace, const QString& message) : TVantrellException(noTrace, message) {}
+};
+
+// The page setup as it was before the program changed it for a print.
+struct TBrowserPageSetup {
+    QString header = QStringLiteral("&w&bPage &p of &P");
+    QString footer = QStringLiteral("&u&b&d");
+    double marginTop = 0.75;
+    double marginLeft = 0.75;
+    double marginBottom = 0.75;
+    double marginRight = 0.75;
+};
+
+class TToolbox {
+public:
+    TToolbox() = delete;
+
+    // --- Conversions (they never raise: unreadable characters are skipped) ---
+    // Decimal digits; "-" anywhere makes it negative; "$" or "#" switches to hexadecimal
+    // (upper-case A..F). Another character ends the reading once the value is above 0.
+    static int toInteger(const QString& text);
+    // As toInteger, decimal only.
+    static int leadingInteger(const QString& text);
+    // Whole part, "." and fraction; "-" anywhere makes it negative; others skipped.
+    static double toReal(const QString& text);
+    // toReal of only the digits, "." and "-" of the text.
+    static double toRealFromText(const QString& text);
+    // "Y"/"T" true, "N"/"F" false, else toInteger <> 0; empty false.
+    static bool toBoolean(const QString& text);
+    // The date the text spells, read as the date value reads a text; empty or unreadable: the null date.
+    static TDateTime toDateTime(const QString& text);
+    static bool isDigit(QChar c);
+    static bool isLetter(QChar c);
+    static bool isWhitespace(QChar c);
+    static QChar upCase(QChar c);
+
+    // --- Substrings and texts ---
+    // The first n characters (n < 0: all); more than 255 raises 7400.
+    static QString left(const QString& text, int n);
+    // The last n characters.
+    static QString right(const QString& text, int n);
+    // count characters after skipping start (count < 0: to the end); more than 32768 raises.
+    static QString mid(const QString& text, int start, int count);
+    // mid, also copied into the caller's buffer.
+    static QString midToBuffer(const QString& text, int start, int count, QString& buffer);
+    // Money text: "" for -1, " - 0 - " for about zero, " 1,234.50 ", "(2.00)".
+    static QString formatCurrency(double value);
+    // formatCurrency of the value; NULL gives an empty text.
+    static QString formatCurrencyField(const QVariant& value);
+    static QString formatCurrencyField(const QSqlField& field);
+    static QString HTMLEncode(const QString& text);
+    // "Mon, 14 Dec 2026 13:05:09 GMT" of a local date-time.
+    static QString rtf1123Date(TDateTime localTime);
+    static bool isValidEmailAddress(const QString& text);
+    // Years between two dates, 29 Februaries left out.
+    static double yearsBetween(TDateTime a, TDateTime b);
+    // The number of 29 Februaries from the earlier date to the later one.
+    static int leapDaysBetween(TDateTime later, TDateTime earlier);
+    // "between ... and ...", "only on ...", "on or after ...", named ranges first.
+    static QString dateRangePhrase(const QString& prefix, TDateTime start, TDateTime end);
+
+    // --- Colours and HTML fonts ---
+    static QString colorName(TColor color);
+    // Red and blue bytes swapped (for HTML colour texts).
+    static TColor colorToRGB(TColor color);
+    // A system colour resolved to its current value; others unchanged.
+    static TColor sysColorToRGB(TColor color);
+    static TColor blendColors(TColor a, TColor b, double percent);
+    static TColor shadeColor(TColor color, double percent);
+    static int colorDistance(TColor a, TColor b);
+    // The CSS family list of typeface codes 1..15; an empty text for other codes.
+    static QString fontFamilyList(int typefaceCode);
+    // HTML font size 1..7 of a point size.
+    static int htmlFontSize(int points);
+    // Style bits: 2 bold, 4 italic.
+    static QString htmlStyleTags(int styleBits, bool opening);
+
+    // --- Files and page setup ---
+    static QString baseFileName(const QString& path);
+    static int countFiles(const QString& pattern);
+    // "report.html", "report (2).html".
+    static QString uniqueFileName(const QString& name, const QString& extension, int n);
+    // Erases the file; raises EInOutError when it cannot (a missing file included).
+    static void deleteFile(const QString& path);
+    // Saves the stored page setup, then stores the given margins with empty header and footer.
+    static void readPageSetup(double top, double left, double bottom, double right);
+    // Stores the saved page setup again.
+    static void writePageSetup();
+    // The page setup saved by the last readPageSetup.
+    static const TBrowserPageSetup& savedPageSetup();
+    // The page setup stored now (what a print uses); the initial values when none is stored.
+    static TBrowserPageSetup storedPageSetup();
+};

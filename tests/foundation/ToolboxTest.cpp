@@ -1,0 +1,435 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <limits>
+
+#include "foundation/Toolbox.h"
+#include "platform/InOutError.h"
+
+namespace {
+
+template <class E, class F>
+E raised(F&& f)
+{
+    try {
+        f();
+    } catch (const E& e) {
+        return e;
+    }
+    ADD_FAILURE() << "nothing raised";
+    throw std::logic_error("nothing raised");
+}
+
+TDateTime day(int y, int m, int d)
+{
+    return toDateTimeSerial(QDate(y, m, d));
+}
+
+TEST(ToolboxConversion, Integers)
+{
+    const struct {
+        QString text;
+        int value, leading;
+    } cases[] = {
+        {"abc12x7", 12, 12}, {"$1F", 31, 1}, {"#FF", 255, 0}, {"#ff", 0, 0},
+        {"-42", -42, -42},   {"42-", -42, -42}, {"12 34", 12, 12}, {"", 0, 0},
+        {"  007", 7, 7},     {"x", 0, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TToolbox::toInteger(c.text), c.value) << c.text.toStdString();
+        EXPECT_EQ(TToolbox::leadingInteger(c.text), c.leading) << c.text.toStdString();
+    }
+    // Overlong digits wrap instead of stopping the program.
+    TToolbox::toInteger(QString(40, QLatin1Char('9')));
+}
+
+TEST(ToolboxConversion, Reals)
+{
+    const struct {
+        QString text;
+        double value;
+    } cases[] = {
+        {"1,234.50", 1234.5}, {"$-3", -3}, {"1.2.3", 3.3}, {"", 0}, {".5", 0.5},
+        {"0.07", 0.07},       {"12", 12},  {"(2.00)", 2},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(TToolbox::toReal(c.text), c.value) << c.text.toStdString();
+    EXPECT_DOUBLE_EQ(TToolbox::toRealFromText("about 1.5 hours"), 1.5);
+    EXPECT_TRUE(std::isfinite(TToolbox::toReal("1." + QString(400, QLatin1Char('3')))));
+}
+
+TEST(ToolboxConversion, Booleans)
+{
+    const struct {
+        QString text;
+        bool value;
+    } cases[] = {
+        {" yes ", true}, {"TRUE", true}, {"1", true}, {"2", true}, {"\tY\r\n", true}, {"YES", true},
+        {"no", false},   {"0", false},   {"maybe", false}, {"", false}, {" \t", false}, {"NO", false}, {"false", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TToolbox::toBoolean(c.text), c.value) << c.text.toStdString();
+}
+
+TEST(ToolboxText, LeftRightAndMidLimits)
+{
+    const QString text300(300, QLatin1Char('x'));
+    EXPECT_EQ(TToolbox::left(text300, 255).size(), 255);
+    const EToolboxError left = raised<EToolboxError>([&] { TToolbox::left(text300, 256); });
+    EXPECT_EQ(left.code(), 7400);
+    EXPECT_EQ(left.message(), "TToolbox::left - string too long");
+    EXPECT_THROW(TToolbox::left(text300, -1), EToolboxError);
+    EXPECT_EQ(TToolbox::left("abc", -1), "abc");
+    EXPECT_EQ(TToolbox::left("abc", 0), "");
+    EXPECT_EQ(TToolbox::left("abc", 2), "ab");
+
+    EXPECT_EQ(TToolbox::right("abc", 5), "abc");
+    EXPECT_EQ(TToolbox::right("abc", 2), "bc");
+    EXPECT_EQ(TToolbox::right("abc", 0), "");
+
+    EXPECT_EQ(TToolbox::mid("abcdef", 2, 3), "cde");
+    EXPECT_EQ(TToolbox::mid("abcdef", 2, -1), "cdef");
+    EXPECT_EQ(TToolbox::mid("abcdef", 4, 10), "ef");
+    EXPECT_EQ(TToolbox::mid("abc", 5, 1), "");
+    EXPECT_EQ(TToolbox::mid("abc", 0, 0), "");
+    const QString big = QStringLiteral("0123456789ABCDEF") + QString(40000, QLatin1Char('z'));
+    EXPECT_EQ(TToolbox::mid(big, 1, 32768).size(), 32768);
+    const EToolboxError mid = raised<EToolboxError>([&] { TToolbox::mid(big, 0, -1); });
+    EXPECT_EQ(mid.code(), 0);
+    EXPECT_EQ(mid.message(), "mid( 0123456789..., 0, 40016 ) -- limit of 32768 characters exceeded.");
+    EXPECT_EQ(raised<EToolboxError>([&] { TToolbox::mid(QString(40000, 'a') + "abc", 0, 40001); }).message(),
+              "mid( aaaaaaaaaa..., 0, 40001 ) -- limit of 32768 characters exceeded.");
+
+    QString buffer = QStringLiteral("old");
+    EXPECT_EQ(TToolbox::midToBuffer("abcdef", 1, 2, buffer), "bc");
+    EXPECT_EQ(buffer, "bc");
+}
+
+TEST(ToolboxMoney, FormatsAndReadsBack)
+{
+    const struct {
+        double value;
+        QString text;
+    } cases[] = {
+        {-1, ""},
+        {0, " - 0 - "},
+        {0.004, " - 0 - "},
+        {-0.004, " - 0 - "},
+        {0.005, " 0.01 "},
+        {1.005, " 1.01 "},
+        {2.675, " 2.68 "},
+        {999.995, " 1,000.00 "},
+        {1234.5, " 1,234.50 "},
+        {1234567.891, " 1,234,567.89 "},
+        {-2, "(2.00)"},
+        {-1234.5, "(1,234.50)"},
+        {-0.5, "(0.50)"},
+    };
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    for (const auto& c : cases)
+        EXPECT_EQ(TToolbox::formatCurrency(c.value), c.text) << c.value;
+    QLocale::setDefault(QLocale::c());
+
+    for (int cents = 1; cents < 300000; cents += 7) {
+        const double value = cents / 100.0;
+        ASSERT_EQ(TToolbox::toReal(TToolbox::formatCurrency(value)), value) << cents;
+    }
+
+    const EToolboxError e = raised<EToolboxError>([] { TToolbox::formatCurrency(std::numeric_limits<double>::quiet_NaN()); });
+    EXPECT_EQ(e.code(), 7403);
+    EXPECT_TRUE(e.message().startsWith("TToolbox::formatCurrency( float ) - "));
+}
+
+TEST(ToolboxMoney, FieldsReadNullAsEmpty)
+{
+    EXPECT_EQ(TToolbox::formatCurrencyField(QVariant()), "");
+    EXPECT_EQ(TToolbox::formatCurrencyField(QVariant(5.5)), " 5.50 ");
+    EXPECT_EQ(TToolbox::formatCurrencyField(QVariant(QStringLiteral("12.3400"))), " 12.34 ");
+    QSqlField field(QStringLiteral("TotalAmount"), QMetaType(QMetaType::Double));
+    EXPECT_EQ(TToolbox::formatCurrencyField(field), "");
+    field.setValue(-3.0);
+    EXPECT_EQ(TToolbox::formatCurrencyField(field), "(3.00)");
+}
+
+TEST(ToolboxHtml, EncodesMarkupBlanksAndControlCharacters)
+{
+    EXPECT_EQ(TToolbox::HTMLEncode("a<b> & \"c\" 'd'\r\n"),
+              "a&lt;b&gt;&#x20;&amp;&#x20;&quot;c&quot;&#x20;&apos;d&apos;&#x0D;&#x0A;");
+    EXPECT_EQ(TToolbox::HTMLEncode(QString(QChar(26)) + QChar(27) + QChar(1)), QStringLiteral("&#x1A;") + QChar(27) + "&#x01;");
+    EXPECT_EQ(TToolbox::HTMLEncode(""), "");
+    const QString memo(10000, QLatin1Char('<'));
+    EXPECT_EQ(TToolbox::HTMLEncode(memo).size(), 40000);
+}
+
+TEST(ToolboxHtml, FontsAndStyles)
+{
+    EXPECT_EQ(TToolbox::fontFamilyList(1), "Arial, Helvetica, Swiss, sans-serif");
+    EXPECT_EQ(TToolbox::fontFamilyList(10), "Times, Times New Roman, Dutch, serif");
+    EXPECT_EQ(TToolbox::fontFamilyList(15), "USPSTTF");
+    EXPECT_EQ(TToolbox::fontFamilyList(0), "");
+    EXPECT_EQ(TToolbox::fontFamilyList(16), "");
+
+    const int sizes[][2] = {{6, 1}, {9, 1}, {10, 2}, {11, 3}, {13, 3}, {14, 4}, {16, 4},
+                            {17, 5}, {21, 5}, {22, 6}, {30, 6}, {31, 7}, {72, 7}};
+    for (const auto& s : sizes)
+        EXPECT_EQ(TToolbox::htmlFontSize(s[0]), s[1]) << s[0];
+
+    EXPECT_EQ(TToolbox::htmlStyleTags(6, true), "<b><i>");
+    EXPECT_EQ(TToolbox::htmlStyleTags(6, false), "</i></b>");
+    EXPECT_EQ(TToolbox::htmlStyleTags(2, true), "<b>");
+    EXPECT_EQ(TToolbox::htmlStyleTags(4, false), "</i>");
+    EXPECT_EQ(TToolbox::htmlStyleTags(1, true), "");
+}
+
+// Runs a test in a time zone of its own (a POSIX rule, no zone files needed).
+class InTimeZone : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* tz = std::getenv("TZ");
+        m_hadTz = tz != nullptr;
+        if (tz)
+            m_savedTz = tz;
+        setenv("TZ", "EST5EDT,M3.2.0,M11.1.0", 1);
+        tzset();
+    }
+    void TearDown() override
+    {
+        if (m_hadTz)
+            setenv("TZ", m_savedTz.constData(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+        QLocale::setDefault(QLocale::c());
+    }
+
+private:
+    bool m_hadTz = false;
+    QByteArray m_savedTz;
+};
+
+TEST_F(InTimeZone, Rfc1123DatesAreEnglishAndInGreenwichTime)
+{
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    EXPECT_EQ(TToolbox::rtf1123Date(toDateTimeSerial(QDate(2026, 12, 14), QTime(8, 5, 9))),
+              "Mon, 14 Dec 2026 13:05:09 GMT");
+    EXPECT_EQ(TToolbox::rtf1123Date(toDateTimeSerial(QDate(2026, 7, 4), QTime(9, 0, 0))),
+              "Sat, 04 Jul 2026 13:00:00 GMT");
+    EXPECT_EQ(TToolbox::rtf1123Date(toDateTimeSerial(QDate(2026, 12, 31), QTime(22, 30, 0))),
+              "Fri, 01 Jan 2027 03:30:00 GMT");
+}
+
+TEST(ToolboxEmail, LettersDigitsAndOneAtSign)
+{
+    const struct {
+        QString text;
+        bool valid;
+    } cases[] = {
+        {"john.doe@example.com", true}, {" jane_d-1@mail.example.org ", true}, {"@", true},
+        {"jo hn@example.com", false},   {"john@example@com", false},          {"john.example.com", false},
+        {"john+x@example.com", false},  {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TToolbox::isValidEmailAddress(c.text), c.valid) << c.text.toStdString();
+}
+
+TEST(ToolboxDates, YearsBetweenLeavesOutLeapDays)
+{
+    EXPECT_DOUBLE_EQ(TToolbox::yearsBetween(day(2008, 1, 1), day(2027, 1, 1)), 19.0);
+    EXPECT_DOUBLE_EQ(TToolbox::yearsBetween(day(2027, 1, 1), day(2008, 1, 1)), 19.0);
+    // A birthday on 29 February comes of age on 1 March.
+    EXPECT_DOUBLE_EQ(TToolbox::yearsBetween(day(2008, 2, 29), day(2027, 3, 1)), 19.0);
+    EXPECT_LT(TToolbox::yearsBetween(day(2008, 2, 29), day(2027, 2, 28)), 19.0);
+    EXPECT_DOUBLE_EQ(TToolbox::yearsBetween(day(2007, 3, 1), day(2008, 2, 29)), 1.0);
+    // 1900 and 2100 have no 29 February.
+    EXPECT_DOUBLE_EQ(TToolbox::yearsBetween(day(1896, 3, 1), day(1904, 3, 1)), 8.0);
+    EXPECT_DOUBLE_EQ(TToolbox::yearsBetween(day(2096, 3, 1), day(2104, 3, 1)), 8.0);
+
+    const struct {
+        TDateTime later, earlier;
+        int leapDays;
+    } cases[] = {
+        {day(2027, 1, 1), day(2008, 1, 1), 5},
+        {day(2024, 2, 29), day(2024, 1, 1), 0},
+        {day(2024, 3, 1), day(2024, 2, 29), 1},
+        {day(2104, 1, 1), day(2096, 1, 1), 1},
+        {day(2001, 1, 1), day(1899, 1, 1), 25},
+        {day(2008, 1, 1), day(2027, 1, 1), 5},
+        {day(2023, 6, 1), day(2023, 1, 1), 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TToolbox::leapDaysBetween(c.later, c.earlier), c.leapDays);
+}
+
+TEST(ToolboxColors, NamesAndArithmetic)
+{
+    const struct {
+        TColor color;
+        QString name;
+    } names[] = {
+        {0, "Black"},          {clMaroon, "Maroon"}, {clRed, "Red"},         {clOlive, "Olive Green"},
+        {clNavy, "Navy Blue"}, {clGray, "Dark Gray"}, {clFuchsia, "Fuchsia"}, {clWhite, "White"},
+        {0x123456, "#123456"}, {0x0A, "#00000A"},    {clBtnFace, "#FF00000F"},
+    };
+    for (const auto& n : names)
+        EXPECT_EQ(TToolbox::colorName(n.color), n.name);
+
+    EXPECT_EQ(TToolbox::colorToRGB(0x123456), 0x563412);
+    EXPECT_EQ(TToolbox::colorToRGB(clRed), 0xFF0000);
+    EXPECT_EQ(TToolbox::colorToRGB(clWindow), TToolbox::colorToRGB(resolveColor(clWindow)));
+    EXPECT_EQ(TToolbox::sysColorToRGB(clTeal), clTeal);
+    EXPECT_EQ(TToolbox::sysColorToRGB(clHighlight), resolveColor(clHighlight));
+    EXPECT_GE(TToolbox::sysColorToRGB(clHighlight), 0);
+
+    EXPECT_EQ(TToolbox::blendColors(clBlack, clWhite, 50), rgbColor(127, 127, 127));
+    EXPECT_EQ(TToolbox::blendColors(rgbColor(200, 100, 0), rgbColor(0, 100, 200), 25), rgbColor(150, 100, 50));
+    EXPECT_EQ(TToolbox::blendColors(clRed, clBlue, 0), clRed);
+    EXPECT_EQ(TToolbox::blendColors(clRed, clBlue, 100), clBlue);
+    EXPECT_EQ(TToolbox::shadeColor(clWhite, 10), rgbColor(229, 229, 229));
+    EXPECT_EQ(TToolbox::shadeColor(rgbColor(10, 20, 30), 0), rgbColor(10, 20, 30));
+    EXPECT_EQ(TToolbox::colorDistance(rgbColor(10, 20, 30), clBlack), 40);
+    EXPECT_EQ(TToolbox::colorDistance(clBlack, rgbColor(0, 0, 2)), 0);
+    EXPECT_EQ(TToolbox::colorDistance(clWhite, clBlack), 255 + 255 + 85);
+}
+
+TEST(ToolboxFiles, NamesFromPaths)
+{
+    EXPECT_EQ(TToolbox::baseFileName("/home/ann/Quillory.db"), "Quillory");
+    EXPECT_EQ(TToolbox::baseFileName("archive.tar.gz"), "archive");
+    EXPECT_EQ(TToolbox::baseFileName("/usr/bin/quillory"), "quillory");
+
+    const struct {
+        QString name, extension;
+        int n;
+        QString result;
+    } cases[] = {
+        {"report.htm", "html", 0, "report.html"},
+        {"report", "html", 0, "report.html"},
+        {"report", "html", -3, "report.html"},
+        {"report.htm", "html", 2, "report (2).html"},
+        {"a.b.c", "txt", 1, "a.b (1).txt"},
+        {"/tmp/v1.2/report", "html", 0, "/tmp/v1.2/report.html"},
+        {"/tmp/v1.2/report.htm", "html", 3, "/tmp/v1.2/report (3).html"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TToolbox::uniqueFileName(c.name, c.extension, c.n), c.result);
+}
+
+TEST(ToolboxFiles, CountAndDelete)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char* name : {"a.htm", "b.htm", ".hidden.htm", "c.txt"}) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    QDir(dir.path()).mkdir("folder.htm");
+    EXPECT_EQ(TToolbox::countFiles(dir.filePath("*.htm")), 4);
+    EXPECT_EQ(TToolbox::countFiles(dir.filePath("?.htm")), 2);
+    EXPECT_EQ(TToolbox::countFiles(dir.filePath("*")), 5);
+    EXPECT_EQ(TToolbox::countFiles(dir.filePath("c.txt")), 1);
+    EXPECT_EQ(TToolbox::countFiles(dir.filePath("none/*")), 0);
+
+    TToolbox::deleteFile(dir.filePath("a.htm"));
+    EXPECT_FALSE(QFile::exists(dir.filePath("a.htm")));
+    EXPECT_EQ(raised<EInOutError>([&] { TToolbox::deleteFile(dir.filePath("a.htm")); }).errorCode(), ENOENT);
+    EXPECT_THROW(TToolbox::deleteFile(dir.filePath("folder.htm")), EInOutError);
+    EXPECT_TRUE(QDir(dir.filePath("folder.htm")).exists());
+}
+
+// The page setup lives in the test program's private settings folder.
+class PageSetup : public ::testing::Test {
+protected:
+    void SetUp() override { clear(); }
+    void TearDown() override
+    {
+        clear();
+        QLocale::setDefault(QLocale::c());
+    }
+    static void clear()
+    {
+        QSettings settings(QStringLiteral("Vantrell Software"), QStringLiteral("Quillory"));
+        settings.remove(QStringLiteral("PageSetup"));
+    }
+    static QString stored(const char* name)
+    {
+        QSettings settings(QStringLiteral("Vantrell Software"), QStringLiteral("Quillory"));
+        return settings.value(QStringLiteral("PageSetup/") + QLatin1String(name)).toString();
+    }
+    static bool groupExists()
+    {
+        QSettings settings(QStringLiteral("Vantrell Software"), QStringLiteral("Quillory"));
+        return settings.childGroups().contains(QStringLiteral("PageSetup"));
+    }
+};
+
+TEST_F(PageSetup, FreshMachineStartsFromTheInitialValues)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    TToolbox::readPageSetup(1.0, 0.5, 1.0, 0.5);
+    const TBrowserPageSetup& saved = TToolbox::savedPageSetup();
+    EXPECT_EQ(saved.header, "&w&bPage &p of &P");
+    EXPECT_EQ(saved.footer, "&u&b&d");
+    EXPECT_DOUBLE_EQ(saved.marginTop, 0.75);
+    EXPECT_DOUBLE_EQ(saved.marginRight, 0.75);
+
+    EXPECT_EQ(stored("margin_top"), "1.000000");
+    EXPECT_EQ(stored("margin_left"), "0.500000");
+    EXPECT_EQ(stored("margin_bottom"), "1.000000");
+    EXPECT_EQ(stored("margin_right"), "0.500000");
+    EXPECT_EQ(stored("header"), "");
+    EXPECT_EQ(stored("footer"), "");
+    const TBrowserPageSetup print = TToolbox::storedPageSetup();
+    EXPECT_DOUBLE_EQ(print.marginLeft, 0.5);
+    EXPECT_EQ(print.header, "");
+
+    TToolbox::writePageSetup();
+    EXPECT_EQ(stored("margin_top"), "0.750000");
+    EXPECT_EQ(stored("margin_left"), "0.750000");
+    EXPECT_EQ(stored("header"), "&w&bPage &p of &P");
+    EXPECT_EQ(stored("footer"), "&u&b&d");
+}
+
+TEST_F(PageSetup, RoundTripKeepsTheUsersValues)
+{
+    {
+        QSettings settings(QStringLiteral("Vantrell Software"), QStringLiteral("Quillory"));
+        settings.beginGroup(QStringLiteral("PageSetup"));
+        settings.setValue(QStringLiteral("margin_top"), QStringLiteral("0.250000"));
+        settings.setValue(QStringLiteral("margin_left"), QStringLiteral("0.333000"));
+        settings.setValue(QStringLiteral("margin_bottom"), QStringLiteral("1.5"));
+        settings.setValue(QStringLiteral("margin_right"), QStringLiteral("2.000000"));
+        settings.setValue(QStringLiteral("header"), QStringLiteral("&t"));
+        settings.setValue(QStringLiteral("footer"), QStringLiteral("My footer"));
+    }
+    TToolbox::readPageSetup(0.75, 0.5, 0.75, 0.5);
+    EXPECT_DOUBLE_EQ(TToolbox::savedPageSetup().marginLeft, 0.333);
+    EXPECT_EQ(stored("margin_top"), "0.750000");
+    EXPECT_EQ(stored("footer"), "");
+
+    TToolbox::writePageSetup();
+    EXPECT_EQ(stored("margin_top"), "0.250000");
+    EXPECT_EQ(stored("margin_left"), "0.333000");
+    EXPECT_EQ(stored("margin_bottom"), "1.500000");
+    EXPECT_EQ(stored("margin_right"), "2.000000");
+    EXPECT_EQ(stored("header"), "&t");
+    EXPECT_EQ(stored("footer"), "My footer");
+}
+
+TEST_F(PageSetup, WriteWithoutStoredSetupDoesNothing)
+{
+    TToolbox::writePageSetup();
+    EXPECT_FALSE(groupExists());
+    EXPECT_DOUBLE_EQ(TToolbox::storedPageSetup().marginTop, 0.75);
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include "data/DataController.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
@@ -8,6 +9,7 @@
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 
@@ -16,8 +18,10 @@
 #include "data/ActionQuery.h"
 #include "data/DatabaseErrors.h"
 #include "data/LiteQuery.h"
-#include "data/StandIns.h"
 #include "foundation/MessageDlg.h"
+#include "foundation/MousePointer.h"
+#include "foundation/System.h"
+#include "foundation/TextFile.h"
 #include "platform/Clock.h"
 #include "platform/OdbcDrivers.h"
 
@@ -421,7 +425,7 @@ TActionResult TConnection::runAction(const QString& statement, bool detectUnique
     m_lastSQL = statement;
     dc.announce(statement, this);
     setStatus(csBusy);
-    standin::pushStatementCursor();
+    TMousePointer::instance().push(crAppStart);
     TActionResult result = TActionResult::Failed;
     try {
         QSqlDatabase db = database();
@@ -456,12 +460,12 @@ TActionResult TConnection::runAction(const QString& statement, bool detectUnique
     } catch (...) {
         if (dc.m_pinned != this)
             setStatus(csReady);
-        standin::popStatementCursor();
+        TMousePointer::instance().pop();
         throw;
     }
     if (dc.m_pinned != this)
         setStatus(csReady);
-    standin::popStatementCursor();
+    TMousePointer::instance().pop();
     return result;
 }
 
@@ -622,7 +626,15 @@ TConnection* TDataController::getAvailableConnection(bool reserve, bool quiet)
 
 void TDataController::waitForConnection()
 {
-    standin::waitMilliseconds(m_waitMilliseconds);
+    // Timers and posted events run meanwhile, but no user input is delivered: a click or
+    // key press waits until a connection has been found.
+    QElapsedTimer timer;
+    timer.start();
+    do {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (timer.elapsed() < m_waitMilliseconds)
+            QThread::msleep(1);
+    } while (timer.elapsed() < m_waitMilliseconds);
 }
 
 void TDataController::releaseConnection(TConnection* connection)
@@ -705,7 +717,10 @@ int TDataController::getTablePermission(const QString& table)
 
 void TDataController::trace(const QString& statement)
 {
-    standin::appendLine(m_traceFilename, TClock::now().toString(QStringLiteral("hh:mm:ss")) + QStringLiteral("   ") + statement);
+    TTextFile file;
+    file.appendTo(m_traceFilename);
+    file.putLn(TClock::now().toString(QStringLiteral("hh:mm:ss")) + QStringLiteral("   ") + statement);
+    file.close();
 }
 
 void TDataController::announce(const QString& statement, TConnection* connection)
@@ -1117,7 +1132,7 @@ void TDataController::setProvider(const QString& value)
 
 QString TDataController::getTrustedUsername() const
 {
-    return m_trustedConnection ? standin::userName() : m_username;
+    return m_trustedConnection ? TSystem::instance().getUser() : m_username;
 }
 
 void TDataController::setStatus(TConnectionStatus value)

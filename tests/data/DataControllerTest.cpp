@@ -246,7 +246,7 @@ TEST_P(ControllerOnEngines, TraceFileAndEvents)
     EXPECT_EQ(traces, 2);
     QFile trace(file);
     ASSERT_TRUE(trace.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(trace.readAll()), "13:05:07   INSERT INTO T VALUES (1)\n13:05:07   SELECT Identifier FROM T\n");
+    EXPECT_EQ(QString::fromUtf8(trace.readAll()), "13:05:07   INSERT INTO T VALUES (1)\r\n13:05:07   SELECT Identifier FROM T\r\n");
 }
 
 TEST_P(ControllerOnEngines, IdleTimerClosesOnlyReadyConnections)

@@ -7,6 +7,7 @@
 #include "data/DatabaseFixture.h"
 #include "data/LiteQuery.h"
 #include "platform/Clock.h"
+#include "platform/OdbcDrivers.h"
 #include "support/ScriptedMessageBox.h"
 
 using quillory::test::DatabaseTest;
@@ -186,6 +187,10 @@ TEST_P(ControllerOnEngines, OpensWithTheEnginesDialectAndHandshake)
         EXPECT_EQ(dc->getDialect(), sdSQLite);
         EXPECT_EQ(TLiteQuery::singleStringDC(dc.get(), "PRAGMA journal_mode", false).toLower(), "wal");
     }
+    if (engine() == Engine::PostgreSQLOdbc)
+        EXPECT_EQ(TOdbcDriverManager::dbmsName(c->database()), "PostgreSQL");
+    if (engine() == Engine::SQLiteOdbc)
+        EXPECT_EQ(TOdbcDriverManager::dbmsName(c->database()), "SQLite");
     EXPECT_EQ(dc->getPermission(dc->getUsername(), "nosuchtable"), quillory::test::isPostgres(engine()) ? 0 : 15);
     ASSERT_TRUE(db->exec("CREATE TABLE Rights (Identifier INTEGER)"));
     EXPECT_EQ(dc->getTablePermission("Rights"), 15);

@@ -4,22 +4,14 @@
 
 #include <functional>
 
+#include "support/TestHelpers.h"
 #include "foundation/Array2D.h"
 #include "platform/SystemLocale.h"
 #include "support/ScriptedMessageBox.h"
 
 namespace {
 
-// Runs the call and answers the EArray2D it raised (code 0 when it raised none).
-EArray2D raised(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const EArray2D& e) {
-        return e;
-    }
-    return EArray2D(QString(), 0);
-}
+using quillory::test::raised;
 
 TEST(TArray2D, BlocksComeIntoBeingWhenARowIsWritten)
 {
@@ -84,7 +76,7 @@ TEST(TArray2D, BadColumnsAndRowsRaiseTheMethodsCode)
     };
     for (const Case& c : cases) {
         TArray2D cells;
-        const EArray2D e = raised([&] { c.call(cells); });
+        const EArray2D e = raised<EArray2D>([&] { c.call(cells); });
         EXPECT_EQ(e.code(), c.code) << c.name;
         EXPECT_EQ(e.message(), c.message) << c.name;
     }
@@ -92,7 +84,7 @@ TEST(TArray2D, BadColumnsAndRowsRaiseTheMethodsCode)
     // The sort's own step adds its line before the sort's.
     TArray2D cells;
     cells.setCell(0, 2, QStringLiteral("x"));
-    const EArray2D e = raised([&] { cells.sort(10, true, TArray2D::sortText); });
+    const EArray2D e = raised<EArray2D>([&] { cells.sort(10, true, TArray2D::sortText); });
     EXPECT_EQ(e.code(), 2301);
     EXPECT_EQ(e.trace(), (QStringList{"2302 - TArray2D::quickSort - column 10 out of range", "2301 - TArray2D::sort"}));
 }

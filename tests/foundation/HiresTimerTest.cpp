@@ -6,22 +6,12 @@
 
 #include <ctime>
 
+#include "support/TestHelpers.h"
 #include "foundation/HiresTimer.h"
 
 namespace {
 
-class Receiver : public QObject {
-public:
-    bool event(QEvent* e) override
-    {
-        if (e->type() == QEvent::User) {
-            ++delivered;
-            return true;
-        }
-        return QObject::event(e);
-    }
-    int delivered = 0;
-};
+using Receiver = quillory::test::EventCounter;
 
 }  // namespace
 

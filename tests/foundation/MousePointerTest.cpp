@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 
+#include "support/TestHelpers.h"
 #include "foundation/MousePointer.h"
 
 namespace {
@@ -14,19 +15,7 @@ Qt::CursorShape shown()
     return cursor ? cursor->shape() : Qt::CustomCursor;  // CustomCursor: no override
 }
 
-// Counts a posted event when it is delivered.
-class Receiver : public QObject {
-public:
-    bool event(QEvent* e) override
-    {
-        if (e->type() == QEvent::User) {
-            ++delivered;
-            return true;
-        }
-        return QObject::event(e);
-    }
-    int delivered = 0;
-};
+using Receiver = quillory::test::EventCounter;
 
 }  // namespace
 

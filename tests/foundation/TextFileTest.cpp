@@ -9,19 +9,12 @@
 
 #include <sys/stat.h>
 
+#include "support/TestHelpers.h"
 #include "foundation/TextFile.h"
 
 namespace {
 
-EFileError raised(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const EFileError& e) {
-        return e;
-    }
-    return EFileError(QString(), 0);
-}
+using quillory::test::raised;
 
 class TTextFileTest : public ::testing::Test {
 protected:
@@ -140,17 +133,17 @@ TEST_F(TTextFileTest, VirtualFileKeepsItsLinesInMemory)
 TEST_F(TTextFileTest, UsingAFileThatIsNotOpenRaises)
 {
     TTextFile fresh;
-    EFileError e = raised([&] { fresh.putLn(QStringLiteral("x")); });
+    EFileError e = raised<EFileError>([&] { fresh.putLn(QStringLiteral("x")); });
     EXPECT_EQ(e.code(), 7304);
     EXPECT_EQ(e.message(), "TTextFile::putLn - File  not open");  // no name given yet
-    e = raised([&] { fresh.put(QStringLiteral("x")); });
+    e = raised<EFileError>([&] { fresh.put(QStringLiteral("x")); });
     EXPECT_EQ(e.code(), 7308);
     EXPECT_EQ(e.message(), "TTextFile::put - File not open");
 
     TTextFile closed;
     closed.open(path(QStringLiteral("a.txt")));
     closed.close();
-    e = raised([&] { closed.putLn(QStringLiteral("x")); });
+    e = raised<EFileError>([&] { closed.putLn(QStringLiteral("x")); });
     EXPECT_EQ(e.message(), QStringLiteral("TTextFile::putLn - File %1 not open").arg(path(QStringLiteral("a.txt"))));
     closed.close();  // closing twice does nothing
 }
@@ -173,7 +166,7 @@ TEST_F(TTextFileTest, OpenErrorsNameTheFileAndFailTheFile)
     };
     for (const Case& c : cases) {
         TTextFile file;
-        const EFileError e = raised([&] { c.call(file); });
+        const EFileError e = raised<EFileError>([&] { c.call(file); });
         EXPECT_EQ(e.code(), c.code) << c.name;
         EXPECT_TRUE(e.message().startsWith("TTextFile::")) << qPrintable(e.message());
         EXPECT_TRUE(e.message().contains(" - Error ")) << qPrintable(e.message());
@@ -194,7 +187,7 @@ TEST_F(TTextFileTest, WriteErrorsFailTheFile)
 
     TTextFile file;
     file.open(QStringLiteral("/dev/full"));
-    EFileError e = raised([&] { file.put(QStringLiteral("x")); });
+    EFileError e = raised<EFileError>([&] { file.put(QStringLiteral("x")); });
     EXPECT_EQ(e.code(), 7309);
     EXPECT_TRUE(e.message().startsWith("TTextFile::put - Error ")) << qPrintable(e.message());
     EXPECT_TRUE(e.message().endsWith(" writing to file /dev/full")) << qPrintable(e.message());
@@ -206,14 +199,14 @@ TEST_F(TTextFileTest, WriteErrorsFailTheFile)
 
     // A long line overflows the write buffer at once.
     file.open(QStringLiteral("/dev/full"));
-    e = raised([&] { file.putLn(QString(100000, QLatin1Char('x'))); });
+    e = raised<EFileError>([&] { file.putLn(QString(100000, QLatin1Char('x'))); });
     EXPECT_EQ(e.code(), 7305);
     EXPECT_TRUE(e.message().startsWith("TTextFile::putLn - InOutError ")) << qPrintable(e.message());
 
     // A short line waits in the buffer; closing reports the failure.
     file.open(QStringLiteral("/dev/full"));
     file.putLn(QStringLiteral("short"));
-    e = raised([&] { file.close(); });
+    e = raised<EFileError>([&] { file.close(); });
     EXPECT_EQ(e.code(), 7312);
     EXPECT_TRUE(e.message().endsWith(" closing file /dev/full")) << qPrintable(e.message());
 }
@@ -222,7 +215,7 @@ TEST_F(TTextFileTest, ReadingAFileOpenForWritingFails)
 {
     TTextFile file;
     file.open(path(QStringLiteral("w.txt")));
-    const EFileError e = raised([&] { file.getLn(); });
+    const EFileError e = raised<EFileError>([&] { file.getLn(); });
     EXPECT_EQ(e.code(), 7303);
     EXPECT_TRUE(e.message().startsWith("TTextFile::getLn - Error ")) << qPrintable(e.message());
     EXPECT_TRUE(file.eof());

@@ -47,6 +47,10 @@ TEST(DataController, ProviderTextsGiveDriverKinds)
         EXPECT_EQ(e.code(), 3031);
         ASSERT_EQ(e.trace().size(), 2);
         EXPECT_TRUE(e.trace().first().startsWith("3011 - "));
+        // The controller's own line carries the caught message after the method name.
+        EXPECT_EQ(e.trace().last(), "3031 - TDataController::open - TDataController::databaseDriverName - "
+                                    "Invalid driver name: ");
+        EXPECT_EQ(e.message(), "TDataController::open - TDataController::databaseDriverName - Invalid driver name: ");
     }
 }
 

@@ -83,8 +83,10 @@ QString orderText(TSystemLocale::DateOrder order)
     return QString();
 }
 
-TDateTime notRecognized(const QString& s, TSystemLocale::DateOrder order)
+TDateTime notRecognized(const QString& s, TSystemLocale::DateOrder order, bool warn)
 {
+    if (!warn)
+        return TDate::invalidDate();
     TfrmMessageDlg::showMessage(QStringLiteral("Date \"") + s +
                                     QStringLiteral("\" is not recognizeable. Please enter dates in the form ") +
                                     orderText(order),
@@ -121,7 +123,7 @@ TDateTime readDigits(const QString& s, TSystemLocale::DateOrder order)
     return TDate::isValidDay(month, day, year) ? encodeDate(year, month, day) : TDate::invalidDate();
 }
 
-TDateTime readDate(const QString& text)
+TDateTime readDate(const QString& text, bool warn)
 {
     const QString s = trim(text).toUpper();
     if (s.isEmpty())
@@ -173,7 +175,7 @@ TDateTime readDate(const QString& text)
     }
     const int count = int(typed[0]) + int(typed[1]) + int(typed[2]);
     if (strayWord || (anyWord && count == 0))
-        return notRecognized(s, order);
+        return notRecognized(s, order, warn);
 
     int month = 0;
     int day = 0;
@@ -193,7 +195,7 @@ TDateTime readDate(const QString& text)
         }
         if (day >= 1 && day <= daysInMonth(month, year))
             return encodeDate(year, month, day);
-        return notRecognized(s, order);
+        return notRecognized(s, order, warn);
     }
 
     if (!typed[2]) {
@@ -216,7 +218,7 @@ TDateTime readDate(const QString& text)
         if (day <= daysInMonth(month, year))
             return encodeDate(year, month, day);
     }
-    return notRecognized(s, order);
+    return notRecognized(s, order, warn);
 }
 
 // The date-time format letters of asFormattedString.
@@ -370,7 +372,16 @@ void TDate::fromDateString(const QString& text)
 {
     // The given text is part of the method's name in the error report (as Latin-1).
     const QByteArray method = (QStringLiteral("fromDateString( ") + text + QStringLiteral(" )")).toLatin1();
-    failure::guardedShort<EDateError>(3203, method.constData(), [&] { m_value = readDate(text); });
+    failure::guardedShort<EDateError>(3203, method.constData(), [&] { m_value = readDate(text, true); });
+}
+
+TDateTime TDate::valueOf(const QString& text)
+{
+    try {
+        return readDate(text, false);
+    } catch (const std::exception&) {
+        return invalidDate();  // a year the calendar cannot hold
+    }
 }
 
 void TDate::fromTimeString(const QString& text)

@@ -30,6 +30,9 @@ public:
     // Reads a typed date in the system's date order; a text that is not a date gives
     // the invalid date (after a warning on the general path).
     void fromDateString(const QString& text);
+    // The date a text spells, read as fromDateString reads it but without any message:
+    // the invalid date when the text is no date.
+    static TDateTime valueOf(const QString& text);
     // Reads a typed time of day (no date part).
     void fromTimeString(const QString& text);
     // Reads a month and a year: the last day of that month.

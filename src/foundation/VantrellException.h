@@ -69,38 +69,43 @@ QString exceptionMessage(const std::exception& e);
 
 namespace failure {
 
+// The method name is made a text only when something was caught, so the wrapper costs
+// nothing on the way through.
+inline QString methodText(const QString& method) { return method; }
+inline QString methodText(const char* method) { return QString::fromUtf8(method); }
+
 // The four-way handler of the failure convention:
 //  1. our own family      -> E(caught trace, code, method): one more trace line
 //  2. an access violation -> AV(method, code) when the unit has such a class
 //  3. another exception   -> E(method + " - " + caught message, code)
 //  4. anything else passes unchanged.
-template <class E, class AV = void, class F>
-decltype(auto) guarded(int code, const char* method, F&& body)
+template <class E, class AV = void, class M, class F>
+decltype(auto) guarded(int code, const M& method, F&& body)
 {
     try {
         return std::forward<F>(body)();
     } catch (const TVantrellException& e) {
-        throw E(e.trace(), code, QString::fromLatin1(method));
+        throw E(e.trace(), code, methodText(method));
     } catch (const EAccessViolation& e) {
         if constexpr (std::is_void_v<AV>)
-            throw E(QString::fromLatin1(method) + QStringLiteral(" - ") + exceptionMessage(e), code);
+            throw E(methodText(method) + QStringLiteral(" - ") + exceptionMessage(e), code);
         else
-            throw AV(QString::fromLatin1(method), code);
+            throw AV(methodText(method), code);
     } catch (const std::exception& e) {
-        throw E(QString::fromLatin1(method) + QStringLiteral(" - ") + exceptionMessage(e), code);
+        throw E(methodText(method) + QStringLiteral(" - ") + exceptionMessage(e), code);
     }
 }
 
 // The short form of the units whose error class has only the coded constructor:
 // every exception of the platform's family, our own included, becomes
 // E(method + " - " + caught message, code); anything else passes unchanged.
-template <class E, class F>
-decltype(auto) guardedShort(int code, const char* method, F&& body)
+template <class E, class M, class F>
+decltype(auto) guardedShort(int code, const M& method, F&& body)
 {
     try {
         return std::forward<F>(body)();
     } catch (const std::exception& e) {
-        throw E(QString::fromLatin1(method) + QStringLiteral(" - ") + exceptionMessage(e), code);
+        throw E(methodText(method) + QStringLiteral(" - ") + exceptionMessage(e), code);
     }
 }
 

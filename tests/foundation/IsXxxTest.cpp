@@ -10,22 +10,11 @@
 #include <QWidget>
 
 #include "foundation/IsXxx.h"
+#include "support/TestHelpers.h"
 #include "platform/Clock.h"
 #include "platform/SystemLocale.h"
 
 namespace {
-
-template <class F>
-EStringTooLongException tooLong(F&& f)
-{
-    try {
-        f();
-    } catch (const EStringTooLongException& e) {
-        return e;
-    }
-    ADD_FAILURE() << "no EStringTooLongException";
-    return EStringTooLongException(QString(), 0);
-}
 
 TEST(IsXxxTrim, DropsOuterBlanksOnly)
 {
@@ -56,7 +45,7 @@ TEST(IsXxxTrimDigits, KeepsDigitsUpToThirtyOne)
     EXPECT_EQ(trimDigits("(555) 123-4567"), "5551234567");
     const QString digits31(31, QLatin1Char('7'));
     EXPECT_EQ(trimDigits(digits31 + "-"), digits31);
-    const EStringTooLongException e = tooLong([&] { trimDigits(digits31 + "-8"); });
+    const EStringTooLongException e = quillory::test::raised<EStringTooLongException>([&] { trimDigits(digits31 + "-8"); });
     EXPECT_EQ(e.code(), 4905);
     EXPECT_EQ(e.message(), "IsXXX::trimDigits - string too long");
 }

@@ -14,20 +14,11 @@
 
 #include "foundation/Toolbox.h"
 #include "platform/InOutError.h"
+#include "support/TestHelpers.h"
 
 namespace {
 
-template <class E, class F>
-E raised(F&& f)
-{
-    try {
-        f();
-    } catch (const E& e) {
-        return e;
-    }
-    ADD_FAILURE() << "nothing raised";
-    throw std::logic_error("nothing raised");
-}
+using quillory::test::raised;
 
 TDateTime day(int y, int m, int d)
 {

@@ -1,0 +1,200 @@
+#include "foundation/Array2D.h"
+
+#include <QCollator>
+#include <QLocale>
+
+#include <algorithm>
+#include <new>
+#include <vector>
+
+#include "foundation/Date.h"
+#include "foundation/IsXxx.h"
+#include "foundation/Toolbox.h"
+#include "platform/AccessViolation.h"
+
+namespace {
+
+[[noreturn]] void outOfRange(const QString& what)
+{
+    throw EAccessViolation(what.toUtf8().constData());
+}
+
+void checkColumn(int column)
+{
+    if (column < 0 || column >= TArray2D::columnCount)
+        outOfRange(QStringLiteral("column %1 out of range").arg(column));
+}
+
+// The sort key of one cell.
+struct SortKey {
+    bool numeric = false;
+    double value = 0.0;
+    QString text;
+};
+
+SortKey sortKeyOf(const QString& cell, int kind)
+{
+    SortKey key;
+    switch (kind) {
+    case TArray2D::sortText:
+        key.text = cell;
+        break;
+    case TArray2D::sortNumber:
+        key.numeric = true;
+        key.value = TToolbox::toReal(cell);
+        break;
+    case TArray2D::sortDate:
+        key.numeric = true;
+        key.value = TDate::valueOf(cell);  // no date: the invalid date, without a message
+        break;
+    case TArray2D::sortMixed:
+        key.numeric = isReal(cell);
+        if (key.numeric)
+            key.value = TToolbox::toReal(cell);
+        else
+            key.text = cell;
+        break;
+    default:
+        break;
+    }
+    return key;
+}
+
+// Below zero when a comes before b in ascending order.
+int compareKeys(const SortKey& a, const SortKey& b, int kind, const QCollator& collator)
+{
+    switch (kind) {
+    case TArray2D::sortText:
+        return collator.compare(a.text, b.text);
+    case TArray2D::sortNumber:
+    case TArray2D::sortDate:
+        return a.value < b.value ? -1 : (b.value < a.value ? 1 : 0);
+    case TArray2D::sortMixed:
+        if (a.numeric && b.numeric)
+            return a.value < b.value ? -1 : (b.value < a.value ? 1 : 0);
+        if (a.numeric != b.numeric)
+            return a.numeric ? -1 : 1;
+        return collator.compare(a.text, b.text);
+    default:
+        return 0;
+    }
+}
+
+}  // namespace
+
+TArray2D::TArray2D() = default;
+
+TArray2D::~TArray2D() = default;
+
+const TArray2D::Row* TArray2D::findRow(int row) const
+{
+    if (row < 0)
+        return nullptr;
+    const auto found = m_blocks.find(row / blockSize);
+    return found == m_blocks.end() ? nullptr : &(*found->second)[row % blockSize];
+}
+
+TArray2D::Row& TArray2D::rowForWriting(int row)
+{
+    if (row < 0)
+        outOfRange(QStringLiteral("row %1 out of range").arg(row));
+    const auto found = m_blocks.find(row / blockSize);
+    Block& block = found != m_blocks.end() ? *found->second : allocateBlock(row / blockSize);
+    return block[row % blockSize];
+}
+
+TArray2D::Block& TArray2D::allocateBlock(int block)
+{
+    try {
+        return *(m_blocks[block] = std::make_unique<Block>());
+    } catch (const std::bad_alloc& e) {
+        m_blocks.erase(block);
+        throw EArray2D(QStringLiteral("allocateBlock - Memory allocation failure: ") + QString::fromUtf8(e.what()), 2307);
+    }
+}
+
+void TArray2D::setCell(int column, int row, const QString& text)
+{
+    failure::guarded<EArray2D>(2313, "setCell", [&] {
+        checkColumn(column);
+        Row& target = rowForWriting(row);
+        if (m_rowCount < row)
+            m_rowCount = row;
+        target.cells[column] = text;
+    });
+}
+
+QString TArray2D::getCell(int column, int row) const
+{
+    const QByteArray method = QStringLiteral("getCell( %1, %2 )").arg(column).arg(row).toLatin1();
+    return failure::guarded<EArray2D>(2314, method.constData(), [&] {
+        checkColumn(column);
+        const Row* found = findRow(row);
+        return found ? found->cells[column] : QString();
+    });
+}
+
+void TArray2D::setIdentifier(int row, int value)
+{
+    failure::guarded<EArray2D>(2303, "setIdentifier", [&] { rowForWriting(row).identifier = value; });
+}
+
+void TArray2D::setTag(int row, int value)
+{
+    failure::guarded<EArray2D>(2304, "setTag", [&] { rowForWriting(row).tag = value; });
+}
+
+int TArray2D::getIdentifier(int row) const
+{
+    const Row* found = findRow(row);
+    return found ? found->identifier : -1;
+}
+
+int TArray2D::getTag(int row) const
+{
+    const Row* found = findRow(row);
+    return found ? found->tag : -1;
+}
+
+void TArray2D::sort(int column, bool ascending, int kind)
+{
+    failure::guarded<EArray2D>(2301, "sort", [&] {
+        m_sortColumn = column;
+        m_ascending = ascending;
+        m_sortKind = kind;
+        if (m_rowCount > 1)
+            sortRows(1, m_rowCount);
+    });
+}
+
+void TArray2D::sortRows(int lo, int hi)
+{
+    failure::guarded<EArray2D>(2302, "quickSort", [&] {
+        checkColumn(m_sortColumn);
+        const int count = hi - lo + 1;
+
+        std::vector<SortKey> keys;
+        keys.reserve(count);
+        for (int row = lo; row <= hi; ++row) {
+            const Row* found = findRow(row);
+            keys.push_back(sortKeyOf(found ? found->cells[m_sortColumn] : QString(), m_sortKind));
+        }
+
+        QCollator collator(QLocale::system());
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        std::vector<int> order(count);
+        for (int i = 0; i < count; ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            return m_ascending ? compareKeys(keys[a], keys[b], m_sortKind, collator) < 0
+                               : compareKeys(keys[b], keys[a], m_sortKind, collator) < 0;
+        });
+
+        std::vector<Row> rows;
+        rows.reserve(count);
+        for (int row = lo; row <= hi; ++row)
+            rows.push_back(std::move(rowForWriting(row)));
+        for (int i = 0; i < count; ++i)
+            rowForWriting(lo + i) = std::move(rows[order[i]]);
+    });
+}

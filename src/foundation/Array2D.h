@@ -1,0 +1,70 @@
+#pragma once
+// The cell store behind the grid list box: rows of ten text cells, each row with an
+// identifier and a tag. Rows live in blocks of 256 that come into being when one of
+// their rows is first written; the store grows as far as the rows written to it.
+// Row 0 is the caption row; data rows start at 1.
+#include <QString>
+
+#include <array>
+#include <map>
+#include <memory>
+
+#include "foundation/VantrellException.h"
+
+QUILLORY_UNIT_ERROR(EArray2D, "TArray2D::");
+
+class TArray2D {
+public:
+    static constexpr int columnCount = 10;
+    static constexpr int blockSize = 256;
+
+    // Sort kinds: texts (case-insensitive, in the user's locale), numbers, dates, and
+    // numbers first then texts. Any other kind leaves the rows in their order.
+    static constexpr int sortText = 0;
+    static constexpr int sortNumber = 1;
+    static constexpr int sortDate = 2;
+    static constexpr int sortMixed = 3;
+
+    TArray2D();
+    ~TArray2D();
+    TArray2D(const TArray2D&) = delete;
+    TArray2D& operator=(const TArray2D&) = delete;
+
+    // The row count only; cells of higher rows stay stored.
+    void setRowCount(int rows) { m_rowCount = rows; }
+    int getRowCount() const { return m_rowCount; }
+
+    // Raises the row count to row when it is lower and stores a copy of the text.
+    void setCell(int column, int row, const QString& text);
+    // The cell's text; empty when nothing was written there.
+    QString getCell(int column, int row) const;
+    void setIdentifier(int row, int value);
+    void setTag(int row, int value);
+    // -1 when the row's block does not exist; 0 for an unwritten row of an existing block.
+    int getIdentifier(int row) const;
+    int getTag(int row) const;
+
+    // Sorts rows 1 to the row count by one column; cells, identifier and tag move together.
+    // Rows with equal keys keep their order. By date, cells that are no date count as the
+    // invalid date (before empty cells, the null date) and open no message box.
+    void sort(int column, bool ascending, int kind);
+
+private:
+    struct Row {
+        std::array<QString, columnCount> cells;
+        int identifier = 0;
+        int tag = 0;
+    };
+    using Block = std::array<Row, blockSize>;
+
+    const Row* findRow(int row) const;
+    Row& rowForWriting(int row);
+    Block& allocateBlock(int block);
+    void sortRows(int lo, int hi);
+
+    int m_rowCount = 0;
+    int m_sortKind = sortText;
+    int m_sortColumn = 0;
+    bool m_ascending = true;
+    std::map<int, std::unique_ptr<Block>> m_blocks;
+};

@@ -1,0 +1,50 @@
+#include "foundation/FileBuffer.h"
+
+#include "foundation/TextFile.h"
+
+void TFileBuffer::load(const QString& fileName)
+{
+    failure::guarded<EFileBufferError>(3604, "load", [&] {
+        reset();
+        m_fileName = fileName;
+        TTextFile file;
+        file.openForReading(fileName);
+        while (!file.eof())
+            m_lines.append(file.getLn());
+        file.close();
+    });
+}
+
+QString TFileBuffer::getLine()
+{
+    return failure::guarded<EFileBufferError>(3605, "getLine", [&] {
+        return eof() ? QString() : m_lines.at(m_position++);
+    });
+}
+
+void TFileBuffer::putLine(const QString& text)
+{
+    failure::guarded<EFileBufferError>(3606, "putLine", [&] {
+        m_lines.append(m_pending + text);
+        m_pending.clear();
+    });
+}
+
+void TFileBuffer::reset()
+{
+    failure::guarded<EFileBufferError>(3607, "reset", [&] {
+        m_lines.clear();
+        m_pending.clear();
+        m_position = 0;
+    });
+}
+
+QString TFileBuffer::asString() const
+{
+    return failure::guarded<EFileBufferError>(3610, "asString", [&] {
+        QString text;
+        for (const QString& line : m_lines)
+            text += line + QStringLiteral("\r\n");
+        return text;
+    });
+}

@@ -1,0 +1,29 @@
+#pragma once
+// Opening a document or address with the user's default program (xdg-open through
+// QDesktopServices, which passes the address as one argument, never through a shell).
+// Only http, https and mailto addresses and existing local files are opened.
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+
+class TShellOpen {
+public:
+    // Results in the shell's manner: above 32 is success, else an error code.
+    static constexpr int Opened = 33;
+    static constexpr int FileNotFound = 2;    // a local file that does not exist
+    static constexpr int AccessDenied = 5;    // an address of a kind that is never opened
+    static constexpr int NoAssociation = 31;  // the opener could not open it
+
+    // The address that would be opened for a document text: an http, https or mailto
+    // address as it stands, a local file (a path or a file: address) as a file address.
+    // An empty address, with the refusal code in *refusal, when it is not opened.
+    static QUrl acceptedUrl(const QString& document, int* refusal = nullptr);
+    // Opens the document; answers Opened or the refusal or failure code.
+    static int open(const QString& document);
+
+    // Replaces what opens an accepted address (tests record instead); an empty
+    // function restores QDesktopServices::openUrl.
+    using Opener = std::function<bool(const QUrl&)>;
+    static void setOpener(Opener opener);
+};

@@ -1,12 +1,15 @@
 #include "data/DataController.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 
@@ -15,8 +18,10 @@
 #include "data/ActionQuery.h"
 #include "data/DatabaseErrors.h"
 #include "data/LiteQuery.h"
-#include "data/StandIns.h"
 #include "foundation/MessageDlg.h"
+#include "foundation/MousePointer.h"
+#include "foundation/System.h"
+#include "foundation/TextFile.h"
 #include "platform/Clock.h"
 #include "platform/OdbcDrivers.h"
 
@@ -33,9 +38,14 @@ std::function<void(int)>& terminateHook()
     return hook;
 }
 
-// A connection-string value in braces, so that ";", "=" and blanks stay inside it.
+// A connection-string value. A value with a character that the string's syntax uses
+// (";", "{", "}", "=", outer blanks) goes in braces, so that it stays one value; others
+// stay plain, as not every driver reads braces.
 QString braced(const QString& value)
 {
+    static const QRegularExpression special(QStringLiteral("[;{}=]|^\\s|\\s$"));
+    if (!value.contains(special))
+        return value;
     QString inner = value;
     inner.replace(QLatin1Char('}'), QStringLiteral("}}"));
     return QLatin1Char('{') + inner + QLatin1Char('}');
@@ -229,6 +239,8 @@ TConnection::Target TConnection::target() const
                     t.shown += QStringLiteral(";Port=") + braced(QString::number(port));
             }
             t.shown += QStringLiteral(";Database=") + braced(dc.getDatasource());
+            if (t.dialect == addSQLite)
+                t.shown += QStringLiteral(";NoCreat=1");
             if (t.dialect == addSQLite && !QFileInfo(dc.getDatasource()).isFile()) {
                 t.fileMissing = true;
                 t.missingFile = dc.getDatasource();
@@ -268,6 +280,8 @@ TConnection::Target TConnection::target() const
 bool TConnection::open(bool quiet)
 {
     close();
+    if (m_controller->getDriverKind() == 0)
+        TDataController::databaseDriverName(m_controller->getProvider());
     const Target t = target();
     m_connectionString = t.shown;
     auto fail = [&](const QString& reason) {
@@ -411,7 +425,7 @@ TActionResult TConnection::runAction(const QString& statement, bool detectUnique
     m_lastSQL = statement;
     dc.announce(statement, this);
     setStatus(csBusy);
-    standin::pushStatementCursor();
+    TMousePointer::instance().push(crAppStart);
     TActionResult result = TActionResult::Failed;
     try {
         QSqlDatabase db = database();
@@ -446,12 +460,12 @@ TActionResult TConnection::runAction(const QString& statement, bool detectUnique
     } catch (...) {
         if (dc.m_pinned != this)
             setStatus(csReady);
-        standin::popStatementCursor();
+        TMousePointer::instance().pop();
         throw;
     }
     if (dc.m_pinned != this)
         setStatus(csReady);
-    standin::popStatementCursor();
+    TMousePointer::instance().pop();
     return result;
 }
 
@@ -612,7 +626,15 @@ TConnection* TDataController::getAvailableConnection(bool reserve, bool quiet)
 
 void TDataController::waitForConnection()
 {
-    standin::waitMilliseconds(m_waitMilliseconds);
+    // Timers and posted events run meanwhile, but no user input is delivered: a click or
+    // key press waits until a connection has been found.
+    QElapsedTimer timer;
+    timer.start();
+    do {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (timer.elapsed() < m_waitMilliseconds)
+            QThread::msleep(1);
+    } while (timer.elapsed() < m_waitMilliseconds);
 }
 
 void TDataController::releaseConnection(TConnection* connection)
@@ -695,7 +717,10 @@ int TDataController::getTablePermission(const QString& table)
 
 void TDataController::trace(const QString& statement)
 {
-    standin::appendLine(m_traceFilename, TClock::now().toString(QStringLiteral("hh:mm:ss")) + QStringLiteral("   ") + statement);
+    TTextFile file;
+    file.appendTo(m_traceFilename);
+    file.putLn(TClock::now().toString(QStringLiteral("hh:mm:ss")) + QStringLiteral("   ") + statement);
+    file.close();
 }
 
 void TDataController::announce(const QString& statement, TConnection* connection)
@@ -1099,14 +1124,15 @@ void TDataController::setMultiThread(bool value)
 
 void TDataController::setProvider(const QString& value)
 {
-    if (!value.isEmpty())
-        databaseDriverName(value);
+    const int kind = value.isEmpty() ? 0 : databaseDriverName(value);
     m_provider = value;
+    m_driverKind = kind;
+    m_providerName = kind == 12 || kind == 13 ? value.mid(value.indexOf(QLatin1Char(':')) + 1).trimmed() : QString();
 }
 
 QString TDataController::getTrustedUsername() const
 {
-    return m_trustedConnection ? standin::userName() : m_username;
+    return m_trustedConnection ? TSystem::instance().getUser() : m_username;
 }
 
 void TDataController::setStatus(TConnectionStatus value)

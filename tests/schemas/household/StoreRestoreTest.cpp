@@ -4,8 +4,6 @@
 // benefits period's categories.
 #include <gtest/gtest.h>
 
-#include "schemas/QStringPrinter.h"
-
 #include <QSqlQuery>
 
 #include "schemas/SchemaDatabase.h"

@@ -16,6 +16,11 @@ namespace quillory::test {
 
 enum class SchemaEngine { SQLite, PostgreSQL };
 
+inline void PrintTo(SchemaEngine engine, std::ostream* out)
+{
+    *out << (engine == SchemaEngine::SQLite ? "SQLite" : "PostgreSQL");
+}
+
 inline TScriptEngine scriptEngine(SchemaEngine engine)
 {
     return engine == SchemaEngine::SQLite ? TScriptEngine::SQLite : TScriptEngine::PostgreSQL;

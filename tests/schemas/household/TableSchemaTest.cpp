@@ -215,6 +215,20 @@ TEST_F(TableSchemaTest, ConversionMatrix)
     }
 }
 
+TEST_F(TableSchemaTest, ShownRealsReadBackInTheUsersLocale)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    TPolicySchema policy(&dc);
+    policy.setFieldValue(TPolicySchema::fLifetimeLimit, 1234.5);
+    const QString shown = policy.getFieldValue(TPolicySchema::fLifetimeLimit);
+    EXPECT_EQ(shown, "1234,50");
+    policy.setFieldValue(TPolicySchema::fLifetimeLimit, QString());
+    policy.setFieldValue(TPolicySchema::fLifetimeLimit, shown);
+    EXPECT_EQ(policy.getLifetimeLimit(), 1234.5);
+    policy.setFieldValue(TPolicySchema::fAnnualLimit, QStringLiteral("1.234,50"));
+    EXPECT_EQ(policy.getAnnualLimit(), 1234.5);
+}
+
 TEST_F(TableSchemaTest, UnreadableDateIsHeldAsTheInvalidDate)
 {
     TPolicySchema policy(&dc);

@@ -229,6 +229,19 @@ TEST_F(TableSchemaTest, ShownRealsReadBackInTheUsersLocale)
     EXPECT_EQ(policy.getAnnualLimit(), 1234.5);
 }
 
+TEST_F(TableSchemaTest, DatesAsTextFollowTheSystemsSeparatorAndOrder)
+{
+    TSystemLocale locale;
+    locale.dateOrder = TSystemLocale::DateOrder::DMY;
+    locale.dateSeparator = QLatin1Char('.');
+    TSystemLocale::setOverride(locale);
+    TPolicySchema policy(&dc);
+    policy.setFieldValueDateTime(TPolicySchema::fCarrier, 45000.0);
+    EXPECT_EQ(policy.getCarrier(), "03.15.2023");  // always month first
+    policy.setPolicyStartDate(45000.0);
+    EXPECT_EQ(policy.getFieldValue(TPolicySchema::fPolicyStartDate), "15.03.2023");
+}
+
 TEST_F(TableSchemaTest, UnreadableDateIsHeldAsTheInvalidDate)
 {
     TPolicySchema policy(&dc);

@@ -14,6 +14,7 @@
 #include <QUrl>
 
 #include <cstdlib>
+#include <stdexcept>
 
 #include "data/ActionQuery.h"
 #include "data/DatabaseErrors.h"
@@ -354,7 +355,7 @@ void TConnection::handshake(QSqlDatabase& db)
             const QString reason = error.databaseText().isEmpty() ? error.text() : error.databaseText();
             db.close();
             QSqlDatabase::removeDatabase(m_connectionName);
-            throw EConnectionError(QStringLiteral("handshake - ") + reason.trimmed(), 3051);
+            throw std::runtime_error(reason.trimmed().toStdString());
         }
     });
 }

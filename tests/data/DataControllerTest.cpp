@@ -7,6 +7,7 @@
 #include "data/DatabaseFixture.h"
 #include "data/LiteQuery.h"
 #include "platform/Clock.h"
+#include "platform/OdbcDrivers.h"
 #include "support/ScriptedMessageBox.h"
 
 using quillory::test::DatabaseTest;
@@ -124,6 +125,10 @@ TEST(DataController, OpenFailsClearlyWithoutCreatingAFile)
         {"MSACCESS", missing, "no writable MS Access driver"},
         {"ORACLE", missing, "No ODBC driver for Oracle"},
         {"ODBC: No Such Driver", missing, "is not installed"},
+        // A bare file name lives in the user's data folder.
+        {"OLE: SQLite Embedded Database", QStringLiteral("Quillory.db"), "Vantrell Software/Quillory/Quillory.db\" does not exist"},
+        // A value cannot add keys to a connection string.
+        {"ODBC: SQLite3", dir.filePath(QStringLiteral("x;PWD=evil.db")), "Database={"},
     };
     for (const Row& row : rows) {
         TDataController dc;
@@ -186,6 +191,8 @@ TEST_P(ControllerOnEngines, OpensWithTheEnginesDialectAndHandshake)
         EXPECT_EQ(dc->getDialect(), sdSQLite);
         EXPECT_EQ(TLiteQuery::singleStringDC(dc.get(), "PRAGMA journal_mode", false).toLower(), "wal");
     }
+    const char* dbms = engine() == Engine::PostgreSQLOdbc ? "PostgreSQL" : engine() == Engine::SQLiteOdbc ? "SQLite" : "";
+    EXPECT_EQ(TOdbcDriverManager::dbmsName(c->database()), dbms);
     EXPECT_EQ(dc->getPermission(dc->getUsername(), "nosuchtable"), quillory::test::isPostgres(engine()) ? 0 : 15);
     ASSERT_TRUE(db->exec("CREATE TABLE Rights (Identifier INTEGER)"));
     EXPECT_EQ(dc->getTablePermission("Rights"), 15);

@@ -308,6 +308,17 @@ TEST_P(StoreRestore, TheInvalidDateIsWrittenAsNull)
     EXPECT_TRUE(read.isNull(TPolicySchema::fPolicyStartDate));
 }
 
+TEST_P(StoreRestore, TableRightsAreFetchedOnceFromTheController)
+{
+    TClaimSchema claim(dc.get());
+    statements.clear();
+    EXPECT_TRUE(claim.canSelect());
+    EXPECT_TRUE(claim.canInsert());
+    EXPECT_TRUE(claim.canDelete());
+    EXPECT_TRUE(claim.canUpdate());
+    EXPECT_LE(statements.size(), 1);
+}
+
 QUILLORY_INSTANTIATE_SCHEMA_ENGINES(StoreRestore);
 
 }  // namespace

@@ -1,0 +1,122 @@
+#pragma once
+// A fresh test database (tests/data/DatabaseFixture.h) built from the committed creation
+// script of its engine, with a data controller opened on it, for the table-schema tests
+// on SQLite and PostgreSQL. Every statement that the controller runs is recorded.
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <memory>
+
+#include "data/DataController.h"
+#include "data/DatabaseFixture.h"
+#include "schemas/household/CreationScript.h"
+
+namespace quillory::test {
+
+enum class SchemaEngine { SQLite, PostgreSQL };
+
+inline void PrintTo(SchemaEngine engine, std::ostream* out)
+{
+    *out << (engine == SchemaEngine::SQLite ? "SQLite" : "PostgreSQL");
+}
+
+inline TScriptEngine scriptEngine(SchemaEngine engine)
+{
+    return engine == SchemaEngine::SQLite ? TScriptEngine::SQLite : TScriptEngine::PostgreSQL;
+}
+
+// The committed script of an engine.
+inline QString committedScript(TScriptEngine engine)
+{
+    QFile file(QStringLiteral(QUILLORY_SOURCE_DIR "/") + TCreationScript::relativePath(engine));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
+// A fresh database of an engine, a controller opened on it and the record of the
+// statements that controller ran.
+class SchemaDatabaseSession {
+public:
+    // False, with the reason, when the database could not be made or opened.
+    bool openSession(SchemaEngine engine, std::string* why)
+    {
+        db = std::make_unique<TestDatabase>(engine == SchemaEngine::SQLite ? Engine::SQLite : Engine::PostgreSQL);
+        if (!db->isValid()) {
+            *why = db->error().toStdString();
+            return false;
+        }
+        if (engine == SchemaEngine::PostgreSQL)
+            db->exec(QStringLiteral("SET client_min_messages = warning"));
+        for (const QString& statement : TCreationScript::statements(committedScript(scriptEngine(engine)))) {
+            if (!db->exec(statement)) {
+                *why = "the creation script failed";
+                return false;
+            }
+        }
+        dc = openController();
+        if (!dc) {
+            *why = "the controller did not open";
+            return false;
+        }
+        return true;
+    }
+
+    void closeSession()
+    {
+        dc.reset();
+        db.reset();
+    }
+
+    // A further controller on the same database (its statements are recorded too).
+    std::unique_ptr<TDataController> openController()
+    {
+        auto controller = std::make_unique<TDataController>();
+        db->configure(*controller);
+        if (!controller->open())
+            return nullptr;
+        QObject::connect(controller.get(), &TDataController::OnTrace,
+                         [this](const QString& statement, TConnection*) { statements.append(statement); });
+        return controller;
+    }
+
+    // The recorded statements that begin with the given text ("INSERT", "UPDATE" ...).
+    QStringList statementsStartingWith(const QString& start) const
+    {
+        QStringList found;
+        for (const QString& statement : statements)
+            if (statement.startsWith(start))
+                found.append(statement);
+        return found;
+    }
+
+    std::unique_ptr<TestDatabase> db;
+    std::unique_ptr<TDataController> dc;
+    QStringList statements;
+};
+
+// The session of the parameter's engine.
+class SchemaDatabaseTest : public ::testing::TestWithParam<SchemaEngine>, protected SchemaDatabaseSession {
+protected:
+    void SetUp() override
+    {
+        std::string why;
+        ASSERT_TRUE(openSession(GetParam(), &why)) << why;
+    }
+    void TearDown() override { closeSession(); }
+    SchemaEngine engine() const { return GetParam(); }
+};
+
+inline std::string schemaEngineName(const ::testing::TestParamInfo<SchemaEngine>& info)
+{
+    return info.param == SchemaEngine::SQLite ? "SQLite" : "PostgreSQL";
+}
+
+}  // namespace quillory::test
+
+#define QUILLORY_INSTANTIATE_SCHEMA_ENGINES(Suite)                                                        \
+    INSTANTIATE_TEST_SUITE_P(Engines, Suite,                                                              \
+                             ::testing::Values(::quillory::test::SchemaEngine::SQLite,                    \
+                                               ::quillory::test::SchemaEngine::PostgreSQL),               \
+                             ::quillory::test::schemaEngineName)

@@ -3,11 +3,8 @@
 // order and of their types, the indexes and the reserved rows.
 #include <gtest/gtest.h>
 
-#include "schemas/QStringPrinter.h"
 
-#include <QSqlQuery>
-#include <QSqlRecord>
-
+#include "data/LiteQuery.h"
 #include "schemas/SchemaDatabase.h"
 #include "schemas/household/CreationScript.h"
 #include "schemas/household/SchemaCatalog.h"
@@ -43,24 +40,20 @@ protected:
     QList<Column> columns(const QString& table) const
     {
         QList<Column> found;
-        QSqlQuery query(db->setup());
         if (engine() == SchemaEngine::SQLite) {
-            EXPECT_TRUE(query.exec(QStringLiteral("PRAGMA table_info(") + table + QLatin1Char(')')));
-            while (query.next())
-                found.append({query.value(1).toString(), query.value(2).toString(), query.value(3).toInt() != 0,
-                              query.value(5).toInt() != 0});
+            for (TLiteQuery q(dc.get(), QStringLiteral("PRAGMA table_info(") + table + QLatin1Char(')')); !q.eof(); q.next())
+                found.append({q.asString(1), q.asString(2), q.asInteger(3) != 0, q.asInteger(5) != 0});
         } else {
-            EXPECT_TRUE(query.exec(QStringLiteral(
+            const QString select = QStringLiteral(
                 "SELECT c.column_name, CASE WHEN c.data_type = 'USER-DEFINED' THEN c.udt_name "
                 "WHEN c.data_type = 'numeric' THEN 'numeric(' || c.numeric_precision || ',' || c.numeric_scale || ')' "
                 "ELSE c.data_type END, c.is_nullable = 'NO', "
                 "EXISTS (SELECT 1 FROM information_schema.key_column_usage k WHERE k.table_name = c.table_name "
                 "AND k.column_name = c.column_name) "
                 "FROM information_schema.columns c WHERE c.table_name = '") + table.toLower()
-                + QStringLiteral("' ORDER BY c.ordinal_position")));
-            while (query.next())
-                found.append({query.value(0).toString(), query.value(1).toString(), query.value(2).toBool(),
-                              query.value(3).toBool()});
+                + QStringLiteral("' ORDER BY c.ordinal_position");
+            for (TLiteQuery q(dc.get(), select); !q.eof(); q.next())
+                found.append({q.asString(0), q.asString(1), q.asBoolean(2), q.asBoolean(3)});
         }
         return found;
     }

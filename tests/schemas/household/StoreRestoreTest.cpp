@@ -4,10 +4,9 @@
 // benefits period's categories.
 #include <gtest/gtest.h>
 
-#include "schemas/QStringPrinter.h"
-
 #include <QSqlQuery>
 
+#include "foundation/Date.h"
 #include "schemas/SchemaDatabase.h"
 #include "schemas/household/BenefitsPeriodDetailsSchema.h"
 #include "schemas/household/CasesSchema.h"
@@ -265,6 +264,59 @@ TEST_P(StoreRestore, PersonKeepsItsReservedRowAndReportsWhetherItIsNew)
 
     TPersonSchema fresh(dc.get());
     EXPECT_FALSE(fresh.deleteByID());  // Identifier -1 is written as null and matches nothing
+}
+
+TEST_P(StoreRestore, DeletesReportSuccessOnlyWhenTheStatementSucceeded)
+{
+    const int first = addCase(2, QStringLiteral("one"));
+    addCase(2, QStringLiteral("two"));
+    TCasesSchema cases(dc.get());
+    cases.setIdentifier(first);
+    ASSERT_TRUE(cases.restore());
+    ASSERT_TRUE(cases.deleteByID());  // one row affected
+    // The table goes away; the next statements fail and the user cancels them.
+    ASSERT_TRUE(db->exec(QStringLiteral("DROP TABLE Cases")));
+    for (int answer = 0; answer < 3; ++answer)
+        quillory::test::messageBox().answer(mrCancel);
+    EXPECT_FALSE(cases.deleteByID());
+    cases.reset();
+    cases.setPersonID(2);
+    EXPECT_FALSE(cases.deleteRecords());
+    EXPECT_FALSE(cases.makenull());
+    EXPECT_EQ(quillory::test::messageBox().requests().size(), 3);
+}
+
+TEST_P(StoreRestore, TheInvalidDateIsWrittenAsNull)
+{
+    TPolicySchema policy(dc.get());
+    policy.setCarrier(QStringLiteral("Mutual"));
+    policy.setPolicyStartDate(toDateTimeSerial(QDate(2024, 1, 1)));
+    policy.setPolicyEndDate(TDate::invalidDate());
+    statements.clear();
+    ASSERT_TRUE(policy.store());
+    EXPECT_FALSE(statementsStartingWith(QStringLiteral("INSERT")).value(0).contains(QStringLiteral("PolicyEndDate")));
+
+    policy.setPolicyStartDate(TDate::invalidDate());
+    ASSERT_TRUE(policy.store());
+    EXPECT_TRUE(statementsStartingWith(QStringLiteral("UPDATE")).value(0).contains(QStringLiteral("PolicyStartDate = null")));
+    EXPECT_EQ(db->value(QStringLiteral("SELECT COUNT(*) FROM Policy WHERE PolicyStartDate IS NULL AND PolicyEndDate IS NULL"))
+                  .toInt(),
+              1);
+    TPolicySchema read(dc.get());
+    read.setCarrier(QStringLiteral("Mutual"));
+    ASSERT_TRUE(read.restore());
+    EXPECT_TRUE(read.isNull(TPolicySchema::fPolicyStartDate));
+}
+
+TEST_P(StoreRestore, TableRightsAreFetchedOnceFromTheController)
+{
+    TClaimSchema claim(dc.get());
+    statements.clear();
+    EXPECT_TRUE(claim.canSelect());
+    EXPECT_TRUE(claim.canInsert());
+    EXPECT_TRUE(claim.canDelete());
+    EXPECT_TRUE(claim.canUpdate());
+    EXPECT_LE(statements.size(), 1);
 }
 
 QUILLORY_INSTANTIATE_SCHEMA_ENGINES(StoreRestore);

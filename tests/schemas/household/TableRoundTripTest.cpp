@@ -4,8 +4,6 @@
 // allow), updated, stored again without a statement, and deleted three ways.
 #include <gtest/gtest.h>
 
-#include "schemas/QStringPrinter.h"
-
 #include <QDate>
 #include <QTime>
 

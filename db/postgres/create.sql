@@ -385,6 +385,23 @@ CREATE TABLE BenefitClassList (
     ReadOnly BOOLEAN NOT NULL DEFAULT false,
     OEM BOOLEAN NOT NULL DEFAULT false
 );
+INSERT INTO BenefitClassList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 1, 'General Medical Care', true, true );
+INSERT INTO BenefitClassList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 2, 'Preventive Care', false, true );
+INSERT INTO BenefitClassList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 3, 'Specialist Care', false, true );
+INSERT INTO BenefitClassList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 4, 'Hospital Stay', false, true );
+INSERT INTO BenefitClassList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 5, 'Outpatient Surgery', false, true );
+INSERT INTO BenefitClassList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 6, 'Emergency Room', false, true );
+INSERT INTO BenefitClassList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 7, 'Urgent Care', false, true );
+INSERT INTO BenefitClassList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 8, 'Laboratory and X-Ray', false, true );
+INSERT INTO BenefitClassList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 9, 'Prescription Drugs', false, true );
+INSERT INTO BenefitClassList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 10, 'Mental Health Care', false, true );
+INSERT INTO BenefitClassList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 11, 'Physical Therapy', false, true );
+INSERT INTO BenefitClassList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 12, 'Chiropractic Care', false, true );
+INSERT INTO BenefitClassList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 13, 'Maternity Care', false, true );
+INSERT INTO BenefitClassList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 14, 'Dental Care', false, true );
+INSERT INTO BenefitClassList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 15, 'Vision Care', false, true );
+INSERT INTO BenefitClassList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 16, 'Medical Equipment and Supplies', false, true );
+INSERT INTO BenefitClassList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 17, 'Ambulance', false, true );
 
 CREATE TABLE NetworkClassList (
     Identifier INTEGER NOT NULL PRIMARY KEY,
@@ -393,6 +410,8 @@ CREATE TABLE NetworkClassList (
     ReadOnly BOOLEAN NOT NULL DEFAULT false,
     OEM BOOLEAN NOT NULL DEFAULT false
 );
+INSERT INTO NetworkClassList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 1, 'In Network', true, true );
+INSERT INTO NetworkClassList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 2, 'Out of Network', false, true );
 
 CREATE TABLE ClaimStatusList (
     Identifier INTEGER NOT NULL PRIMARY KEY,
@@ -401,6 +420,11 @@ CREATE TABLE ClaimStatusList (
     ReadOnly BOOLEAN NOT NULL DEFAULT false,
     OEM BOOLEAN NOT NULL DEFAULT false
 );
+INSERT INTO ClaimStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 1, 'Submitted', true, true );
+INSERT INTO ClaimStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 2, 'In Process', false, true );
+INSERT INTO ClaimStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 3, 'Reimbursed', true, true );
+INSERT INTO ClaimStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 4, 'Denied', false, true );
+INSERT INTO ClaimStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 5, 'Appealed', false, true );
 
 CREATE TABLE CorrespondenceReasonList (
     Identifier INTEGER NOT NULL PRIMARY KEY,
@@ -409,6 +433,12 @@ CREATE TABLE CorrespondenceReasonList (
     ReadOnly BOOLEAN NOT NULL DEFAULT false,
     OEM BOOLEAN NOT NULL DEFAULT false
 );
+INSERT INTO CorrespondenceReasonList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 1, 'Payment of a Bill', false, true );
+INSERT INTO CorrespondenceReasonList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 2, 'Dispute of a Bill', false, true );
+INSERT INTO CorrespondenceReasonList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 3, 'Claim for Reimbursement', false, true );
+INSERT INTO CorrespondenceReasonList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 4, 'Appeal of a Decision', false, true );
+INSERT INTO CorrespondenceReasonList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 5, 'Request for Information', false, true );
+INSERT INTO CorrespondenceReasonList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 6, 'Other', false, true );
 
 CREATE TABLE CorrespondenceStatusList (
     Identifier INTEGER NOT NULL PRIMARY KEY,
@@ -417,6 +447,11 @@ CREATE TABLE CorrespondenceStatusList (
     ReadOnly BOOLEAN NOT NULL DEFAULT false,
     OEM BOOLEAN NOT NULL DEFAULT false
 );
+INSERT INTO CorrespondenceStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 1, 'Sent, Awaiting Reply', false, true );
+INSERT INTO CorrespondenceStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 2, 'Reply Received', false, true );
+INSERT INTO CorrespondenceStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 3, 'Follow-Up Needed', false, true );
+INSERT INTO CorrespondenceStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 4, 'Resolved', false, true );
+INSERT INTO CorrespondenceStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 5, 'Unresolved', false, true );
 
 CREATE TABLE EmploymentStatusList (
     Identifier INTEGER NOT NULL PRIMARY KEY,
@@ -425,6 +460,12 @@ CREATE TABLE EmploymentStatusList (
     ReadOnly BOOLEAN NOT NULL DEFAULT false,
     OEM BOOLEAN NOT NULL DEFAULT false
 );
+INSERT INTO EmploymentStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 1, 'Employed', false, true );
+INSERT INTO EmploymentStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 2, 'Self-Employed', false, true );
+INSERT INTO EmploymentStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 3, 'Full-Time Student', true, true );
+INSERT INTO EmploymentStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 4, 'Part-Time Student', false, true );
+INSERT INTO EmploymentStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 5, 'Not Employed', false, true );
+INSERT INTO EmploymentStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 6, 'Retired', false, true );
 
 CREATE TABLE EOBReasonList (
     Identifier INTEGER NOT NULL PRIMARY KEY,
@@ -433,6 +474,17 @@ CREATE TABLE EOBReasonList (
     ReadOnly BOOLEAN NOT NULL DEFAULT false,
     OEM BOOLEAN NOT NULL DEFAULT false
 );
+INSERT INTO EOBReasonList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 1, 'Applied to Deductible', false, true );
+INSERT INTO EOBReasonList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 2, 'Co-payment', false, true );
+INSERT INTO EOBReasonList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 3, 'Co-insurance', false, true );
+INSERT INTO EOBReasonList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 4, 'Service Not Covered', false, true );
+INSERT INTO EOBReasonList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 5, 'Above Usual and Customary Charges', false, true );
+INSERT INTO EOBReasonList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 6, 'Network Discount', false, true );
+INSERT INTO EOBReasonList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 7, 'Out of Network', false, true );
+INSERT INTO EOBReasonList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 8, 'Benefit Limit Reached', false, true );
+INSERT INTO EOBReasonList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 9, 'Prior Authorization Missing', false, true );
+INSERT INTO EOBReasonList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 10, 'Duplicate Claim', false, true );
+INSERT INTO EOBReasonList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 11, 'Other', false, true );
 
 CREATE TABLE GenderList (
     Identifier INTEGER NOT NULL PRIMARY KEY,
@@ -441,6 +493,8 @@ CREATE TABLE GenderList (
     ReadOnly BOOLEAN NOT NULL DEFAULT false,
     OEM BOOLEAN NOT NULL DEFAULT false
 );
+INSERT INTO GenderList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 1, 'Male', true, true );
+INSERT INTO GenderList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 2, 'Female', true, true );
 
 CREATE TABLE HealthcareProviderTypeList (
     Identifier INTEGER NOT NULL PRIMARY KEY,
@@ -449,6 +503,19 @@ CREATE TABLE HealthcareProviderTypeList (
     ReadOnly BOOLEAN NOT NULL DEFAULT false,
     OEM BOOLEAN NOT NULL DEFAULT false
 );
+INSERT INTO HealthcareProviderTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 1, 'Family Doctor', false, true );
+INSERT INTO HealthcareProviderTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 2, 'Medical Specialist', false, true );
+INSERT INTO HealthcareProviderTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 3, 'Hospital', false, true );
+INSERT INTO HealthcareProviderTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 4, 'Clinic', false, true );
+INSERT INTO HealthcareProviderTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 5, 'Laboratory', false, true );
+INSERT INTO HealthcareProviderTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 6, 'Pharmacy', false, true );
+INSERT INTO HealthcareProviderTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 7, 'Dentist', false, true );
+INSERT INTO HealthcareProviderTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 8, 'Eye Doctor', false, true );
+INSERT INTO HealthcareProviderTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 9, 'Therapist', false, true );
+INSERT INTO HealthcareProviderTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 10, 'Chiropractor', false, true );
+INSERT INTO HealthcareProviderTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 11, 'Ambulance Service', false, true );
+INSERT INTO HealthcareProviderTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 12, 'Medical Equipment Supplier', false, true );
+INSERT INTO HealthcareProviderTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 13, 'Other', false, true );
 
 CREATE TABLE HowFollowUpList (
     Identifier INTEGER NOT NULL PRIMARY KEY,
@@ -457,6 +524,12 @@ CREATE TABLE HowFollowUpList (
     ReadOnly BOOLEAN NOT NULL DEFAULT false,
     OEM BOOLEAN NOT NULL DEFAULT false
 );
+INSERT INTO HowFollowUpList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 1, 'Second Notice', false, true );
+INSERT INTO HowFollowUpList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 2, 'Past Due Notice', false, true );
+INSERT INTO HowFollowUpList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 3, 'Final Notice', false, true );
+INSERT INTO HowFollowUpList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 4, 'Corrected Statement', false, true );
+INSERT INTO HowFollowUpList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 5, 'Balance after Insurance Payment', false, true );
+INSERT INTO HowFollowUpList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 6, 'Collection Agency Notice', false, true );
 
 CREATE TABLE HowPatientAmountList (
     Identifier INTEGER NOT NULL PRIMARY KEY,
@@ -465,6 +538,11 @@ CREATE TABLE HowPatientAmountList (
     ReadOnly BOOLEAN NOT NULL DEFAULT false,
     OEM BOOLEAN NOT NULL DEFAULT false
 );
+INSERT INTO HowPatientAmountList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 1, 'From the Explanation of Benefits', false, true );
+INSERT INTO HowPatientAmountList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 2, 'As Stated on the Bill', false, true );
+INSERT INTO HowPatientAmountList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 3, 'Estimated from the Policy''s Benefits', false, true );
+INSERT INTO HowPatientAmountList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 4, 'Co-payment Due at the Time of Service', false, true );
+INSERT INTO HowPatientAmountList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 5, 'Not Covered by Insurance', false, true );
 
 CREATE TABLE MaritalStatusList (
     Identifier INTEGER NOT NULL PRIMARY KEY,
@@ -473,6 +551,12 @@ CREATE TABLE MaritalStatusList (
     ReadOnly BOOLEAN NOT NULL DEFAULT false,
     OEM BOOLEAN NOT NULL DEFAULT false
 );
+INSERT INTO MaritalStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 1, 'Single', false, true );
+INSERT INTO MaritalStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 2, 'Married', false, true );
+INSERT INTO MaritalStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 3, 'Domestic Partnership', false, true );
+INSERT INTO MaritalStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 4, 'Separated', false, true );
+INSERT INTO MaritalStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 5, 'Divorced', false, true );
+INSERT INTO MaritalStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 6, 'Widowed', false, true );
 
 CREATE TABLE LetterTypeList (
     Identifier INTEGER NOT NULL PRIMARY KEY,
@@ -481,6 +565,11 @@ CREATE TABLE LetterTypeList (
     ReadOnly BOOLEAN NOT NULL DEFAULT false,
     OEM BOOLEAN NOT NULL DEFAULT false
 );
+INSERT INTO LetterTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 1, 'Letter to a Provider about a Medical Bill', true, true );
+INSERT INTO LetterTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 2, 'Letter with a Payment to a Provider', false, true );
+INSERT INTO LetterTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 3, 'Claim for Reimbursement to an Insurer', false, true );
+INSERT INTO LetterTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 4, 'Appeal to an Insurer', false, true );
+INSERT INTO LetterTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 5, 'Other Letter', false, true );
 
 CREATE TABLE ClaimSubmissionByList (
     Identifier INTEGER NOT NULL PRIMARY KEY,
@@ -489,6 +578,8 @@ CREATE TABLE ClaimSubmissionByList (
     ReadOnly BOOLEAN NOT NULL DEFAULT false,
     OEM BOOLEAN NOT NULL DEFAULT false
 );
+INSERT INTO ClaimSubmissionByList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 1, 'The Provider Submits Claims to the Insurer', false, true );
+INSERT INTO ClaimSubmissionByList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 2, 'The Patient Pays and Claims Reimbursement', true, true );
 
 CREATE TABLE PaymentTypeList (
     Identifier INTEGER NOT NULL PRIMARY KEY,
@@ -497,6 +588,13 @@ CREATE TABLE PaymentTypeList (
     ReadOnly BOOLEAN NOT NULL DEFAULT false,
     OEM BOOLEAN NOT NULL DEFAULT false
 );
+INSERT INTO PaymentTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 1, 'Co-payment', false, true );
+INSERT INTO PaymentTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 2, 'Deductible', false, true );
+INSERT INTO PaymentTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 3, 'Co-insurance', false, true );
+INSERT INTO PaymentTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 4, 'Not Covered by Insurance', false, true );
+INSERT INTO PaymentTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 5, 'Encounter Fee', false, true );
+INSERT INTO PaymentTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 6, 'To Be Reimbursed by the Insurer', true, true );
+INSERT INTO PaymentTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 7, 'Other', false, true );
 
 CREATE TABLE PolicyTypeList (
     Identifier INTEGER NOT NULL PRIMARY KEY,
@@ -506,6 +604,12 @@ CREATE TABLE PolicyTypeList (
     ReadOnly BOOLEAN NOT NULL DEFAULT false,
     OEM BOOLEAN NOT NULL DEFAULT false
 );
+INSERT INTO PolicyTypeList ( Identifier, Description, ShortDescription, ReadOnly, OEM ) VALUES ( 1, 'Medical Insurance', 'Medical', true, true );
+INSERT INTO PolicyTypeList ( Identifier, Description, ShortDescription, ReadOnly, OEM ) VALUES ( 2, 'Dental Insurance', 'Dental', false, true );
+INSERT INTO PolicyTypeList ( Identifier, Description, ShortDescription, ReadOnly, OEM ) VALUES ( 3, 'Vision Insurance', 'Vision', false, true );
+INSERT INTO PolicyTypeList ( Identifier, Description, ShortDescription, ReadOnly, OEM ) VALUES ( 4, 'Prescription Drug Insurance', 'Drugs', false, true );
+INSERT INTO PolicyTypeList ( Identifier, Description, ShortDescription, ReadOnly, OEM ) VALUES ( 5, 'Supplemental Insurance', 'Suppl.', false, true );
+INSERT INTO PolicyTypeList ( Identifier, Description, ShortDescription, ReadOnly, OEM ) VALUES ( 6, 'Long-Term Care Insurance', 'LTC', false, true );
 
 CREATE TABLE RelationshipToInsured (
     Identifier INTEGER NOT NULL PRIMARY KEY,
@@ -514,6 +618,10 @@ CREATE TABLE RelationshipToInsured (
     ReadOnly BOOLEAN NOT NULL DEFAULT false,
     OEM BOOLEAN NOT NULL DEFAULT false
 );
+INSERT INTO RelationshipToInsured ( Identifier, Description, ReadOnly, OEM ) VALUES ( 1, 'Self', true, true );
+INSERT INTO RelationshipToInsured ( Identifier, Description, ReadOnly, OEM ) VALUES ( 2, 'Spouse', true, true );
+INSERT INTO RelationshipToInsured ( Identifier, Description, ReadOnly, OEM ) VALUES ( 3, 'Child', true, true );
+INSERT INTO RelationshipToInsured ( Identifier, Description, ReadOnly, OEM ) VALUES ( 4, 'Other', true, true );
 
 CREATE TABLE MedicalBillStatusList (
     Identifier INTEGER NOT NULL PRIMARY KEY,
@@ -524,6 +632,12 @@ CREATE TABLE MedicalBillStatusList (
     ShortDescription CITEXT,
     OEM BOOLEAN NOT NULL DEFAULT false
 );
+INSERT INTO MedicalBillStatusList ( Identifier, Description, WantLetter, ReadOnly, ShortDescription, OEM ) VALUES ( 1, 'Received, Not Yet Paid', false, false, 'Open', true );
+INSERT INTO MedicalBillStatusList ( Identifier, Description, WantLetter, ReadOnly, ShortDescription, OEM ) VALUES ( 2, 'Disputed: Wrong or Missing Coverage Data', true, true, 'Coverage Data', true );
+INSERT INTO MedicalBillStatusList ( Identifier, Description, WantLetter, ReadOnly, ShortDescription, OEM ) VALUES ( 3, 'Waiting for the Explanation of Benefits', false, false, 'Awaiting EOB', true );
+INSERT INTO MedicalBillStatusList ( Identifier, Description, WantLetter, ReadOnly, ShortDescription, OEM ) VALUES ( 4, 'Partly Paid', false, false, 'Partly Paid', true );
+INSERT INTO MedicalBillStatusList ( Identifier, Description, WantLetter, ReadOnly, ShortDescription, OEM ) VALUES ( 5, 'Paid in Full', false, false, 'Paid', true );
+INSERT INTO MedicalBillStatusList ( Identifier, Description, WantLetter, ReadOnly, ShortDescription, OEM ) VALUES ( 6, 'Disputed: Unrecognized Charges', true, true, 'Unrecognized', true );
 
 CREATE TABLE RelationshipDetailsList (
     Identifier INTEGER NOT NULL PRIMARY KEY,
@@ -534,6 +648,17 @@ CREATE TABLE RelationshipDetailsList (
     ReadOnly BOOLEAN NOT NULL DEFAULT false,
     OEM BOOLEAN NOT NULL DEFAULT false
 );
+INSERT INTO RelationshipDetailsList ( Identifier, Description, RelationshipID, Gender, ReadOnly, OEM ) VALUES ( 1, 'Husband', 2, 1, false, true );
+INSERT INTO RelationshipDetailsList ( Identifier, Description, RelationshipID, Gender, ReadOnly, OEM ) VALUES ( 2, 'Wife', 2, 2, false, true );
+INSERT INTO RelationshipDetailsList ( Identifier, Description, RelationshipID, Gender, ReadOnly, OEM ) VALUES ( 3, 'Son', 3, 1, false, true );
+INSERT INTO RelationshipDetailsList ( Identifier, Description, RelationshipID, Gender, ReadOnly, OEM ) VALUES ( 4, 'Daughter', 3, 2, false, true );
+INSERT INTO RelationshipDetailsList ( Identifier, Description, RelationshipID, Gender, ReadOnly, OEM ) VALUES ( 5, 'Stepson', 3, 1, false, true );
+INSERT INTO RelationshipDetailsList ( Identifier, Description, RelationshipID, Gender, ReadOnly, OEM ) VALUES ( 6, 'Stepdaughter', 3, 2, false, true );
+INSERT INTO RelationshipDetailsList ( Identifier, Description, RelationshipID, ReadOnly, OEM ) VALUES ( 7, 'Foster Child', 3, false, true );
+INSERT INTO RelationshipDetailsList ( Identifier, Description, RelationshipID, ReadOnly, OEM ) VALUES ( 8, 'Domestic Partner', 4, false, true );
+INSERT INTO RelationshipDetailsList ( Identifier, Description, RelationshipID, ReadOnly, OEM ) VALUES ( 9, 'Parent', 4, false, true );
+INSERT INTO RelationshipDetailsList ( Identifier, Description, RelationshipID, ReadOnly, OEM ) VALUES ( 10, 'Grandchild', 4, false, true );
+INSERT INTO RelationshipDetailsList ( Identifier, Description, RelationshipID, ReadOnly, OEM ) VALUES ( 11, 'Other Dependent', 4, false, true );
 
 CREATE TABLE SalutationList (
     Identifier INTEGER NOT NULL PRIMARY KEY,
@@ -542,6 +667,13 @@ CREATE TABLE SalutationList (
     ReadOnly BOOLEAN NOT NULL DEFAULT false,
     OEM BOOLEAN NOT NULL DEFAULT false
 );
+INSERT INTO SalutationList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 1, 'Mr.', false, true );
+INSERT INTO SalutationList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 2, 'Mrs.', false, true );
+INSERT INTO SalutationList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 3, 'Ms.', false, true );
+INSERT INTO SalutationList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 4, 'Miss', false, true );
+INSERT INTO SalutationList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 5, 'Dr.', false, true );
+INSERT INTO SalutationList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 6, 'Prof.', false, true );
+INSERT INTO SalutationList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 7, 'Rev.', false, true );
 
 -- The settings, one row per key
 CREATE TABLE PermanentValues (
@@ -645,139 +777,5 @@ INSERT INTO PermanentValues ( Identifier, DefaultValue ) VALUES ( 'GraphFill', '
 INSERT INTO PermanentValues ( Identifier, DefaultValue ) VALUES ( 'LastBoot.Date', NULL );
 INSERT INTO PermanentValues ( Identifier, DefaultValue ) VALUES ( 'LastBoot.ProgramVersion', NULL );
 INSERT INTO PermanentValues ( Identifier, DefaultValue ) VALUES ( 'LastBoot.DatabaseVersion', NULL );
-
--- The rows delivered in the code lists
-INSERT INTO BenefitClassList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 1, 'General Medical Care', true, true );
-INSERT INTO BenefitClassList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 2, 'Preventive Care', false, true );
-INSERT INTO BenefitClassList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 3, 'Specialist Care', false, true );
-INSERT INTO BenefitClassList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 4, 'Hospital Stay', false, true );
-INSERT INTO BenefitClassList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 5, 'Outpatient Surgery', false, true );
-INSERT INTO BenefitClassList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 6, 'Emergency Room', false, true );
-INSERT INTO BenefitClassList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 7, 'Urgent Care', false, true );
-INSERT INTO BenefitClassList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 8, 'Laboratory and X-Ray', false, true );
-INSERT INTO BenefitClassList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 9, 'Prescription Drugs', false, true );
-INSERT INTO BenefitClassList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 10, 'Mental Health Care', false, true );
-INSERT INTO BenefitClassList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 11, 'Physical Therapy', false, true );
-INSERT INTO BenefitClassList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 12, 'Chiropractic Care', false, true );
-INSERT INTO BenefitClassList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 13, 'Maternity Care', false, true );
-INSERT INTO BenefitClassList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 14, 'Dental Care', false, true );
-INSERT INTO BenefitClassList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 15, 'Vision Care', false, true );
-INSERT INTO BenefitClassList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 16, 'Medical Equipment and Supplies', false, true );
-INSERT INTO BenefitClassList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 17, 'Ambulance', false, true );
-INSERT INTO NetworkClassList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 1, 'In Network', true, true );
-INSERT INTO NetworkClassList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 2, 'Out of Network', false, true );
-INSERT INTO ClaimStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 1, 'Submitted', true, true );
-INSERT INTO ClaimStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 2, 'In Process', false, true );
-INSERT INTO ClaimStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 3, 'Reimbursed', true, true );
-INSERT INTO ClaimStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 4, 'Denied', false, true );
-INSERT INTO ClaimStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 5, 'Appealed', false, true );
-INSERT INTO CorrespondenceReasonList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 1, 'Payment of a Bill', false, true );
-INSERT INTO CorrespondenceReasonList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 2, 'Dispute of a Bill', false, true );
-INSERT INTO CorrespondenceReasonList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 3, 'Claim for Reimbursement', false, true );
-INSERT INTO CorrespondenceReasonList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 4, 'Appeal of a Decision', false, true );
-INSERT INTO CorrespondenceReasonList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 5, 'Request for Information', false, true );
-INSERT INTO CorrespondenceReasonList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 6, 'Other', false, true );
-INSERT INTO CorrespondenceStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 1, 'Sent, Awaiting Reply', false, true );
-INSERT INTO CorrespondenceStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 2, 'Reply Received', false, true );
-INSERT INTO CorrespondenceStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 3, 'Follow-Up Needed', false, true );
-INSERT INTO CorrespondenceStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 4, 'Resolved', false, true );
-INSERT INTO CorrespondenceStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 5, 'Unresolved', false, true );
-INSERT INTO EmploymentStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 1, 'Employed', false, true );
-INSERT INTO EmploymentStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 2, 'Self-Employed', false, true );
-INSERT INTO EmploymentStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 3, 'Full-Time Student', true, true );
-INSERT INTO EmploymentStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 4, 'Part-Time Student', false, true );
-INSERT INTO EmploymentStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 5, 'Not Employed', false, true );
-INSERT INTO EmploymentStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 6, 'Retired', false, true );
-INSERT INTO EOBReasonList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 1, 'Applied to Deductible', false, true );
-INSERT INTO EOBReasonList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 2, 'Co-payment', false, true );
-INSERT INTO EOBReasonList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 3, 'Co-insurance', false, true );
-INSERT INTO EOBReasonList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 4, 'Service Not Covered', false, true );
-INSERT INTO EOBReasonList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 5, 'Above Usual and Customary Charges', false, true );
-INSERT INTO EOBReasonList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 6, 'Network Discount', false, true );
-INSERT INTO EOBReasonList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 7, 'Out of Network', false, true );
-INSERT INTO EOBReasonList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 8, 'Benefit Limit Reached', false, true );
-INSERT INTO EOBReasonList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 9, 'Prior Authorization Missing', false, true );
-INSERT INTO EOBReasonList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 10, 'Duplicate Claim', false, true );
-INSERT INTO EOBReasonList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 11, 'Other', false, true );
-INSERT INTO GenderList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 1, 'Male', true, true );
-INSERT INTO GenderList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 2, 'Female', true, true );
-INSERT INTO HealthcareProviderTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 1, 'Family Doctor', false, true );
-INSERT INTO HealthcareProviderTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 2, 'Medical Specialist', false, true );
-INSERT INTO HealthcareProviderTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 3, 'Hospital', false, true );
-INSERT INTO HealthcareProviderTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 4, 'Clinic', false, true );
-INSERT INTO HealthcareProviderTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 5, 'Laboratory', false, true );
-INSERT INTO HealthcareProviderTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 6, 'Pharmacy', false, true );
-INSERT INTO HealthcareProviderTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 7, 'Dentist', false, true );
-INSERT INTO HealthcareProviderTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 8, 'Eye Doctor', false, true );
-INSERT INTO HealthcareProviderTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 9, 'Therapist', false, true );
-INSERT INTO HealthcareProviderTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 10, 'Chiropractor', false, true );
-INSERT INTO HealthcareProviderTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 11, 'Ambulance Service', false, true );
-INSERT INTO HealthcareProviderTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 12, 'Medical Equipment Supplier', false, true );
-INSERT INTO HealthcareProviderTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 13, 'Other', false, true );
-INSERT INTO HowFollowUpList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 1, 'Second Notice', false, true );
-INSERT INTO HowFollowUpList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 2, 'Past Due Notice', false, true );
-INSERT INTO HowFollowUpList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 3, 'Final Notice', false, true );
-INSERT INTO HowFollowUpList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 4, 'Corrected Statement', false, true );
-INSERT INTO HowFollowUpList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 5, 'Balance after Insurance Payment', false, true );
-INSERT INTO HowFollowUpList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 6, 'Collection Agency Notice', false, true );
-INSERT INTO HowPatientAmountList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 1, 'From the Explanation of Benefits', false, true );
-INSERT INTO HowPatientAmountList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 2, 'As Stated on the Bill', false, true );
-INSERT INTO HowPatientAmountList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 3, 'Estimated from the Policy''s Benefits', false, true );
-INSERT INTO HowPatientAmountList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 4, 'Co-payment Due at the Time of Service', false, true );
-INSERT INTO HowPatientAmountList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 5, 'Not Covered by Insurance', false, true );
-INSERT INTO MaritalStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 1, 'Single', false, true );
-INSERT INTO MaritalStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 2, 'Married', false, true );
-INSERT INTO MaritalStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 3, 'Domestic Partnership', false, true );
-INSERT INTO MaritalStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 4, 'Separated', false, true );
-INSERT INTO MaritalStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 5, 'Divorced', false, true );
-INSERT INTO MaritalStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 6, 'Widowed', false, true );
-INSERT INTO LetterTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 1, 'Letter to a Provider about a Medical Bill', true, true );
-INSERT INTO LetterTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 2, 'Letter with a Payment to a Provider', false, true );
-INSERT INTO LetterTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 3, 'Claim for Reimbursement to an Insurer', false, true );
-INSERT INTO LetterTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 4, 'Appeal to an Insurer', false, true );
-INSERT INTO LetterTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 5, 'Other Letter', false, true );
-INSERT INTO ClaimSubmissionByList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 1, 'The Provider Submits Claims to the Insurer', false, true );
-INSERT INTO ClaimSubmissionByList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 2, 'The Patient Pays and Claims Reimbursement', true, true );
-INSERT INTO PaymentTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 1, 'Co-payment', false, true );
-INSERT INTO PaymentTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 2, 'Deductible', false, true );
-INSERT INTO PaymentTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 3, 'Co-insurance', false, true );
-INSERT INTO PaymentTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 4, 'Not Covered by Insurance', false, true );
-INSERT INTO PaymentTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 5, 'Encounter Fee', false, true );
-INSERT INTO PaymentTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 6, 'To Be Reimbursed by the Insurer', true, true );
-INSERT INTO PaymentTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 7, 'Other', false, true );
-INSERT INTO PolicyTypeList ( Identifier, Description, ShortDescription, ReadOnly, OEM ) VALUES ( 1, 'Medical Insurance', 'Medical', true, true );
-INSERT INTO PolicyTypeList ( Identifier, Description, ShortDescription, ReadOnly, OEM ) VALUES ( 2, 'Dental Insurance', 'Dental', false, true );
-INSERT INTO PolicyTypeList ( Identifier, Description, ShortDescription, ReadOnly, OEM ) VALUES ( 3, 'Vision Insurance', 'Vision', false, true );
-INSERT INTO PolicyTypeList ( Identifier, Description, ShortDescription, ReadOnly, OEM ) VALUES ( 4, 'Prescription Drug Insurance', 'Drugs', false, true );
-INSERT INTO PolicyTypeList ( Identifier, Description, ShortDescription, ReadOnly, OEM ) VALUES ( 5, 'Supplemental Insurance', 'Suppl.', false, true );
-INSERT INTO PolicyTypeList ( Identifier, Description, ShortDescription, ReadOnly, OEM ) VALUES ( 6, 'Long-Term Care Insurance', 'LTC', false, true );
-INSERT INTO RelationshipToInsured ( Identifier, Description, ReadOnly, OEM ) VALUES ( 1, 'Self', true, true );
-INSERT INTO RelationshipToInsured ( Identifier, Description, ReadOnly, OEM ) VALUES ( 2, 'Spouse', true, true );
-INSERT INTO RelationshipToInsured ( Identifier, Description, ReadOnly, OEM ) VALUES ( 3, 'Child', true, true );
-INSERT INTO RelationshipToInsured ( Identifier, Description, ReadOnly, OEM ) VALUES ( 4, 'Other', true, true );
-INSERT INTO MedicalBillStatusList ( Identifier, Description, WantLetter, ReadOnly, ShortDescription, OEM ) VALUES ( 1, 'Received, Not Yet Paid', false, false, 'Open', true );
-INSERT INTO MedicalBillStatusList ( Identifier, Description, WantLetter, ReadOnly, ShortDescription, OEM ) VALUES ( 2, 'Disputed: Wrong or Missing Coverage Data', true, true, 'Coverage Data', true );
-INSERT INTO MedicalBillStatusList ( Identifier, Description, WantLetter, ReadOnly, ShortDescription, OEM ) VALUES ( 3, 'Waiting for the Explanation of Benefits', false, false, 'Awaiting EOB', true );
-INSERT INTO MedicalBillStatusList ( Identifier, Description, WantLetter, ReadOnly, ShortDescription, OEM ) VALUES ( 4, 'Partly Paid', false, false, 'Partly Paid', true );
-INSERT INTO MedicalBillStatusList ( Identifier, Description, WantLetter, ReadOnly, ShortDescription, OEM ) VALUES ( 5, 'Paid in Full', false, false, 'Paid', true );
-INSERT INTO MedicalBillStatusList ( Identifier, Description, WantLetter, ReadOnly, ShortDescription, OEM ) VALUES ( 6, 'Disputed: Unrecognized Charges', true, true, 'Unrecognized', true );
-INSERT INTO RelationshipDetailsList ( Identifier, Description, RelationshipID, Gender, ReadOnly, OEM ) VALUES ( 1, 'Husband', 2, 1, false, true );
-INSERT INTO RelationshipDetailsList ( Identifier, Description, RelationshipID, Gender, ReadOnly, OEM ) VALUES ( 2, 'Wife', 2, 2, false, true );
-INSERT INTO RelationshipDetailsList ( Identifier, Description, RelationshipID, Gender, ReadOnly, OEM ) VALUES ( 3, 'Son', 3, 1, false, true );
-INSERT INTO RelationshipDetailsList ( Identifier, Description, RelationshipID, Gender, ReadOnly, OEM ) VALUES ( 4, 'Daughter', 3, 2, false, true );
-INSERT INTO RelationshipDetailsList ( Identifier, Description, RelationshipID, Gender, ReadOnly, OEM ) VALUES ( 5, 'Stepson', 3, 1, false, true );
-INSERT INTO RelationshipDetailsList ( Identifier, Description, RelationshipID, Gender, ReadOnly, OEM ) VALUES ( 6, 'Stepdaughter', 3, 2, false, true );
-INSERT INTO RelationshipDetailsList ( Identifier, Description, RelationshipID, ReadOnly, OEM ) VALUES ( 7, 'Foster Child', 3, false, true );
-INSERT INTO RelationshipDetailsList ( Identifier, Description, RelationshipID, ReadOnly, OEM ) VALUES ( 8, 'Domestic Partner', 4, false, true );
-INSERT INTO RelationshipDetailsList ( Identifier, Description, RelationshipID, ReadOnly, OEM ) VALUES ( 9, 'Parent', 4, false, true );
-INSERT INTO RelationshipDetailsList ( Identifier, Description, RelationshipID, ReadOnly, OEM ) VALUES ( 10, 'Grandchild', 4, false, true );
-INSERT INTO RelationshipDetailsList ( Identifier, Description, RelationshipID, ReadOnly, OEM ) VALUES ( 11, 'Other Dependent', 4, false, true );
-INSERT INTO SalutationList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 1, 'Mr.', false, true );
-INSERT INTO SalutationList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 2, 'Mrs.', false, true );
-INSERT INTO SalutationList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 3, 'Ms.', false, true );
-INSERT INTO SalutationList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 4, 'Miss', false, true );
-INSERT INTO SalutationList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 5, 'Dr.', false, true );
-INSERT INTO SalutationList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 6, 'Prof.', false, true );
-INSERT INTO SalutationList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 7, 'Rev.', false, true );
 
 COMMIT;

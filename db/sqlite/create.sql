@@ -383,6 +383,23 @@ CREATE TABLE BenefitClassList (
     ReadOnly INTEGER NOT NULL DEFAULT 0,
     OEM INTEGER NOT NULL DEFAULT 0
 );
+INSERT INTO BenefitClassList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 1, 'General Medical Care', 1, 1 );
+INSERT INTO BenefitClassList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 2, 'Preventive Care', 0, 1 );
+INSERT INTO BenefitClassList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 3, 'Specialist Care', 0, 1 );
+INSERT INTO BenefitClassList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 4, 'Hospital Stay', 0, 1 );
+INSERT INTO BenefitClassList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 5, 'Outpatient Surgery', 0, 1 );
+INSERT INTO BenefitClassList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 6, 'Emergency Room', 0, 1 );
+INSERT INTO BenefitClassList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 7, 'Urgent Care', 0, 1 );
+INSERT INTO BenefitClassList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 8, 'Laboratory and X-Ray', 0, 1 );
+INSERT INTO BenefitClassList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 9, 'Prescription Drugs', 0, 1 );
+INSERT INTO BenefitClassList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 10, 'Mental Health Care', 0, 1 );
+INSERT INTO BenefitClassList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 11, 'Physical Therapy', 0, 1 );
+INSERT INTO BenefitClassList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 12, 'Chiropractic Care', 0, 1 );
+INSERT INTO BenefitClassList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 13, 'Maternity Care', 0, 1 );
+INSERT INTO BenefitClassList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 14, 'Dental Care', 0, 1 );
+INSERT INTO BenefitClassList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 15, 'Vision Care', 0, 1 );
+INSERT INTO BenefitClassList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 16, 'Medical Equipment and Supplies', 0, 1 );
+INSERT INTO BenefitClassList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 17, 'Ambulance', 0, 1 );
 
 CREATE TABLE NetworkClassList (
     Identifier INTEGER NOT NULL PRIMARY KEY,
@@ -391,6 +408,8 @@ CREATE TABLE NetworkClassList (
     ReadOnly INTEGER NOT NULL DEFAULT 0,
     OEM INTEGER NOT NULL DEFAULT 0
 );
+INSERT INTO NetworkClassList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 1, 'In Network', 1, 1 );
+INSERT INTO NetworkClassList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 2, 'Out of Network', 0, 1 );
 
 CREATE TABLE ClaimStatusList (
     Identifier INTEGER NOT NULL PRIMARY KEY,
@@ -399,6 +418,11 @@ CREATE TABLE ClaimStatusList (
     ReadOnly INTEGER NOT NULL DEFAULT 0,
     OEM INTEGER NOT NULL DEFAULT 0
 );
+INSERT INTO ClaimStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 1, 'Submitted', 1, 1 );
+INSERT INTO ClaimStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 2, 'In Process', 0, 1 );
+INSERT INTO ClaimStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 3, 'Reimbursed', 1, 1 );
+INSERT INTO ClaimStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 4, 'Denied', 0, 1 );
+INSERT INTO ClaimStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 5, 'Appealed', 0, 1 );
 
 CREATE TABLE CorrespondenceReasonList (
     Identifier INTEGER NOT NULL PRIMARY KEY,
@@ -407,6 +431,12 @@ CREATE TABLE CorrespondenceReasonList (
     ReadOnly INTEGER NOT NULL DEFAULT 0,
     OEM INTEGER NOT NULL DEFAULT 0
 );
+INSERT INTO CorrespondenceReasonList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 1, 'Payment of a Bill', 0, 1 );
+INSERT INTO CorrespondenceReasonList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 2, 'Dispute of a Bill', 0, 1 );
+INSERT INTO CorrespondenceReasonList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 3, 'Claim for Reimbursement', 0, 1 );
+INSERT INTO CorrespondenceReasonList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 4, 'Appeal of a Decision', 0, 1 );
+INSERT INTO CorrespondenceReasonList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 5, 'Request for Information', 0, 1 );
+INSERT INTO CorrespondenceReasonList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 6, 'Other', 0, 1 );
 
 CREATE TABLE CorrespondenceStatusList (
     Identifier INTEGER NOT NULL PRIMARY KEY,
@@ -415,6 +445,11 @@ CREATE TABLE CorrespondenceStatusList (
     ReadOnly INTEGER NOT NULL DEFAULT 0,
     OEM INTEGER NOT NULL DEFAULT 0
 );
+INSERT INTO CorrespondenceStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 1, 'Sent, Awaiting Reply', 0, 1 );
+INSERT INTO CorrespondenceStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 2, 'Reply Received', 0, 1 );
+INSERT INTO CorrespondenceStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 3, 'Follow-Up Needed', 0, 1 );
+INSERT INTO CorrespondenceStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 4, 'Resolved', 0, 1 );
+INSERT INTO CorrespondenceStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 5, 'Unresolved', 0, 1 );
 
 CREATE TABLE EmploymentStatusList (
     Identifier INTEGER NOT NULL PRIMARY KEY,
@@ -423,6 +458,12 @@ CREATE TABLE EmploymentStatusList (
     ReadOnly INTEGER NOT NULL DEFAULT 0,
     OEM INTEGER NOT NULL DEFAULT 0
 );
+INSERT INTO EmploymentStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 1, 'Employed', 0, 1 );
+INSERT INTO EmploymentStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 2, 'Self-Employed', 0, 1 );
+INSERT INTO EmploymentStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 3, 'Full-Time Student', 1, 1 );
+INSERT INTO EmploymentStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 4, 'Part-Time Student', 0, 1 );
+INSERT INTO EmploymentStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 5, 'Not Employed', 0, 1 );
+INSERT INTO EmploymentStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 6, 'Retired', 0, 1 );
 
 CREATE TABLE EOBReasonList (
     Identifier INTEGER NOT NULL PRIMARY KEY,
@@ -431,6 +472,17 @@ CREATE TABLE EOBReasonList (
     ReadOnly INTEGER NOT NULL DEFAULT 0,
     OEM INTEGER NOT NULL DEFAULT 0
 );
+INSERT INTO EOBReasonList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 1, 'Applied to Deductible', 0, 1 );
+INSERT INTO EOBReasonList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 2, 'Co-payment', 0, 1 );
+INSERT INTO EOBReasonList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 3, 'Co-insurance', 0, 1 );
+INSERT INTO EOBReasonList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 4, 'Service Not Covered', 0, 1 );
+INSERT INTO EOBReasonList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 5, 'Above Usual and Customary Charges', 0, 1 );
+INSERT INTO EOBReasonList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 6, 'Network Discount', 0, 1 );
+INSERT INTO EOBReasonList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 7, 'Out of Network', 0, 1 );
+INSERT INTO EOBReasonList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 8, 'Benefit Limit Reached', 0, 1 );
+INSERT INTO EOBReasonList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 9, 'Prior Authorization Missing', 0, 1 );
+INSERT INTO EOBReasonList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 10, 'Duplicate Claim', 0, 1 );
+INSERT INTO EOBReasonList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 11, 'Other', 0, 1 );
 
 CREATE TABLE GenderList (
     Identifier INTEGER NOT NULL PRIMARY KEY,
@@ -439,6 +491,8 @@ CREATE TABLE GenderList (
     ReadOnly INTEGER NOT NULL DEFAULT 0,
     OEM INTEGER NOT NULL DEFAULT 0
 );
+INSERT INTO GenderList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 1, 'Male', 1, 1 );
+INSERT INTO GenderList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 2, 'Female', 1, 1 );
 
 CREATE TABLE HealthcareProviderTypeList (
     Identifier INTEGER NOT NULL PRIMARY KEY,
@@ -447,6 +501,19 @@ CREATE TABLE HealthcareProviderTypeList (
     ReadOnly INTEGER NOT NULL DEFAULT 0,
     OEM INTEGER NOT NULL DEFAULT 0
 );
+INSERT INTO HealthcareProviderTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 1, 'Family Doctor', 0, 1 );
+INSERT INTO HealthcareProviderTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 2, 'Medical Specialist', 0, 1 );
+INSERT INTO HealthcareProviderTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 3, 'Hospital', 0, 1 );
+INSERT INTO HealthcareProviderTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 4, 'Clinic', 0, 1 );
+INSERT INTO HealthcareProviderTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 5, 'Laboratory', 0, 1 );
+INSERT INTO HealthcareProviderTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 6, 'Pharmacy', 0, 1 );
+INSERT INTO HealthcareProviderTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 7, 'Dentist', 0, 1 );
+INSERT INTO HealthcareProviderTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 8, 'Eye Doctor', 0, 1 );
+INSERT INTO HealthcareProviderTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 9, 'Therapist', 0, 1 );
+INSERT INTO HealthcareProviderTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 10, 'Chiropractor', 0, 1 );
+INSERT INTO HealthcareProviderTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 11, 'Ambulance Service', 0, 1 );
+INSERT INTO HealthcareProviderTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 12, 'Medical Equipment Supplier', 0, 1 );
+INSERT INTO HealthcareProviderTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 13, 'Other', 0, 1 );
 
 CREATE TABLE HowFollowUpList (
     Identifier INTEGER NOT NULL PRIMARY KEY,
@@ -455,6 +522,12 @@ CREATE TABLE HowFollowUpList (
     ReadOnly INTEGER NOT NULL DEFAULT 0,
     OEM INTEGER NOT NULL DEFAULT 0
 );
+INSERT INTO HowFollowUpList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 1, 'Second Notice', 0, 1 );
+INSERT INTO HowFollowUpList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 2, 'Past Due Notice', 0, 1 );
+INSERT INTO HowFollowUpList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 3, 'Final Notice', 0, 1 );
+INSERT INTO HowFollowUpList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 4, 'Corrected Statement', 0, 1 );
+INSERT INTO HowFollowUpList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 5, 'Balance after Insurance Payment', 0, 1 );
+INSERT INTO HowFollowUpList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 6, 'Collection Agency Notice', 0, 1 );
 
 CREATE TABLE HowPatientAmountList (
     Identifier INTEGER NOT NULL PRIMARY KEY,
@@ -463,6 +536,11 @@ CREATE TABLE HowPatientAmountList (
     ReadOnly INTEGER NOT NULL DEFAULT 0,
     OEM INTEGER NOT NULL DEFAULT 0
 );
+INSERT INTO HowPatientAmountList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 1, 'From the Explanation of Benefits', 0, 1 );
+INSERT INTO HowPatientAmountList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 2, 'As Stated on the Bill', 0, 1 );
+INSERT INTO HowPatientAmountList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 3, 'Estimated from the Policy''s Benefits', 0, 1 );
+INSERT INTO HowPatientAmountList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 4, 'Co-payment Due at the Time of Service', 0, 1 );
+INSERT INTO HowPatientAmountList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 5, 'Not Covered by Insurance', 0, 1 );
 
 CREATE TABLE MaritalStatusList (
     Identifier INTEGER NOT NULL PRIMARY KEY,
@@ -471,6 +549,12 @@ CREATE TABLE MaritalStatusList (
     ReadOnly INTEGER NOT NULL DEFAULT 0,
     OEM INTEGER NOT NULL DEFAULT 0
 );
+INSERT INTO MaritalStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 1, 'Single', 0, 1 );
+INSERT INTO MaritalStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 2, 'Married', 0, 1 );
+INSERT INTO MaritalStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 3, 'Domestic Partnership', 0, 1 );
+INSERT INTO MaritalStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 4, 'Separated', 0, 1 );
+INSERT INTO MaritalStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 5, 'Divorced', 0, 1 );
+INSERT INTO MaritalStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 6, 'Widowed', 0, 1 );
 
 CREATE TABLE LetterTypeList (
     Identifier INTEGER NOT NULL PRIMARY KEY,
@@ -479,6 +563,11 @@ CREATE TABLE LetterTypeList (
     ReadOnly INTEGER NOT NULL DEFAULT 0,
     OEM INTEGER NOT NULL DEFAULT 0
 );
+INSERT INTO LetterTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 1, 'Letter to a Provider about a Medical Bill', 1, 1 );
+INSERT INTO LetterTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 2, 'Letter with a Payment to a Provider', 0, 1 );
+INSERT INTO LetterTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 3, 'Claim for Reimbursement to an Insurer', 0, 1 );
+INSERT INTO LetterTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 4, 'Appeal to an Insurer', 0, 1 );
+INSERT INTO LetterTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 5, 'Other Letter', 0, 1 );
 
 CREATE TABLE ClaimSubmissionByList (
     Identifier INTEGER NOT NULL PRIMARY KEY,
@@ -487,6 +576,8 @@ CREATE TABLE ClaimSubmissionByList (
     ReadOnly INTEGER NOT NULL DEFAULT 0,
     OEM INTEGER NOT NULL DEFAULT 0
 );
+INSERT INTO ClaimSubmissionByList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 1, 'The Provider Submits Claims to the Insurer', 0, 1 );
+INSERT INTO ClaimSubmissionByList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 2, 'The Patient Pays and Claims Reimbursement', 1, 1 );
 
 CREATE TABLE PaymentTypeList (
     Identifier INTEGER NOT NULL PRIMARY KEY,
@@ -495,6 +586,13 @@ CREATE TABLE PaymentTypeList (
     ReadOnly INTEGER NOT NULL DEFAULT 0,
     OEM INTEGER NOT NULL DEFAULT 0
 );
+INSERT INTO PaymentTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 1, 'Co-payment', 0, 1 );
+INSERT INTO PaymentTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 2, 'Deductible', 0, 1 );
+INSERT INTO PaymentTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 3, 'Co-insurance', 0, 1 );
+INSERT INTO PaymentTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 4, 'Not Covered by Insurance', 0, 1 );
+INSERT INTO PaymentTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 5, 'Encounter Fee', 0, 1 );
+INSERT INTO PaymentTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 6, 'To Be Reimbursed by the Insurer', 1, 1 );
+INSERT INTO PaymentTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 7, 'Other', 0, 1 );
 
 CREATE TABLE PolicyTypeList (
     Identifier INTEGER NOT NULL PRIMARY KEY,
@@ -504,6 +602,12 @@ CREATE TABLE PolicyTypeList (
     ReadOnly INTEGER NOT NULL DEFAULT 0,
     OEM INTEGER NOT NULL DEFAULT 0
 );
+INSERT INTO PolicyTypeList ( Identifier, Description, ShortDescription, ReadOnly, OEM ) VALUES ( 1, 'Medical Insurance', 'Medical', 1, 1 );
+INSERT INTO PolicyTypeList ( Identifier, Description, ShortDescription, ReadOnly, OEM ) VALUES ( 2, 'Dental Insurance', 'Dental', 0, 1 );
+INSERT INTO PolicyTypeList ( Identifier, Description, ShortDescription, ReadOnly, OEM ) VALUES ( 3, 'Vision Insurance', 'Vision', 0, 1 );
+INSERT INTO PolicyTypeList ( Identifier, Description, ShortDescription, ReadOnly, OEM ) VALUES ( 4, 'Prescription Drug Insurance', 'Drugs', 0, 1 );
+INSERT INTO PolicyTypeList ( Identifier, Description, ShortDescription, ReadOnly, OEM ) VALUES ( 5, 'Supplemental Insurance', 'Suppl.', 0, 1 );
+INSERT INTO PolicyTypeList ( Identifier, Description, ShortDescription, ReadOnly, OEM ) VALUES ( 6, 'Long-Term Care Insurance', 'LTC', 0, 1 );
 
 CREATE TABLE RelationshipToInsured (
     Identifier INTEGER NOT NULL PRIMARY KEY,
@@ -512,6 +616,10 @@ CREATE TABLE RelationshipToInsured (
     ReadOnly INTEGER NOT NULL DEFAULT 0,
     OEM INTEGER NOT NULL DEFAULT 0
 );
+INSERT INTO RelationshipToInsured ( Identifier, Description, ReadOnly, OEM ) VALUES ( 1, 'Self', 1, 1 );
+INSERT INTO RelationshipToInsured ( Identifier, Description, ReadOnly, OEM ) VALUES ( 2, 'Spouse', 1, 1 );
+INSERT INTO RelationshipToInsured ( Identifier, Description, ReadOnly, OEM ) VALUES ( 3, 'Child', 1, 1 );
+INSERT INTO RelationshipToInsured ( Identifier, Description, ReadOnly, OEM ) VALUES ( 4, 'Other', 1, 1 );
 
 CREATE TABLE MedicalBillStatusList (
     Identifier INTEGER NOT NULL PRIMARY KEY,
@@ -522,6 +630,12 @@ CREATE TABLE MedicalBillStatusList (
     ShortDescription TEXT COLLATE NOCASE,
     OEM INTEGER NOT NULL DEFAULT 0
 );
+INSERT INTO MedicalBillStatusList ( Identifier, Description, WantLetter, ReadOnly, ShortDescription, OEM ) VALUES ( 1, 'Received, Not Yet Paid', 0, 0, 'Open', 1 );
+INSERT INTO MedicalBillStatusList ( Identifier, Description, WantLetter, ReadOnly, ShortDescription, OEM ) VALUES ( 2, 'Disputed: Wrong or Missing Coverage Data', 1, 1, 'Coverage Data', 1 );
+INSERT INTO MedicalBillStatusList ( Identifier, Description, WantLetter, ReadOnly, ShortDescription, OEM ) VALUES ( 3, 'Waiting for the Explanation of Benefits', 0, 0, 'Awaiting EOB', 1 );
+INSERT INTO MedicalBillStatusList ( Identifier, Description, WantLetter, ReadOnly, ShortDescription, OEM ) VALUES ( 4, 'Partly Paid', 0, 0, 'Partly Paid', 1 );
+INSERT INTO MedicalBillStatusList ( Identifier, Description, WantLetter, ReadOnly, ShortDescription, OEM ) VALUES ( 5, 'Paid in Full', 0, 0, 'Paid', 1 );
+INSERT INTO MedicalBillStatusList ( Identifier, Description, WantLetter, ReadOnly, ShortDescription, OEM ) VALUES ( 6, 'Disputed: Unrecognized Charges', 1, 1, 'Unrecognized', 1 );
 
 CREATE TABLE RelationshipDetailsList (
     Identifier INTEGER NOT NULL PRIMARY KEY,
@@ -532,6 +646,17 @@ CREATE TABLE RelationshipDetailsList (
     ReadOnly INTEGER NOT NULL DEFAULT 0,
     OEM INTEGER NOT NULL DEFAULT 0
 );
+INSERT INTO RelationshipDetailsList ( Identifier, Description, RelationshipID, Gender, ReadOnly, OEM ) VALUES ( 1, 'Husband', 2, 1, 0, 1 );
+INSERT INTO RelationshipDetailsList ( Identifier, Description, RelationshipID, Gender, ReadOnly, OEM ) VALUES ( 2, 'Wife', 2, 2, 0, 1 );
+INSERT INTO RelationshipDetailsList ( Identifier, Description, RelationshipID, Gender, ReadOnly, OEM ) VALUES ( 3, 'Son', 3, 1, 0, 1 );
+INSERT INTO RelationshipDetailsList ( Identifier, Description, RelationshipID, Gender, ReadOnly, OEM ) VALUES ( 4, 'Daughter', 3, 2, 0, 1 );
+INSERT INTO RelationshipDetailsList ( Identifier, Description, RelationshipID, Gender, ReadOnly, OEM ) VALUES ( 5, 'Stepson', 3, 1, 0, 1 );
+INSERT INTO RelationshipDetailsList ( Identifier, Description, RelationshipID, Gender, ReadOnly, OEM ) VALUES ( 6, 'Stepdaughter', 3, 2, 0, 1 );
+INSERT INTO RelationshipDetailsList ( Identifier, Description, RelationshipID, ReadOnly, OEM ) VALUES ( 7, 'Foster Child', 3, 0, 1 );
+INSERT INTO RelationshipDetailsList ( Identifier, Description, RelationshipID, ReadOnly, OEM ) VALUES ( 8, 'Domestic Partner', 4, 0, 1 );
+INSERT INTO RelationshipDetailsList ( Identifier, Description, RelationshipID, ReadOnly, OEM ) VALUES ( 9, 'Parent', 4, 0, 1 );
+INSERT INTO RelationshipDetailsList ( Identifier, Description, RelationshipID, ReadOnly, OEM ) VALUES ( 10, 'Grandchild', 4, 0, 1 );
+INSERT INTO RelationshipDetailsList ( Identifier, Description, RelationshipID, ReadOnly, OEM ) VALUES ( 11, 'Other Dependent', 4, 0, 1 );
 
 CREATE TABLE SalutationList (
     Identifier INTEGER NOT NULL PRIMARY KEY,
@@ -540,6 +665,13 @@ CREATE TABLE SalutationList (
     ReadOnly INTEGER NOT NULL DEFAULT 0,
     OEM INTEGER NOT NULL DEFAULT 0
 );
+INSERT INTO SalutationList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 1, 'Mr.', 0, 1 );
+INSERT INTO SalutationList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 2, 'Mrs.', 0, 1 );
+INSERT INTO SalutationList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 3, 'Ms.', 0, 1 );
+INSERT INTO SalutationList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 4, 'Miss', 0, 1 );
+INSERT INTO SalutationList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 5, 'Dr.', 0, 1 );
+INSERT INTO SalutationList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 6, 'Prof.', 0, 1 );
+INSERT INTO SalutationList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 7, 'Rev.', 0, 1 );
 
 -- The settings, one row per key
 CREATE TABLE PermanentValues (
@@ -643,139 +775,5 @@ INSERT INTO PermanentValues ( Identifier, DefaultValue ) VALUES ( 'GraphFill', '
 INSERT INTO PermanentValues ( Identifier, DefaultValue ) VALUES ( 'LastBoot.Date', NULL );
 INSERT INTO PermanentValues ( Identifier, DefaultValue ) VALUES ( 'LastBoot.ProgramVersion', NULL );
 INSERT INTO PermanentValues ( Identifier, DefaultValue ) VALUES ( 'LastBoot.DatabaseVersion', NULL );
-
--- The rows delivered in the code lists
-INSERT INTO BenefitClassList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 1, 'General Medical Care', 1, 1 );
-INSERT INTO BenefitClassList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 2, 'Preventive Care', 0, 1 );
-INSERT INTO BenefitClassList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 3, 'Specialist Care', 0, 1 );
-INSERT INTO BenefitClassList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 4, 'Hospital Stay', 0, 1 );
-INSERT INTO BenefitClassList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 5, 'Outpatient Surgery', 0, 1 );
-INSERT INTO BenefitClassList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 6, 'Emergency Room', 0, 1 );
-INSERT INTO BenefitClassList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 7, 'Urgent Care', 0, 1 );
-INSERT INTO BenefitClassList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 8, 'Laboratory and X-Ray', 0, 1 );
-INSERT INTO BenefitClassList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 9, 'Prescription Drugs', 0, 1 );
-INSERT INTO BenefitClassList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 10, 'Mental Health Care', 0, 1 );
-INSERT INTO BenefitClassList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 11, 'Physical Therapy', 0, 1 );
-INSERT INTO BenefitClassList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 12, 'Chiropractic Care', 0, 1 );
-INSERT INTO BenefitClassList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 13, 'Maternity Care', 0, 1 );
-INSERT INTO BenefitClassList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 14, 'Dental Care', 0, 1 );
-INSERT INTO BenefitClassList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 15, 'Vision Care', 0, 1 );
-INSERT INTO BenefitClassList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 16, 'Medical Equipment and Supplies', 0, 1 );
-INSERT INTO BenefitClassList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 17, 'Ambulance', 0, 1 );
-INSERT INTO NetworkClassList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 1, 'In Network', 1, 1 );
-INSERT INTO NetworkClassList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 2, 'Out of Network', 0, 1 );
-INSERT INTO ClaimStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 1, 'Submitted', 1, 1 );
-INSERT INTO ClaimStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 2, 'In Process', 0, 1 );
-INSERT INTO ClaimStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 3, 'Reimbursed', 1, 1 );
-INSERT INTO ClaimStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 4, 'Denied', 0, 1 );
-INSERT INTO ClaimStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 5, 'Appealed', 0, 1 );
-INSERT INTO CorrespondenceReasonList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 1, 'Payment of a Bill', 0, 1 );
-INSERT INTO CorrespondenceReasonList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 2, 'Dispute of a Bill', 0, 1 );
-INSERT INTO CorrespondenceReasonList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 3, 'Claim for Reimbursement', 0, 1 );
-INSERT INTO CorrespondenceReasonList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 4, 'Appeal of a Decision', 0, 1 );
-INSERT INTO CorrespondenceReasonList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 5, 'Request for Information', 0, 1 );
-INSERT INTO CorrespondenceReasonList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 6, 'Other', 0, 1 );
-INSERT INTO CorrespondenceStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 1, 'Sent, Awaiting Reply', 0, 1 );
-INSERT INTO CorrespondenceStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 2, 'Reply Received', 0, 1 );
-INSERT INTO CorrespondenceStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 3, 'Follow-Up Needed', 0, 1 );
-INSERT INTO CorrespondenceStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 4, 'Resolved', 0, 1 );
-INSERT INTO CorrespondenceStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 5, 'Unresolved', 0, 1 );
-INSERT INTO EmploymentStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 1, 'Employed', 0, 1 );
-INSERT INTO EmploymentStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 2, 'Self-Employed', 0, 1 );
-INSERT INTO EmploymentStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 3, 'Full-Time Student', 1, 1 );
-INSERT INTO EmploymentStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 4, 'Part-Time Student', 0, 1 );
-INSERT INTO EmploymentStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 5, 'Not Employed', 0, 1 );
-INSERT INTO EmploymentStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 6, 'Retired', 0, 1 );
-INSERT INTO EOBReasonList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 1, 'Applied to Deductible', 0, 1 );
-INSERT INTO EOBReasonList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 2, 'Co-payment', 0, 1 );
-INSERT INTO EOBReasonList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 3, 'Co-insurance', 0, 1 );
-INSERT INTO EOBReasonList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 4, 'Service Not Covered', 0, 1 );
-INSERT INTO EOBReasonList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 5, 'Above Usual and Customary Charges', 0, 1 );
-INSERT INTO EOBReasonList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 6, 'Network Discount', 0, 1 );
-INSERT INTO EOBReasonList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 7, 'Out of Network', 0, 1 );
-INSERT INTO EOBReasonList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 8, 'Benefit Limit Reached', 0, 1 );
-INSERT INTO EOBReasonList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 9, 'Prior Authorization Missing', 0, 1 );
-INSERT INTO EOBReasonList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 10, 'Duplicate Claim', 0, 1 );
-INSERT INTO EOBReasonList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 11, 'Other', 0, 1 );
-INSERT INTO GenderList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 1, 'Male', 1, 1 );
-INSERT INTO GenderList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 2, 'Female', 1, 1 );
-INSERT INTO HealthcareProviderTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 1, 'Family Doctor', 0, 1 );
-INSERT INTO HealthcareProviderTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 2, 'Medical Specialist', 0, 1 );
-INSERT INTO HealthcareProviderTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 3, 'Hospital', 0, 1 );
-INSERT INTO HealthcareProviderTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 4, 'Clinic', 0, 1 );
-INSERT INTO HealthcareProviderTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 5, 'Laboratory', 0, 1 );
-INSERT INTO HealthcareProviderTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 6, 'Pharmacy', 0, 1 );
-INSERT INTO HealthcareProviderTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 7, 'Dentist', 0, 1 );
-INSERT INTO HealthcareProviderTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 8, 'Eye Doctor', 0, 1 );
-INSERT INTO HealthcareProviderTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 9, 'Therapist', 0, 1 );
-INSERT INTO HealthcareProviderTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 10, 'Chiropractor', 0, 1 );
-INSERT INTO HealthcareProviderTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 11, 'Ambulance Service', 0, 1 );
-INSERT INTO HealthcareProviderTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 12, 'Medical Equipment Supplier', 0, 1 );
-INSERT INTO HealthcareProviderTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 13, 'Other', 0, 1 );
-INSERT INTO HowFollowUpList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 1, 'Second Notice', 0, 1 );
-INSERT INTO HowFollowUpList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 2, 'Past Due Notice', 0, 1 );
-INSERT INTO HowFollowUpList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 3, 'Final Notice', 0, 1 );
-INSERT INTO HowFollowUpList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 4, 'Corrected Statement', 0, 1 );
-INSERT INTO HowFollowUpList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 5, 'Balance after Insurance Payment', 0, 1 );
-INSERT INTO HowFollowUpList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 6, 'Collection Agency Notice', 0, 1 );
-INSERT INTO HowPatientAmountList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 1, 'From the Explanation of Benefits', 0, 1 );
-INSERT INTO HowPatientAmountList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 2, 'As Stated on the Bill', 0, 1 );
-INSERT INTO HowPatientAmountList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 3, 'Estimated from the Policy''s Benefits', 0, 1 );
-INSERT INTO HowPatientAmountList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 4, 'Co-payment Due at the Time of Service', 0, 1 );
-INSERT INTO HowPatientAmountList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 5, 'Not Covered by Insurance', 0, 1 );
-INSERT INTO MaritalStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 1, 'Single', 0, 1 );
-INSERT INTO MaritalStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 2, 'Married', 0, 1 );
-INSERT INTO MaritalStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 3, 'Domestic Partnership', 0, 1 );
-INSERT INTO MaritalStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 4, 'Separated', 0, 1 );
-INSERT INTO MaritalStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 5, 'Divorced', 0, 1 );
-INSERT INTO MaritalStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 6, 'Widowed', 0, 1 );
-INSERT INTO LetterTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 1, 'Letter to a Provider about a Medical Bill', 1, 1 );
-INSERT INTO LetterTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 2, 'Letter with a Payment to a Provider', 0, 1 );
-INSERT INTO LetterTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 3, 'Claim for Reimbursement to an Insurer', 0, 1 );
-INSERT INTO LetterTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 4, 'Appeal to an Insurer', 0, 1 );
-INSERT INTO LetterTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 5, 'Other Letter', 0, 1 );
-INSERT INTO ClaimSubmissionByList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 1, 'The Provider Submits Claims to the Insurer', 0, 1 );
-INSERT INTO ClaimSubmissionByList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 2, 'The Patient Pays and Claims Reimbursement', 1, 1 );
-INSERT INTO PaymentTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 1, 'Co-payment', 0, 1 );
-INSERT INTO PaymentTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 2, 'Deductible', 0, 1 );
-INSERT INTO PaymentTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 3, 'Co-insurance', 0, 1 );
-INSERT INTO PaymentTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 4, 'Not Covered by Insurance', 0, 1 );
-INSERT INTO PaymentTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 5, 'Encounter Fee', 0, 1 );
-INSERT INTO PaymentTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 6, 'To Be Reimbursed by the Insurer', 1, 1 );
-INSERT INTO PaymentTypeList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 7, 'Other', 0, 1 );
-INSERT INTO PolicyTypeList ( Identifier, Description, ShortDescription, ReadOnly, OEM ) VALUES ( 1, 'Medical Insurance', 'Medical', 1, 1 );
-INSERT INTO PolicyTypeList ( Identifier, Description, ShortDescription, ReadOnly, OEM ) VALUES ( 2, 'Dental Insurance', 'Dental', 0, 1 );
-INSERT INTO PolicyTypeList ( Identifier, Description, ShortDescription, ReadOnly, OEM ) VALUES ( 3, 'Vision Insurance', 'Vision', 0, 1 );
-INSERT INTO PolicyTypeList ( Identifier, Description, ShortDescription, ReadOnly, OEM ) VALUES ( 4, 'Prescription Drug Insurance', 'Drugs', 0, 1 );
-INSERT INTO PolicyTypeList ( Identifier, Description, ShortDescription, ReadOnly, OEM ) VALUES ( 5, 'Supplemental Insurance', 'Suppl.', 0, 1 );
-INSERT INTO PolicyTypeList ( Identifier, Description, ShortDescription, ReadOnly, OEM ) VALUES ( 6, 'Long-Term Care Insurance', 'LTC', 0, 1 );
-INSERT INTO RelationshipToInsured ( Identifier, Description, ReadOnly, OEM ) VALUES ( 1, 'Self', 1, 1 );
-INSERT INTO RelationshipToInsured ( Identifier, Description, ReadOnly, OEM ) VALUES ( 2, 'Spouse', 1, 1 );
-INSERT INTO RelationshipToInsured ( Identifier, Description, ReadOnly, OEM ) VALUES ( 3, 'Child', 1, 1 );
-INSERT INTO RelationshipToInsured ( Identifier, Description, ReadOnly, OEM ) VALUES ( 4, 'Other', 1, 1 );
-INSERT INTO MedicalBillStatusList ( Identifier, Description, WantLetter, ReadOnly, ShortDescription, OEM ) VALUES ( 1, 'Received, Not Yet Paid', 0, 0, 'Open', 1 );
-INSERT INTO MedicalBillStatusList ( Identifier, Description, WantLetter, ReadOnly, ShortDescription, OEM ) VALUES ( 2, 'Disputed: Wrong or Missing Coverage Data', 1, 1, 'Coverage Data', 1 );
-INSERT INTO MedicalBillStatusList ( Identifier, Description, WantLetter, ReadOnly, ShortDescription, OEM ) VALUES ( 3, 'Waiting for the Explanation of Benefits', 0, 0, 'Awaiting EOB', 1 );
-INSERT INTO MedicalBillStatusList ( Identifier, Description, WantLetter, ReadOnly, ShortDescription, OEM ) VALUES ( 4, 'Partly Paid', 0, 0, 'Partly Paid', 1 );
-INSERT INTO MedicalBillStatusList ( Identifier, Description, WantLetter, ReadOnly, ShortDescription, OEM ) VALUES ( 5, 'Paid in Full', 0, 0, 'Paid', 1 );
-INSERT INTO MedicalBillStatusList ( Identifier, Description, WantLetter, ReadOnly, ShortDescription, OEM ) VALUES ( 6, 'Disputed: Unrecognized Charges', 1, 1, 'Unrecognized', 1 );
-INSERT INTO RelationshipDetailsList ( Identifier, Description, RelationshipID, Gender, ReadOnly, OEM ) VALUES ( 1, 'Husband', 2, 1, 0, 1 );
-INSERT INTO RelationshipDetailsList ( Identifier, Description, RelationshipID, Gender, ReadOnly, OEM ) VALUES ( 2, 'Wife', 2, 2, 0, 1 );
-INSERT INTO RelationshipDetailsList ( Identifier, Description, RelationshipID, Gender, ReadOnly, OEM ) VALUES ( 3, 'Son', 3, 1, 0, 1 );
-INSERT INTO RelationshipDetailsList ( Identifier, Description, RelationshipID, Gender, ReadOnly, OEM ) VALUES ( 4, 'Daughter', 3, 2, 0, 1 );
-INSERT INTO RelationshipDetailsList ( Identifier, Description, RelationshipID, Gender, ReadOnly, OEM ) VALUES ( 5, 'Stepson', 3, 1, 0, 1 );
-INSERT INTO RelationshipDetailsList ( Identifier, Description, RelationshipID, Gender, ReadOnly, OEM ) VALUES ( 6, 'Stepdaughter', 3, 2, 0, 1 );
-INSERT INTO RelationshipDetailsList ( Identifier, Description, RelationshipID, ReadOnly, OEM ) VALUES ( 7, 'Foster Child', 3, 0, 1 );
-INSERT INTO RelationshipDetailsList ( Identifier, Description, RelationshipID, ReadOnly, OEM ) VALUES ( 8, 'Domestic Partner', 4, 0, 1 );
-INSERT INTO RelationshipDetailsList ( Identifier, Description, RelationshipID, ReadOnly, OEM ) VALUES ( 9, 'Parent', 4, 0, 1 );
-INSERT INTO RelationshipDetailsList ( Identifier, Description, RelationshipID, ReadOnly, OEM ) VALUES ( 10, 'Grandchild', 4, 0, 1 );
-INSERT INTO RelationshipDetailsList ( Identifier, Description, RelationshipID, ReadOnly, OEM ) VALUES ( 11, 'Other Dependent', 4, 0, 1 );
-INSERT INTO SalutationList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 1, 'Mr.', 0, 1 );
-INSERT INTO SalutationList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 2, 'Mrs.', 0, 1 );
-INSERT INTO SalutationList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 3, 'Ms.', 0, 1 );
-INSERT INTO SalutationList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 4, 'Miss', 0, 1 );
-INSERT INTO SalutationList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 5, 'Dr.', 0, 1 );
-INSERT INTO SalutationList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 6, 'Prof.', 0, 1 );
-INSERT INTO SalutationList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 7, 'Rev.', 0, 1 );
 
 COMMIT;

@@ -76,5 +76,5 @@ const TTableDefinition* TSchemaCatalog::find(const QString& tableName)
 QList<TScriptFragment> TSchemaCatalog::fragments()
 {
     // The record-lock tables join here as their unit provides them.
-    return {TPermanentValuesTable::scriptFragment(), TLookupListCatalog::deliveredRowsFragment()};
+    return {TPermanentValuesTable::scriptFragment()};
 }

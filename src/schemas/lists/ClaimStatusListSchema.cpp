@@ -1,3 +1,16 @@
 #include "schemas/lists/ClaimStatusListSchema.h"
 
-QUILLORY_LOOKUP_LIST_IMPL(ClaimStatusList, 12350, QUILLORY_LOOKUP_LIST_COLUMNS)
+namespace {
+
+// The rows a new database holds.
+const TListRow kRows[] = {
+    {.identifier = 1, .description = "Submitted", .readOnly = true},
+    {.identifier = 2, .description = "In Process"},
+    {.identifier = 3, .description = "Reimbursed", .readOnly = true},
+    {.identifier = 4, .description = "Denied"},
+    {.identifier = 5, .description = "Appealed"},
+};
+
+}  // namespace
+
+QUILLORY_LOOKUP_LIST_IMPL(ClaimStatusList, 12350, QUILLORY_LOOKUP_LIST_COLUMNS, kRows)

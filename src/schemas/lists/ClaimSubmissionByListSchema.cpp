@@ -1,3 +1,13 @@
 #include "schemas/lists/ClaimSubmissionByListSchema.h"
 
-QUILLORY_LOOKUP_LIST_IMPL(ClaimSubmissionByList, 12300, QUILLORY_LOOKUP_LIST_COLUMNS)
+namespace {
+
+// The rows a new database holds.
+const TListRow kRows[] = {
+    {.identifier = 1, .description = "The Provider Submits Claims to the Insurer"},
+    {.identifier = 2, .description = "The Patient Pays and Claims Reimbursement", .readOnly = true},
+};
+
+}  // namespace
+
+QUILLORY_LOOKUP_LIST_IMPL(ClaimSubmissionByList, 12300, QUILLORY_LOOKUP_LIST_COLUMNS, kRows)

@@ -1,3 +1,17 @@
 #include "schemas/lists/CorrespondenceReasonListSchema.h"
 
-QUILLORY_LOOKUP_LIST_IMPL(CorrespondenceReasonList, 12350, QUILLORY_LOOKUP_LIST_COLUMNS)
+namespace {
+
+// The rows a new database holds.
+const TListRow kRows[] = {
+    {.identifier = 1, .description = "Payment of a Bill"},
+    {.identifier = 2, .description = "Dispute of a Bill"},
+    {.identifier = 3, .description = "Claim for Reimbursement"},
+    {.identifier = 4, .description = "Appeal of a Decision"},
+    {.identifier = 5, .description = "Request for Information"},
+    {.identifier = 6, .description = "Other"},
+};
+
+}  // namespace
+
+QUILLORY_LOOKUP_LIST_IMPL(CorrespondenceReasonList, 12350, QUILLORY_LOOKUP_LIST_COLUMNS, kRows)

@@ -1,3 +1,13 @@
 #include "schemas/lists/GenderListSchema.h"
 
-QUILLORY_LOOKUP_LIST_IMPL(GenderList, 12600, QUILLORY_LOOKUP_LIST_COLUMNS)
+namespace {
+
+// The rows a new database holds.
+const TListRow kRows[] = {
+    {.identifier = 1, .description = "Male", .readOnly = true},
+    {.identifier = 2, .description = "Female", .readOnly = true},
+};
+
+}  // namespace
+
+QUILLORY_LOOKUP_LIST_IMPL(GenderList, 12600, QUILLORY_LOOKUP_LIST_COLUMNS, kRows)

@@ -8,6 +8,8 @@
 // number without a meaning of its own: the record window keeps it in a hidden field as
 // the text that getFieldValue gives and sets it back from that text, so that text is a
 // machine-readable one ("1234.50", whatever the locale) and is read back as such.
+#include <span>
+
 #include "schemas/household/TableSchema.h"
 
 // Column, type, length, caption, foreign-key table, required, default: the five columns
@@ -20,6 +22,22 @@
     X(OEM, Boolean, 1, "@@", "", false, "")
 
 #define QUILLORY_LOOKUP_LIST_COLUMNS(X) QUILLORY_LOOKUP_LIST_COLUMNS_OF_LENGTH(X, 72)
+
+// One row that a new database holds in a list; it carries OEM true. Columns that the list
+// does not have are passed over; null values (no short description, -1) are left out.
+struct TListRow {
+    int identifier;
+    const char* description;
+    // A row whose Identifier the program relies on: the user cannot change or delete it.
+    bool readOnly = false;
+    const char* shortDescription = nullptr;  // PolicyTypeList, MedicalBillStatusList
+    bool wantLetter = false;                 // MedicalBillStatusList
+    int relationshipID = -1;                 // RelationshipDetailsList
+    int gender = -1;                         // RelationshipDetailsList
+};
+
+// The rows as a table definition delivers them; they are kept for the program's life.
+std::span<const TDeliveredRow> deliveredListRows(std::span<const TColumnDefinition> columns, std::span<const TListRow> rows);
 
 class TLookupListSchema : public TTableSchema {
 public:
@@ -35,9 +53,10 @@ private:
     int m_itemDataField = -1;
 };
 
-// The definition of a list unit's table and the raiser of its errors, for the .cpp of a
-// plain list: QUILLORY_LOOKUP_LIST_IMPL(BenefitClassList, 12050, QUILLORY_LOOKUP_LIST_COLUMNS).
-#define QUILLORY_LOOKUP_LIST_IMPL(Table, ErrorBase, COLUMNS)                                          \
+// The definition of a list unit's table with its delivered rows (an array of TListRow),
+// its constructor and clone, for the unit's .cpp:
+//   QUILLORY_LOOKUP_LIST_IMPL(BenefitClassList, 12050, QUILLORY_LOOKUP_LIST_COLUMNS, kRows)
+#define QUILLORY_LOOKUP_LIST_IMPL(Table, ErrorBase, COLUMNS, Rows)                                    \
     namespace {                                                                                       \
     const TColumnDefinition k##Table##Columns[] = {COLUMNS(QUILLORY_COLUMN_DEFINITION)};              \
     }                                                                                                 \
@@ -53,7 +72,7 @@ private:
                 return std::make_unique<T##Table##Schema>(controller);                                \
             },                                                                                        \
             {},                                                                                       \
-            {},                                                                                       \
+            deliveredListRows(k##Table##Columns, Rows),                                               \
         };                                                                                            \
         return definition;                                                                            \
     }                                                                                                 \

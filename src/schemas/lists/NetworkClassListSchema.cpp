@@ -1,3 +1,13 @@
 #include "schemas/lists/NetworkClassListSchema.h"
 
-QUILLORY_LOOKUP_LIST_IMPL(NetworkClassList, 13300, QUILLORY_LOOKUP_LIST_COLUMNS)
+namespace {
+
+// The rows a new database holds.
+const TListRow kRows[] = {
+    {.identifier = 1, .description = "In Network", .readOnly = true},
+    {.identifier = 2, .description = "Out of Network"},
+};
+
+}  // namespace
+
+QUILLORY_LOOKUP_LIST_IMPL(NetworkClassList, 13300, QUILLORY_LOOKUP_LIST_COLUMNS, kRows)

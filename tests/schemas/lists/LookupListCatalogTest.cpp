@@ -2,8 +2,6 @@
 // database made by either creation script with the roles the program relies on.
 #include <gtest/gtest.h>
 
-#include "schemas/QStringPrinter.h"
-
 #include <QSet>
 
 #include "schemas/SchemaDatabase.h"
@@ -15,27 +13,38 @@ namespace {
 
 using quillory::test::SchemaEngine;
 
+// A delivered row's value of a column, or nullptr when the row leaves it out.
+const char* valueOf(const TDeliveredRow& row, const char* column)
+{
+    for (const TDeliveredValue& value : row.values)
+        if (qstrcmp(value.column, column) == 0)
+            return value.value;
+    return nullptr;
+}
+
 TEST(LookupListCatalog, DeliveredRowsAreSoundData)
 {
     TDataController dc;
     for (const TLookupList& list : TLookupListCatalog::lists()) {
         SCOPED_TRACE(list.definition->tableName);
         std::unique_ptr<TSchema> schema = list.definition->create(&dc);
-        EXPECT_FALSE(list.rows.empty());
+        EXPECT_FALSE(list.definition->deliveredRows.empty());
         QSet<int> keys;
         QSet<QString> descriptions;
-        for (const TDeliveredRow& row : list.rows) {
-            EXPECT_GT(row.identifier, 0);
-            EXPECT_FALSE(keys.contains(row.identifier)) << row.identifier;
-            keys.insert(row.identifier);
-            const QString description = QString::fromUtf8(row.description);
+        for (const TDeliveredRow& row : list.definition->deliveredRows) {
+            const int key = QString::fromLatin1(valueOf(row, "Identifier")).toInt();
+            EXPECT_GT(key, 0);
+            EXPECT_FALSE(keys.contains(key)) << key;
+            keys.insert(key);
+            const QString description = QString::fromUtf8(valueOf(row, "Description"));
             EXPECT_FALSE(description.isEmpty());
-            EXPECT_LE(description.size(), schema->getFieldLength(1)) << row.description;
-            EXPECT_FALSE(descriptions.contains(description.toUpper())) << row.description;
+            EXPECT_LE(description.size(), schema->getFieldLength(1)) << description.toStdString();
+            EXPECT_FALSE(descriptions.contains(description.toUpper())) << description.toStdString();
             descriptions.insert(description.toUpper());
-            if (row.shortDescription) {
+            EXPECT_STREQ(valueOf(row, "OEM"), "true");
+            if (const char* shortDescription = valueOf(row, "ShortDescription")) {
                 const int field = schema->getFieldNumber(QStringLiteral("ShortDescription"));
-                EXPECT_LE(QString::fromUtf8(row.shortDescription).size(), schema->getFieldLength(field)) << row.description;
+                EXPECT_LE(QString::fromUtf8(shortDescription).size(), schema->getFieldLength(field)) << shortDescription;
             }
         }
     }
@@ -46,23 +55,21 @@ class DeliveredRows : public quillory::test::SchemaDatabaseTest {};
 TEST_P(DeliveredRows, EveryListHoldsItsRowsAsDelivered)
 {
     for (const TLookupList& list : TLookupListCatalog::lists()) {
-        const QString table = QString::fromLatin1(list.definition->tableName);
         SCOPED_TRACE(list.definition->tableName);
         std::unique_ptr<TSchema> schema = list.definition->create(dc.get());
         ASSERT_TRUE(schema->restore());
-        ASSERT_EQ(schema->getRecordCount(), static_cast<int>(list.rows.size()));
+        const std::span<const TDeliveredRow> rows = list.definition->deliveredRows;
+        ASSERT_EQ(schema->getRecordCount(), static_cast<int>(rows.size()));
         const int readOnly = schema->getFieldNumber(QStringLiteral("ReadOnly"));
         const int oem = schema->getFieldNumber(QStringLiteral("OEM"));
         int i = 0;
         for (bool more = schema->first(); more; more = schema->next(), ++i) {
-            const TDeliveredRow& row = list.rows[static_cast<size_t>(i)];
-            EXPECT_EQ(schema->getCurrentIdentifier(), row.identifier);
-            EXPECT_EQ(schema->getFieldValue(1), QString::fromUtf8(row.description));
-            EXPECT_EQ(schema->getFieldValue(readOnly), row.readOnly ? "true" : "false") << row.description;
-            EXPECT_EQ(schema->getFieldValue(oem), "true") << row.description;
+            const TDeliveredRow& row = rows[static_cast<size_t>(i)];
+            EXPECT_EQ(schema->getFieldValue(0), valueOf(row, "Identifier"));
+            EXPECT_EQ(schema->getFieldValue(1), QString::fromUtf8(valueOf(row, "Description")));
+            EXPECT_EQ(schema->getFieldValue(readOnly), valueOf(row, "ReadOnly")) << valueOf(row, "Description");
+            EXPECT_EQ(schema->getFieldValue(oem), "true") << valueOf(row, "Description");
         }
-        // The statements of the script are the catalogue's own.
-        EXPECT_EQ(TLookupListCatalog::deliveredRowStatements(list, scriptEngine(engine())).size(), list.rows.size());
     }
 }
 

@@ -4,8 +4,6 @@
 // without regard to case, and ItemData surviving a save under a decimal-comma locale.
 #include <gtest/gtest.h>
 
-#include "schemas/QStringPrinter.h"
-
 #include <QLocale>
 
 #include "schemas/SchemaDatabase.h"

@@ -3,7 +3,7 @@
 // machine-readable text under any locale, sorting by Description and the combo fillers.
 #include <gtest/gtest.h>
 
-#include "schemas/QStringPrinter.h"
+#include "data/DatabaseFixture.h"  // QString in failure messages
 
 #include <QLocale>
 

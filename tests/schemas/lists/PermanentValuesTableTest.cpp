@@ -2,14 +2,12 @@
 // in a database made by either creation script, and keys found without regard to case.
 #include <gtest/gtest.h>
 
-#include "schemas/QStringPrinter.h"
-
 #include <QSet>
-#include <QSqlQuery>
 
 #include "data/LiteQuery.h"
 #include "schemas/SchemaDatabase.h"
 #include "schemas/lists/PermanentValuesTable.h"
+#include "support/ScriptedMessageBox.h"
 
 namespace {
 
@@ -113,9 +111,10 @@ TEST_P(PermanentValuesDatabase, KeysAreFoundWithoutRegardToCase)
 
     ASSERT_TRUE(db->exec(QStringLiteral("UPDATE PermanentValues SET Description = 'a@b.example' WHERE Identifier = 'Email'")));
     EXPECT_EQ(db->value(QStringLiteral("SELECT Description FROM PermanentValues WHERE Identifier = 'EMail'")).toString(), "a@b.example");
-    // One row per key, whatever its letter case.
-    QSqlQuery insert(db->setup());
-    EXPECT_FALSE(insert.exec(QStringLiteral("INSERT INTO PermanentValues ( Identifier ) VALUES ( 'email' )")));
+    // One row per key, whatever its letter case: a second one is refused.
+    quillory::test::messageBox().answer(mrCancel);
+    EXPECT_TRUE(dc->actionQuery(QStringLiteral("INSERT INTO PermanentValues ( Identifier ) VALUES ( 'email' )")));
+    EXPECT_EQ(quillory::test::messageBox().requests().size(), 1);
 }
 
 QUILLORY_INSTANTIATE_SCHEMA_ENGINES(PermanentValuesDatabase);

@@ -1,0 +1,42 @@
+#pragma once
+// The worker thread of an action statement (the controller's MultiThread mode). A
+// QSqlDatabase may only be used in the thread that opened it, so the worker opens a
+// connection of its own to the same database, runs the statement there and hands its
+// error dialog to the main thread.
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+
+class TConnection;
+
+class TActionQueryThread : public QThread {
+    Q_OBJECT
+public:
+    // Prepared on the main thread; start() runs it.
+    TActionQueryThread(const QString& statement, TConnection* connection);
+
+    QString statement() const { return m_statement; }
+    TConnection* connection() const { return m_connection; }
+    // The statement's real outcome, valid once the thread has finished.
+    bool failed() const { return m_failed; }
+    int rowsAffected() const { return m_rowsAffected; }
+
+    // The handshake statements of a new connection of the dialect; false with the error.
+    static bool runHandshake(QSqlDatabase& db, int dialect, int driverKind, QSqlError* error);
+    // Runs one statement; inside a PostgreSQL transaction it runs under a savepoint, so
+    // that a failed statement leaves the transaction usable.
+    static bool execute(QSqlDatabase& db, QSqlQuery& query, const QString& statement, bool underSavepoint, QSqlError* error);
+
+protected:
+    void run() override;
+
+private:
+    QString m_statement;
+    TConnection* m_connection;
+    QString m_sourceName;
+    int m_dialect;
+    int m_driverKind;
+    bool m_failed = true;
+    int m_rowsAffected = 0;
+};

@@ -1,0 +1,341 @@
+#include "data/LiteQuery.h"
+
+#include <QSqlRecord>
+
+#include <cmath>
+
+#include "data/ActionQuery.h"
+#include "data/DataController.h"
+#include "data/StandIns.h"
+#include "foundation/MessageDlg.h"
+
+namespace {
+
+// The invalid date of the date value class (1/128): a text that is no date reads so.
+constexpr TDateTime kInvalidDate = 0.0078125;
+
+int digits(const QChar* p, int count, bool& ok)
+{
+    int value = 0;
+    for (int i = 0; i < count; ++i) {
+        const char16_t c = p[i].unicode();
+        if (c < u'0' || c > u'9') {
+            ok = false;
+            return 0;
+        }
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+// "YYYY-MM-DD", optionally followed by " HH:MM:SS" or "THH:MM:SS" and a fraction.
+bool parseIsoText(const QString& text, TDateTime& serial)
+{
+    if (text.size() < 10 || text.at(4) != QLatin1Char('-') || text.at(7) != QLatin1Char('-'))
+        return false;
+    bool ok = true;
+    const QChar* p = text.constData();
+    const int year = digits(p, 4, ok), month = digits(p + 5, 2, ok), day = digits(p + 8, 2, ok);
+    int hour = 0, minute = 0, second = 0, msec = 0;
+    if (text.size() >= 19 && (text.at(10) == QLatin1Char(' ') || text.at(10) == QLatin1Char('T')) &&
+        text.at(13) == QLatin1Char(':') && text.at(16) == QLatin1Char(':')) {
+        hour = digits(p + 11, 2, ok);
+        minute = digits(p + 14, 2, ok);
+        second = digits(p + 17, 2, ok);
+        if (text.size() > 20 && text.at(19) == QLatin1Char('.')) {
+            const QString fraction = text.mid(20, 3).leftJustified(3, QLatin1Char('0'));
+            msec = digits(fraction.constData(), 3, ok);
+        }
+    } else if (text.size() != 10) {
+        return false;
+    }
+    const QDate date(year, month, day);
+    const QTime time(hour, minute, second, msec);
+    if (!ok || !date.isValid() || !time.isValid())
+        return false;
+    serial = toDateTimeSerial(date, time);
+    return true;
+}
+
+}  // namespace
+
+int fieldAsInteger(const QVariant& field)
+{
+    if (field.isNull())
+        return -1;
+    bool ok = false;
+    const int value = field.toInt(&ok);
+    if (ok)
+        return value;
+    const double real = field.toDouble(&ok);
+    if (ok)
+        return static_cast<int>(std::llround(real));
+    return fieldAsBoolean(field) ? 1 : 0;
+}
+
+double fieldAsDouble(const QVariant& field)
+{
+    if (field.isNull())
+        return -1.0;
+    return field.toDouble();
+}
+
+TDateTime fieldAsDateTime(const QVariant& field)
+{
+    if (field.isNull())
+        return sqlLiteral::kNullDate;
+    switch (field.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return field.toDouble();
+    case QMetaType::QDateTime: {
+        const QDateTime dt = field.toDateTime();
+        return toDateTimeSerial(dt.date(), dt.time());
+    }
+    case QMetaType::QDate: return toDateTimeSerial(field.toDate());
+    default: break;
+    }
+    const QString text = field.toString().trimmed();
+    TDateTime serial = 0;
+    if (parseIsoText(text, serial))
+        return serial;
+    bool ok = false;
+    const double number = text.toDouble(&ok);
+    return ok ? number : kInvalidDate;
+}
+
+bool fieldAsBoolean(const QVariant& field)
+{
+    if (field.isNull())
+        return false;
+    switch (field.typeId()) {
+    case QMetaType::Bool: return field.toBool();
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double: return field.toDouble() != 0.0;
+    default: break;
+    }
+    const QString text = field.toString().trimmed().toLower();
+    return text == QLatin1String("t") || text == QLatin1String("true") || text == QLatin1String("1") ||
+           text == QLatin1String("-1") || text == QLatin1String("y") || text == QLatin1String("yes");
+}
+
+QString fieldAsString(const QVariant& field)
+{
+    return field.isNull() ? QString() : field.toString();
+}
+
+TLiteQuery::TLiteQuery(const QString& select) : m_controller(TDataController::instance())
+{
+    const QByteArray method = (QStringLiteral("create( \"") + select + QStringLiteral("\" )")).toLatin1();
+    failure::guarded<ELiteQueryError, ELiteQueryAccessViolation>(5404, method.constData(), [&] { execute(select); });
+}
+
+TLiteQuery::TLiteQuery(TDataController* controller, const QString& select) : m_controller(controller)
+{
+    failure::guarded<ELiteQueryError, ELiteQueryAccessViolation>(5403, "createDC", [&] {
+        if (!m_controller)
+            throw EAccessViolation();
+        execute(select);
+    });
+}
+
+TLiteQuery::~TLiteQuery()
+{
+    m_query.finish();
+    m_query = QSqlQuery();
+    if (m_connection)
+        m_controller->releaseConnection(m_connection);
+    if (m_cursorPushed)
+        standin::popStatementCursor();
+}
+
+void TLiteQuery::execute(const QString& select)
+{
+    failure::guarded<ELiteQueryError, ELiteQueryAccessViolation>(5408, "execute", [&] {
+        m_sql = m_controller->getDriverKind() == 5 ? select + QStringLiteral(" FOR FETCH ONLY") : select;
+        m_connection = m_controller->getAvailableConnection(true, false);
+        if (!m_connection)
+            throw ELiteQueryError(QStringLiteral("execute - no database connection"), 5408);
+        m_connection->setLastSQL(m_sql);
+        m_controller->announce(m_sql, m_connection);
+        standin::pushStatementCursor();
+        m_cursorPushed = true;
+        QSqlDatabase db = m_connection->database();
+        const bool pinned = m_controller->pinnedConnection() == m_connection;
+        const bool savepoint = pinned && m_controller->getDialect() == sdPostgreSQL;
+        for (;;) {
+            m_query = QSqlQuery(db);
+            // Inside a transaction the result is read at once, so that other statements
+            // can run on the same connection while this query is being read.
+            m_query.setForwardOnly(!pinned);
+            emit m_controller->OnSQLActive(m_sql, m_connection, true);
+            QSqlError error;
+            const bool ok = TActionQueryThread::execute(db, m_query, m_sql, savepoint, &error);
+            emit m_controller->OnSQLActive(m_sql, m_connection, false);
+            if (ok) {
+                m_open = true;
+                m_fieldCount = m_query.record().count();
+                m_eof = !m_query.next();
+                return;
+            }
+            if (error.nativeErrorCode() == QLatin1String("42501") ||
+                (m_controller->getDialect() == sdSQLServer && error.nativeErrorCode() == QLatin1String("229")))
+                throw ELiteQueryError(QStringLiteral("create - SELECT permission required"), 5406);
+            if (!m_controller->isADO() && m_controller->getIgnoreErrors())
+                return;
+            const QString caption = m_controller->isADO() ? QStringLiteral("Error Reading ADO Database")
+                                                          : QStringLiteral("Error Reading Database");
+            const int answer = m_controller->askAboutError(caption, error, m_sql, m_connection);
+            if (answer == mrCancel)
+                return;
+            if (answer == mrAbort) {
+                TDataController::terminate(1);
+                return;
+            }
+        }
+    });
+}
+
+void TLiteQuery::notOpen(const char* method) const
+{
+    throw ELiteQueryError(QLatin1String(method) +
+                              QStringLiteral(" - the SELECT did not run, so there is nothing to read: ") + m_sql,
+                          5413);
+}
+
+void TLiteQuery::first()
+{
+    if (!m_open)
+        notOpen("first");
+    if (!m_moved)
+        return;
+    if (!m_query.exec(m_sql)) {
+        m_open = false;
+        notOpen("first");
+    }
+    m_eof = !m_query.next();
+    m_moved = false;
+}
+
+void TLiteQuery::next()
+{
+    if (!m_open)
+        notOpen("next");
+    if (!m_eof) {
+        m_eof = !m_query.next();
+        m_moved = true;
+    }
+}
+
+bool TLiteQuery::eof() const
+{
+    if (!m_open)
+        notOpen("eof");
+    return m_eof;
+}
+
+void TLiteQuery::requireRow(int column) const
+{
+    if (!m_open)
+        notOpen("getField");
+    if (m_eof || column < 0 || column >= m_fieldCount)
+        throw ELiteQueryAccessViolation(QStringLiteral("getField"), 5413);
+}
+
+QVariant TLiteQuery::getField(int column) const
+{
+    requireRow(column);
+    return m_query.value(column);
+}
+
+int TLiteQuery::getFieldCount() const
+{
+    if (!m_open)
+        notOpen("getFieldCount");
+    return m_fieldCount;
+}
+
+void TLiteQuery::close()
+{
+    failure::guarded<ELiteQueryError, ELiteQueryAccessViolation>(5402, "close", [&] {
+        m_query.finish();
+        m_open = false;
+        m_eof = true;
+    });
+}
+
+int TLiteQuery::singleLong(const QString& select)
+{
+    return failure::guarded<ELiteQueryError, ELiteQueryAccessViolation>(
+        5411, "singleLong", [&] { return singleLongDC(TDataController::instance(), select); });
+}
+
+int TLiteQuery::singleLongDC(TDataController* controller, const QString& select)
+{
+    return failure::guarded<ELiteQueryError, ELiteQueryAccessViolation>(5412, "singleLongDC", [&] {
+        TLiteQuery query(controller, select);
+        if (query.eof())
+            return 0;
+        const QVariant field = query.getField(0);
+        return field.isNull() ? 0 : fieldAsInteger(field);
+    });
+}
+
+double TLiteQuery::singleDouble(const QString& select)
+{
+    return failure::guarded<ELiteQueryError, ELiteQueryAccessViolation>(
+        5415, "singleDouble", [&] { return singleDoubleDC(TDataController::instance(), select); });
+}
+
+double TLiteQuery::singleDoubleDC(TDataController* controller, const QString& select)
+{
+    return failure::guarded<ELiteQueryError, ELiteQueryAccessViolation>(5414, "singleDoubleDC", [&] {
+        TLiteQuery query(controller, select);
+        if (query.eof())
+            return 0.0;
+        const QVariant field = query.getField(0);
+        return field.isNull() ? 0.0 : fieldAsDouble(field);
+    });
+}
+
+QString TLiteQuery::singleString(const QString& select, bool allowEmpty)
+{
+    return failure::guarded<ELiteQueryError, ELiteQueryAccessViolation>(
+        5417, "singleString", [&] { return singleStringDC(TDataController::instance(), select, allowEmpty); });
+}
+
+QString TLiteQuery::singleStringDC(TDataController* controller, const QString& select, bool allowEmpty)
+{
+    return failure::guarded<ELiteQueryError, ELiteQueryAccessViolation>(5416, "singleStringDC", [&] {
+        TLiteQuery query(controller, select);
+        if (query.eof()) {
+            if (allowEmpty)
+                return QString();
+            throw EEndOfData(QStringLiteral("singleString( %1 ) - No corresponding data found.").arg(select));
+        }
+        return fieldAsString(query.getField(0));
+    });
+}
+
+QString TLiteQuery::singleStringRequired(const QString& select)
+{
+    return singleString(select, false);
+}
+
+int TLiteQuery::autoNumber(const QString& table, const QString& keyColumn)
+{
+    return failure::guarded<ELiteQueryError, ELiteQueryAccessViolation>(
+        5409, "autoNumber", [&] { return autoNumberDC(TDataController::instance(), table, keyColumn); });
+}
+
+int TLiteQuery::autoNumberDC(TDataController* controller, const QString& table, const QString& keyColumn)
+{
+    return failure::guarded<ELiteQueryError, ELiteQueryAccessViolation>(5410, "autoNumberDC", [&] {
+        return singleLongDC(controller, QStringLiteral("SELECT MAX( ") + keyColumn + QStringLiteral(" ) FROM ") +
+                                            controller->QTable(table)) +
+               1;
+    });
+}

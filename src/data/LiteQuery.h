@@ -1,0 +1,89 @@
+#pragma once
+// The program's way to read rows: one SELECT, run when the object is made, on a pooled
+// connection that it keeps until it is freed; rows are read forward only, and NULL reads
+// as the program's null values (-1, -1.0, the null date, an empty text).
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+
+#include "foundation/VantrellException.h"
+#include "platform/DateTime.h"
+
+class TDataController;
+class TConnection;
+
+QUILLORY_UNIT_ERROR(ELiteQueryError, "TLiteQuery::");
+QUILLORY_UNIT_SUBERROR(ELiteQueryAccessViolation, ELiteQueryError, " - Access violation");
+// No row where one was required.
+class EEndOfData : public ELiteQueryError {
+public:
+    explicit EEndOfData(const QString& message) : ELiteQueryError(message, 0) {}
+};
+
+// NULL-aware reads of one field.
+int fieldAsInteger(const QVariant& field);       // NULL: -1
+double fieldAsDouble(const QVariant& field);     // NULL: -1.0
+TDateTime fieldAsDateTime(const QVariant& field);  // NULL: the null date; a number is a day serial
+bool fieldAsBoolean(const QVariant& field);      // true for 1, -1, t, true, y, yes; NULL: false
+QString fieldAsString(const QVariant& field);    // NULL: empty
+
+class TLiteQuery {
+public:
+    // Runs the SELECT on the program's controller.
+    explicit TLiteQuery(const QString& select);
+    // Runs the SELECT on the given controller.
+    TLiteQuery(TDataController* controller, const QString& select);
+    ~TLiteQuery();
+    TLiteQuery(const TLiteQuery&) = delete;
+    TLiteQuery& operator=(const TLiteQuery&) = delete;
+
+    // False when the SELECT failed and the user cancelled it (or errors are ignored):
+    // such a query has no rows to read, and every read raises.
+    bool isOpen() const { return m_open; }
+    // Back to the first row (runs the SELECT again once rows were passed).
+    void first();
+    void next();
+    bool eof() const;
+    QVariant getField(int column) const;
+    int getFieldCount() const;
+    void close();
+
+    // Typed reads of the current row.
+    int asInteger(int column) const { return fieldAsInteger(getField(column)); }
+    double asDouble(int column) const { return fieldAsDouble(getField(column)); }
+    TDateTime asDateTime(int column) const { return fieldAsDateTime(getField(column)); }
+    bool asBoolean(int column) const { return fieldAsBoolean(getField(column)); }
+    QString asString(int column) const { return fieldAsString(getField(column)); }
+
+    QString sql() const { return m_sql; }
+    TConnection* connection() const { return m_connection; }
+    TDataController* controller() const { return m_controller; }
+
+    // One value: the first column of the first row.
+    static int singleLong(const QString& select);  // no row or NULL: 0
+    static int singleLongDC(TDataController* controller, const QString& select);
+    static double singleDouble(const QString& select);  // no row or NULL: 0
+    static double singleDoubleDC(TDataController* controller, const QString& select);
+    // NULL: empty; no row: empty when allowed, else an error.
+    static QString singleString(const QString& select, bool allowEmpty);
+    static QString singleStringDC(TDataController* controller, const QString& select, bool allowEmpty);
+    static QString singleStringRequired(const QString& select);
+    // The next key of a table: its highest key + 1 (1 for an empty table).
+    static int autoNumber(const QString& table, const QString& keyColumn);
+    static int autoNumberDC(TDataController* controller, const QString& table, const QString& keyColumn);
+
+private:
+    void execute(const QString& select);
+    void requireRow(int column) const;
+    [[noreturn]] void notOpen(const char* method) const;
+
+    TDataController* m_controller;
+    TConnection* m_connection = nullptr;
+    QSqlQuery m_query;
+    QString m_sql;
+    int m_fieldCount = 0;
+    bool m_open = false;
+    bool m_eof = true;
+    bool m_moved = false;
+    bool m_cursorPushed = false;
+};

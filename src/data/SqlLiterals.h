@@ -1,0 +1,62 @@
+#pragma once
+// SQL literals in the dialect of the connected database. The data controller's Q...
+// builders are the public face of these functions; they are kept apart so that every
+// dialect's exact texts can be built and checked without a connection.
+#include <QString>
+#include <QStringList>
+
+#include "platform/DateTime.h"
+
+// Dialect numbers. The numbers 2 to 5 are also driver kinds of the classic names; any
+// number not listed here is the generic dialect.
+enum TSqlDialect : int {
+    sdGeneric = 0,
+    sdAccess = 2,
+    sdOracle = 3,
+    sdSQLServer = 4,
+    sdDB2 = 5,
+    sdSQLite = 14,
+    sdPostgreSQL = 15,
+};
+
+// The dialect of an ADO-style connection (the route of the "OLE:" and "ODBC:" providers).
+enum TADODialect : int {
+    addNIL = 0,
+    addAccess = 1,
+    addSQLServer = 2,
+    addOracle = 3,
+    addDB2 = 4,
+    addSQLite = 5,
+    addPostgreSQL = 6,
+};
+
+namespace sqlLiteral {
+
+// The null date of the date value class (3/128): a date equal to it is written as null.
+inline constexpr TDateTime kNullDate = 0.0234375;
+
+// The dialect override that an ADO dialect stands for (0 for addNIL).
+int dialectOfADODialect(TADODialect dialect);
+
+// Format("%*.*f") with a point as the decimal separator, whatever the locale says.
+QString formatDouble(int width, int decimals, double value);
+
+// A text literal; an empty text is null. Texts are always delimited by single quotes
+// with every single quote doubled; Access also turns "|" into "/". NUL characters are
+// dropped: no engine stores them in a text and some cut the statement there.
+QString text(int dialect, const QString& value);
+QString integer(int value);
+QString date(int dialect, TDateTime value, bool allTimestamp);
+QString timestamp(int dialect, TDateTime value);
+// Two decimals; null for -1.0. A value that is not a number gives null and sets *invalid.
+QString real(double value, bool* invalid = nullptr);
+// By driver kind and ADO dialect.
+QString boolean(int driverKind, TADODialect adoDialect, bool value);
+// The 1-based position of the search text in the column, case-insensitive.
+QString inStr(int dialect, const QString& search, const QString& column);
+// Texts joined into one: NULL parts count as empty on SQLite and PostgreSQL.
+QString concat(int dialect, const QStringList& expressions);
+// The table name, owner-qualified with its bare name as alias when a schema is given.
+QString table(const QString& schemaName, const QString& name);
+
+}  // namespace sqlLiteral

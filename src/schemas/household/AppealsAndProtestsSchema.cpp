@@ -1,0 +1,25 @@
+#include "schemas/household/AppealsAndProtestsSchema.h"
+
+namespace {
+
+const TColumnDefinition kColumns[] = {QUILLORY_APPEALSANDPROTESTS_COLUMNS(QUILLORY_COLUMN_DEFINITION)};
+const char* const kIndexedColumns[] = {"MedicalBenefitID"};
+
+}  // namespace
+
+const TTableDefinition& TAppealsAndProtestsSchema::tableDefinition()
+{
+    static const TTableDefinition definition{
+        "AppealsAndProtests",
+        "TAppealsAndProtestsSchema",
+        12000,
+        kColumns,
+        QUILLORY_SCHEMA_RAISER(AppealsAndProtests),
+        [](TDataController* controller) -> std::unique_ptr<TSchema> { return std::make_unique<TAppealsAndProtestsSchema>(controller); },
+        kIndexedColumns,
+        {},
+    };
+    return definition;
+}
+
+QUILLORY_TABLE_SCHEMA_IMPL(TAppealsAndProtestsSchema)

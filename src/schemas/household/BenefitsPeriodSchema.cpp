@@ -1,0 +1,25 @@
+#include "schemas/household/BenefitsPeriodSchema.h"
+
+namespace {
+
+const TColumnDefinition kColumns[] = {QUILLORY_BENEFITSPERIOD_COLUMNS(QUILLORY_COLUMN_DEFINITION)};
+const char* const kIndexedColumns[] = {"PolicyID"};
+
+}  // namespace
+
+const TTableDefinition& TBenefitsPeriodSchema::tableDefinition()
+{
+    static const TTableDefinition definition{
+        "BenefitsPeriod",
+        "TBenefitsPeriodSchema",
+        12150,
+        kColumns,
+        QUILLORY_SCHEMA_RAISER(BenefitsPeriod),
+        [](TDataController* controller) -> std::unique_ptr<TSchema> { return std::make_unique<TBenefitsPeriodSchema>(controller); },
+        kIndexedColumns,
+        {},
+    };
+    return definition;
+}
+
+QUILLORY_TABLE_SCHEMA_IMPL(TBenefitsPeriodSchema)

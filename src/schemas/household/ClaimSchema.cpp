@@ -1,0 +1,25 @@
+#include "schemas/household/ClaimSchema.h"
+
+namespace {
+
+const TColumnDefinition kColumns[] = {QUILLORY_CLAIM_COLUMNS(QUILLORY_COLUMN_DEFINITION)};
+const char* const kIndexedColumns[] = {"PaymentID"};
+
+}  // namespace
+
+const TTableDefinition& TClaimSchema::tableDefinition()
+{
+    static const TTableDefinition definition{
+        "Claim",
+        "TClaimSchema",
+        12300,
+        kColumns,
+        QUILLORY_SCHEMA_RAISER(Claim),
+        [](TDataController* controller) -> std::unique_ptr<TSchema> { return std::make_unique<TClaimSchema>(controller); },
+        kIndexedColumns,
+        {},
+    };
+    return definition;
+}
+
+QUILLORY_TABLE_SCHEMA_IMPL(TClaimSchema)

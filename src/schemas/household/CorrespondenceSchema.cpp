@@ -1,0 +1,25 @@
+#include "schemas/household/CorrespondenceSchema.h"
+
+namespace {
+
+const TColumnDefinition kColumns[] = {QUILLORY_CORRESPONDENCE_COLUMNS(QUILLORY_COLUMN_DEFINITION)};
+const char* const kIndexedColumns[] = {"MedicalVisitID", "MedicalBillID", "ExplanationofBenefitsID", "PaymentID"};
+
+}  // namespace
+
+const TTableDefinition& TCorrespondenceSchema::tableDefinition()
+{
+    static const TTableDefinition definition{
+        "Correspondence",
+        "TCorrespondenceSchema",
+        12300,
+        kColumns,
+        QUILLORY_SCHEMA_RAISER(Correspondence),
+        [](TDataController* controller) -> std::unique_ptr<TSchema> { return std::make_unique<TCorrespondenceSchema>(controller); },
+        kIndexedColumns,
+        {},
+    };
+    return definition;
+}
+
+QUILLORY_TABLE_SCHEMA_IMPL(TCorrespondenceSchema)

@@ -1,0 +1,119 @@
+#include "schemas/household/CreationScript.h"
+
+#include "schemas/household/SchemaCatalog.h"
+
+namespace {
+
+QString columnClause(const TColumnDefinition& column, bool primaryKey, TScriptEngine engine)
+{
+    const bool sqlite = engine == TScriptEngine::SQLite;
+    QString clause = QString::fromLatin1(column.name) + QLatin1Char(' ');
+    switch (column.type) {
+    case ftText:
+    case ftMemo: clause += sqlite ? QStringLiteral("TEXT COLLATE NOCASE") : QStringLiteral("CITEXT"); break;
+    case ftBoolean: clause += sqlite ? QStringLiteral("INTEGER NOT NULL DEFAULT 0") : QStringLiteral("BOOLEAN NOT NULL DEFAULT false"); break;
+    default: clause += TCreationScript::declaredType(column.type, engine); break;
+    }
+    if (primaryKey)
+        clause += QStringLiteral(" NOT NULL PRIMARY KEY");
+    return clause;
+}
+
+QString reservedValueLiteral(const TTableDefinition& table, const TReservedValue& value)
+{
+    for (const TColumnDefinition& column : table.columns) {
+        if (qstrcmp(column.name, value.column) != 0)
+            continue;
+        const QString text = QString::fromUtf8(value.value);
+        if (column.type == ftText || column.type == ftMemo)
+            return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+        return text;
+    }
+    return QStringLiteral("NULL");
+}
+
+}  // namespace
+
+QString TCreationScript::declaredType(TFieldType type, TScriptEngine engine)
+{
+    const bool sqlite = engine == TScriptEngine::SQLite;
+    switch (type) {
+    case ftInteger:
+    case ftSmallInt: return QStringLiteral("INTEGER");
+    case ftFloat: return sqlite ? QStringLiteral("REAL") : QStringLiteral("DOUBLE PRECISION");
+    case ftMoney: return sqlite ? QStringLiteral("REAL") : QStringLiteral("NUMERIC(19,4)");
+    case ftDateTime: return sqlite ? QStringLiteral("TEXT") : QStringLiteral("TIMESTAMP");
+    case ftBoolean: return sqlite ? QStringLiteral("INTEGER") : QStringLiteral("BOOLEAN");
+    case ftText:
+    case ftMemo: return sqlite ? QStringLiteral("TEXT") : QStringLiteral("CITEXT");
+    }
+    return QString();
+}
+
+QStringList TCreationScript::tableStatements(const TTableDefinition& table, TScriptEngine engine)
+{
+    const QString name = QString::fromLatin1(table.tableName);
+    QStringList columns;
+    for (int field = 0; field < table.fieldCount(); ++field)
+        columns.append(QStringLiteral("    ") + columnClause(table.columns[static_cast<size_t>(field)], field == 0, engine));
+    QStringList statements{QStringLiteral("CREATE TABLE ") + name + QStringLiteral(" (\n") + columns.join(QStringLiteral(",\n"))
+                           + QStringLiteral("\n)")};
+    for (const char* column : table.indexedColumns)
+        statements.append(QStringLiteral("CREATE INDEX ") + name + QLatin1Char('_') + QString::fromLatin1(column)
+                          + QStringLiteral(" ON ") + name + QStringLiteral(" (") + QString::fromLatin1(column)
+                          + QLatin1Char(')'));
+    if (!table.reservedRow.empty()) {
+        QStringList names;
+        QStringList values;
+        for (const TReservedValue& value : table.reservedRow) {
+            names.append(QString::fromLatin1(value.column));
+            values.append(reservedValueLiteral(table, value));
+        }
+        statements.append(QStringLiteral("INSERT INTO ") + name + QStringLiteral(" ( ") + names.join(QStringLiteral(", "))
+                          + QStringLiteral(" ) VALUES ( ") + values.join(QStringLiteral(", ")) + QStringLiteral(" )"));
+    }
+    return statements;
+}
+
+QString TCreationScript::script(TScriptEngine engine)
+{
+    const bool sqlite = engine == TScriptEngine::SQLite;
+    QString text = QStringLiteral("-- The Quillory database on ") + (sqlite ? QStringLiteral("SQLite") : QStringLiteral("PostgreSQL"))
+                   + QStringLiteral(".\n-- Written by quillory-dbscript from the table definitions; do not edit by hand.\n\n");
+    text += sqlite ? QStringLiteral("BEGIN TRANSACTION;\n") : QStringLiteral("BEGIN;\n\nCREATE EXTENSION IF NOT EXISTS citext;\n");
+    for (const TTableDefinition* table : TSchemaCatalog::tables()) {
+        text += QLatin1Char('\n');
+        for (const QString& statement : tableStatements(*table, engine))
+            text += statement + QStringLiteral(";\n");
+    }
+    for (const TScriptFragment& fragment : TSchemaCatalog::fragments()) {
+        text += QStringLiteral("\n-- ") + fragment.name + QLatin1Char('\n');
+        text += sqlite ? fragment.sqlite : fragment.postgres;
+    }
+    text += QStringLiteral("\nCOMMIT;\n");
+    return text;
+}
+
+QStringList TCreationScript::statements(const QString& script)
+{
+    QStringList statements;
+    QString current;
+    for (const QString& line : script.split(QLatin1Char('\n'))) {
+        if (line.trimmed().startsWith(QStringLiteral("--")) || (current.isEmpty() && line.trimmed().isEmpty()))
+            continue;
+        current += current.isEmpty() ? line : QLatin1Char('\n') + line;
+        if (line.endsWith(QLatin1Char(';'))) {
+            current.chop(1);
+            statements.append(current);
+            current.clear();
+        }
+    }
+    if (!current.trimmed().isEmpty())
+        statements.append(current);
+    return statements;
+}
+
+QString TCreationScript::relativePath(TScriptEngine engine)
+{
+    return engine == TScriptEngine::SQLite ? QStringLiteral("db/sqlite/create.sql") : QStringLiteral("db/postgres/create.sql");
+}

@@ -1,0 +1,1065 @@
+#include "schemas/household/TableSchema.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <utility>
+
+#include "data/DataController.h"
+#include "data/LiteQuery.h"
+#include "foundation/Date.h"
+#include "foundation/Toolbox.h"
+#include "platform/SystemLocale.h"
+#include "ui/ComboTargets.h"
+
+namespace {
+
+bool isIntegerType(TFieldType type)
+{
+    return type == ftInteger || type == ftSmallInt;
+}
+
+bool isRealType(TFieldType type)
+{
+    return type == ftFloat || type == ftMoney;
+}
+
+bool isTextType(TFieldType type)
+{
+    return type == ftText || type == ftMemo;
+}
+
+// "%f": fixed point with two decimals and the locale's decimal separator, no grouping.
+QString fixedTwo(double value)
+{
+    QString text = QString::number(value, 'f', 2);
+    const QString point = QLocale().decimalPoint();
+    if (point != QLatin1String("."))
+        text.replace(QLatin1Char('.'), point);
+    return text;
+}
+
+// A shown real read back: the locale's separators become the point that TToolbox reads.
+QString machineReal(const QString& text)
+{
+    const QLocale locale;
+    const QString point = locale.decimalPoint();
+    if (point == QLatin1String("."))
+        return text;
+    QString plain = text;
+    plain.remove(locale.groupSeparator());
+    plain.replace(point, QStringLiteral("."));
+    return plain;
+}
+
+// "mm/dd/yyyy" with the system's date separator.
+QString monthDayYear(TDateTime value)
+{
+    const QDate date = fromDateTimeSerial(value).date();
+    const QChar separator = TSystemLocale::current().dateSeparator;
+    return QStringLiteral("%1%2%3%2%4")
+        .arg(date.month(), 2, 10, QLatin1Char('0'))
+        .arg(separator)
+        .arg(date.day(), 2, 10, QLatin1Char('0'))
+        .arg(date.year(), 4, 10, QLatin1Char('0'));
+}
+
+int roundHalfEven(double value, bool& ok)
+{
+    const double rounded = std::nearbyint(value);
+    ok = std::isfinite(rounded) && rounded >= std::numeric_limits<int>::min()
+         && rounded <= std::numeric_limits<int>::max();
+    return ok ? static_cast<int>(rounded) : 0;
+}
+
+}  // namespace
+
+template <class F>
+auto TTableSchema::wrapped(int offset, const char* method, F&& body) const
+{
+    using R = std::invoke_result_t<F&>;
+    if constexpr (std::is_void_v<R>) {
+        m_definition.errors->guarded(code(offset), method, [&] { body(); });
+    } else {
+        std::optional<R> result;
+        m_definition.errors->guarded(code(offset), method, [&] { result.emplace(body()); });
+        return *result;
+    }
+}
+
+void TTableSchema::raiseError(const QString& text, int offset) const
+{
+    m_definition.errors->error(text, code(offset));
+    std::terminate();
+}
+
+void TTableSchema::raiseAccessViolation(const QString& text, int offset) const
+{
+    m_definition.errors->accessViolation(text, code(offset));
+    std::terminate();
+}
+
+void TTableSchema::raiseInvalidConversion(const QString& text, int offset) const
+{
+    m_definition.errors->invalidConversion(text, code(offset));
+    std::terminate();
+}
+
+void TTableSchema::raiseInvalidFieldNumber(const QString& text, int offset) const
+{
+    m_definition.errors->invalidFieldNumber(text, code(offset));
+    std::terminate();
+}
+
+TTableSchema::TTableSchema(const TTableDefinition& definition, TDataController* controller)
+    : TSchema(controller), m_definition(definition)
+{
+    m_tableName = QString::fromLatin1(definition.tableName);
+    m_fieldCount = definition.fieldCount();
+    m_searchOperators.assign(static_cast<size_t>(m_fieldCount), soEqual);
+    for (int field = 0; field < m_fieldCount; ++field)
+        m_searchValues.append(QString());
+    allocateVector(1);
+    reset();
+}
+
+TTableSchema::~TTableSchema() = default;
+
+// --- Records and their values ---
+
+TTableSchema::TFieldValue TTableSchema::nullValue(int field) const
+{
+    switch (column(field).type) {
+    case ftInteger:
+    case ftSmallInt: return qint32(-1);
+    case ftFloat:
+    case ftMoney: return -1.0;
+    case ftDateTime: return TDate::nullDate();
+    case ftBoolean: return false;
+    case ftText:
+    case ftMemo: return QString();
+    }
+    return QString();
+}
+
+bool TTableSchema::valueIsNull(const TFieldValue& value, TFieldType type) const
+{
+    switch (type) {
+    case ftInteger:
+    case ftSmallInt: return std::get<qint32>(value) == -1;
+    case ftFloat:
+    case ftMoney: return std::get<double>(value) == -1.0;
+    case ftDateTime: return std::get<double>(value) == TDate::nullDate();
+    case ftBoolean: return false;
+    case ftText:
+    case ftMemo: return std::get<QString>(value).isEmpty();
+    }
+    return false;
+}
+
+// The invalid date is held as typed, but never written as a date.
+bool TTableSchema::isSqlNull(const TFieldValue& value, TFieldType type) const
+{
+    if (type == ftDateTime && std::get<double>(value) == TDate::invalidDate())
+        return true;
+    return valueIsNull(value, type);
+}
+
+QString TTableSchema::literal(const TFieldValue& value, TFieldType type) const
+{
+    TDataController* dc = dataController();
+    switch (type) {
+    case ftInteger:
+    case ftSmallInt: return dc->QInt(std::get<qint32>(value));
+    case ftFloat:
+    case ftMoney: return dc->QDbl(std::get<double>(value));
+    case ftDateTime:
+        return dc->QTimestamp(isSqlNull(value, type) ? TDate::nullDate() : std::get<double>(value));
+    case ftBoolean: return dc->QBool(std::get<bool>(value));
+    case ftText:
+    case ftMemo: return dc->Q(std::get<QString>(value));
+    }
+    return QString();
+}
+
+QString TTableSchema::valueText(const TFieldValue& value, TFieldType type) const
+{
+    switch (type) {
+    case ftInteger:
+    case ftSmallInt: {
+        const qint32 v = std::get<qint32>(value);
+        return v == -1 ? QString() : QString::number(v);
+    }
+    case ftFloat:
+    case ftMoney: {
+        const double v = std::get<double>(value);
+        return v == -1.0 ? QString() : fixedTwo(v);
+    }
+    case ftDateTime: {
+        const double v = std::get<double>(value);
+        return v == TDate::nullDate() ? QString() : TDate(v).asDateString(1);
+    }
+    case ftBoolean: return std::get<bool>(value) ? QStringLiteral("true") : QStringLiteral("false");
+    case ftText:
+    case ftMemo: return std::get<QString>(value);
+    }
+    return QString();
+}
+
+void TTableSchema::checkField(int field, const char* operation, int offset) const
+{
+    if (field < 0 || field >= m_fieldCount)
+        raiseInvalidFieldNumber(QString::fromLatin1(operation), offset);
+}
+
+TTableSchema::TRecord& TTableSchema::currentRecord(const char* operation, int offset)
+{
+    if (m_cursor < 0 || m_cursor >= static_cast<int>(m_records.size()))
+        raiseAccessViolation(QString::fromLatin1(operation), offset);
+    return m_records[static_cast<size_t>(m_cursor)];
+}
+
+const TTableSchema::TRecord& TTableSchema::currentRecord(const char* operation, int offset) const
+{
+    return const_cast<TTableSchema*>(this)->currentRecord(operation, offset);
+}
+
+QString TTableSchema::accessorName(const char* prefix, int field) const
+{
+    return QString::fromLatin1(prefix) + QString::fromLatin1(column(field).name);
+}
+
+void TTableSchema::setCell(int field, TFieldValue value)
+{
+    TRecord& record = m_records[static_cast<size_t>(m_cursor)];
+    TFieldCell& cell = record.cells[static_cast<size_t>(field)];
+    if (cell.value == value)
+        return;
+    cell.value = std::move(value);
+    cell.changed = true;
+    record.modified = true;
+}
+
+bool TTableSchema::hasCurrentRecord() const
+{
+    return m_cursor >= 0 && m_cursor < static_cast<int>(m_records.size());
+}
+
+const TTableSchema::TFieldValue& TTableSchema::accessorValue(int field) const
+{
+    if (!hasCurrentRecord())
+        raiseAccessViolation(accessorName("get", field), eoAccessViolation);
+    return m_records[static_cast<size_t>(m_cursor)].cells[static_cast<size_t>(field)].value;
+}
+
+void TTableSchema::setAccessorValue(int field, TFieldValue value)
+{
+    if (!hasCurrentRecord())
+        raiseAccessViolation(accessorName("set", field), eoAccessViolation);
+    setCell(field, std::move(value));
+}
+
+int TTableSchema::integerValue(int field) const
+{
+    return std::get<qint32>(accessorValue(field));
+}
+
+double TTableSchema::doubleValue(int field) const
+{
+    return std::get<double>(accessorValue(field));
+}
+
+bool TTableSchema::booleanValue(int field) const
+{
+    return std::get<bool>(accessorValue(field));
+}
+
+QString TTableSchema::textValue(int field) const
+{
+    return std::get<QString>(accessorValue(field));
+}
+
+void TTableSchema::setIntegerValue(int field, int value)
+{
+    setAccessorValue(field, qint32(value));
+}
+
+void TTableSchema::setDoubleValue(int field, double value)
+{
+    setAccessorValue(field, value);
+}
+
+void TTableSchema::setBooleanValue(int field, bool value)
+{
+    setAccessorValue(field, value);
+}
+
+// An empty text is held as none, so setting it where none is held changes nothing.
+void TTableSchema::setTextValue(int field, const QString& value)
+{
+    setAccessorValue(field, value.isEmpty() ? QString() : value);
+}
+
+// --- Construction, vector, reset, reuse ---
+
+QString TTableSchema::getTableName() const
+{
+    return m_tableName;
+}
+
+QString TTableSchema::getSecondaryName() const
+{
+    return QString();
+}
+
+std::unique_ptr<TSchema> TTableSchema::clone() const
+{
+    return m_definition.create(dataController());
+}
+
+void TTableSchema::allocateVector(int count)
+{
+    wrapped(eoAllocateVector, "allocateVector", [&] {
+        TRecord blank;
+        blank.cells.resize(static_cast<size_t>(m_fieldCount));
+        for (int field = 0; field < m_fieldCount; ++field)
+            blank.cells[static_cast<size_t>(field)].value = nullValue(field);
+        m_records.assign(static_cast<size_t>(count > 0 ? count : 1), blank);
+        m_recordCount = static_cast<int>(m_records.size());
+        m_cursor = 0;
+    });
+}
+
+void TTableSchema::releaseVector()
+{
+    wrapped(eoReleaseVector, "releaseVector", [&] {
+        m_records.clear();
+        m_recordCount = 0;
+        m_cursor = 0;
+    });
+}
+
+void TTableSchema::resetSearchOperators(bool booleansToo)
+{
+    for (int field = 0; field < m_fieldCount; ++field)
+        m_searchOperators[static_cast<size_t>(field)] =
+            (column(field).type == ftBoolean && !booleansToo) ? soNone : soEqual;
+}
+
+void TTableSchema::reset()
+{
+    wrapped(eoReset, "reset", [&] {
+        resetSearchOperators(false);
+        if (m_records.empty())
+            allocateVector(1);
+        for (TRecord& record : m_records) {
+            for (int field = 0; field < m_fieldCount; ++field) {
+                TFieldCell& cell = record.cells[static_cast<size_t>(field)];
+                cell.value = nullValue(field);
+                cell.changed = false;
+            }
+            record.isNew = true;
+            record.modified = false;
+            record.marked = false;
+        }
+        first();
+    });
+}
+
+void TTableSchema::reuse()
+{
+    wrapped(eoReuse, "reuse", [&] {
+        resetSearchOperators(true);
+        if (m_records.empty())
+            allocateVector(1);
+        for (TRecord& record : m_records) {
+            record.cells[0].value = qint32(-1);
+            for (TFieldCell& cell : record.cells)
+                cell.changed = false;
+            record.isNew = true;
+            record.modified = false;
+            record.marked = false;
+        }
+        first();
+    });
+}
+
+// --- Navigation and marks ---
+
+bool TTableSchema::first()
+{
+    m_cursor = 0;
+    while (m_cursor < m_recordCount && m_records[static_cast<size_t>(m_cursor)].marked)
+        ++m_cursor;
+    return m_cursor < m_recordCount;
+}
+
+bool TTableSchema::next()
+{
+    if (m_cursor < m_recordCount)
+        ++m_cursor;
+    while (m_cursor < m_recordCount && m_records[static_cast<size_t>(m_cursor)].marked)
+        ++m_cursor;
+    return m_cursor < m_recordCount;
+}
+
+bool TTableSchema::eof() const
+{
+    return m_cursor >= m_recordCount;
+}
+
+int TTableSchema::getCurrentIdentifier() const
+{
+    return std::get<qint32>(currentRecord("getCurrentIdentifier", eoAccessViolation).cells[0].value);
+}
+
+void TTableSchema::mark()
+{
+    currentRecord("mark", eoAccessViolation).marked = true;
+}
+
+void TTableSchema::unmark()
+{
+    currentRecord("unmark", eoAccessViolation).marked = false;
+}
+
+void TTableSchema::unmarkAll()
+{
+    for (TRecord& record : m_records)
+        record.marked = false;
+}
+
+bool TTableSchema::isNewRecord() const
+{
+    return currentRecord("isNew", eoAccessViolation).isNew;
+}
+
+bool TTableSchema::isModifiedRecord() const
+{
+    return currentRecord("isModified", eoAccessViolation).modified;
+}
+
+bool TTableSchema::isMarked() const
+{
+    return currentRecord("isMarked", eoAccessViolation).marked;
+}
+
+bool TTableSchema::isFieldChanged(int field) const
+{
+    checkField(field, "isFieldChanged", eoAccessViolation);
+    return currentRecord("isFieldChanged", eoAccessViolation).cells[static_cast<size_t>(field)].changed;
+}
+
+void TTableSchema::setNewMark(bool value)
+{
+    currentRecord("setNew", eoAccessViolation).isNew = value;
+}
+
+void TTableSchema::setModifiedMark(bool value)
+{
+    currentRecord("setModified", eoAccessViolation).modified = value;
+}
+
+// --- Search settings ---
+
+int TTableSchema::getFieldCount() const
+{
+    return m_fieldCount;
+}
+
+void TTableSchema::setSearchOperator(int field, int op)
+{
+    checkField(field, "setSearchOperator", eoSearchSetting);
+    m_searchOperators[static_cast<size_t>(field)] = op;
+}
+
+int TTableSchema::getSearchOperator(int field) const
+{
+    checkField(field, "getSearchOperator", eoSearchSetting);
+    return m_searchOperators[static_cast<size_t>(field)];
+}
+
+void TTableSchema::setSearchValue(int field, const QString& value)
+{
+    checkField(field, "setSearchValue", eoSearchSetting);
+    m_searchValues[field] = value;
+}
+
+QString TTableSchema::getSearchValue(int field) const
+{
+    checkField(field, "getSearchValue", eoSearchSetting);
+    return m_searchValues.at(field);
+}
+
+// --- The setFieldValue family ---
+
+void TTableSchema::setFieldValue(int field, int value)
+{
+    checkField(field, "setFieldValue( Longint )", eoSetLongint);
+    currentRecord("setFieldValue( Longint )", eoSetLongint);
+    switch (column(field).type) {
+    case ftInteger:
+    case ftSmallInt: setCell(field, qint32(value)); break;
+    case ftFloat:
+    case ftMoney:
+    case ftDateTime: setCell(field, static_cast<double>(value)); break;
+    case ftText:
+    case ftMemo: setCell(field, QString::number(value)); break;
+    case ftBoolean: setCell(field, value != 0); break;
+    }
+}
+
+void TTableSchema::setFieldValue(int field, const QString& value)
+{
+    checkField(field, "setFieldValue( String )", eoSetString);
+    currentRecord("setFieldValue( String )", eoSetString);
+    switch (column(field).type) {
+    case ftInteger:
+    case ftSmallInt: setCell(field, qint32(value.isEmpty() ? -1 : TToolbox::toInteger(value))); break;
+    case ftFloat:
+    case ftMoney: setCell(field, value.isEmpty() ? -1.0 : TToolbox::toReal(machineReal(value))); break;
+    case ftDateTime: setCell(field, TDate(value).asDateTime()); break;
+    case ftText:
+    case ftMemo: setCell(field, value.isEmpty() ? QString() : value); break;
+    case ftBoolean: setCell(field, TToolbox::toBoolean(value)); break;
+    }
+}
+
+void TTableSchema::setFieldValueDateTime(int field, TDateTime value)
+{
+    checkField(field, "setFieldValueDateTime", eoSetDateTime);
+    const TFieldType type = column(field).type;
+    if (type != ftDateTime && !isTextType(type))
+        raiseInvalidConversion(QStringLiteral("setFieldValueDateTime( ") + QString::fromLatin1(column(field).name)
+                                   + QStringLiteral(", TDateTime )"),
+                               eoDateTimeConversion);
+    currentRecord("setFieldValueDateTime", eoSetDateTime);
+    if (type == ftDateTime)
+        setCell(field, value);
+    else
+        setCell(field, monthDayYear(value));
+}
+
+void TTableSchema::setFieldValue(int field, double value)
+{
+    checkField(field, "setFieldValue( Double )", eoSetDouble);
+    const TFieldType type = column(field).type;
+    const QString refusal = QStringLiteral("setFieldValue( ") + QString::fromLatin1(column(field).name)
+                            + QStringLiteral(", Double )");
+    if (type == ftBoolean)
+        raiseInvalidConversion(refusal, eoDoubleConversion);
+    currentRecord("setFieldValue( Double )", eoSetDouble);
+    switch (type) {
+    case ftInteger:
+    case ftSmallInt: {
+        bool ok = false;
+        const int rounded = roundHalfEven(value, ok);
+        if (!ok)
+            raiseInvalidConversion(refusal, eoDoubleConversion);
+        setCell(field, qint32(rounded));
+        break;
+    }
+    case ftFloat:
+    case ftMoney:
+    case ftDateTime: setCell(field, value); break;
+    case ftText:
+    case ftMemo: setCell(field, fixedTwo(value)); break;
+    case ftBoolean: break;
+    }
+}
+
+void TTableSchema::setFieldValue(int field, bool value)
+{
+    checkField(field, "setFieldValue( Boolean )", eoSetBoolean);
+    const TFieldType type = column(field).type;
+    if (!isIntegerType(type) && type != ftBoolean)
+        raiseInvalidConversion(QStringLiteral("setFieldValue( ") + QString::fromLatin1(column(field).name)
+                                   + QStringLiteral(", Boolean )"),
+                               eoBooleanConversion);
+    currentRecord("setFieldValue( Boolean )", eoSetBoolean);
+    if (type == ftBoolean)
+        setCell(field, value);
+    else
+        setCell(field, qint32(value ? -1 : 0));
+}
+
+// --- Reading values ---
+
+bool TTableSchema::isNull(int field) const
+{
+    checkField(field, "isNull", eoIsNull);
+    const TRecord& record = currentRecord("isNull", eoIsNull);
+    return valueIsNull(record.cells[static_cast<size_t>(field)].value, column(field).type);
+}
+
+bool TTableSchema::isNull(int record, int field) const
+{
+    checkField(field, "isNull", eoIsNull);
+    if (record < 0 || record >= static_cast<int>(m_records.size()))
+        raiseAccessViolation(QStringLiteral("isNull"), eoIsNull);
+    return valueIsNull(m_records[static_cast<size_t>(record)].cells[static_cast<size_t>(field)].value,
+                       column(field).type);
+}
+
+QString TTableSchema::getFieldValue(int field) const
+{
+    checkField(field, "getFieldValue", eoGetFieldValue);
+    const TRecord& record = currentRecord("getFieldValue", eoGetFieldValue);
+    return valueText(record.cells[static_cast<size_t>(field)].value, column(field).type);
+}
+
+int TTableSchema::getFieldIntegerValue(int field) const
+{
+    if (field < 0 || field >= m_fieldCount || !isIntegerType(column(field).type))
+        raiseError(QStringLiteral("getFieldIntegerValue( %1 ) - Field is not numeric.").arg(field), eoNotNumeric);
+    return std::get<qint32>(currentRecord("getFieldIntegerValue", eoNotNumeric).cells[static_cast<size_t>(field)].value);
+}
+
+void TTableSchema::getRecordValues(QStringList& values) const
+{
+    wrapped(eoGetRecordValues, "getRecordValues", [&] {
+        while (values.size() < m_fieldCount)
+            values.append(QString());
+        for (int field = 0; field < m_fieldCount; ++field)
+            values[field] = getFieldValue(field);
+    });
+}
+
+// --- Metadata ---
+
+int TTableSchema::getFieldNumber(const QString& name) const
+{
+    const QString upper = name.toUpper();
+    for (int field = 0; field < m_fieldCount; ++field)
+        if (QString::fromLatin1(column(field).name).toUpper() == upper)
+            return field;
+    raiseInvalidFieldNumber(QStringLiteral("getFieldNumber( ") + name + QStringLiteral(" )"), eoGetFieldNumber);
+}
+
+QString TTableSchema::getFieldName(int field) const
+{
+    checkField(field, "getFieldName", eoGetFieldName);
+    return QString::fromLatin1(column(field).name);
+}
+
+QString TTableSchema::getFieldDescription(int field) const
+{
+    checkField(field, "getFieldDescription", eoGetFieldDescription);
+    return QString::fromUtf8(column(field).caption);
+}
+
+int TTableSchema::getFieldType(int field) const
+{
+    checkField(field, "getFieldType", eoGetFieldType);
+    return column(field).type;
+}
+
+QString TTableSchema::getDefaultValue(int field) const
+{
+    checkField(field, "getDefaultValue", eoGetDefaultValue);
+    return QString::fromLatin1(column(field).defaultValue);
+}
+
+int TTableSchema::getFieldLength(int field) const
+{
+    checkField(field, "getFieldLength", eoGetFieldLength);
+    return column(field).length;
+}
+
+QString TTableSchema::getForeignKeyTable(int field) const
+{
+    checkField(field, "getForeignKeyTable", eoGetForeignKeyTable);
+    return QString::fromLatin1(column(field).foreignKey);
+}
+
+bool TTableSchema::isPrimaryKey(int field) const
+{
+    checkField(field, "isPrimaryKey", eoIsPrimaryKey);
+    return field == 0;
+}
+
+bool TTableSchema::isFieldRequired(int field) const
+{
+    checkField(field, "isFieldRequired", eoIsFieldRequired);
+    return column(field).required;
+}
+
+// --- Finding and sorting ---
+
+bool TTableSchema::moveTo(int field, const QString& value)
+{
+    if (!m_definition.hasTextColumn())
+        return TSchema::moveTo(field, value);
+    return wrapped(eoMoveTo, "moveTo", [&] {
+        const bool comparable = field >= 0 && field < m_fieldCount && isTextType(column(field).type);
+        for (bool found = first(); found; found = next())
+            if (comparable && std::get<QString>(m_records[static_cast<size_t>(m_cursor)].cells[static_cast<size_t>(field)].value) == value)
+                return true;
+        return false;
+    });
+}
+
+bool TTableSchema::locate(int field, int value)
+{
+    const bool comparable = field >= 0 && field < m_fieldCount && isIntegerType(column(field).type);
+    for (bool found = first(); found; found = next())
+        if (comparable && std::get<qint32>(m_records[static_cast<size_t>(m_cursor)].cells[static_cast<size_t>(field)].value) == value)
+            return true;
+    return false;
+}
+
+namespace {
+
+int compareValues(const TTableSchema::TFieldValue& a, const TTableSchema::TFieldValue& b)
+{
+    if (const auto* i = std::get_if<qint32>(&a)) {
+        const qint32 j = std::get<qint32>(b);
+        return *i < j ? -1 : (*i > j ? 1 : 0);
+    }
+    if (const auto* x = std::get_if<double>(&a)) {
+        const double y = std::get<double>(b);
+        return *x < y ? -1 : (*x > y ? 1 : 0);
+    }
+    if (const auto* s = std::get_if<QString>(&a))
+        return QString::compare(*s, std::get<QString>(b), Qt::CaseSensitive);
+    return int(std::get<bool>(a)) - int(std::get<bool>(b));
+}
+
+}  // namespace
+
+// The partition sort of the record vector; whole records change places, state included.
+void TTableSchema::quickSort(int field, bool ascending, int low, int high)
+{
+    const auto value = [&](int record) -> const TFieldValue& {
+        return m_records[static_cast<size_t>(record)].cells[static_cast<size_t>(field)].value;
+    };
+    const int direction = ascending ? 1 : -1;
+    int i = 0;
+    do {
+        i = low;
+        int j = high;
+        const TFieldValue pivot = value((low + high) / 2);
+        do {
+            while (direction * compareValues(value(i), pivot) < 0)
+                ++i;
+            while (direction * compareValues(pivot, value(j)) < 0)
+                --j;
+            if (i <= j) {
+                std::swap(m_records[static_cast<size_t>(i)], m_records[static_cast<size_t>(j)]);
+                ++i;
+                --j;
+            }
+        } while (i <= j);
+        if (low < j)
+            quickSort(field, ascending, low, j);
+        low = i;
+    } while (i < high);
+}
+
+void TTableSchema::sort(int field, bool ascending)
+{
+    wrapped(eoSort, "sort", [&] {
+        if (m_records.size() < 2)
+            return;
+        checkField(field, "sort", eoSort);
+        quickSort(field, ascending, 0, static_cast<int>(m_records.size()) - 1);
+    });
+}
+
+// --- Combo boxes ---
+
+void TTableSchema::populateFields(IGridComboBoxTarget& box, int keyField, int textField)
+{
+    box.clear();
+    for (bool found = first(); found; found = next())
+        box.addItem(getFieldValue(textField), getFieldIntegerValue(keyField));
+}
+
+void TTableSchema::populateFields(IComboBoxTarget& box, int keyField, int textField)
+{
+    box.clear();
+    for (bool found = first(); found; found = next()) {
+        const int key = getFieldIntegerValue(keyField);
+        const QString text = getFieldValue(textField);
+        box.addItem(text, text.toUpper(), key);
+    }
+}
+
+// --- The SQL ---
+
+void TTableSchema::appendCondition(QString& where, const QString& condition)
+{
+    where += where.isEmpty() ? QStringLiteral(" WHERE ( ") : QStringLiteral("AND ");
+    where += QStringLiteral("( ") + condition + QStringLiteral(" ) ");
+}
+
+// The upper bound of a between: the search value read as a plain value (a C-locale
+// number; for a date an ISO date or date-time, or a day number) and written through the
+// builders. Any other text is refused.
+QString TTableSchema::betweenUpperBound(int field) const
+{
+    TDataController* dc = dataController();
+    const TColumnDefinition& col = column(field);
+    const QString text = m_searchValues.at(field).trimmed();
+    bool ok = false;
+    if (isIntegerType(col.type)) {
+        int value = text.toInt(&ok);
+        if (!ok) {
+            const double real = text.toDouble(&ok);
+            ok = ok && real == std::trunc(real) && std::fabs(real) <= std::numeric_limits<int>::max();
+            value = ok ? static_cast<int>(real) : 0;
+        }
+        if (ok)
+            return dc->QInt(value);
+    } else if (isRealType(col.type)) {
+        double value = text.toDouble(&ok);
+        if (!ok)
+            value = QLocale().toDouble(text, &ok);
+        if (ok && std::isfinite(value))
+            return dc->QDbl(value);
+    } else if (col.type == ftDateTime) {
+        QDateTime moment = QDateTime::fromString(text, Qt::ISODate);
+        if (!moment.isValid())
+            moment = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (!moment.isValid()) {
+            const QDate day = QDate::fromString(text, Qt::ISODate);
+            if (day.isValid())
+                moment = QDateTime(day, QTime(0, 0));
+        }
+        double serial = 0.0;
+        if (moment.isValid()) {
+            serial = toDateTimeSerial(moment);
+            ok = true;
+        } else {
+            serial = text.toDouble(&ok);
+            ok = ok && std::isfinite(serial);
+        }
+        if (ok)
+            return serial == std::trunc(serial) ? dc->QDate(serial) : dc->QTimestamp(serial);
+    }
+    raiseError(QStringLiteral("buildWhereClause - the upper bound \"") + text + QStringLiteral("\" of ")
+                   + QString::fromLatin1(col.name) + QStringLiteral(" is no value of the column"),
+               eoSearchSetting);
+}
+
+QString TTableSchema::buildWhereClause()
+{
+    if (m_records.empty())
+        raiseAccessViolation(QStringLiteral("buildWhereClause"), eoAccessViolation);
+    TDataController* dc = dataController();
+    const TRecord& example = m_records.front();
+    QString where;
+    for (int field = 0; field < m_fieldCount; ++field) {
+        const TColumnDefinition& col = column(field);
+        const QString name = QString::fromLatin1(col.name);
+        const TFieldValue& value = example.cells[static_cast<size_t>(field)].value;
+        const int op = m_searchOperators[static_cast<size_t>(field)];
+        const QString comparison = operatorText(op);
+        if (op == soIsNull) {
+            appendCondition(where, name + QStringLiteral(" IS NULL"));
+        } else if (op == soIsNotNull) {
+            appendCondition(where, name + QStringLiteral(" IS NOT NULL"));
+        } else if (isIntegerType(col.type) || isRealType(col.type) || col.type == ftDateTime) {
+            if (op == soBetween) {
+                const QString lower = col.type == ftDateTime
+                                          ? dc->QDate(isSqlNull(value, col.type) ? TDate::nullDate() : std::get<double>(value))
+                                          : literal(value, col.type);
+                appendCondition(where, QStringLiteral("( ") + name + QStringLiteral(" >= ") + lower
+                                           + QStringLiteral(" ) AND ( ") + name + QStringLiteral(" <= ")
+                                           + betweenUpperBound(field) + QStringLiteral(" )"));
+            } else if (!comparison.isEmpty() && !isSqlNull(value, col.type)) {
+                appendCondition(where, name + QLatin1Char(' ') + comparison + QLatin1Char(' ') + literal(value, col.type));
+            }
+        } else if (isTextType(col.type)) {
+            const QString& text = std::get<QString>(value);
+            if (!comparison.isEmpty()) {
+                if (!text.isEmpty())
+                    appendCondition(where, name + QLatin1Char(' ') + comparison + QLatin1Char(' ') + dc->Q(text));
+            } else if (op == soStartsWith) {
+                appendCondition(where, dc->QInStr(text, name) + QStringLiteral("= 1"));
+            } else if (op == soContains) {
+                appendCondition(where, dc->QInStr(text, name) + QStringLiteral("> 0"));
+            } else if (op == soNone || op == soBetween || op == soRegExp) {
+                m_searchValues[field] = text;
+            }
+        } else if (col.type == ftBoolean && (op == soEqual || op == soNotEqual)) {
+            const bool differsFromFalse = std::get<bool>(value) == (op == soEqual);
+            appendCondition(where, name + (differsFromFalse ? QStringLiteral(" <> ") : QStringLiteral(" = "))
+                                       + dc->QBool(false));
+        }
+    }
+    if (!where.isEmpty())
+        where += QStringLiteral(") ");
+    return where;
+}
+
+QString TTableSchema::selectText() const
+{
+    QStringList names;
+    for (const TColumnDefinition& col : m_definition.columns)
+        names.append(QString::fromLatin1(col.name));
+    return QStringLiteral("SELECT ") + names.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
+           + dataController()->QTable(m_tableName);
+}
+
+bool TTableSchema::restore()
+{
+    bool found = false;
+    m_definition.errors->guardedRestore(m_definition.errorBase, [&] {
+        TDataController* dc = dataController();
+        const QString where = buildWhereClause();
+        releaseVector();
+        const int counted = TLiteQuery::singleLongDC(dc, QStringLiteral("SELECT COUNT(*) FROM ") + dc->QTable(m_tableName) + where);
+        QString select = selectText() + where;
+        // Outside the Access dialect, "the database's order" is the order of the keys.
+        if (dc->getDialect() != sdAccess) {
+            if (!select.endsWith(QLatin1Char(' ')))
+                select += QLatin1Char(' ');
+            select += QStringLiteral("ORDER BY Identifier");
+        }
+        readRows(counted, select);
+        found = !m_records.empty();
+        if (found)
+            first();
+    });
+    return found;
+}
+
+// Every row the SELECT gives is kept: the count only sizes the first allocation.
+void TTableSchema::readRows(int expectedCount, const QString& select)
+{
+    TLiteQuery query(dataController(), select);
+    m_records.reserve(static_cast<size_t>(expectedCount > 0 ? expectedCount : 0));
+    std::vector<TFieldType> types;
+    for (const TColumnDefinition& col : m_definition.columns)
+        types.push_back(col.type);
+    while (!query.eof()) {
+        TRecord& record = m_records.emplace_back();
+        record.isNew = false;
+        record.cells.resize(types.size());
+        for (size_t field = 0; field < types.size(); ++field) {
+            TFieldValue& value = record.cells[field].value;
+            const int index = static_cast<int>(field);
+            switch (types[field]) {
+            case ftInteger:
+            case ftSmallInt: value = qint32(query.asInteger(index)); break;
+            case ftFloat:
+            case ftMoney: value = query.asDouble(index); break;
+            case ftDateTime: value = query.asDateTime(index); break;
+            case ftBoolean: value = query.asBoolean(index); break;
+            case ftText:
+            case ftMemo: value = query.asString(index); break;
+            }
+        }
+        query.next();
+    }
+    m_recordCount = static_cast<int>(m_records.size());
+    m_cursor = 0;
+}
+
+bool TTableSchema::store()
+{
+    return wrapped(eoStore, "store", [&] {
+        for (int record = 0; record < static_cast<int>(m_records.size()); ++record) {
+            if (!m_records[static_cast<size_t>(record)].modified)
+                continue;
+            if (!storeRecord(record))
+                return false;
+        }
+        return true;
+    });
+}
+
+bool TTableSchema::storeRecord(int index)
+{
+    TRecord& record = m_records[static_cast<size_t>(index)];
+    if (!record.modified)
+        return false;
+    bool written = false;
+    if (record.isNew) {
+        written = insertRecord(record);
+    } else {
+        TDataController* dc = dataController();
+        QString sql = QStringLiteral("UPDATE ") + dc->QTable(m_tableName) + QStringLiteral(" SET Identifier = ")
+                      + literal(record.cells[0].value, column(0).type);
+        for (int field = 1; field < m_fieldCount; ++field)
+            sql += QStringLiteral(", ") + QString::fromLatin1(column(field).name) + QStringLiteral(" = ")
+                   + literal(record.cells[static_cast<size_t>(field)].value, column(field).type);
+        sql += QStringLiteral(" WHERE ( Identifier = ") + dc->QInt(std::get<qint32>(record.cells[0].value))
+               + QStringLiteral(" ) ");
+        written = !dc->actionQuery(sql);
+    }
+    // The marks go only with a statement that succeeded: a failed one is written again.
+    if (written) {
+        record.isNew = false;
+        record.modified = false;
+        m_isNew = false;
+        m_isModified = false;
+    }
+    return written;
+}
+
+// A new record without a key takes the table's highest Identifier + 1; when another
+// user takes the same key first, the INSERT takes a fresh one and runs again.
+bool TTableSchema::insertRecord(TRecord& record)
+{
+    TDataController* dc = dataController();
+    const QString table = dc->QTable(m_tableName);
+    const auto insertText = [&](int key) {
+        record.cells[0].value = qint32(key);
+        QStringList names;
+        QStringList literals;
+        for (int field = 0; field < m_fieldCount; ++field) {
+            const TFieldValue& value = record.cells[static_cast<size_t>(field)].value;
+            if (isSqlNull(value, column(field).type))
+                continue;
+            names.append(QString::fromLatin1(column(field).name));
+            literals.append(literal(value, column(field).type));
+        }
+        return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" ( ") + names.join(QStringLiteral(", "))
+               + QStringLiteral(" ) VALUES ( ") + literals.join(QStringLiteral(", ")) + QStringLiteral(" )");
+    };
+    const int given = std::get<qint32>(record.cells[0].value);
+    if (given != -1)
+        return !dc->actionQuery(insertText(given));
+    int key = -1;
+    const bool failed = dc->insertWithNewKey(m_tableName, QStringLiteral("Identifier"), insertText, &key);
+    record.cells[0].value = qint32(failed ? -1 : key);
+    return !failed;
+}
+
+bool TTableSchema::deleteRecords()
+{
+    return wrapped(eoDelete, "delete", [&] {
+        const QString where = buildWhereClause();
+        if (where.isEmpty())
+            raiseError(QStringLiteral("delete - Attempt to delete all records in table. Use makenull() instead."),
+                       eoDeleteAll);
+        TDataController* dc = dataController();
+        const bool failed = dc->actionQuery(QStringLiteral("DELETE FROM ") + dc->QTable(m_tableName) + where);
+        return !failed && dc->getRowsAffected() > 0;
+    });
+}
+
+bool TTableSchema::deleteByID()
+{
+    return wrapped(eoDeleteByID, "deleteByID", [&] {
+        const qint32 identifier = std::get<qint32>(currentRecord("deleteByID", eoDeleteByID).cells[0].value);
+        TDataController* dc = dataController();
+        const bool failed = dc->actionQuery(QStringLiteral("DELETE FROM ") + dc->QTable(m_tableName)
+                                            + QStringLiteral(" WHERE ( Identifier = ") + dc->QInt(identifier)
+                                            + QStringLiteral(" ) "));
+        return !failed && dc->getRowsAffected() > 0;
+    });
+}
+
+bool TTableSchema::makenull()
+{
+    return wrapped(eoMakenull, "makenull", [&] {
+        TDataController* dc = dataController();
+        return !dc->actionQuery(QStringLiteral("DELETE FROM ") + dc->QTable(m_tableName));
+    });
+}

@@ -1,0 +1,25 @@
+#include "schemas/providers/MedicalBillSchema.h"
+
+namespace {
+
+const TColumnDefinition kColumns[] = {QUILLORY_MEDICALBILL_COLUMNS(QUILLORY_COLUMN_DEFINITION)};
+const char* const kIndexedColumns[] = {"MedicalVisitID", "ProviderAccountID"};
+
+}  // namespace
+
+const TTableDefinition& TMedicalBillSchema::tableDefinition()
+{
+    static const TTableDefinition definition{
+        "MedicalBill",
+        "TMedicalBillSchema",
+        12950,
+        kColumns,
+        QUILLORY_SCHEMA_RAISER(MedicalBill),
+        [](TDataController* controller) -> std::unique_ptr<TSchema> { return std::make_unique<TMedicalBillSchema>(controller); },
+        kIndexedColumns,
+        {},
+    };
+    return definition;
+}
+
+QUILLORY_TABLE_SCHEMA_IMPL(TMedicalBillSchema)

@@ -1,0 +1,25 @@
+#include "schemas/providers/PaymentSchema.h"
+
+namespace {
+
+const TColumnDefinition kColumns[] = {QUILLORY_PAYMENT_COLUMNS(QUILLORY_COLUMN_DEFINITION)};
+const char* const kIndexedColumns[] = {"ProviderAccountID", "MedicalBillID", "MedicalVisitID"};
+
+}  // namespace
+
+const TTableDefinition& TPaymentSchema::tableDefinition()
+{
+    static const TTableDefinition definition{
+        "Payment",
+        "TPaymentSchema",
+        13550,
+        kColumns,
+        QUILLORY_SCHEMA_RAISER(Payment),
+        [](TDataController* controller) -> std::unique_ptr<TSchema> { return std::make_unique<TPaymentSchema>(controller); },
+        kIndexedColumns,
+        {},
+    };
+    return definition;
+}
+
+QUILLORY_TABLE_SCHEMA_IMPL(TPaymentSchema)

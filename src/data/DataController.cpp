@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -33,9 +34,14 @@ std::function<void(int)>& terminateHook()
     return hook;
 }
 
-// A connection-string value in braces, so that ";", "=" and blanks stay inside it.
+// A connection-string value. A value with a character that the string's syntax uses
+// (";", "{", "}", "=", outer blanks) goes in braces, so that it stays one value; others
+// stay plain, as not every driver reads braces.
 QString braced(const QString& value)
 {
+    static const QRegularExpression special(QStringLiteral("[;{}=]|^\\s|\\s$"));
+    if (!value.contains(special))
+        return value;
     QString inner = value;
     inner.replace(QLatin1Char('}'), QStringLiteral("}}"));
     return QLatin1Char('{') + inner + QLatin1Char('}');
@@ -229,6 +235,8 @@ TConnection::Target TConnection::target() const
                     t.shown += QStringLiteral(";Port=") + braced(QString::number(port));
             }
             t.shown += QStringLiteral(";Database=") + braced(dc.getDatasource());
+            if (t.dialect == addSQLite)
+                t.shown += QStringLiteral(";NoCreat=1");
             if (t.dialect == addSQLite && !QFileInfo(dc.getDatasource()).isFile()) {
                 t.fileMissing = true;
                 t.missingFile = dc.getDatasource();
@@ -268,6 +276,8 @@ TConnection::Target TConnection::target() const
 bool TConnection::open(bool quiet)
 {
     close();
+    if (m_controller->getDriverKind() == 0)
+        TDataController::databaseDriverName(m_controller->getProvider());
     const Target t = target();
     m_connectionString = t.shown;
     auto fail = [&](const QString& reason) {
@@ -1099,9 +1109,10 @@ void TDataController::setMultiThread(bool value)
 
 void TDataController::setProvider(const QString& value)
 {
-    if (!value.isEmpty())
-        databaseDriverName(value);
+    const int kind = value.isEmpty() ? 0 : databaseDriverName(value);
     m_provider = value;
+    m_driverKind = kind;
+    m_providerName = kind == 12 || kind == 13 ? value.mid(value.indexOf(QLatin1Char(':')) + 1).trimmed() : QString();
 }
 
 QString TDataController::getTrustedUsername() const

@@ -182,6 +182,7 @@ void TLiteQuery::execute(const QString& select)
                 return;
             }
             if (error.nativeErrorCode() == QLatin1String("42501") ||
+                error.databaseText().contains(QLatin1String("permission denied for"), Qt::CaseInsensitive) ||
                 (m_controller->getDialect() == sdSQLServer && error.nativeErrorCode() == QLatin1String("229")))
                 throw ELiteQueryError(QStringLiteral("create - SELECT permission required"), 5406);
             if (!m_controller->isADO() && m_controller->getIgnoreErrors())

@@ -1,0 +1,186 @@
+// The SELECT query object: typed reads with NULLs, the one-value helpers and keys, a
+// failed or cancelled SELECT, and connections held by nested queries.
+#include <gtest/gtest.h>
+
+#include "data/DatabaseFixture.h"
+#include "data/LiteQuery.h"
+#include "support/ScriptedMessageBox.h"
+
+using quillory::test::messageBox;
+
+TEST(LiteQueryFields, NullsReadAsTheProgramsNullValues)
+{
+    const QVariant null;
+    EXPECT_EQ(fieldAsInteger(null), -1);
+    EXPECT_EQ(fieldAsDouble(null), -1.0);
+    EXPECT_EQ(fieldAsDateTime(null), sqlLiteral::kNullDate);
+    EXPECT_EQ(fieldAsString(null), "");
+    EXPECT_FALSE(fieldAsBoolean(null));
+
+    EXPECT_EQ(fieldAsDateTime(QVariant(37986.5)), 37986.5);
+    EXPECT_EQ(fieldAsDateTime(QVariant(QStringLiteral("2003-12-31 12:00:00"))), 37986.5);
+    EXPECT_EQ(fieldAsDateTime(QVariant(QStringLiteral("2003-12-31"))), 37986.0);
+    EXPECT_EQ(fieldAsDateTime(QVariant(QDateTime(QDate(2003, 12, 31), QTime(12, 0)))), 37986.5);
+    EXPECT_EQ(fieldAsDateTime(QVariant(QStringLiteral("31/12/2003"))), 0.0078125);  // the invalid date
+    EXPECT_EQ(fieldAsInteger(QVariant(QStringLiteral("12.0000"))), 12);
+    EXPECT_DOUBLE_EQ(fieldAsDouble(QVariant(QStringLiteral("1234.5600"))), 1234.56);
+    for (const QVariant& truth : {QVariant(-1), QVariant(1), QVariant(true), QVariant(QStringLiteral("t")), QVariant(QStringLiteral("1"))})
+        EXPECT_TRUE(fieldAsBoolean(truth)) << truth.toString().toStdString();
+    for (const QVariant& falsehood : {QVariant(0), QVariant(false), QVariant(QStringLiteral("f")), QVariant(QStringLiteral("0"))})
+        EXPECT_FALSE(fieldAsBoolean(falsehood)) << falsehood.toString().toStdString();
+}
+
+class LiteQueryOnEngines : public quillory::test::DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        const QString date = quillory::test::isPostgres(engine()) ? QStringLiteral("TIMESTAMP") : QStringLiteral("TEXT");
+        const QString money = quillory::test::isPostgres(engine()) ? QStringLiteral("NUMERIC(19,4)") : QStringLiteral("NUMERIC");
+        const QString boolean = quillory::test::isPostgres(engine()) ? QStringLiteral("BOOLEAN") : QStringLiteral("INTEGER");
+        ASSERT_TRUE(db->exec(QStringLiteral("CREATE TABLE Bill (Identifier INTEGER PRIMARY KEY, Description %1, "
+                                            "StatementDate %2, TotalAmount %3, Paid %4 NOT NULL DEFAULT false)")
+                                 .arg(db->textType(), date, money, boolean)));
+    }
+};
+
+TEST_P(LiteQueryOnEngines, ReadsRowsThroughTheBuilders)
+{
+    const TDateTime when = toDateTimeSerial(QDate(2003, 12, 31), QTime(12, 0));
+    EXPECT_FALSE(dc->actionQuery(QStringLiteral("INSERT INTO Bill VALUES (%1, %2, %3, %4, %5)")
+                                     .arg(dc->QInt(1), dc->Q("Dr. O'Neil"), dc->QTimestamp(when), dc->QDbl(1234.5), dc->QBool(true))));
+    EXPECT_FALSE(dc->actionQuery(QStringLiteral("INSERT INTO Bill VALUES (%1, %2, %3, %4, %5)")
+                                     .arg(dc->QInt(2), dc->Q(""), dc->QDate(sqlLiteral::kNullDate), dc->QDbl(-1.0), dc->QBool(false))));
+    TLiteQuery q(dc.get(), "SELECT Identifier, Description, StatementDate, TotalAmount, Paid FROM Bill ORDER BY Identifier");
+    ASSERT_TRUE(q.isOpen());
+    EXPECT_EQ(q.getFieldCount(), 5);
+    ASSERT_FALSE(q.eof());
+    EXPECT_EQ(q.asInteger(0), 1);
+    EXPECT_EQ(q.asString(1), "Dr. O'Neil");
+    EXPECT_EQ(q.asDateTime(2), when);
+    EXPECT_DOUBLE_EQ(q.asDouble(3), 1234.5);
+    EXPECT_TRUE(q.asBoolean(4));
+    q.next();
+    ASSERT_FALSE(q.eof());
+    EXPECT_EQ(q.asString(1), "");
+    EXPECT_EQ(q.asDateTime(2), sqlLiteral::kNullDate);
+    EXPECT_EQ(q.asDouble(3), -1.0);
+    EXPECT_FALSE(q.asBoolean(4));
+    q.next();
+    EXPECT_TRUE(q.eof());
+    EXPECT_THROW(q.getField(0), ELiteQueryError);
+    q.first();  // runs the SELECT again
+    EXPECT_EQ(q.asInteger(0), 1);
+    // Dates compare as dates in WHERE.
+    EXPECT_EQ(TLiteQuery::singleLongDC(dc.get(), "SELECT COUNT(*) FROM Bill WHERE StatementDate >= " +
+                                                     dc->QDate(toDateTimeSerial(QDate(2003, 12, 31)))),
+              1);
+}
+
+TEST_P(LiteQueryOnEngines, OneValueHelpersAndKeys)
+{
+    EXPECT_EQ(TLiteQuery::singleLongDC(dc.get(), "SELECT MAX( Identifier ) FROM Bill"), 0);
+    EXPECT_EQ(TLiteQuery::autoNumberDC(dc.get(), "Bill", "Identifier"), 1);
+    EXPECT_FALSE(dc->actionQuery("INSERT INTO Bill (Identifier, Description) VALUES (41, 'x')"));
+    EXPECT_EQ(TLiteQuery::autoNumberDC(dc.get(), "Bill", "Identifier"), 42);
+    EXPECT_EQ(TLiteQuery::singleDoubleDC(dc.get(), "SELECT TotalAmount FROM Bill"), 0.0);
+    EXPECT_EQ(TLiteQuery::singleStringDC(dc.get(), "SELECT Description FROM Bill WHERE Identifier = 99", true), "");
+    EXPECT_EQ(TLiteQuery::singleStringDC(dc.get(), "SELECT StatementDate FROM Bill", true), "");
+    try {
+        TLiteQuery::singleStringDC(dc.get(), "SELECT Description FROM Bill WHERE Identifier = 99", false);
+        ADD_FAILURE() << "no row read as a value";
+    } catch (const ELiteQueryError& e) {
+        EXPECT_EQ(e.code(), 5416);
+        EXPECT_TRUE(e.getTrace().contains("No corresponding data found.")) << e.getTrace().toStdString();
+    }
+}
+
+TEST_P(LiteQueryOnEngines, GlobalControllerHelpers)
+{
+    TDataController* global = TDataController::instance();
+    db->configure(*global);
+    ASSERT_TRUE(global->open());
+    EXPECT_EQ(TLiteQuery::autoNumber("Bill", "Identifier"), 1);
+    EXPECT_EQ(TLiteQuery::singleLong("SELECT 3"), 3);
+    try {
+        TLiteQuery::singleStringRequired("SELECT Description FROM Bill");
+        ADD_FAILURE() << "no row read as a value";
+    } catch (const ELiteQueryError& e) {
+        EXPECT_EQ(e.code(), 5417);
+        EXPECT_EQ(e.message(), "TLiteQuery::singleString");
+    }
+    global->close();
+}
+
+TEST_P(LiteQueryOnEngines, CancelledSelectCannotBeReadAsIfItSucceeded)
+{
+    QObject scope;
+    QList<bool> flags;
+    QObject::connect(dc.get(), &TDataController::OnSQLActive, &scope, [&](const QString&, TConnection*, bool a) { flags << a; });
+    messageBox().answer(mrRetry);
+    messageBox().answer(mrCancel);
+    TLiteQuery q(dc.get(), "SELECT Nothing FROM Nowhere");
+    EXPECT_FALSE(q.isOpen());
+    EXPECT_EQ(flags, (QList<bool>{true, false, true, false}));
+    ASSERT_EQ(messageBox().requests().size(), 2);
+    EXPECT_EQ(messageBox().requests().first().caption, "Error Reading ADO Database");
+    EXPECT_THROW(q.eof(), ELiteQueryError);
+    EXPECT_THROW(q.getField(0), ELiteQueryError);
+
+    // A one-value helper on a cancelled SELECT raises instead of answering 0.
+    messageBox().answer(mrCancel);
+    try {
+        TLiteQuery::singleLongDC(dc.get(), "SELECT MAX( Nothing ) FROM Nowhere");
+        ADD_FAILURE() << "a cancelled SELECT read as 0";
+    } catch (const ELiteQueryError& e) {
+        EXPECT_EQ(e.code(), 5412);
+        EXPECT_TRUE(e.getTrace().contains("5413 - ")) << e.getTrace().toStdString();
+    }
+}
+
+TEST_P(LiteQueryOnEngines, NestedQueriesTakeFurtherConnectionsAndGiveThemBack)
+{
+    EXPECT_FALSE(dc->actionQuery("INSERT INTO Bill (Identifier) VALUES (1)"));
+    {
+        TLiteQuery outer(dc.get(), "SELECT Identifier FROM Bill");
+        EXPECT_EQ(outer.connection()->getStatus(), csBusy);
+        {
+            TLiteQuery inner(dc.get(), "SELECT COUNT(*) FROM Bill");
+            EXPECT_NE(inner.connection(), outer.connection());
+            EXPECT_EQ(inner.connection()->getStatus(), csBusy);
+            EXPECT_FALSE(dc->actionQuery("UPDATE Bill SET Description = 'read'"));
+        }
+        EXPECT_EQ(dc->connection(1)->getStatus(), csReady);
+    }
+    for (int slot = 0; slot < TDataController::kPoolSize; ++slot)
+        EXPECT_NE(dc->connection(slot)->getStatus(), csBusy);
+}
+
+TEST_P(LiteQueryOnEngines, PermissionErrorIsNamed)
+{
+    if (!quillory::test::isPostgres(engine()))
+        GTEST_SKIP() << "SQLite has no table rights";
+    ASSERT_TRUE(db->exec("CREATE TABLE Secret (Identifier INTEGER)"));
+    ASSERT_TRUE(db->exec("REVOKE ALL ON Secret FROM " + db->postgres().user));
+    EXPECT_EQ(dc->getPermission(dc->getUsername(), "Secret"), 0);
+    try {
+        TLiteQuery q(dc.get(), "SELECT Identifier FROM Secret");
+        ADD_FAILURE() << "read a table without the right";
+    } catch (const ELiteQueryError& e) {
+        EXPECT_TRUE(e.getTrace().contains("5406 - TLiteQuery::create - SELECT permission required")) << e.getTrace().toStdString();
+    }
+}
+
+QUILLORY_INSTANTIATE_ALL_ENGINES(LiteQueryOnEngines);
+
+TEST(LiteQueryNoConnection, RaisesInsteadOfUsingNoConnection)
+{
+    TDataController dc;  // never opened, no provider
+    try {
+        TLiteQuery q(&dc, "SELECT 1");
+        ADD_FAILURE() << "a query ran without a connection";
+    } catch (const ELiteQueryError& e) {
+        EXPECT_EQ(e.code(), 5403);
+    }
+    EXPECT_THROW(dc.actionQuery("DELETE FROM T"), EDataControllerError);
+}

@@ -34,10 +34,10 @@ TLockMode TRecordLockManager::modeOf(const QString& dataSharingMode)
 
 void TRecordLockManager::login(const QString& user, const QString& computer)
 {
-    failure::guarded<ERecordLockManagerError>(6300, "login", [&] {
+    const bool registered = failure::guarded<ERecordLockManagerError>(6300, "login", [&] {
         if (m_mode == lmSingleUserUnchecked) {
             m_userID = 0;
-            return;
+            return true;
         }
         TDataController* dc = m_controller;
         const QString u = dc->Q(user);
@@ -54,12 +54,11 @@ void TRecordLockManager::login(const QString& user, const QString& computer)
             return QStringLiteral("INSERT INTO RLMUsers ( Identifier, Username, Computername ) VALUES ( ") + dc->QInt(next)
                    + QStringLiteral(", ") + u + QStringLiteral(", ") + c + QStringLiteral(" )");
         }, &key);
-        if (failed) {
-            m_userID = -1;
-            throw ERecordLockManagerError(QStringLiteral("login - ") + user + QStringLiteral(" could not be registered"), 6300);
-        }
-        m_userID = key;
+        m_userID = failed ? -1 : key;
+        return !failed;
     });
+    if (!registered)
+        throw ERecordLockManagerError(QStringLiteral("login - ") + user + QStringLiteral(" could not be registered"), 6300);
 }
 
 void TRecordLockManager::logout()
@@ -76,11 +75,11 @@ void TRecordLockManager::logout()
 
 bool TRecordLockManager::lockRecord(const QString& table, int record)
 {
+    if (m_mode != lmSingleUserUnchecked && m_userID <= 0)
+        throw ERecordLockManagerError(QStringLiteral("lockRecord - nobody is logged in"), 6302);
     return failure::guarded<ERecordLockManagerError>(6302, "lockRecord", [&] {
         if (m_mode == lmSingleUserUnchecked)
             return true;
-        if (m_userID <= 0)
-            throw ERecordLockManagerError(QStringLiteral("lockRecord - nobody is logged in"), 6302);
         TDataController* dc = m_controller;
         const QString t = dc->Q(table);
         const QString n = dc->QInt(record);

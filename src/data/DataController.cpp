@@ -1,6 +1,7 @@
 #include "data/DataController.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
@@ -8,16 +9,20 @@
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 
 #include <cstdlib>
+#include <stdexcept>
 
 #include "data/ActionQuery.h"
 #include "data/DatabaseErrors.h"
 #include "data/LiteQuery.h"
-#include "data/StandIns.h"
 #include "foundation/MessageDlg.h"
+#include "foundation/MousePointer.h"
+#include "foundation/System.h"
+#include "foundation/TextFile.h"
 #include "platform/Clock.h"
 #include "platform/OdbcDrivers.h"
 
@@ -344,13 +349,13 @@ bool TConnection::open(bool quiet)
 
 void TConnection::handshake(QSqlDatabase& db)
 {
-    failure::guarded<EConnectionError>(3051, "handshake", [&] {
+    failure::guardedNoted<EConnectionError>(3051, "handshake", [&] {
         QSqlError error;
         if (!TActionQueryThread::runHandshake(db, m_controller->getDialect(), m_controller->getDriverKind(), &error)) {
             const QString reason = error.databaseText().isEmpty() ? error.text() : error.databaseText();
             db.close();
             QSqlDatabase::removeDatabase(m_connectionName);
-            throw EConnectionError(QStringLiteral("handshake - ") + reason.trimmed(), 3051);
+            throw std::runtime_error(reason.trimmed().toStdString());
         }
     });
 }
@@ -421,7 +426,7 @@ TActionResult TConnection::runAction(const QString& statement, bool detectUnique
     m_lastSQL = statement;
     dc.announce(statement, this);
     setStatus(csBusy);
-    standin::pushStatementCursor();
+    TMousePointer::instance().push(crAppStart);
     TActionResult result = TActionResult::Failed;
     try {
         QSqlDatabase db = database();
@@ -456,12 +461,12 @@ TActionResult TConnection::runAction(const QString& statement, bool detectUnique
     } catch (...) {
         if (dc.m_pinned != this)
             setStatus(csReady);
-        standin::popStatementCursor();
+        TMousePointer::instance().pop();
         throw;
     }
     if (dc.m_pinned != this)
         setStatus(csReady);
-    standin::popStatementCursor();
+    TMousePointer::instance().pop();
     return result;
 }
 
@@ -481,7 +486,7 @@ TActionQueryThread* TConnection::startActionThread(const QString& statement)
 
 TDataController::TDataController(QObject* owner) : QObject(owner), m_serial(++g_nextSerial)
 {
-    failure::guarded<EDataControllerError, EDataControllerAccessViolation>(3012, "reset", [&] { reset(); });
+    failure::guardedNoted<EDataControllerError, EDataControllerAccessViolation>(3012, "reset", [&] { reset(); });
 }
 
 TDataController::~TDataController()
@@ -508,7 +513,7 @@ TDataController* TDataController::instance()
 
 void TDataController::reset()
 {
-    failure::guarded<EDataControllerError, EDataControllerAccessViolation>(3012, "reset", [&] {
+    failure::guardedNoted<EDataControllerError, EDataControllerAccessViolation>(3012, "reset", [&] {
         for (auto& connection : m_connections)
             connection.reset();
         m_adoDialect = addNIL;
@@ -547,7 +552,7 @@ void TDataController::reset()
 
 bool TDataController::open(bool quiet)
 {
-    return failure::guarded<EDataControllerError, EDataControllerAccessViolation>(3031, "open", [&] {
+    return failure::guardedNoted<EDataControllerError, EDataControllerAccessViolation>(3031, "open", [&] {
         m_driverKind = databaseDriverName(m_provider);
         if (m_driverKind == 12 || m_driverKind == 13)
             m_providerName = m_provider.mid(m_provider.indexOf(QLatin1Char(':')) + 1).trimmed();
@@ -565,7 +570,7 @@ bool TDataController::open(bool quiet)
 
 void TDataController::close()
 {
-    failure::guarded<EDataControllerError, EDataControllerAccessViolation>(3025, "close", [&] {
+    failure::guardedNoted<EDataControllerError, EDataControllerAccessViolation>(3025, "close", [&] {
         waitForActionThreads();
         if (m_pinned) {
             rollbackTransactionNow();
@@ -588,7 +593,7 @@ void TDataController::close()
 
 TConnection* TDataController::getAvailableConnection(bool reserve, bool quiet)
 {
-    return failure::guarded<EDataControllerError, EDataControllerAccessViolation>(3029, "getAvailableConnection", [&]() -> TConnection* {
+    return failure::guardedNoted<EDataControllerError, EDataControllerAccessViolation>(3029, "getAvailableConnection", [&]() -> TConnection* {
         if (m_statusValue == csFatal)
             throw EDataControllerError(QStringLiteral("getAvailableConnection - controller is in \"Fatal\" state. Now terminating."), 3027);
         if (m_pinned)
@@ -622,7 +627,15 @@ TConnection* TDataController::getAvailableConnection(bool reserve, bool quiet)
 
 void TDataController::waitForConnection()
 {
-    standin::waitMilliseconds(m_waitMilliseconds);
+    // Timers and posted events run meanwhile, but no user input is delivered: a click or
+    // key press waits until a connection has been found.
+    QElapsedTimer timer;
+    timer.start();
+    do {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (timer.elapsed() < m_waitMilliseconds)
+            QThread::msleep(1);
+    } while (timer.elapsed() < m_waitMilliseconds);
 }
 
 void TDataController::releaseConnection(TConnection* connection)
@@ -705,7 +718,10 @@ int TDataController::getTablePermission(const QString& table)
 
 void TDataController::trace(const QString& statement)
 {
-    standin::appendLine(m_traceFilename, TClock::now().toString(QStringLiteral("hh:mm:ss")) + QStringLiteral("   ") + statement);
+    TTextFile file;
+    file.appendTo(m_traceFilename);
+    file.putLn(TClock::now().toString(QStringLiteral("hh:mm:ss")) + QStringLiteral("   ") + statement);
+    file.close();
 }
 
 void TDataController::announce(const QString& statement, TConnection* connection)
@@ -717,7 +733,7 @@ void TDataController::announce(const QString& statement, TConnection* connection
 
 bool TDataController::actionQuery(const QString& statement)
 {
-    return failure::guarded<EDataControllerError, EDataControllerAccessViolation>(3024, "actionQuery", [&] {
+    return failure::guardedNoted<EDataControllerError, EDataControllerAccessViolation>(3024, "actionQuery", [&] {
         if (m_pinned && m_transactionDoomed)
             return true;
         if (m_multiThread && !m_pinned) {
@@ -738,7 +754,7 @@ bool TDataController::actionQuery(const QString& statement)
 
 TActionResult TDataController::actionQueryDetecting(const QString& statement)
 {
-    return failure::guarded<EDataControllerError, EDataControllerAccessViolation>(3022, "actionQueryDetecting", [&] {
+    return failure::guardedNoted<EDataControllerError, EDataControllerAccessViolation>(3022, "actionQueryDetecting", [&] {
         if (m_pinned && m_transactionDoomed)
             return TActionResult::Failed;
         TConnection* c = getAvailableConnection(false, false);
@@ -753,7 +769,7 @@ TActionResult TDataController::actionQueryDetecting(const QString& statement)
 bool TDataController::insertWithNewKey(const QString& table, const QString& keyColumn,
                                        const std::function<QString(int)>& makeInsert, int* key)
 {
-    return failure::guarded<EDataControllerError, EDataControllerAccessViolation>(3018, "insertWithNewKey", [&] {
+    return failure::guardedNoted<EDataControllerError, EDataControllerAccessViolation>(3018, "insertWithNewKey", [&] {
         constexpr int kAttempts = 10;
         for (int attempt = 0; attempt < kAttempts; ++attempt) {
             const int next = TLiteQuery::autoNumberDC(this, table, keyColumn);
@@ -777,7 +793,7 @@ bool TDataController::insertWithNewKey(const QString& table, const QString& keyC
 
 void TDataController::beginTransaction()
 {
-    failure::guarded<EDataControllerError, EDataControllerAccessViolation>(3015, "beginTransaction", [&] {
+    failure::guardedNoted<EDataControllerError, EDataControllerAccessViolation>(3015, "beginTransaction", [&] {
         if (m_transactionDepth == 0) {
             TConnection* c = getAvailableConnection(true, false);
             if (!c)
@@ -797,7 +813,7 @@ void TDataController::beginTransaction()
 
 bool TDataController::commitTransaction()
 {
-    return failure::guarded<EDataControllerError, EDataControllerAccessViolation>(3016, "commitTransaction", [&] {
+    return failure::guardedNoted<EDataControllerError, EDataControllerAccessViolation>(3016, "commitTransaction", [&] {
         if (m_transactionDepth == 0)
             throw EDataControllerError(QStringLiteral("commitTransaction - no transaction is open"), 3016);
         if (--m_transactionDepth > 0)
@@ -827,7 +843,7 @@ bool TDataController::commitTransaction()
 
 void TDataController::rollbackTransaction()
 {
-    failure::guarded<EDataControllerError, EDataControllerAccessViolation>(3017, "rollbackTransaction", [&] {
+    failure::guardedNoted<EDataControllerError, EDataControllerAccessViolation>(3017, "rollbackTransaction", [&] {
         if (m_transactionDepth == 0)
             throw EDataControllerError(QStringLiteral("rollbackTransaction - no transaction is open"), 3017);
         rollbackTransactionNow();
@@ -853,7 +869,7 @@ void TDataController::rollbackTransactionNow()
 
 QString TDataController::formatDouble(int width, int decimals, double value) const
 {
-    return failure::guarded<EDataControllerError, EDataControllerAccessViolation>(
+    return failure::guardedNoted<EDataControllerError, EDataControllerAccessViolation>(
         3020, "formatDouble", [&] { return sqlLiteral::formatDouble(width, decimals, value); });
 }
 
@@ -879,19 +895,19 @@ QString TDataController::QInt(int value) const
 
 QString TDataController::QDate(TDateTime value) const
 {
-    return failure::guarded<EDataControllerError, EDataControllerAccessViolation>(
+    return failure::guardedNoted<EDataControllerError, EDataControllerAccessViolation>(
         3037, "QDate", [&] { return sqlLiteral::date(getDialect(), value, m_allTimestamp); });
 }
 
 QString TDataController::QTimestamp(TDateTime value) const
 {
-    return failure::guarded<EDataControllerError, EDataControllerAccessViolation>(
+    return failure::guardedNoted<EDataControllerError, EDataControllerAccessViolation>(
         3038, "QTimestamp", [&] { return sqlLiteral::timestamp(getDialect(), value); });
 }
 
 QString TDataController::QDbl(double value) const
 {
-    return failure::guarded<EDataControllerError, EDataControllerAccessViolation>(3041, "QDbl", [&] {
+    return failure::guardedNoted<EDataControllerError, EDataControllerAccessViolation>(3041, "QDbl", [&] {
         bool invalid = false;
         const QString literal = sqlLiteral::real(value, &invalid);
         if (invalid)
@@ -902,7 +918,7 @@ QString TDataController::QDbl(double value) const
 
 QString TDataController::QBool(bool value) const
 {
-    return failure::guarded<EDataControllerError, EDataControllerAccessViolation>(
+    return failure::guardedNoted<EDataControllerError, EDataControllerAccessViolation>(
         3044, "QBool", [&] { return sqlLiteral::boolean(m_driverKind, m_adoDialect, value); });
 }
 
@@ -1117,7 +1133,7 @@ void TDataController::setProvider(const QString& value)
 
 QString TDataController::getTrustedUsername() const
 {
-    return m_trustedConnection ? standin::userName() : m_username;
+    return m_trustedConnection ? TSystem::instance().getUser() : m_username;
 }
 
 void TDataController::setStatus(TConnectionStatus value)

@@ -6,13 +6,11 @@
 
 #include "data/ActionQuery.h"
 #include "data/DataController.h"
-#include "data/StandIns.h"
+#include "foundation/Date.h"
 #include "foundation/MessageDlg.h"
+#include "foundation/MousePointer.h"
 
 namespace {
-
-// The invalid date of the date value class (1/128): a text that is no date reads so.
-constexpr TDateTime kInvalidDate = 0.0078125;
 
 int digits(const QChar* p, int count, bool& ok)
 {
@@ -103,7 +101,7 @@ TDateTime fieldAsDateTime(const QVariant& field)
         return serial;
     bool ok = false;
     const double number = text.toDouble(&ok);
-    return ok ? number : kInvalidDate;
+    return ok ? number : TDate::invalidDate();
 }
 
 bool fieldAsBoolean(const QVariant& field)
@@ -129,8 +127,8 @@ QString fieldAsString(const QVariant& field)
 
 TLiteQuery::TLiteQuery(const QString& select) : m_controller(TDataController::instance())
 {
-    const QByteArray method = (QStringLiteral("create( \"") + select + QStringLiteral("\" )")).toLatin1();
-    failure::guarded<ELiteQueryError, ELiteQueryAccessViolation>(5404, method.constData(), [&] { execute(select); });
+    failure::guarded<ELiteQueryError, ELiteQueryAccessViolation>(
+        5404, QStringLiteral("create( \"") + select + QStringLiteral("\" )"), [&] { execute(select); });
 }
 
 TLiteQuery::TLiteQuery(TDataController* controller, const QString& select) : m_controller(controller)
@@ -149,7 +147,7 @@ TLiteQuery::~TLiteQuery()
     if (m_connection)
         m_controller->releaseConnection(m_connection);
     if (m_cursorPushed)
-        standin::popStatementCursor();
+        TMousePointer::instance().pop();
 }
 
 void TLiteQuery::execute(const QString& select)
@@ -161,7 +159,7 @@ void TLiteQuery::execute(const QString& select)
             throw ELiteQueryError(QStringLiteral("execute - no database connection"), 5408);
         m_connection->setLastSQL(m_sql);
         m_controller->announce(m_sql, m_connection);
-        standin::pushStatementCursor();
+        TMousePointer::instance().push(crAppStart);
         m_cursorPushed = true;
         QSqlDatabase db = m_connection->database();
         const bool pinned = m_controller->pinnedConnection() == m_connection;

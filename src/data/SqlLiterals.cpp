@@ -2,29 +2,11 @@
 
 #include <QDateTime>
 
+#include "foundation/IsXxx.h"
+
 #include <cmath>
 
 namespace {
-
-// STAND-IN until the text helpers land on main: replace with doubleSingleQuotes and
-// substitutePipeCharacter of foundation/IsXxx.h.
-QString doubleSingleQuotes(const QString& text)
-{
-    if (!text.contains(QLatin1Char('\'')))
-        return text;
-    QString result = text;
-    result.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return result;
-}
-
-QString substitutePipeCharacter(const QString& text)
-{
-    if (!text.contains(QLatin1Char('|')))
-        return text;
-    QString result = text;
-    result.replace(QLatin1Char('|'), QLatin1Char('/'));
-    return result;
-}
 
 QString withoutNul(const QString& text)
 {

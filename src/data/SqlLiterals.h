@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "foundation/Date.h"
 #include "platform/DateTime.h"
 
 // Dialect numbers. The numbers 2 to 5 are also driver kinds of the classic names; any
@@ -32,8 +33,8 @@ enum TADODialect : int {
 
 namespace sqlLiteral {
 
-// The null date of the date value class (3/128): a date equal to it is written as null.
-inline constexpr TDateTime kNullDate = 0.0234375;
+// A date equal to the date value's null date is written as null.
+inline constexpr TDateTime kNullDate = TDate::nullDate();
 
 // The dialect override that an ADO dialect stands for (0 for addNIL).
 int dialectOfADODialect(TADODialect dialect);

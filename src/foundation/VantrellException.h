@@ -79,13 +79,18 @@ inline QString methodText(const char* method) { return QString::fromUtf8(method)
 //  2. an access violation -> AV(method, code) when the unit has such a class
 //  3. another exception   -> E(method + " - " + caught message, code)
 //  4. anything else passes unchanged.
-template <class E, class AV = void, class M, class F>
-decltype(auto) guarded(int code, const M& method, F&& body)
+// With NoteMessage (the data controller's form) the line of case 1 is
+// method + " - " + the caught message.
+template <class E, class AV, bool NoteMessage, class M, class F>
+decltype(auto) guardedBy(int code, const M& method, F&& body)
 {
     try {
         return std::forward<F>(body)();
     } catch (const TVantrellException& e) {
-        throw E(e.trace(), code, methodText(method));
+        if constexpr (NoteMessage)
+            throw E(e.trace(), code, methodText(method) + QStringLiteral(" - ") + e.message());
+        else
+            throw E(e.trace(), code, methodText(method));
     } catch (const EAccessViolation& e) {
         if constexpr (std::is_void_v<AV>)
             throw E(methodText(method) + QStringLiteral(" - ") + exceptionMessage(e), code);
@@ -94,6 +99,18 @@ decltype(auto) guarded(int code, const M& method, F&& body)
     } catch (const std::exception& e) {
         throw E(methodText(method) + QStringLiteral(" - ") + exceptionMessage(e), code);
     }
+}
+
+template <class E, class AV = void, class M, class F>
+decltype(auto) guarded(int code, const M& method, F&& body)
+{
+    return guardedBy<E, AV, false>(code, method, std::forward<F>(body));
+}
+
+template <class E, class AV = void, class M, class F>
+decltype(auto) guardedNoted(int code, const M& method, F&& body)
+{
+    return guardedBy<E, AV, true>(code, method, std::forward<F>(body));
 }
 
 // The short form of the units whose error class has only the coded constructor:

@@ -71,7 +71,8 @@ QString TOdbcDriverManager::dbmsName(const QSqlDatabase& database)
     if (database.driverName() != QLatin1String("QODBC") || !database.isOpen() || !database.driver())
         return {};
     const QVariant handle = database.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "SQLHANDLE") != 0)
+    // The driver hands out its connection handle as an SQLHANDLE, which is a void*.
+    if (!handle.isValid() || (qstrcmp(handle.typeName(), "SQLHANDLE") != 0 && qstrcmp(handle.typeName(), "void*") != 0))
         return {};
     SQLHDBC dbc = *static_cast<SQLHDBC const*>(handle.constData());
     if (!dbc)

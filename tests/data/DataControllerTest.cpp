@@ -7,6 +7,7 @@
 #include "data/DatabaseFixture.h"
 #include "data/LiteQuery.h"
 #include "platform/Clock.h"
+#include "platform/OdbcDrivers.h"
 #include "support/ScriptedMessageBox.h"
 
 using quillory::test::DatabaseTest;
@@ -46,6 +47,10 @@ TEST(DataController, ProviderTextsGiveDriverKinds)
         EXPECT_EQ(e.code(), 3031);
         ASSERT_EQ(e.trace().size(), 2);
         EXPECT_TRUE(e.trace().first().startsWith("3011 - "));
+        // The controller's own line carries the caught message after the method name.
+        EXPECT_EQ(e.trace().last(), "3031 - TDataController::open - TDataController::databaseDriverName - "
+                                    "Invalid driver name: ");
+        EXPECT_EQ(e.message(), "TDataController::open - TDataController::databaseDriverName - Invalid driver name: ");
     }
 }
 
@@ -124,6 +129,10 @@ TEST(DataController, OpenFailsClearlyWithoutCreatingAFile)
         {"MSACCESS", missing, "no writable MS Access driver"},
         {"ORACLE", missing, "No ODBC driver for Oracle"},
         {"ODBC: No Such Driver", missing, "is not installed"},
+        // A bare file name lives in the user's data folder.
+        {"OLE: SQLite Embedded Database", QStringLiteral("Quillory.db"), "Vantrell Software/Quillory/Quillory.db\" does not exist"},
+        // A value cannot add keys to a connection string.
+        {"ODBC: SQLite3", dir.filePath(QStringLiteral("x;PWD=evil.db")), "Database={"},
     };
     for (const Row& row : rows) {
         TDataController dc;
@@ -186,6 +195,8 @@ TEST_P(ControllerOnEngines, OpensWithTheEnginesDialectAndHandshake)
         EXPECT_EQ(dc->getDialect(), sdSQLite);
         EXPECT_EQ(TLiteQuery::singleStringDC(dc.get(), "PRAGMA journal_mode", false).toLower(), "wal");
     }
+    const char* dbms = engine() == Engine::PostgreSQLOdbc ? "PostgreSQL" : engine() == Engine::SQLiteOdbc ? "SQLite" : "";
+    EXPECT_EQ(TOdbcDriverManager::dbmsName(c->database()), dbms);
     EXPECT_EQ(dc->getPermission(dc->getUsername(), "nosuchtable"), quillory::test::isPostgres(engine()) ? 0 : 15);
     ASSERT_TRUE(db->exec("CREATE TABLE Rights (Identifier INTEGER)"));
     EXPECT_EQ(dc->getTablePermission("Rights"), 15);
@@ -246,7 +257,7 @@ TEST_P(ControllerOnEngines, TraceFileAndEvents)
     EXPECT_EQ(traces, 2);
     QFile trace(file);
     ASSERT_TRUE(trace.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(trace.readAll()), "13:05:07   INSERT INTO T VALUES (1)\n13:05:07   SELECT Identifier FROM T\n");
+    EXPECT_EQ(QString::fromUtf8(trace.readAll()), "13:05:07   INSERT INTO T VALUES (1)\r\n13:05:07   SELECT Identifier FROM T\r\n");
 }
 
 TEST_P(ControllerOnEngines, IdleTimerClosesOnlyReadyConnections)

@@ -4,6 +4,7 @@
 
 #include "data/DatabaseFixture.h"
 #include "data/LiteQuery.h"
+#include "foundation/MousePointer.h"
 #include "support/ScriptedMessageBox.h"
 
 using quillory::test::messageBox;
@@ -141,25 +142,33 @@ TEST_P(LiteQueryOnEngines, CancelledSelectCannotBeReadAsIfItSucceeded)
 TEST_P(LiteQueryOnEngines, NestedQueriesTakeFurtherConnectionsAndGiveThemBack)
 {
     EXPECT_FALSE(dc->actionQuery("INSERT INTO Bill (Identifier) VALUES (1)"));
+    const int cursors = TMousePointer::instance().count();
     {
         TLiteQuery outer(dc.get(), "SELECT Identifier FROM Bill");
         EXPECT_EQ(outer.connection()->getStatus(), csBusy);
+        EXPECT_EQ(TMousePointer::instance().count(), cursors + 1);
         {
             TLiteQuery inner(dc.get(), "SELECT COUNT(*) FROM Bill");
+            EXPECT_EQ(TMousePointer::instance().count(), cursors + 2);
             EXPECT_NE(inner.connection(), outer.connection());
             EXPECT_EQ(inner.connection()->getStatus(), csBusy);
             EXPECT_FALSE(dc->actionQuery("UPDATE Bill SET Description = 'read'"));
         }
         EXPECT_EQ(dc->connection(1)->getStatus(), csReady);
+        EXPECT_EQ(TMousePointer::instance().count(), cursors + 1);
     }
+    EXPECT_EQ(TMousePointer::instance().count(), cursors);
     for (int slot = 0; slot < TDataController::kPoolSize; ++slot)
         EXPECT_NE(dc->connection(slot)->getStatus(), csBusy);
 }
 
-TEST_P(LiteQueryOnEngines, PermissionErrorIsNamed)
+QUILLORY_INSTANTIATE_ALL_ENGINES(LiteQueryOnEngines);
+
+// Table rights exist on PostgreSQL only.
+class LiteQueryOnPostgres : public quillory::test::DatabaseTest {};
+
+TEST_P(LiteQueryOnPostgres, PermissionErrorIsNamed)
 {
-    if (!quillory::test::isPostgres(engine()))
-        GTEST_SKIP() << "SQLite has no table rights";
     ASSERT_TRUE(db->exec("CREATE TABLE Secret (Identifier INTEGER)"));
     ASSERT_TRUE(db->exec("REVOKE ALL ON Secret FROM " + db->postgres().user));
     EXPECT_EQ(dc->getPermission(dc->getUsername(), "Secret"), 0);
@@ -171,7 +180,9 @@ TEST_P(LiteQueryOnEngines, PermissionErrorIsNamed)
     }
 }
 
-QUILLORY_INSTANTIATE_ALL_ENGINES(LiteQueryOnEngines);
+INSTANTIATE_TEST_SUITE_P(Engines, LiteQueryOnPostgres,
+                         ::testing::Values(quillory::test::Engine::PostgreSQL, quillory::test::Engine::PostgreSQLOdbc),
+                         quillory::test::engineParamName);
 
 TEST(LiteQueryNoConnection, RaisesInsteadOfUsingNoConnection)
 {

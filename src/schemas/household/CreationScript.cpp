@@ -19,17 +19,29 @@ QString columnClause(const TColumnDefinition& column, bool primaryKey, TScriptEn
     return clause;
 }
 
-QString reservedValueLiteral(const TTableDefinition& table, const TReservedValue& value)
+// A delivered value as a literal of its column's type: texts quoted, booleans as the
+// engine writes them, numbers as they stand.
+QString deliveredLiteral(const TTableDefinition& table, const TDeliveredValue& value, TScriptEngine engine)
 {
     for (const TColumnDefinition& column : table.columns) {
         if (qstrcmp(column.name, value.column) != 0)
             continue;
         const QString text = QString::fromUtf8(value.value);
-        if (column.type == ftText || column.type == ftMemo)
+        switch (column.type) {
+        case ftText:
+        case ftMemo:
+        case ftDateTime:
             return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
-        return text;
+        case ftBoolean: {
+            const bool flag = text.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0 || text == QLatin1String("1");
+            if (engine == TScriptEngine::SQLite)
+                return flag ? QStringLiteral("1") : QStringLiteral("0");
+            return flag ? QStringLiteral("true") : QStringLiteral("false");
+        }
+        default: return text;
+        }
     }
-    return QStringLiteral("NULL");
+    qFatal("delivered value of %s names no column: %s", table.tableName, value.column);
 }
 
 }  // namespace
@@ -62,12 +74,12 @@ QStringList TCreationScript::tableStatements(const TTableDefinition& table, TScr
         statements.append(QStringLiteral("CREATE INDEX ") + name + QLatin1Char('_') + QString::fromLatin1(column)
                           + QStringLiteral(" ON ") + name + QStringLiteral(" (") + QString::fromLatin1(column)
                           + QLatin1Char(')'));
-    if (!table.reservedRow.empty()) {
+    for (const TDeliveredRow& row : table.deliveredRows) {
         QStringList names;
         QStringList values;
-        for (const TReservedValue& value : table.reservedRow) {
+        for (const TDeliveredValue& value : row.values) {
             names.append(QString::fromLatin1(value.column));
-            values.append(reservedValueLiteral(table, value));
+            values.append(deliveredLiteral(table, value, engine));
         }
         statements.append(QStringLiteral("INSERT INTO ") + name + QStringLiteral(" ( ") + names.join(QStringLiteral(", "))
                           + QStringLiteral(" ) VALUES ( ") + values.join(QStringLiteral(", ")) + QStringLiteral(" )"));

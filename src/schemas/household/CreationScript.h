@@ -19,13 +19,13 @@ class TCreationScript {
 public:
     TCreationScript() = delete;
 
-    // The whole script of an engine: every catalogued table, its indexes and reserved
-    // row, then the catalogue's fragments, in one transaction.
+    // The whole script of an engine: every catalogued table, its indexes and delivered
+    // rows, then the catalogue's fragments, in one transaction.
     static QString script(TScriptEngine engine);
     // The declared type of a column as the engine reports it back (SQLite's
     // PRAGMA table_info type, PostgreSQL's information_schema data_type or udt_name).
     static QString declaredType(TFieldType type, TScriptEngine engine);
-    // The statements of one table: CREATE TABLE, its indexes, its reserved row.
+    // The statements of one table: CREATE TABLE, its indexes, its delivered rows.
     static QStringList tableStatements(const TTableDefinition& table, TScriptEngine engine);
     // A script cut into its statements (comments dropped, the closing ";" removed).
     static QStringList statements(const QString& script);

@@ -5,7 +5,9 @@
 namespace {
 
 const TColumnDefinition kColumns[] = {QUILLORY_PERSON_COLUMNS(QUILLORY_COLUMN_DEFINITION)};
-const TReservedValue kReservedRow[] = {{"Identifier", "1"}, {"Description", "(No Family Member)"}};
+const TDeliveredValue kReservedValues[] = {{"Identifier", "1"}, {"Description", "(No Family Member)"}};
+// The reserved row that the database reset keeps.
+const TDeliveredRow kDeliveredRows[] = {{kReservedValues}};
 
 }  // namespace
 
@@ -19,7 +21,7 @@ const TTableDefinition& TPersonSchema::tableDefinition()
         QUILLORY_SCHEMA_RAISER(Person),
         [](TDataController* controller) -> std::unique_ptr<TSchema> { return std::make_unique<TPersonSchema>(controller); },
         {},
-        kReservedRow,
+        kDeliveredRows,
     };
     return definition;
 }

@@ -49,10 +49,15 @@ struct TSchemaErrors {
     void (*guardedRestore)(int base, const Body& body);
 };
 
-// One reserved row of the creation script: column name and value as plain text.
-struct TReservedValue {
+// A row that the creation script delivers: column names with their values as plain
+// text ("12", "O'Brien", "true"); the script writes each as a literal of its column's
+// type on its engine. Columns left out are NULL (booleans false).
+struct TDeliveredValue {
     const char* column;
     const char* value;
+};
+struct TDeliveredRow {
+    std::span<const TDeliveredValue> values;
 };
 
 struct TTableDefinition {
@@ -64,9 +69,9 @@ struct TTableDefinition {
     // A new schema object of the table's class.
     std::unique_ptr<TSchema> (*create)(TDataController* controller);
     // Creation-script extras: the columns that get an index (foreign keys that the
-    // queries select by) and the values of a reserved row (empty: none).
+    // queries select by) and the rows delivered with the program.
     std::span<const char* const> indexedColumns;
-    std::span<const TReservedValue> reservedRow;
+    std::span<const TDeliveredRow> deliveredRows;
 
     int fieldCount() const { return static_cast<int>(columns.size()); }
     bool hasTextColumn() const

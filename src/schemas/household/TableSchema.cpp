@@ -12,7 +12,6 @@
 #include "data/LiteQuery.h"
 #include "foundation/Date.h"
 #include "foundation/Toolbox.h"
-#include "platform/SystemLocale.h"
 #include "ui/ComboTargets.h"
 
 namespace {
@@ -58,13 +57,7 @@ QString machineReal(const QString& text)
 // "mm/dd/yyyy" with the system's date separator.
 QString monthDayYear(TDateTime value)
 {
-    const QDate date = fromDateTimeSerial(value).date();
-    const QChar separator = TSystemLocale::current().dateSeparator;
-    return QStringLiteral("%1%2%3%2%4")
-        .arg(date.month(), 2, 10, QLatin1Char('0'))
-        .arg(separator)
-        .arg(date.day(), 2, 10, QLatin1Char('0'))
-        .arg(date.year(), 4, 10, QLatin1Char('0'));
+    return TDate(value).asFormattedString(QStringLiteral("mm/dd/yyyy"));
 }
 
 int roundHalfEven(double value, bool& ok)
@@ -609,6 +602,12 @@ QString TTableSchema::getFieldValue(int field) const
     checkField(field, "getFieldValue", eoGetFieldValue);
     const TRecord& record = currentRecord("getFieldValue", eoGetFieldValue);
     return valueText(record.cells[static_cast<size_t>(field)].value, column(field).type);
+}
+
+const TTableSchema::TFieldValue& TTableSchema::fieldValue(int field) const
+{
+    checkField(field, "fieldValue", eoGetFieldValue);
+    return currentRecord("fieldValue", eoGetFieldValue).cells[static_cast<size_t>(field)].value;
 }
 
 int TTableSchema::getFieldIntegerValue(int field) const

@@ -38,7 +38,10 @@ public:
         bool marked = false;
     };
 
-    // The offsets of the error codes from the table's base.
+    // The offsets of the error codes from the table's base. 11 is this engine's own: a
+    // refused search setting (a column number outside the table, or a between whose
+    // upper bound is no value of the column); 27 also answers an operation on the
+    // current record when there is none.
     enum ErrorOffset : int {
         eoReleaseVector = 0, eoAllocateVector = 1, eoSort = 2, eoGetRecordValues = 3, eoReset = 4,
         eoReuse = 5, eoMoveTo = 6, eoStore = 7, eoDelete = 8, eoDeleteByID = 9, eoMakenull = 10,
@@ -101,6 +104,9 @@ public:
     bool isFieldRequired(int field) const override;
     bool moveTo(int field, const QString& value) override;
     bool locate(int field, int value) override;
+
+    // The value of a column of the current record as it is held.
+    const TFieldValue& fieldValue(int field) const;
 
     // --- State of the current record ---
     bool isNewRecord() const;

@@ -4,7 +4,9 @@ namespace {
 
 const TColumnDefinition kColumns[] = {QUILLORY_MEDICALVISIT_COLUMNS(QUILLORY_COLUMN_DEFINITION)};
 const char* const kIndexedColumns[] = {"CaseID", "PersonID", "ProviderID"};
-const TReservedValue kReservedRow[] = {{"Identifier", "1"}, {"Description", "(No Visit)"}};
+const TDeliveredValue kReservedValues[] = {{"Identifier", "1"}, {"Description", "(No Visit)"}};
+// The reserved row that the database reset keeps.
+const TDeliveredRow kDeliveredRows[] = {{kReservedValues}};
 
 }  // namespace
 
@@ -18,7 +20,7 @@ const TTableDefinition& TMedicalVisitSchema::tableDefinition()
         QUILLORY_SCHEMA_RAISER(MedicalVisit),
         [](TDataController* controller) -> std::unique_ptr<TSchema> { return std::make_unique<TMedicalVisitSchema>(controller); },
         kIndexedColumns,
-        kReservedRow,
+        kDeliveredRows,
     };
     return definition;
 }

@@ -3,6 +3,8 @@
 // and the errors every table raises as its own classes.
 #include <gtest/gtest.h>
 
+#include "data/DatabaseFixture.h"  // QString in failure messages
+
 #include <QLocale>
 
 #include <variant>
@@ -211,6 +213,33 @@ TEST_F(TableSchemaTest, ConversionMatrix)
             EXPECT_EQ(schema->getFieldValue(c.field), QString::fromUtf8(c.shown)) << where;
         }
     }
+}
+
+TEST_F(TableSchemaTest, ShownRealsReadBackInTheUsersLocale)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    TPolicySchema policy(&dc);
+    policy.setFieldValue(TPolicySchema::fLifetimeLimit, 1234.5);
+    const QString shown = policy.getFieldValue(TPolicySchema::fLifetimeLimit);
+    EXPECT_EQ(shown, "1234,50");
+    policy.setFieldValue(TPolicySchema::fLifetimeLimit, QString());
+    policy.setFieldValue(TPolicySchema::fLifetimeLimit, shown);
+    EXPECT_EQ(policy.getLifetimeLimit(), 1234.5);
+    policy.setFieldValue(TPolicySchema::fAnnualLimit, QStringLiteral("1.234,50"));
+    EXPECT_EQ(policy.getAnnualLimit(), 1234.5);
+}
+
+TEST_F(TableSchemaTest, DatesAsTextFollowTheSystemsSeparatorAndOrder)
+{
+    TSystemLocale locale;
+    locale.dateOrder = TSystemLocale::DateOrder::DMY;
+    locale.dateSeparator = QLatin1Char('.');
+    TSystemLocale::setOverride(locale);
+    TPolicySchema policy(&dc);
+    policy.setFieldValueDateTime(TPolicySchema::fCarrier, 45000.0);
+    EXPECT_EQ(policy.getCarrier(), "03.15.2023");  // always month first
+    policy.setPolicyStartDate(45000.0);
+    EXPECT_EQ(policy.getFieldValue(TPolicySchema::fPolicyStartDate), "15.03.2023");
 }
 
 TEST_F(TableSchemaTest, UnreadableDateIsHeldAsTheInvalidDate)

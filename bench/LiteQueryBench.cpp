@@ -1,0 +1,157 @@
+// Reading 100,000 rows of a bill-shaped table: through TLiteQuery and through a plain
+// forward-only QSqlQuery on the same SQLite file, with the same conversions of every
+// column (NULLs included). Prints the ratio of the two.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "data/DataController.h"
+#include "data/LiteQuery.h"
+
+namespace {
+
+constexpr int kRows = 100000;
+const char* const kSelect =
+    "SELECT Identifier, MedicalVisit, HealthcareProviderAccount, Person, Description, InvoiceNumber, "
+    "StatementDate, DueDate, TotalAmount, AmountDue, Status, Notes, Paid FROM MedicalBill";
+
+QString g_file;
+TDataController* g_controller = nullptr;
+
+bool makeDatabase(const QString& file)
+{
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench.setup"));
+        db.setDatabaseName(file);
+        ok = db.open();
+        QSqlQuery q(db);
+        ok = ok && q.exec(QStringLiteral(
+                       "CREATE TABLE MedicalBill (Identifier INTEGER PRIMARY KEY, MedicalVisit INTEGER, "
+                       "HealthcareProviderAccount INTEGER, Person INTEGER, Description TEXT COLLATE NOCASE, "
+                       "InvoiceNumber TEXT COLLATE NOCASE, StatementDate TEXT, DueDate TEXT, TotalAmount NUMERIC, "
+                       "AmountDue NUMERIC, Status INTEGER, Notes TEXT COLLATE NOCASE, Paid INTEGER NOT NULL DEFAULT 0)"));
+        ok = ok && db.transaction();
+        ok = ok && q.prepare(QStringLiteral("INSERT INTO MedicalBill VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+        for (int i = 1; ok && i <= kRows; ++i) {
+            const QDate date = QDate(2000, 1, 1).addDays(i % 9000);
+            q.addBindValue(i);
+            q.addBindValue(i % 3 ? QVariant(i / 3) : QVariant());
+            q.addBindValue(i % 250);
+            q.addBindValue(i % 6);
+            q.addBindValue(QStringLiteral("General Hospital - INV%1 %2").arg(i).arg(date.toString(u"MM/dd/yyyy")));
+            q.addBindValue(QStringLiteral("INV%1").arg(i));
+            q.addBindValue(date.toString(Qt::ISODate) + QStringLiteral(" 00:00:00"));
+            q.addBindValue(i % 5 ? QVariant(date.addDays(30).toString(Qt::ISODate) + QStringLiteral(" 00:00:00")) : QVariant());
+            q.addBindValue(125.5 + i % 1000);
+            q.addBindValue(i % 4 ? QVariant(20.25) : QVariant());
+            q.addBindValue(i % 7);
+            q.addBindValue(i % 2 ? QStringLiteral("Paid by check; see letter of March") : QString());
+            q.addBindValue(i % 2);
+            ok = q.exec();
+        }
+        ok = ok && db.commit();
+        if (!ok)
+            std::fprintf(stderr, "setup failed: %s\n", qPrintable(q.lastError().text()));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bench.setup"));
+    return ok;
+}
+
+void BM_LiteQuery(benchmark::State& state)
+{
+    for (auto _ : state) {
+        double sum = 0;
+        int rows = 0;
+        TLiteQuery q(g_controller, QString::fromLatin1(kSelect));
+        for (; !q.eof(); q.next()) {
+            sum += q.asInteger(0) + q.asInteger(1) + q.asInteger(2) + q.asInteger(3);
+            sum += q.asString(4).size() + q.asString(5).size();
+            sum += q.asDateTime(6) + q.asDateTime(7);
+            sum += q.asDouble(8) + q.asDouble(9) + q.asInteger(10);
+            sum += q.asString(11).size() + (q.asBoolean(12) ? 1 : 0);
+            ++rows;
+        }
+        if (rows != kRows)
+            state.SkipWithError("wrong row count");
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void BM_PlainQSqlQuery(benchmark::State& state)
+{
+    QSqlDatabase db = g_controller->connection(0)->database();
+    for (auto _ : state) {
+        double sum = 0;
+        int rows = 0;
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        q.exec(QString::fromLatin1(kSelect));
+        while (q.next()) {
+            sum += q.value(0).toInt() + q.value(1).toInt() + q.value(2).toInt() + q.value(3).toInt();
+            sum += q.value(4).toString().size() + q.value(5).toString().size();
+            // The same date conversion on both sides, so that the ratio measures the query object.
+            sum += fieldAsDateTime(q.value(6)) + fieldAsDateTime(q.value(7));
+            sum += q.value(8).toDouble() + q.value(9).toDouble() + q.value(10).toInt();
+            sum += q.value(11).toString().size() + (q.value(12).toBool() ? 1 : 0);
+            ++rows;
+        }
+        if (rows != kRows)
+            state.SkipWithError("wrong row count");
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+// Keeps the mean time per iteration of each benchmark for the ratio.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+                times[run.run_name.function_name] = run.GetAdjustedRealTime();
+    }
+    std::map<std::string, double> times;
+};
+
+}  // namespace
+
+BENCHMARK(BM_LiteQuery)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PlainQSqlQuery)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QGuiApplication app(argc, argv);
+    QTemporaryDir dir;
+    g_file = dir.filePath(QStringLiteral("Quillory.db"));
+    if (!makeDatabase(g_file))
+        return 1;
+    TDataController controller;
+    controller.setProvider(QStringLiteral("OLE: SQLite Embedded Database"));
+    controller.setDatasource(g_file);
+    if (!controller.open())
+        return 1;
+    g_controller = &controller;
+
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    const double lite = reporter.times["BM_LiteQuery"];
+    const double plain = reporter.times["BM_PlainQSqlQuery"];
+    if (lite > 0 && plain > 0)
+        std::printf("TLiteQuery / plain QSqlQuery: %.2f (target: at most 1.30)\n", lite / plain);
+    return 0;
+}

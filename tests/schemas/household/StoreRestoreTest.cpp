@@ -1,0 +1,324 @@
+// The SQL half on real databases: the statements of restore, rows beyond the count,
+// store with unmodified records, failed statements that keep their marks, key
+// collisions between two users, text comparisons without regard to case, and copying a
+// benefits period's categories.
+#include <gtest/gtest.h>
+
+#include <QSqlQuery>
+
+#include "foundation/Date.h"
+#include "schemas/SchemaDatabase.h"
+#include "schemas/household/BenefitsPeriodDetailsSchema.h"
+#include "schemas/household/CasesSchema.h"
+#include "schemas/household/ClaimSchema.h"
+#include "schemas/household/PersonSchema.h"
+#include "schemas/household/PolicySchema.h"
+#include "support/ScriptedMessageBox.h"
+
+namespace {
+
+using quillory::test::SchemaEngine;
+
+class StoreRestore : public quillory::test::SchemaDatabaseTest {
+protected:
+    // Stores a new case of the person and answers its key.
+    int addCase(int personID, const QString& description)
+    {
+        TCasesSchema cases(dc.get());
+        cases.setPersonID(personID);
+        cases.setDescription(description);
+        EXPECT_TRUE(cases.store());
+        return cases.getIdentifier();
+    }
+};
+
+TEST_P(StoreRestore, RestoreCountsThenReadsInKeyOrder)
+{
+    for (const int key : {3, 1, 2}) {
+        TCasesSchema cases(dc.get());
+        cases.setIdentifier(key);
+        cases.setPersonID(2);
+        ASSERT_TRUE(cases.store());
+    }
+    addCase(5, QStringLiteral("another person"));
+    statements.clear();
+
+    TCasesSchema cases(dc.get());
+    cases.setPersonID(2);
+    ASSERT_TRUE(cases.restore());
+    ASSERT_EQ(statements.size(), 2);
+    EXPECT_EQ(statements[0], "SELECT COUNT(*) FROM Cases WHERE ( ( PersonID = 2 ) ) ");
+    EXPECT_EQ(statements[1], "SELECT Identifier, Description, ItemData, PersonID, StartDate, EndDate, IsOpen, "
+                             "BriefDescription, EmploymentRelatedInjury, WorkersCompensation, AutoAccident, "
+                             "AutoAccidentState, OtherAccident, IsPregnancy, Remarks, Subjective, Objective, Action, "
+                             "Plan FROM Cases WHERE ( ( PersonID = 2 ) ) ORDER BY Identifier");
+    QList<int> keys;
+    for (bool more = cases.first(); more; more = cases.next())
+        keys.append(cases.getIdentifier());
+    EXPECT_EQ(keys, (QList<int>{1, 2, 3}));
+
+    cases.reset();
+    cases.setPersonID(9);
+    EXPECT_FALSE(cases.restore());
+    EXPECT_EQ(cases.getRecordCount(), 0);
+    EXPECT_TRUE(cases.eof());
+    // Without a record there is no example to restore by.
+    EXPECT_EQ([&] {
+        try {
+            cases.restore();
+        } catch (const ECasesSchemaError& e) {
+            return e.code();
+        }
+        return 0;
+    }(), 12281);
+}
+
+TEST_P(StoreRestore, RestoreKeepsRowsBeyondTheCount)
+{
+    addCase(2, QStringLiteral("one"));
+    addCase(2, QStringLiteral("two"));
+    // Another user adds a row between the COUNT and the SELECT.
+    QObject::connect(dc.get(), &TDataController::OnTrace, [this](const QString& statement, TConnection*) {
+        if (statement.startsWith(QStringLiteral("SELECT Identifier")))
+            db->exec(QStringLiteral("INSERT INTO Cases ( Identifier, PersonID ) VALUES ( 50, 2 )"));
+    });
+    TCasesSchema cases(dc.get());
+    cases.setPersonID(2);
+    ASSERT_TRUE(cases.restore());
+    EXPECT_EQ(cases.getRecordCount(), 3);
+    EXPECT_TRUE(cases.locate(TCasesSchema::fIdentifier, 50));
+}
+
+TEST_P(StoreRestore, StoreWritesOnlyModifiedRecordsAndGoesOn)
+{
+    addCase(2, QStringLiteral("one"));
+    addCase(2, QStringLiteral("two"));
+    TCasesSchema cases(dc.get());
+    cases.setPersonID(2);
+    ASSERT_TRUE(cases.restore());
+    cases.first();
+    cases.next();
+    cases.setRemarks(QStringLiteral("changed"));
+    statements.clear();
+    EXPECT_TRUE(cases.store());
+    ASSERT_EQ(statements.size(), 1);
+    EXPECT_TRUE(statements[0].startsWith("UPDATE Cases SET Identifier = 2, Description = 'two', "));
+    EXPECT_TRUE(statements[0].endsWith(" WHERE ( Identifier = 2 ) "));
+    statements.clear();
+    EXPECT_TRUE(cases.store());
+    EXPECT_TRUE(statements.isEmpty());
+}
+
+TEST_P(StoreRestore, FailedInsertKeepsItsMarksAndIsWrittenAgain)
+{
+    TPolicySchema first(dc.get());
+    first.setCarrier(QStringLiteral("First"));
+    ASSERT_TRUE(first.store());
+
+    TPolicySchema policy(dc.get());
+    policy.setIdentifier(first.getIdentifier());  // a key that is taken
+    policy.setCarrier(QStringLiteral("Second"));
+    quillory::test::messageBox().answer(mrRetry);
+    quillory::test::messageBox().answer(mrCancel);
+    statements.clear();
+    EXPECT_FALSE(policy.store());
+    EXPECT_EQ(statementsStartingWith(QStringLiteral("INSERT")).size(), 1);
+    EXPECT_EQ(quillory::test::messageBox().requests().size(), 2);
+    EXPECT_TRUE(policy.isNewRecord());
+    EXPECT_TRUE(policy.isModifiedRecord());
+
+    policy.setIdentifier(-1);
+    EXPECT_TRUE(policy.store());
+    EXPECT_FALSE(policy.isNewRecord());
+    EXPECT_EQ(policy.getIdentifier(), first.getIdentifier() + 1);
+    TPolicySchema read(dc.get());
+    read.setCarrier(QStringLiteral("Second"));
+    ASSERT_TRUE(read.restore());
+    EXPECT_EQ(read.getIdentifier(), policy.getIdentifier());
+}
+
+TEST_P(StoreRestore, AKeyTakenByAnotherUserIsTakenAgainFresh)
+{
+    // A second connection stores a claim under the very key this one is about to use.
+    std::unique_ptr<TDataController> other = openController();
+    ASSERT_TRUE(other);
+    bool raced = false;
+    QObject::connect(dc.get(), &TDataController::OnTrace, [&](const QString& statement, TConnection*) {
+        if (raced || !statement.startsWith(QStringLiteral("INSERT INTO Claim")))
+            return;
+        raced = true;
+        const int key = statement.section(QStringLiteral("VALUES ( "), 1).section(QLatin1Char(','), 0, 0).toInt();
+        TClaimSchema theirs(other.get());
+        theirs.setIdentifier(key);
+        theirs.setDescription(QStringLiteral("theirs"));
+        EXPECT_TRUE(theirs.store());
+    });
+    TClaimSchema mine(dc.get());
+    mine.setDescription(QStringLiteral("mine"));
+    ASSERT_TRUE(mine.store());  // no error box: an unscripted one would fail the test
+    EXPECT_TRUE(raced);
+    EXPECT_EQ(mine.getIdentifier(), 2);
+    EXPECT_EQ(db->value(QStringLiteral("SELECT COUNT(*) FROM Claim")).toInt(), 2);
+    EXPECT_EQ(db->value(QStringLiteral("SELECT Description FROM Claim WHERE Identifier = 2")).toString(), "mine");
+}
+
+TEST_P(StoreRestore, TextsCompareWithoutRegardToCase)
+{
+    TPolicySchema policy(dc.get());
+    policy.setCarrier(QStringLiteral("Mutual of O'Brien"));
+    ASSERT_TRUE(policy.store());
+    TPolicySchema other(dc.get());
+    other.setCarrier(QStringLiteral("100% Care"));
+    ASSERT_TRUE(other.store());
+
+    const struct {
+        int op;
+        const char* text;
+        int found;
+    } cases[] = {
+        {soEqual, "MUTUAL OF O'BRIEN", 1},
+        {soStartsWith, "mutual", 1},
+        {soStartsWith, "of", 0},
+        {soContains, "O'BRIEN", 1},
+        {soContains, "%", 1},
+        {soContains, "_", 0},
+        {soNotEqual, "mutual of o'brien", 1},
+        {soGreater, "A", 1},
+    };
+    for (const auto& c : cases) {
+        TPolicySchema query(dc.get());
+        query.setCarrier(QString::fromUtf8(c.text));
+        query.setSearchOperator(TPolicySchema::fCarrier, c.op);
+        query.restore();
+        EXPECT_EQ(query.getRecordCount(), c.found) << c.op << " " << c.text;
+    }
+}
+
+TEST_P(StoreRestore, BetweenOnNumbersAndDates)
+{
+    for (int day = 1; day <= 5; ++day) {
+        TCasesSchema cases(dc.get());
+        cases.setPersonID(day);
+        cases.setStartDate(toDateTimeSerial(QDate(2024, 3, day)));
+        ASSERT_TRUE(cases.store());
+    }
+    TCasesSchema byDate(dc.get());
+    byDate.setStartDate(toDateTimeSerial(QDate(2024, 3, 2)));
+    byDate.setSearchOperator(TCasesSchema::fStartDate, soBetween);
+    byDate.setSearchValue(TCasesSchema::fStartDate, QStringLiteral("2024-03-04"));
+    ASSERT_TRUE(byDate.restore());
+    EXPECT_EQ(byDate.getRecordCount(), 3);
+
+    TCasesSchema byNumber(dc.get());
+    byNumber.setPersonID(4);
+    byNumber.setSearchOperator(TCasesSchema::fPersonID, soBetween);
+    byNumber.setSearchValue(TCasesSchema::fPersonID, QStringLiteral("10"));
+    ASSERT_TRUE(byNumber.restore());
+    EXPECT_EQ(byNumber.getRecordCount(), 2);
+}
+
+TEST_P(StoreRestore, CopyingAPeriodsCategoriesInsertsCopies)
+{
+    for (int benefitClass = 1; benefitClass <= 3; ++benefitClass) {
+        TBenefitsPeriodDetailsSchema details(dc.get());
+        details.setBenefitsPeriodID(5);
+        details.setBenefitClassID(benefitClass);
+        details.setDeductible(250.0 * benefitClass);
+        details.setSeparateCopayment(benefitClass == 2);
+        ASSERT_TRUE(details.store());
+    }
+    TBenefitsPeriodDetailsSchema details(dc.get());
+    details.setBenefitsPeriodID(5);
+    ASSERT_TRUE(details.restore());
+    for (bool more = details.first(); more; more = details.next()) {
+        details.setIdentifier(-1);
+        details.setBenefitsPeriodID(9);
+        details.setNew(true);
+        details.setModified(true);
+    }
+    statements.clear();
+    ASSERT_TRUE(details.store());
+    EXPECT_EQ(statementsStartingWith(QStringLiteral("INSERT")).size(), 3);
+    EXPECT_TRUE(statementsStartingWith(QStringLiteral("UPDATE")).isEmpty());
+    EXPECT_EQ(db->value(QStringLiteral("SELECT COUNT(*) FROM BenefitsPeriodDetails WHERE BenefitsPeriodID = 5")).toInt(), 3);
+    EXPECT_EQ(db->value(QStringLiteral("SELECT COUNT(*) FROM BenefitsPeriodDetails WHERE BenefitsPeriodID = 9")).toInt(), 3);
+    EXPECT_EQ(db->value(QStringLiteral("SELECT SUM(Deductible) FROM BenefitsPeriodDetails WHERE BenefitsPeriodID = 9")).toDouble(),
+              1500.0);
+}
+
+TEST_P(StoreRestore, PersonKeepsItsReservedRowAndReportsWhetherItIsNew)
+{
+    TPersonSchema person(dc.get());
+    person.setLastName(QStringLiteral("Smith"));
+    EXPECT_TRUE(person.isNew());
+    ASSERT_TRUE(person.store());
+    EXPECT_FALSE(person.isNew());
+    EXPECT_EQ(person.getIdentifier(), 2);  // Person 1 is the reserved row
+
+    TPersonSchema family(dc.get());
+    family.setSearchOperator(TPersonSchema::fIdentifier, soNotEqual);
+    family.setIdentifier(1);
+    ASSERT_TRUE(family.restore());
+    EXPECT_EQ(family.getRecordCount(), 1);
+    EXPECT_FALSE(family.isNew());
+
+    TPersonSchema fresh(dc.get());
+    EXPECT_FALSE(fresh.deleteByID());  // Identifier -1 is written as null and matches nothing
+}
+
+TEST_P(StoreRestore, DeletesReportSuccessOnlyWhenTheStatementSucceeded)
+{
+    const int first = addCase(2, QStringLiteral("one"));
+    addCase(2, QStringLiteral("two"));
+    TCasesSchema cases(dc.get());
+    cases.setIdentifier(first);
+    ASSERT_TRUE(cases.restore());
+    ASSERT_TRUE(cases.deleteByID());  // one row affected
+    // The table goes away; the next statements fail and the user cancels them.
+    ASSERT_TRUE(db->exec(QStringLiteral("DROP TABLE Cases")));
+    for (int answer = 0; answer < 3; ++answer)
+        quillory::test::messageBox().answer(mrCancel);
+    EXPECT_FALSE(cases.deleteByID());
+    cases.reset();
+    cases.setPersonID(2);
+    EXPECT_FALSE(cases.deleteRecords());
+    EXPECT_FALSE(cases.makenull());
+    EXPECT_EQ(quillory::test::messageBox().requests().size(), 3);
+}
+
+TEST_P(StoreRestore, TheInvalidDateIsWrittenAsNull)
+{
+    TPolicySchema policy(dc.get());
+    policy.setCarrier(QStringLiteral("Mutual"));
+    policy.setPolicyStartDate(toDateTimeSerial(QDate(2024, 1, 1)));
+    policy.setPolicyEndDate(TDate::invalidDate());
+    statements.clear();
+    ASSERT_TRUE(policy.store());
+    EXPECT_FALSE(statementsStartingWith(QStringLiteral("INSERT")).value(0).contains(QStringLiteral("PolicyEndDate")));
+
+    policy.setPolicyStartDate(TDate::invalidDate());
+    ASSERT_TRUE(policy.store());
+    EXPECT_TRUE(statementsStartingWith(QStringLiteral("UPDATE")).value(0).contains(QStringLiteral("PolicyStartDate = null")));
+    EXPECT_EQ(db->value(QStringLiteral("SELECT COUNT(*) FROM Policy WHERE PolicyStartDate IS NULL AND PolicyEndDate IS NULL"))
+                  .toInt(),
+              1);
+    TPolicySchema read(dc.get());
+    read.setCarrier(QStringLiteral("Mutual"));
+    ASSERT_TRUE(read.restore());
+    EXPECT_TRUE(read.isNull(TPolicySchema::fPolicyStartDate));
+}
+
+TEST_P(StoreRestore, TableRightsAreFetchedOnceFromTheController)
+{
+    TClaimSchema claim(dc.get());
+    statements.clear();
+    EXPECT_TRUE(claim.canSelect());
+    EXPECT_TRUE(claim.canInsert());
+    EXPECT_TRUE(claim.canDelete());
+    EXPECT_TRUE(claim.canUpdate());
+    EXPECT_LE(statements.size(), 1);
+}
+
+QUILLORY_INSTANTIATE_SCHEMA_ENGINES(StoreRestore);
+
+}  // namespace

@@ -378,4 +378,19 @@ CREATE TABLE PaymentDetails (
 );
 CREATE INDEX PaymentDetails_PaymentID ON PaymentDetails (PaymentID);
 
+-- Record locks
+CREATE TABLE RLMUsers (
+    Identifier INTEGER NOT NULL PRIMARY KEY,
+    Username CITEXT,
+    Computername CITEXT
+);
+CREATE TABLE RLMRecords (
+    Identifier INTEGER NOT NULL PRIMARY KEY,
+    RLMUserID INTEGER,
+    Tablename CITEXT,
+    Recnum INTEGER
+);
+CREATE UNIQUE INDEX RLMRecords_Tablename_Recnum ON RLMRecords (Tablename, Recnum);
+CREATE INDEX RLMRecords_RLMUserID ON RLMRecords (RLMUserID);
+
 COMMIT;

@@ -1,5 +1,7 @@
 #include "schemas/household/SchemaCatalog.h"
 
+#include "data/RecordLockManager.h"
+#include "data/SqlLiterals.h"
 #include "schemas/household/AppealsAndProtestsSchema.h"
 #include "schemas/household/BenefitContactSchema.h"
 #include "schemas/household/BenefitsPeriodDetailsSchema.h"
@@ -61,7 +63,10 @@ const TTableDefinition* TSchemaCatalog::find(const QString& tableName)
 
 QList<TScriptFragment> TSchemaCatalog::fragments()
 {
-    // The record-lock tables, the settings table with its keys and the delivered rows
-    // of the code lists join here as their units provide them.
-    return {};
+    // The settings table with its keys and the delivered rows of the code lists join
+    // here as their units provide them.
+    return {
+        {QStringLiteral("Record locks"), TRecordLockManager::tableScript(sdSQLite),
+         TRecordLockManager::tableScript(sdPostgreSQL)},
+    };
 }

@@ -3,16 +3,15 @@
 // column (NULLs included). Prints the ratio of the two.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "data/DataController.h"
+#include "support/RatioBenchmark.h"
 #include "data/LiteQuery.h"
 
 namespace {
@@ -22,7 +21,6 @@ const char* const kSelect =
     "SELECT Identifier, MedicalVisit, HealthcareProviderAccount, Person, Description, InvoiceNumber, "
     "StatementDate, DueDate, TotalAmount, AmountDue, Status, Notes, Paid FROM MedicalBill";
 
-QString g_file;
 TDataController* g_controller = nullptr;
 
 bool makeDatabase(const QString& file)
@@ -112,19 +110,6 @@ void BM_PlainQSqlQuery(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
-// Keeps the mean time per iteration of each benchmark for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 BENCHMARK(BM_LiteQuery)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -132,26 +117,6 @@ BENCHMARK(BM_PlainQSqlQuery)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QGuiApplication app(argc, argv);
-    QTemporaryDir dir;
-    g_file = dir.filePath(QStringLiteral("Quillory.db"));
-    if (!makeDatabase(g_file))
-        return 1;
-    TDataController controller;
-    controller.setProvider(QStringLiteral("OLE: SQLite Embedded Database"));
-    controller.setDatasource(g_file);
-    if (!controller.open())
-        return 1;
-    g_controller = &controller;
-
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    const double lite = reporter.times["BM_LiteQuery"];
-    const double plain = reporter.times["BM_PlainQSqlQuery"];
-    if (lite > 0 && plain > 0)
-        std::printf("TLiteQuery / plain QSqlQuery: %.2f (target: at most 1.30)\n", lite / plain);
-    return 0;
+    return quillory::bench::runRatioBenchmark(argc, argv, g_controller, makeDatabase, "BM_LiteQuery", "BM_PlainQSqlQuery",
+                                              "TLiteQuery / plain QSqlQuery", 1.30);
 }

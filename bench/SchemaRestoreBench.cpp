@@ -3,18 +3,16 @@
 // creation script. Prints the ratio of the two.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <map>
-#include <string>
 #include <vector>
 
 #include "data/DataController.h"
+#include "support/RatioBenchmark.h"
 #include "schemas/household/CreationScript.h"
 #include "schemas/providers/MedicalBillSchema.h"
 
@@ -22,7 +20,6 @@ namespace {
 
 constexpr int kRows = 50000;
 
-QString g_file;
 TDataController* g_controller = nullptr;
 
 QString stamp(const QDate& date)
@@ -114,19 +111,6 @@ void BM_PlainQSqlQuery(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
-// Keeps the mean time per iteration of each benchmark for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> seconds;
-};
-
 }  // namespace
 
 BENCHMARK(BM_SchemaRestore)->Unit(benchmark::kMillisecond);
@@ -134,27 +118,6 @@ BENCHMARK(BM_PlainQSqlQuery)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QGuiApplication app(argc, argv);
-    QTemporaryDir dir;
-    g_file = dir.filePath(QStringLiteral("bench.db"));
-    if (!makeDatabase(g_file))
-        return 1;
-    TDataController controller;
-    controller.setProvider(QStringLiteral("OLE: SQLite Embedded Database"));
-    controller.setDatasource(g_file);
-    if (!controller.open()) {
-        std::fprintf(stderr, "cannot open %s\n", qPrintable(g_file));
-        return 1;
-    }
-    g_controller = &controller;
-
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    const double schema = reporter.seconds["BM_SchemaRestore"];
-    const double plain = reporter.seconds["BM_PlainQSqlQuery"];
-    if (schema > 0 && plain > 0)
-        std::printf("TMedicalBillSchema restore / plain QSqlQuery: %.2f (target: at most 1.5)\n", schema / plain);
-    return 0;
+    return quillory::bench::runRatioBenchmark(argc, argv, g_controller, makeDatabase, "BM_SchemaRestore", "BM_PlainQSqlQuery",
+                                              "TMedicalBillSchema restore / plain QSqlQuery", 1.50);
 }

@@ -21,12 +21,7 @@
 
 #include "data/DataController.h"
 #include "support/TestDatabase.h"
-
-// Texts in test failures, readable.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
+#include "support/TestHelpers.h"
 
 namespace quillory::test {
 

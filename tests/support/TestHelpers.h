@@ -4,8 +4,17 @@
 
 #include <QEvent>
 #include <QObject>
+#include <QString>
+
+#include <ostream>
 
 #include <stdexcept>
+
+// Texts in test failures, readable.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace quillory::test {
 

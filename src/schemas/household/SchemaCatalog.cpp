@@ -1,5 +1,7 @@
 #include "schemas/household/SchemaCatalog.h"
 
+#include "data/RecordLockManager.h"
+#include "data/SqlLiterals.h"
 #include "schemas/household/AppealsAndProtestsSchema.h"
 #include "schemas/household/BenefitContactSchema.h"
 #include "schemas/household/BenefitsPeriodDetailsSchema.h"
@@ -75,6 +77,9 @@ const TTableDefinition* TSchemaCatalog::find(const QString& tableName)
 
 QList<TScriptFragment> TSchemaCatalog::fragments()
 {
-    // The record-lock tables join here as their unit provides them.
-    return {TPermanentValuesTable::scriptFragment()};
+    return {
+        {QStringLiteral("Record locks"), TRecordLockManager::tableScript(sdSQLite),
+         TRecordLockManager::tableScript(sdPostgreSQL)},
+        TPermanentValuesTable::scriptFragment(),
+    };
 }

@@ -3,8 +3,8 @@
 // setting, every value a text, the key compared without regard to case. The program
 // reads and writes the values (Description); DefaultValue is read when a value is unset
 // and is never written by the program. A new database holds one row per key below, its
-// value unset and its DefaultValue the state in which the preferences window shows the
-// setting when nothing is stored.
+// value unset and its DefaultValue the setting's design state (for the preferences, what
+// the preferences window shows when nothing is stored).
 #include <QString>
 
 #include <span>

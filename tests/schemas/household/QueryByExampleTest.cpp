@@ -3,7 +3,7 @@
 // every row.
 #include <gtest/gtest.h>
 
-#include "data/DatabaseFixture.h"  // QString in failure messages
+#include "support/TestHelpers.h"  // QString in failure messages
 
 #include <functional>
 

@@ -3,7 +3,7 @@
 // and the errors every table raises as its own classes.
 #include <gtest/gtest.h>
 
-#include "data/DatabaseFixture.h"  // QString in failure messages
+#include "support/TestHelpers.h"  // QString in failure messages
 
 #include <QLocale>
 

@@ -3,7 +3,7 @@
 // machine-readable text under any locale, sorting by Description and the combo fillers.
 #include <gtest/gtest.h>
 
-#include "data/DatabaseFixture.h"  // QString in failure messages
+#include "support/TestHelpers.h"  // QString in failure messages
 
 #include <QLocale>
 
@@ -21,7 +21,6 @@
 #include "schemas/lists/PolicyTypeListSchema.h"
 #include "schemas/lists/RelationshipDetailsListSchema.h"
 #include "schemas/lists/SalutationListSchema.h"
-#include "support/TestHelpers.h"
 #include "ui/ComboTargets.h"
 
 namespace {

@@ -1,0 +1,289 @@
+#include "data/LookupSchema.h"
+
+#include <QCollator>
+#include <QLocale>
+
+#include <algorithm>
+
+#include "data/DataController.h"
+#include "data/LiteQuery.h"
+#include "foundation/IsXxx.h"
+#include "foundation/PleaseWait.h"
+
+namespace {
+
+constexpr int kInitialRows = 512;
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// TLookupSchema
+
+TLookupSchema::TLookupSchema(TDataController* controller) : TSchema(controller), m_rows(kInitialRows)
+{
+    failure::guarded<ELookupSchemaError>(2117, "ctor", [&] {
+        m_fieldCount = 3;
+        reset();
+    });
+}
+
+TLookupSchema::~TLookupSchema() = default;
+
+void TLookupSchema::setTableName(const QString& table)
+{
+    m_tableName = table;
+}
+
+QString TLookupSchema::getTableName() const
+{
+    return m_tableName.isEmpty() ? QStringLiteral("<lookup schema>") : m_tableName;
+}
+
+void TLookupSchema::reset()
+{
+    m_identifier = -1;
+    m_description.clear();
+    m_itemData = -1.0;
+    m_isNew = true;
+    m_isModified = false;
+}
+
+void TLookupSchema::setIdentifier(int identifier)
+{
+    m_identifier = identifier;
+    m_isModified = true;
+}
+
+void TLookupSchema::setDescription(const QString& description)
+{
+    m_description = description.left(kDescriptionLength);
+    m_isModified = true;
+}
+
+void TLookupSchema::setItemData(double itemData)
+{
+    m_itemData = itemData;
+    m_isModified = true;
+}
+
+QString TLookupSchema::getCountSQLStatement() const
+{
+    return failure::guarded<ELookupSchemaError>(2123, "getCountSQLStatement", [&] {
+        return QStringLiteral("SELECT COUNT(*) FROM ") + dataController()->QTable(m_tableName) + QStringLiteral(" WHERE ( 1 = 1 ) ");
+    });
+}
+
+QString TLookupSchema::getSelectSQLStatement() const
+{
+    const QString& n = m_tableName;
+    return QStringLiteral("SELECT ") + n + QStringLiteral(".Identifier, ") + n + QStringLiteral(".Description, ") + n
+           + QStringLiteral(".ItemData FROM ") + dataController()->QTable(n) + QStringLiteral(" WHERE ( 1 = 1 )  ORDER BY ")
+           + n + QStringLiteral(".Description");
+}
+
+bool TLookupSchema::restoreVector()
+{
+    return failure::guarded<ELookupSchemaError>(2103, QStringLiteral("restoreVector( ") + m_tableName + QStringLiteral(" )"), [&] {
+        IPleaseWaitForm* form = TPleaseWait::form();
+        m_rows.clear();
+        m_recordCount = 0;
+        if (getTableUnavailable())
+            return false;
+
+        TDataController* dc = dataController();
+        const int count = TLiteQuery::singleLongDC(dc, getCountSQLStatement());
+        TLiteQuery query(dc, getSelectSQLStatement());
+        const bool showForm = form && count > kPleaseWaitRows;
+        if (showForm)
+            form->start(QStringLiteral("Loading ") + m_tableName, QString(), false, count);
+        try {
+            bool firstRow = true;
+            for (; !query.eof(); query.next()) {
+                if (showForm)
+                    form->step();  // the list cannot be cancelled
+                const QVariant key = query.getField(0);
+                if (firstRow)
+                    m_textKey = key.typeId() == QMetaType::QString;
+                firstRow = false;
+                TLookupRecord row;
+                if (m_textKey)
+                    row.textKey = fieldAsString(key).left(kTextKeyLength);
+                else
+                    row.key = fieldAsInteger(key);
+                row.description = query.asString(1).left(kDescriptionLength);
+                const QVariant itemData = query.getField(2);
+                row.itemData = itemData.isNull() ? 0.0 : fieldAsDouble(itemData);
+                m_rows.append(row);
+            }
+        } catch (...) {
+            if (showForm)
+                form->stop();
+            finishLoading();
+            throw;
+        }
+        if (showForm)
+            form->stop();
+        finishLoading();
+        return true;
+    });
+}
+
+void TLookupSchema::finishLoading()
+{
+    m_stale = false;
+    m_loaded = true;
+    m_recordCount = m_rows.getCount();
+    sortRows();
+}
+
+void TLookupSchema::sortRows()
+{
+    failure::guarded<ELookupSchemaError>(2108, "sort", [&] {
+        const int count = m_rows.getCount();
+        if (count < 2)
+            return;
+        std::vector<TLookupRecord> rows(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i)
+            m_rows.getItem(i, rows[static_cast<size_t>(i)]);
+        QCollator collator(QLocale::system());
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        std::stable_sort(rows.begin(), rows.end(), [&](const TLookupRecord& a, const TLookupRecord& b) {
+            return collator.compare(a.description, b.description) < 0;
+        });
+        for (int i = 0; i < count; ++i)
+            m_rows.putItem(i, rows[static_cast<size_t>(i)]);
+    });
+}
+
+void TLookupSchema::reloadWhenStale()
+{
+    if (m_stale)
+        restoreVector();
+}
+
+QString TLookupSchema::getDescriptionOf(int identifier)
+{
+    return failure::guarded<ELookupSchemaError>(2138, "getDescriptionOf", [&] {
+        reloadWhenStale();
+        TLookupRecord row;
+        for (int i = 0; i < m_rows.getCount(); ++i) {
+            m_rows.getItem(i, row);
+            if (row.key == identifier)
+                return row.description;
+        }
+        return QString();
+    });
+}
+
+bool TLookupSchema::restore()
+{
+    return failure::guarded<ELookupSchemaError>(2122, "restore", [&] {
+        m_isModified = false;
+        if (getTableUnavailable() || m_identifier == -1)
+            return false;
+        TDataController* dc = dataController();
+        std::unique_ptr<TLiteQuery> query;
+        try {
+            query = std::make_unique<TLiteQuery>(dc, QStringLiteral("SELECT Identifier, Description, ItemData FROM ")
+                                                         + dc->QTable(m_tableName) + QStringLiteral(" WHERE ( Identifier = ")
+                                                         + dc->QInt(m_identifier) + QStringLiteral(" )"));
+        } catch (const std::exception&) {
+            query.reset();
+        }
+        // A table that cannot be read is not asked again by this object.
+        if (!query || !query->isOpen()) {
+            setTableUnavailable(true);
+            return false;
+        }
+        if (query->eof())
+            return false;
+        m_identifier = query->asInteger(0);
+        m_description = query->asString(1).left(kDescriptionLength);
+        m_itemData = query->asDouble(2);
+        m_isNew = false;
+        return true;
+    });
+}
+
+bool TLookupSchema::store()
+{
+    // Our own errors pass on unchanged (2100 among them); anything else becomes 2101.
+    try {
+        TDataController* dc = dataController();
+        const QString table = dc->QTable(m_tableName);
+        const QString description = dc->Q(trim(m_description));
+        const QString itemData = dc->QDbl(m_itemData);
+        bool failed = false;
+        if (m_isNew) {
+            const auto insert = [&](int key) {
+                return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" ( Identifier, Description, ItemData ) VALUES ( ")
+                       + dc->QInt(key) + QStringLiteral(", ") + description + QStringLiteral(", ") + itemData + QStringLiteral(" )");
+            };
+            if (m_identifier == -1) {
+                int key = -1;
+                failed = dc->insertWithNewKey(m_tableName, QStringLiteral("Identifier"), insert, &key);
+                if (!failed)
+                    m_identifier = key;
+            } else {
+                failed = dc->actionQuery(insert(m_identifier));
+            }
+        } else {
+            const QString id = dc->QInt(m_identifier);
+            failed = dc->actionQuery(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET Identifier = ") + id
+                                     + QStringLiteral(", Description = ") + description + QStringLiteral(", ItemData = ")
+                                     + itemData + QStringLiteral(" WHERE ( Identifier = ") + id + QStringLiteral(" )"));
+        }
+        if (failed || dc->getRowsAffected() != 1)
+            throw ELookupSchemaError(QStringLiteral("store - error storing ") + m_tableName + QStringLiteral(" lookup value"), 2100);
+        m_stale = true;
+        m_loaded = true;
+        m_isNew = false;
+        m_isModified = false;
+        return true;
+    } catch (const TVantrellException&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw ELookupSchemaError(QStringLiteral("store - ") + exceptionMessage(e), 2101);
+    }
+}
+
+bool TLookupSchema::deleteRecords()
+{
+    return failure::guarded<ELookupSchemaError>(2120, "delete", [&] {
+        TDataController* dc = dataController();
+        const bool failed = dc->actionQuery(QStringLiteral("DELETE FROM ") + dc->QTable(m_tableName)
+                                            + QStringLiteral(" WHERE ( Identifier = ") + dc->QInt(m_identifier)
+                                            + QStringLiteral(" )"));
+        m_stale = true;
+        m_loaded = true;
+        return !failed;
+    });
+}
+
+// ---------------------------------------------------------------------------------------
+// TLookupSchemaCollection
+
+TLookupSchemaCollection::TLookupSchemaCollection(TDataController* controller) : m_controller(controller) {}
+
+TLookupSchemaCollection::~TLookupSchemaCollection() = default;
+
+TLookupSchemaCollection& TLookupSchemaCollection::instance()
+{
+    static TLookupSchemaCollection collection;
+    return collection;
+}
+
+TLookupSchema* TLookupSchemaCollection::getTable(const QString& tableName)
+{
+    return failure::guarded<ELookupSchemaError>(2140, "getTable", [&] {
+        for (const std::unique_ptr<TLookupSchema>& schema : m_schemas)
+            if (schema->getTableName() == tableName)
+                return schema.get();
+        auto schema = std::make_unique<TLookupSchema>(m_controller);
+        schema->setTableName(tableName);
+        schema->reset();
+        schema->restoreVector();
+        m_schemas.push_back(std::move(schema));
+        return m_schemas.back().get();
+    });
+}

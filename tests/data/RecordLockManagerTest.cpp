@@ -1,0 +1,344 @@
+// Record locks on every engine: registrations, refusals that name the holder, stale
+// locks, unlocking only one's own lock, the unchecked mode; and two programs racing for
+// the same records on PostgreSQL (the test program starts itself again as the second
+// program, which runs only the helper test below).
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QThread>
+
+#include <iostream>
+#include <string>
+
+#include "data/DatabaseFixture.h"
+#include "data/RecordLockManager.h"
+#include "support/ScriptedMessageBox.h"
+#include "support/TestHelpers.h"
+
+using quillory::test::Engine;
+using quillory::test::messageBox;
+
+namespace {
+
+// Creates the lock tables with the statements of the creation scripts.
+bool createLockTables(quillory::test::TestDatabase& db)
+{
+    const int dialect = quillory::test::isPostgres(db.engine()) ? sdPostgreSQL : sdSQLite;
+    for (const QString& statement : TRecordLockManager::tableScript(dialect).split(QStringLiteral(";\n"), Qt::SkipEmptyParts))
+        if (!db.exec(statement))
+            return false;
+    return true;
+}
+
+// Every statement a controller starts.
+struct StatementLog {
+    explicit StatementLog(TDataController* dc)
+    {
+        QObject::connect(dc, &TDataController::OnTrace, &scope, [this](const QString& statement, TConnection*) { statements << statement; });
+    }
+    QStringList statements;
+    QObject scope;
+};
+
+}  // namespace
+
+class TRecordLockManagerTest : public quillory::test::DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        ASSERT_TRUE(createLockTables(*db));
+    }
+
+    // A second program on the same database.
+    std::unique_ptr<TDataController> secondController()
+    {
+        auto controller = std::make_unique<TDataController>();
+        db->configure(*controller);
+        EXPECT_TRUE(controller->open());
+        return controller;
+    }
+
+    int count(const QString& where) { return db->value("SELECT COUNT(*) FROM " + where).toInt(); }
+};
+
+TEST(TRecordLockManagerModes, DataSharingModeValues)
+{
+    EXPECT_EQ(TRecordLockManager::modeOf("1"), lmMultiUser);
+    EXPECT_EQ(TRecordLockManager::modeOf("2"), lmSingleUserChecked);
+    EXPECT_EQ(TRecordLockManager::modeOf("3"), lmSingleUserUnchecked);
+    EXPECT_EQ(TRecordLockManager::modeOf(""), lmMultiUser);
+    EXPECT_EQ(TRecordLockManager::modeOf("4"), lmMultiUser);
+}
+
+TEST_P(TRecordLockManagerTest, UncheckedModeRunsNoLockStatement)
+{
+    StatementLog log(dc.get());
+    TRecordLockManager manager(dc.get());
+    EXPECT_EQ(manager.userID(), -1);
+    manager.setMode(TRecordLockManager::modeOf("3"));
+    manager.login("alice", "pc1");
+    EXPECT_EQ(manager.userID(), 0);
+    EXPECT_TRUE(manager.lockRecord("Policy", 7));
+    EXPECT_TRUE(manager.lockRecord("Policy", 7));
+    manager.unlockRecord("Policy", 7);
+    manager.logout();
+    EXPECT_TRUE(log.statements.isEmpty()) << log.statements.join('\n').toStdString();
+    EXPECT_EQ(count("RLMUsers"), 0);
+    EXPECT_EQ(count("RLMRecords"), 0);
+}
+
+TEST_P(TRecordLockManagerTest, SameRecordInASecondWindowIsRefusedAndNamesTheHolder)
+{
+    for (const TLockMode mode : {lmMultiUser, lmSingleUserChecked}) {
+        SCOPED_TRACE(mode);
+        TRecordLockManager manager(dc.get());
+        manager.setMode(mode);
+        manager.login("alice", "pc1");
+        ASSERT_GT(manager.userID(), 0);
+        EXPECT_TRUE(manager.lockRecord("Policy", 7));
+        EXPECT_FALSE(manager.lockRecord("Policy", 7));
+        EXPECT_EQ(manager.holderID(), manager.userID());
+        EXPECT_EQ(manager.holderName(), "alice");
+        // Another record, and the same number in another table, are free.
+        EXPECT_TRUE(manager.lockRecord("Policy", 8));
+        EXPECT_TRUE(manager.lockRecord("Person", 7));
+        manager.unlockRecord("Policy", 7);
+        EXPECT_TRUE(manager.lockRecord("Policy", 7));
+        manager.logout();
+        EXPECT_EQ(count("RLMRecords"), 0);
+        EXPECT_EQ(count("RLMUsers"), 0);
+    }
+}
+
+TEST_P(TRecordLockManagerTest, AnotherUsersLockStaysUntilItsHolderLetsGo)
+{
+    std::unique_ptr<TDataController> dc2 = secondController();
+    TRecordLockManager alice(dc.get());
+    TRecordLockManager bob(dc2.get());
+    alice.login("alice", "pc1");
+    bob.login("bob", "pc2");
+    ASSERT_NE(alice.userID(), bob.userID());
+
+    ASSERT_TRUE(alice.lockRecord("O'Brien", 3));
+    EXPECT_FALSE(bob.lockRecord("O'Brien", 3));
+    EXPECT_EQ(bob.holderID(), alice.userID());
+    EXPECT_EQ(bob.holderName(), "alice");
+
+    bob.unlockRecord("O'Brien", 3);  // not his lock
+    EXPECT_EQ(count("RLMRecords WHERE Recnum = 3"), 1);
+    EXPECT_FALSE(bob.lockRecord("O'Brien", 3));
+
+    alice.unlockRecord("O'Brien", 3);
+    EXPECT_TRUE(bob.lockRecord("O'Brien", 3));
+    EXPECT_FALSE(alice.lockRecord("O'Brien", 3));
+    EXPECT_EQ(alice.holderName(), "bob");
+    EXPECT_EQ(db->value("SELECT Tablename FROM RLMRecords").toString(), "O'Brien");
+}
+
+TEST_P(TRecordLockManagerTest, QuotesInNamesAreDoubled)
+{
+    StatementLog log(dc.get());
+    TRecordLockManager manager(dc.get());
+    manager.login("o'hara", "pc'1");
+    EXPECT_TRUE(manager.lockRecord("Ta'ble", 1));
+    manager.unlockRecord("Ta'ble", 1);
+    for (const QString& statement : log.statements)
+        EXPECT_EQ(statement.count('\'') % 2, 0) << statement.toStdString();
+    EXPECT_TRUE(log.statements.filter("'Ta''ble'").size() >= 2);
+    EXPECT_EQ(db->value("SELECT Username FROM RLMUsers").toString(), "o'hara");
+}
+
+TEST_P(TRecordLockManagerTest, LoggingInAgainReplacesEveryEarlierRegistrationAndItsLocks)
+{
+    // Two registrations left behind by programs of alice on pc1 that ended without logging
+    // out, one of alice on another computer and one of bob, each holding a lock.
+    ASSERT_TRUE(db->exec("INSERT INTO RLMUsers VALUES (50, 'alice', 'pc1')"));
+    ASSERT_TRUE(db->exec("INSERT INTO RLMUsers VALUES (51, 'alice', 'pc1')"));
+    ASSERT_TRUE(db->exec("INSERT INTO RLMUsers VALUES (52, 'alice', 'pc2')"));
+    ASSERT_TRUE(db->exec("INSERT INTO RLMUsers VALUES (53, 'bob', 'pc1')"));
+    for (int user = 50; user <= 53; ++user)
+        ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO RLMRecords VALUES (%1, %1, 'Policy', %1)").arg(user)));
+
+    TRecordLockManager manager(dc.get());
+    manager.login("alice", "pc1");
+    EXPECT_EQ(manager.userID(), 54);
+    EXPECT_EQ(count("RLMUsers WHERE Username = 'alice' AND Computername = 'pc1'"), 1);
+    EXPECT_EQ(count("RLMRecords WHERE RLMUserID IN (50, 51)"), 0);
+    EXPECT_EQ(count("RLMRecords WHERE RLMUserID IN (52, 53)"), 2);
+    EXPECT_TRUE(manager.lockRecord("Policy", 50));
+    EXPECT_FALSE(manager.lockRecord("Policy", 53));
+    EXPECT_EQ(manager.holderName(), "bob");
+
+    // The same program logging in twice.
+    manager.login("alice", "pc1");
+    EXPECT_EQ(count("RLMUsers WHERE Username = 'alice' AND Computername = 'pc1'"), 1);
+    EXPECT_EQ(count("RLMRecords WHERE Recnum = 50"), 0);
+    EXPECT_EQ(count("RLMUsers"), 3);
+}
+
+TEST_P(TRecordLockManagerTest, LockOfAHolderNoLongerRegisteredIsTakenOver)
+{
+    ASSERT_TRUE(db->exec("INSERT INTO RLMRecords VALUES (1, 99, 'Policy', 3)"));
+    ASSERT_TRUE(db->exec("INSERT INTO RLMRecords VALUES (2, NULL, 'Policy', 4)"));
+    TRecordLockManager manager(dc.get());
+    manager.login("alice", "pc1");
+    EXPECT_TRUE(manager.lockRecord("Policy", 3));
+    EXPECT_TRUE(manager.lockRecord("Policy", 4));
+    EXPECT_EQ(count("RLMRecords"), 2);
+    EXPECT_EQ(count(QStringLiteral("RLMRecords WHERE RLMUserID = %1").arg(manager.userID())), 2);
+}
+
+TEST_P(TRecordLockManagerTest, LogoutRemovesEveryLockOfThisProgramOnly)
+{
+    std::unique_ptr<TDataController> dc2 = secondController();
+    TRecordLockManager alice(dc.get());
+    TRecordLockManager bob(dc2.get());
+    alice.login("alice", "pc1");
+    bob.login("bob", "pc2");
+    for (int record = 1; record <= 3; ++record)
+        ASSERT_TRUE(alice.lockRecord("Policy", record));
+    ASSERT_TRUE(bob.lockRecord("Policy", 4));
+
+    alice.logout();
+    EXPECT_EQ(alice.userID(), -1);
+    EXPECT_EQ(count("RLMRecords"), 1);
+    EXPECT_EQ(count("RLMUsers"), 1);
+    EXPECT_TRUE(bob.lockRecord("Policy", 1));
+
+    // Nobody is logged in: a lock would have no holder.
+    const auto e = quillory::test::raised<ERecordLockManagerError>([&] { alice.lockRecord("Policy", 9); });
+    EXPECT_EQ(e.code(), 6302);
+    EXPECT_EQ(e.message(), "TRecordLockManager::lockRecord - nobody is logged in");
+}
+
+TEST_P(TRecordLockManagerTest, DatabaseFailuresAreRaisedWithTheMethodsLine)
+{
+    ASSERT_TRUE(db->exec("DROP TABLE RLMUsers"));
+    TRecordLockManager manager(dc.get());
+    messageBox().answer(mrCancel);
+    const auto e = quillory::test::raised<ERecordLockManagerError>([&] { manager.login("alice", "pc1"); });
+    EXPECT_EQ(e.code(), 6300);
+    EXPECT_EQ(e.trace().last(), "6300 - TRecordLockManager::login");
+    EXPECT_EQ(manager.userID(), -1);
+}
+
+QUILLORY_INSTANTIATE_ALL_ENGINES(TRecordLockManagerTest);
+
+TEST(TRecordLockManagerScripts, CommittedScriptsHoldTheLockTables)
+{
+    const struct {
+        const char* path;
+        int dialect;
+    } scripts[] = {{"db/sqlite/create.sql", sdSQLite}, {"db/postgres/create.sql", sdPostgreSQL}};
+    for (const auto& script : scripts) {
+        QFile file(QStringLiteral(QUILLORY_SOURCE_DIR "/") + QLatin1String(script.path));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << script.path;
+        EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains(TRecordLockManager::tableScript(script.dialect))) << script.path;
+    }
+}
+
+// --- Two programs racing on PostgreSQL ---
+
+namespace {
+
+constexpr char RaceDatabase[] = "QUILLORY_RACE_DATABASE";  // set only for the second program
+constexpr int kRounds = 200;
+
+void configurePostgres(TDataController& dc, const quillory::test::PostgresParams& pg, const QString& database)
+{
+    dc.setProvider(QStringLiteral("OLE: PostgreSQL Database Server"));
+    dc.setHost(pg.host + QLatin1Char(':') + QString::number(pg.port));
+    dc.setUsername(pg.user);
+    dc.setPassword(pg.password);
+    dc.setDatasource(database);
+}
+
+// The next line of the second program that begins with the prefix.
+QString readLine(QProcess& process, const QByteArray& prefix)
+{
+    for (;;) {
+        while (process.canReadLine()) {
+            const QByteArray line = process.readLine().trimmed();
+            if (line.startsWith(prefix))
+                return QString::fromUtf8(line);
+        }
+        if (!process.waitForReadyRead(30000))
+            return QStringLiteral("no answer");
+    }
+}
+
+}  // namespace
+
+// Runs only as the second program: locks the record of each round it is told.
+TEST(TRecordLockManagerRaceCopy, LockRounds)
+{
+    const QString database = qEnvironmentVariable(RaceDatabase);
+    if (database.isEmpty())
+        GTEST_SKIP() << "runs only as the second program of the race test";
+    quillory::test::PostgresParams pg;
+    QUILLORY_REQUIRE_POSTGRES(pg);
+    TDataController dc;
+    configurePostgres(dc, pg, database);
+    ASSERT_TRUE(dc.open());
+    TRecordLockManager bob(&dc);
+    bob.login("bob", "pc2");
+    std::cout << "READY" << std::endl;
+    std::string line;
+    while (std::getline(std::cin, line) && line != "quit") {
+        const int round = std::stoi(line);
+        const bool won = bob.lockRecord("Race", round);
+        std::cout << "ROUND " << round << (won ? " won" : " lost ") << (won ? "" : bob.holderName().toStdString()) << std::endl;
+    }
+    bob.logout();
+}
+
+TEST(TRecordLockManagerRace, TwoProgramsLockingOneRecordExactlyOneWins)
+{
+    quillory::test::TestDatabase db(Engine::PostgreSQL);
+    ASSERT_TRUE(db.isValid()) << db.error().toStdString();
+    ASSERT_TRUE(createLockTables(db));
+    TDataController dc;
+    db.configure(dc);
+    ASSERT_TRUE(dc.open());
+    TRecordLockManager alice(&dc);
+    alice.login("alice", "pc1");
+
+    QProcess copy;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(RaceDatabase), db.name());
+    copy.setProcessEnvironment(environment);
+    copy.setProcessChannelMode(QProcess::MergedChannels);
+    copy.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=TRecordLockManagerRaceCopy.LockRounds")});
+    ASSERT_TRUE(copy.waitForStarted(20000));
+    ASSERT_EQ(readLine(copy, "READY"), "READY");
+
+    int aliceWins = 0;
+    int bobWins = 0;
+    for (int round = 1; round <= kRounds; ++round) {
+        copy.write(QByteArray::number(round) + '\n');
+        copy.waitForBytesWritten(1000);
+        // Varying head starts, so that each program is sometimes first.
+        QThread::usleep(static_cast<unsigned long>((round % 5) * 300));
+        const bool aliceWon = alice.lockRecord("Race", round);
+        const QString answer = readLine(copy, "ROUND ");
+        const bool bobWon = answer == QStringLiteral("ROUND %1 won").arg(round);
+        ASSERT_NE(aliceWon, bobWon) << "round " << round << ": " << answer.toStdString();
+        if (aliceWon)
+            EXPECT_EQ(answer, QStringLiteral("ROUND %1 lost alice").arg(round));
+        else
+            EXPECT_EQ(alice.holderName(), "bob") << "round " << round;
+        aliceWon ? ++aliceWins : ++bobWins;
+    }
+    copy.write("quit\n");
+    ASSERT_TRUE(copy.waitForFinished(30000));
+    EXPECT_EQ(copy.exitCode(), 0) << copy.readAll().toStdString();
+
+    EXPECT_EQ(db.value("SELECT COUNT(*) FROM RLMRecords WHERE Tablename = 'Race'").toInt(), aliceWins);  // bob logged out
+    std::cout << "alice won " << aliceWins << " rounds, bob " << bobWins << std::endl;
+    EXPECT_GT(aliceWins, 0);
+    EXPECT_GT(bobWins, 0);
+    alice.logout();
+}

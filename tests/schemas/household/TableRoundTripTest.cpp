@@ -187,7 +187,7 @@ std::string roundTripName(const ::testing::TestParamInfo<std::tuple<SchemaEngine
 
 INSTANTIATE_TEST_SUITE_P(Tables, TableRoundTrip,
                          ::testing::Combine(::testing::Values(SchemaEngine::SQLite, SchemaEngine::PostgreSQL),
-                                            ::testing::Range(0, 20)),
+                                            ::testing::Range(0, static_cast<int>(TSchemaCatalog::tables().size()))),
                          roundTripName);
 
 }  // namespace

@@ -25,21 +25,12 @@
 #include "schemas/providers/MedicalBillSchema.h"
 #include "schemas/providers/PaymentDetailsSchema.h"
 #include "support/ScriptedMessageBox.h"
+#include "schemas/SizedSchema.h"
 #include "ui/ComboTargets.h"
 
 namespace {
 
-// A table class whose vector the test can size, as restore would.
-template <class Schema>
-class Sized : public Schema {
-public:
-    using Schema::Schema;
-    void records(int count)
-    {
-        this->allocateVector(count);
-        this->reset();
-    }
-};
+using quillory::test::Sized;
 
 class TableSchemaTest : public ::testing::Test {
 protected:

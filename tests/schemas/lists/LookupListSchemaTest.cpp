@@ -21,21 +21,12 @@
 #include "schemas/lists/PolicyTypeListSchema.h"
 #include "schemas/lists/RelationshipDetailsListSchema.h"
 #include "schemas/lists/SalutationListSchema.h"
+#include "schemas/SizedSchema.h"
 #include "ui/ComboTargets.h"
 
 namespace {
 
-// A list class whose vector the test can size, as restore would.
-template <class Schema>
-class Sized : public Schema {
-public:
-    using Schema::Schema;
-    void records(int count)
-    {
-        this->allocateVector(count);
-        this->reset();
-    }
-};
+using quillory::test::Sized;
 
 // What a call raises.
 template <class F>

@@ -6,7 +6,7 @@ cd "$(dirname "$0")"
 source scripts/common.sh
 
 ensure_packages "${BUILD_PACKAGES[@]}"
-build_tree build -DQUILLORY_TESTS=OFF -DQUILLORY_BENCH=OFF
+build_tree build quillory
 
 data_dir="${XDG_DATA_HOME:-$HOME/.local/share}/Vantrell Software/Quillory"
 database="$data_dir/Quillory.db"

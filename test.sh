@@ -18,7 +18,7 @@ for arg in "$@"; do
 done
 
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
-build_tree "$build" "${cmake_opts[@]}"
+build_tree "$build" all -DQUILLORY_TESTS=ON "${cmake_opts[@]}"
 
 start_test_postgres
 trap stop_test_postgres EXIT

@@ -1041,7 +1041,14 @@ bool TTableSchema::insertRecord(TRecord& record)
     if (given != -1)
         return !dc->actionQuery(insertText(given));
     int key = -1;
-    const bool failed = dc->insertWithNewKey(m_tableName, QStringLiteral("Identifier"), insertText, &key);
+    bool failed = true;
+    try {
+        failed = dc->insertWithNewKey(m_tableName, QStringLiteral("Identifier"), insertText, &key);
+    } catch (...) {
+        // A key tried on the way (perhaps another user's) is no key of this record.
+        record.cells[0].value = qint32(-1);
+        throw;
+    }
     record.cells[0].value = qint32(failed ? -1 : key);
     return !failed;
 }

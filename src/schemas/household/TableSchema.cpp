@@ -53,7 +53,7 @@ double readReal(const QString& text)
         return TToolbox::toReal(text);
     bool ok = false;
     const double value = locale.toDouble(text.trimmed(), &ok);
-    if (ok)
+    if (ok && std::isfinite(value))
         return value;
     if (text.lastIndexOf(point) <= text.lastIndexOf(QLatin1Char('.')))
         return TToolbox::toReal(text);

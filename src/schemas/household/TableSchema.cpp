@@ -41,17 +41,29 @@ QString fixedTwo(double value)
     return text;
 }
 
-// A shown real read back: the locale's separators become the point that TToolbox reads.
-QString machineReal(const QString& text)
+// A real as the user typed or was shown it. Under a locale whose decimal point is not
+// ".", a text in the locale's form ("1.234,50", "1 234,50 €") is read in that form; any
+// other text ("12.50", "$1,234.50", as the program's currency texts are written) is
+// read as TToolbox reads it, with "." as the point.
+double readReal(const QString& text)
 {
     const QLocale locale;
     const QString point = locale.decimalPoint();
     if (point == QLatin1String("."))
-        return text;
+        return TToolbox::toReal(text);
+    bool ok = false;
+    const double value = locale.toDouble(text.trimmed(), &ok);
+    if (ok && std::isfinite(value))
+        return value;
+    if (text.lastIndexOf(point) <= text.lastIndexOf(QLatin1Char('.')))
+        return TToolbox::toReal(text);
+    // The locale's point stands last: whatever "." or group separator comes before it
+    // only groups the digits.
     QString plain = text;
     plain.remove(locale.groupSeparator());
+    plain.remove(QLatin1Char('.'));
     plain.replace(point, QStringLiteral("."));
-    return plain;
+    return TToolbox::toReal(plain);
 }
 
 // "mm/dd/yyyy" with the system's date separator.
@@ -513,7 +525,7 @@ void TTableSchema::setFieldValue(int field, const QString& value)
     case ftInteger:
     case ftSmallInt: setCell(field, qint32(value.isEmpty() ? -1 : TToolbox::toInteger(value))); break;
     case ftFloat:
-    case ftMoney: setCell(field, value.isEmpty() ? -1.0 : TToolbox::toReal(machineReal(value))); break;
+    case ftMoney: setCell(field, value.isEmpty() ? -1.0 : readReal(value)); break;
     case ftDateTime: setCell(field, TDate(value).asDateTime()); break;
     case ftText:
     case ftMemo: setCell(field, value.isEmpty() ? QString() : value); break;
@@ -1029,7 +1041,14 @@ bool TTableSchema::insertRecord(TRecord& record)
     if (given != -1)
         return !dc->actionQuery(insertText(given));
     int key = -1;
-    const bool failed = dc->insertWithNewKey(m_tableName, QStringLiteral("Identifier"), insertText, &key);
+    bool failed = true;
+    try {
+        failed = dc->insertWithNewKey(m_tableName, QStringLiteral("Identifier"), insertText, &key);
+    } catch (...) {
+        // A key tried on the way (perhaps another user's) is no key of this record.
+        record.cells[0].value = qint32(-1);
+        throw;
+    }
     record.cells[0].value = qint32(failed ? -1 : key);
     return !failed;
 }

@@ -162,6 +162,36 @@ TEST_P(StoreRestore, AKeyTakenByAnotherUserIsTakenAgainFresh)
     EXPECT_EQ(db->value(QStringLiteral("SELECT Description FROM Claim WHERE Identifier = 2")).toString(), "mine");
 }
 
+TEST_P(StoreRestore, AnInsertThatBreaksOffLeavesNoTakenKeyBehind)
+{
+    // The first key collides with another user's row; the table is gone before a
+    // fresh key can be read, and the user cancels the failing SELECT.
+    std::unique_ptr<TDataController> other = openController();
+    ASSERT_TRUE(other);
+    int phase = 0;
+    QObject::connect(dc.get(), &TDataController::OnTrace, [&](const QString& statement, TConnection*) {
+        if (phase == 0 && statement.startsWith(QStringLiteral("INSERT INTO Claim"))) {
+            phase = 1;
+            const int key = statement.section(QStringLiteral("VALUES ( "), 1).section(QLatin1Char(','), 0, 0).toInt();
+            TClaimSchema theirs(other.get());
+            theirs.setIdentifier(key);
+            EXPECT_TRUE(theirs.store());
+        } else if (phase == 1 && statement.startsWith(QStringLiteral("SELECT MAX"))) {
+            phase = 2;
+            EXPECT_TRUE(db->exec(QStringLiteral("ALTER TABLE Claim RENAME TO ClaimAway")));
+        }
+    });
+    quillory::test::messageBox().answer(mrCancel);
+    TClaimSchema mine(dc.get());
+    mine.setDescription(QStringLiteral("mine"));
+    EXPECT_THROW(mine.store(), EClaimSchemaError);
+    EXPECT_EQ(phase, 2);
+    // No key of another user's row stays in the record for a later INSERT to repeat.
+    EXPECT_EQ(mine.getIdentifier(), -1);
+    EXPECT_TRUE(mine.isNewRecord());
+    EXPECT_TRUE(mine.isModifiedRecord());
+}
+
 TEST_P(StoreRestore, TextsCompareWithoutRegardToCase)
 {
     TPolicySchema policy(dc.get());

@@ -218,6 +218,29 @@ TEST_F(TableSchemaTest, ShownRealsReadBackInTheUsersLocale)
     EXPECT_EQ(policy.getLifetimeLimit(), 1234.5);
     policy.setFieldValue(TPolicySchema::fAnnualLimit, QStringLiteral("1.234,50"));
     EXPECT_EQ(policy.getAnnualLimit(), 1234.5);
+
+    // Texts in the user's form, and texts in the plain form with "." as the point (as
+    // the program's currency texts are written), both read as the amount they show.
+    const struct {
+        QLocale locale;
+        const char* text;
+        double value;
+    } cases[] = {
+        {QLocale(QLocale::German, QLocale::Germany), "-3,25", -3.25},
+        {QLocale(QLocale::German, QLocale::Germany), "1.234", 1234.0},
+        {QLocale(QLocale::German, QLocale::Germany), "1.234,50 €", 1234.5},
+        {QLocale(QLocale::German, QLocale::Germany), "12.50", 12.5},
+        {QLocale(QLocale::German, QLocale::Germany), "1234.50", 1234.5},
+        {QLocale(QLocale::German, QLocale::Germany), "$1,234.50", 1234.5},
+        {QLocale(QLocale::French, QLocale::France), "1 234,50", 1234.5},
+        {QLocale(QLocale::French, QLocale::France), "1.234,50", 1234.5},
+        {QLocale(QLocale::French, QLocale::France), "$1,234.50", 1234.5},
+    };
+    for (const auto& c : cases) {
+        QLocale::setDefault(c.locale);
+        policy.setFieldValue(TPolicySchema::fLifetimeLimit, QString::fromUtf8(c.text));
+        EXPECT_DOUBLE_EQ(policy.getLifetimeLimit(), c.value) << c.locale.name().toStdString() << " " << c.text;
+    }
 }
 
 TEST_F(TableSchemaTest, DatesAsTextFollowTheSystemsSeparatorAndOrder)

@@ -813,12 +813,20 @@ void TTableSchema::appendCondition(QString& where, const QString& condition)
 
 // The upper bound of a between: the search value read as a plain value (a C-locale
 // number; for a date an ISO date or date-time, or a day number) and written through the
-// builders. Any other text is refused.
+// builders. An empty text gives the null literal; any other text is refused.
 QString TTableSchema::betweenUpperBound(int field) const
 {
     TDataController* dc = dataController();
     const TColumnDefinition& col = column(field);
     const QString text = m_searchValues.at(field).trimmed();
+    if (text.isEmpty()) {
+        if (isIntegerType(col.type))
+            return dc->QInt(-1);
+        if (isRealType(col.type))
+            return dc->QDbl(-1.0);
+        if (col.type == ftDateTime)
+            return dc->QDate(TDate::nullDate());
+    }
     bool ok = false;
     if (isIntegerType(col.type)) {
         int value = text.toInt(&ok);

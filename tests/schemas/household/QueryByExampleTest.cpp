@@ -153,6 +153,17 @@ TEST_F(QueryByExampleTest, WhereTexts)
          },
          " WHERE ( ( PolicyStartDate > 37986.5000000 ) AND ( ( PolicyEndDate >= #03/15/2023# ) AND "
          "( PolicyEndDate <= #03/31/2023# ) ) ) "},
+        {"an empty upper bound is the null literal",
+         [](TDataController* dc) {
+             TPolicySchema s(dc);
+             s.setTypeID(2);
+             s.setSearchOperator(TPolicySchema::fTypeID, soBetween);
+             s.setAnnualLimit(1.5);
+             s.setSearchOperator(TPolicySchema::fAnnualLimit, soBetween);
+             return s.buildWhereClause();
+         },
+         " WHERE ( ( ( TypeID >= 2 ) AND ( TypeID <= null ) ) AND ( ( AnnualLimit >= 1.50 ) AND "
+         "( AnnualLimit <= null ) ) ) "},
         {"a between of reals",
          [](TDataController* dc) {
              TPolicySchema s(dc);
@@ -192,7 +203,6 @@ TEST_F(QueryByExampleTest, BetweenRefusesAnUpperBoundThatIsNoValue)
         int field;
         const char* bound;
     } refused[] = {
-        {TPolicySchema::fTypeID, ""},
         {TPolicySchema::fTypeID, "5 ) OR ( 1 = 1"},
         {TPolicySchema::fTypeID, "2.5"},
         {TPolicySchema::fAnnualLimit, "#12/31/2003#"},

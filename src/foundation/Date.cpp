@@ -370,9 +370,9 @@ QString TDate::asTimeString(int layout) const
 
 void TDate::fromDateString(const QString& text)
 {
-    // The given text is part of the method's name in the error report (as Latin-1).
-    const QByteArray method = (QStringLiteral("fromDateString( ") + text + QStringLiteral(" )")).toLatin1();
-    failure::guardedShort<EDateError>(3203, method.constData(), [&] { m_value = readDate(text, true); });
+    // The given text is part of the method's name in the error report.
+    const QString method = QStringLiteral("fromDateString( ") + text + QStringLiteral(" )");
+    failure::guardedShort<EDateError>(3203, method, [&] { m_value = readDate(text, true); });
 }
 
 TDateTime TDate::valueOf(const QString& text)

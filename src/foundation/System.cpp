@@ -95,8 +95,8 @@ QString TSystem::getFontFolder() const
 
 QString TSystem::getTrueTypeFilename(const QString& typeface, bool withFolder) const
 {
-    const QByteArray method = ("getTrueTypeFilename( " + typeface + " )").toLatin1();
-    return failure::guardedShort<ESystemError>(7226, method.constData(), [&] {
+    const QString method = QStringLiteral("getTrueTypeFilename( ") + typeface + QStringLiteral(" )");
+    return failure::guardedShort<ESystemError>(7226, method, [&] {
         // The typeface may name a style after the family, as in "Arial Bold".
         QString file = TFontFiles::fileOf(typeface, QStringLiteral("Regular"), true);
         for (const QString& style : {QStringLiteral("Bold Italic"), QStringLiteral("Bold"), QStringLiteral("Italic")}) {

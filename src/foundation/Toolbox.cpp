@@ -308,8 +308,8 @@ QString TToolbox::formatCurrencyField(const QSqlField& field)
 
 QString TToolbox::HTMLEncode(const QString& text)
 {
-    const QByteArray method = (QStringLiteral("HTMLEncode( ") + text + QStringLiteral(" )")).toLatin1();
-    return failure::guardedShort<EToolboxError>(7401, method.constData(), [&] {
+    const QString method = QStringLiteral("HTMLEncode( ") + text + QStringLiteral(" )");
+    return failure::guardedShort<EToolboxError>(7401, method, [&] {
         QString result;
         result.reserve(text.size());
         for (const QChar c : text) {

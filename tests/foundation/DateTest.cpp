@@ -170,6 +170,15 @@ TEST_F(DateTest, YearTheCalendarCannotHoldRaises3203)
         EXPECT_EQ(e.code(), 3203);
         EXPECT_TRUE(e.message().startsWith(QStringLiteral("TDate::fromDateString( 1/5/12345 ) - "))) << e.what();
     }
+    // The typed text stands in the report as typed, whatever its characters.
+    const QString typed = QString::fromUtf8("1/5/12345 \u00e9\u2013");
+    try {
+        date.fromDateString(typed);
+        FAIL() << "no exception";
+    } catch (const EDateError& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("TDate::fromDateString( ") + typed + QStringLiteral(" ) - ")))
+            << e.what();
+    }
     // The toolbox's conversion turns any failure into no date.
     EXPECT_EQ(TToolbox::toDateTime(QStringLiteral("1/5/12345")), kNull);
 }

@@ -66,7 +66,7 @@ private:
         switch (kind) {
         case mkWarning: return QStringLiteral("Warning");
         case mkError: return QStringLiteral("Error");
-        case mkConfirmation: return QStringLiteral("Confirm");
+        case mkConfirmation: return QStringLiteral("Confirmation");
         default: return QStringLiteral("Information");
         }
     }

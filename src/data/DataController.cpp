@@ -697,9 +697,9 @@ int TDataController::getPermission(const QString& user, const QString& table)
             const QString role = user.isEmpty() ? QStringLiteral("current_user") : Q(user);
             const QString name = Q(table);
             auto right = [&](const char* privilege, int bit) {
+                // One pass: a "%1" inside the names must stay as it is.
                 return QStringLiteral("CASE WHEN has_table_privilege( %1, %2, '%3' ) THEN %4 ELSE 0 END")
-                    .arg(role, name, QLatin1String(privilege))
-                    .arg(bit);
+                    .arg(role, name, QLatin1String(privilege), QString::number(bit));
             };
             const QString sql = QStringLiteral("SELECT CASE WHEN to_regclass( %1 ) IS NULL OR NOT EXISTS "
                                                "( SELECT 1 FROM pg_roles WHERE rolname = %2 ) THEN 0 ELSE %3 + %4 + %5 + %6 END")

@@ -200,6 +200,8 @@ TEST_P(ControllerOnEngines, OpensWithTheEnginesDialectAndHandshake)
     EXPECT_EQ(dc->getPermission(dc->getUsername(), "nosuchtable"), quillory::test::isPostgres(engine()) ? 0 : 15);
     ASSERT_TRUE(db->exec("CREATE TABLE Rights (Identifier INTEGER)"));
     EXPECT_EQ(dc->getTablePermission("Rights"), 15);
+    // Names are literals, whatever they hold.
+    EXPECT_EQ(dc->getPermission("nobody%1'%4", "Rights"), quillory::test::isPostgres(engine()) ? 0 : 15);
     dc->close();
     EXPECT_EQ(dc->getStatus(), csClosed);
     EXPECT_EQ(dc->connection(0)->getStatus(), csClosed);

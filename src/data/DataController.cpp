@@ -311,8 +311,11 @@ bool TConnection::open(bool quiet)
             db.setPort(t.port);
         db.setConnectOptions(t.options);
         if (t.passCredentials) {
-            db.setUserName(m_controller->getUsername());
-            db.setPassword(m_controller->getPassword());
+            // The ODBC driver appends ";UID=" and ";PWD=" with these values as they
+            // stand, so a value with a ";" would end early and add keys of its own.
+            const bool odbc = t.driver == QLatin1String("QODBC");
+            db.setUserName(odbc ? braced(m_controller->getUsername()) : m_controller->getUsername());
+            db.setPassword(odbc ? braced(m_controller->getPassword()) : m_controller->getPassword());
         }
         opened = db.open();
         if (!opened)

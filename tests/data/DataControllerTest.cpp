@@ -177,6 +177,18 @@ TEST(DataController, FailedPostgresLoginIsALoginErrorWithoutThePassword)
     }
 }
 
+TEST(DataController, OdbcCredentialsCannotAddConnectionKeys)
+{
+    TestDatabase db(Engine::PostgreSQLOdbc);
+    ASSERT_TRUE(db.isValid()) << db.error().toStdString();
+    TDataController dc;
+    db.configure(dc);
+    // A password with a ";" in it is one value: it does not name another database.
+    dc.setPassword(db.postgres().password + QStringLiteral(";Database=") + db.postgres().database);
+    ASSERT_TRUE(dc.open());
+    EXPECT_EQ(TLiteQuery::singleStringDC(&dc, "SELECT current_database()", false), db.name());
+}
+
 class ControllerOnEngines : public DatabaseTest {};
 
 TEST_P(ControllerOnEngines, OpensWithTheEnginesDialectAndHandshake)

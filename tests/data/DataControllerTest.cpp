@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include "data/ActionQuery.h"
 #include "data/DatabaseFixture.h"
 #include "data/LiteQuery.h"
 #include "platform/Clock.h"
@@ -67,6 +68,32 @@ TEST(DataController, ProviderDialects)
     EXPECT_EQ(TDataController::dbmsDialect("PostgreSQL"), addPostgreSQL);
     EXPECT_EQ(TDataController::dbmsDialect("Microsoft SQL Server"), addSQLServer);
     EXPECT_EQ(TDataController::dbmsDialect("SQLite"), addSQLite);
+}
+
+TEST(DataController, HandshakeByDialectAndEngine)
+{
+    const QString mysqlMode = QStringLiteral("SET SESSION sql_mode = CONCAT_WS( ',', NULLIF( @@SESSION.sql_mode, '' ), "
+                                             "'NO_BACKSLASH_ESCAPES' )");
+    struct Row {
+        int dialect;
+        int driverKind;
+        const char* dbms;
+        QStringList expected;
+    } rows[] = {
+        {sdSQLite, 12, "", {"PRAGMA journal_mode=WAL", "PRAGMA busy_timeout=5000"}},
+        {sdPostgreSQL, 13, "PostgreSQL", {"SET standard_conforming_strings = on", "SET client_encoding = 'UTF8'"}},
+        {sdSQLServer, 4, "Microsoft SQL Server", {"SET NOCOUNT ON"}},
+        {sdSQLServer, 13, "Microsoft SQL Server", {}},
+        {sdGeneric, 13, "Some Engine", {}},
+        // Engines that may read a backslash as an escape are told not to, whatever the
+        // dialect: a text then cannot end its literal early.
+        {6, 6, "PostgreSQL", {"SET standard_conforming_strings = on"}},
+        {sdGeneric, 13, "MySQL", {mysqlMode}},
+        {sdGeneric, 13, "MariaDB", {mysqlMode}},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(TActionQueryThread::handshakeStatements(row.dialect, row.driverKind, QString::fromLatin1(row.dbms)), row.expected)
+            << row.dbms << " " << row.dialect;
 }
 
 TEST(DataController, PropertiesKeepTheirRules)

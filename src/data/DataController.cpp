@@ -42,14 +42,24 @@ std::function<void(int)>& terminateHook()
 // A connection-string value. A value with a character that the string's syntax uses
 // (";", "{", "}", "=", outer blanks) goes in braces, so that it stays one value; others
 // stay plain, as not every driver reads braces.
-QString braced(const QString& value)
+QString inBraces(const QString& value)
 {
-    static const QRegularExpression special(QStringLiteral("[;{}=]|^\\s|\\s$"));
-    if (!value.contains(special))
-        return value;
     QString inner = value;
     inner.replace(QLatin1Char('}'), QStringLiteral("}}"));
     return QLatin1Char('{') + inner + QLatin1Char('}');
+}
+
+QString braced(const QString& value)
+{
+    static const QRegularExpression special(QStringLiteral("[;{}=]|^\\s|\\s$"));
+    return value.contains(special) ? inBraces(value) : value;
+}
+
+// A user name goes in braces only when it would otherwise end early or open braces of
+// its own: the PostgreSQL driver reads no braces around a user name.
+QString bracedUser(const QString& value)
+{
+    return value.contains(QLatin1Char(';')) || value.startsWith(QLatin1Char('{')) ? inBraces(value) : value;
 }
 
 // "host:port" split in two; a host without a numeric port keeps the whole text.
@@ -314,7 +324,7 @@ bool TConnection::open(bool quiet)
             // The ODBC driver appends ";UID=" and ";PWD=" with these values as they
             // stand, so a value with a ";" would end early and add keys of its own.
             const bool odbc = t.driver == QLatin1String("QODBC");
-            db.setUserName(odbc ? braced(m_controller->getUsername()) : m_controller->getUsername());
+            db.setUserName(odbc ? bracedUser(m_controller->getUsername()) : m_controller->getUsername());
             db.setPassword(odbc ? braced(m_controller->getPassword()) : m_controller->getPassword());
         }
         opened = db.open();

@@ -214,6 +214,11 @@ TEST(DataController, OdbcCredentialsCannotAddConnectionKeys)
     dc.setPassword(db.postgres().password + QStringLiteral(";Database=") + db.postgres().database);
     ASSERT_TRUE(dc.open());
     EXPECT_EQ(TLiteQuery::singleStringDC(&dc, "SELECT current_database()", false), db.name());
+    // Nor does a user name: there is no such user, so nothing opens.
+    TDataController other;
+    db.configure(other);
+    other.setUsername(db.postgres().user + QStringLiteral(";Database=") + db.postgres().database);
+    EXPECT_FALSE(other.open(true));
 }
 
 class ControllerOnEngines : public DatabaseTest {};

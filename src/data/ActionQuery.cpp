@@ -2,21 +2,28 @@
 
 #include "data/DataController.h"
 #include "foundation/MessageDlg.h"
+#include "platform/OdbcDrivers.h"
 
-namespace {
-
-QStringList handshakeStatements(int dialect, int driverKind)
+QStringList TActionQueryThread::handshakeStatements(int dialect, int driverKind, const QString& dbmsName)
 {
+    QStringList statements;
     if (dialect == sdSQLite)
-        return {QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA busy_timeout=5000")};
-    if (dialect == sdPostgreSQL)
-        return {QStringLiteral("SET standard_conforming_strings = on"), QStringLiteral("SET client_encoding = 'UTF8'")};
-    if (driverKind == 4)
-        return {QStringLiteral("SET NOCOUNT ON")};
-    return {};
+        statements = {QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA busy_timeout=5000")};
+    else if (dialect == sdPostgreSQL)
+        statements = {QStringLiteral("SET standard_conforming_strings = on"), QStringLiteral("SET client_encoding = 'UTF8'")};
+    else if (driverKind == 4)
+        statements = {QStringLiteral("SET NOCOUNT ON")};
+    // Text literals only double their single quotes. An engine that may read a backslash
+    // as an escape is told not to, whatever dialect reaches it, or a text could end its
+    // literal early and change the statement.
+    if (dialect != sdPostgreSQL && dbmsName.contains(QLatin1String("PostgreSQL"), Qt::CaseInsensitive))
+        statements << QStringLiteral("SET standard_conforming_strings = on");
+    if (dbmsName.contains(QLatin1String("MySQL"), Qt::CaseInsensitive) ||
+        dbmsName.contains(QLatin1String("MariaDB"), Qt::CaseInsensitive))
+        statements << QStringLiteral("SET SESSION sql_mode = CONCAT_WS( ',', NULLIF( @@SESSION.sql_mode, '' ), "
+                                     "'NO_BACKSLASH_ESCAPES' )");
+    return statements;
 }
-
-}  // namespace
 
 TActionQueryThread::TActionQueryThread(const QString& statement, TConnection* connection)
     : m_statement(statement),
@@ -29,7 +36,7 @@ TActionQueryThread::TActionQueryThread(const QString& statement, TConnection* co
 
 bool TActionQueryThread::runHandshake(QSqlDatabase& db, int dialect, int driverKind, QSqlError* error)
 {
-    for (const QString& statement : handshakeStatements(dialect, driverKind)) {
+    for (const QString& statement : handshakeStatements(dialect, driverKind, TOdbcDriverManager::dbmsName(db))) {
         QSqlQuery query(db);
         if (!query.exec(statement)) {
             if (error)

@@ -6,6 +6,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringList>
 #include <QThread>
 
 class TConnection;
@@ -22,6 +23,9 @@ public:
     bool failed() const { return m_failed; }
     int rowsAffected() const { return m_rowsAffected; }
 
+    // The statements that make a new connection ready: by dialect and driver kind, and by
+    // the engine an ODBC connection reaches (its DBMS name; empty for the others).
+    static QStringList handshakeStatements(int dialect, int driverKind, const QString& dbmsName);
     // The handshake statements of a new connection of the dialect; false with the error.
     static bool runHandshake(QSqlDatabase& db, int dialect, int driverKind, QSqlError* error);
     // Runs one statement; inside a PostgreSQL transaction it runs under a savepoint, so

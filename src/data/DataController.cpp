@@ -42,14 +42,24 @@ std::function<void(int)>& terminateHook()
 // A connection-string value. A value with a character that the string's syntax uses
 // (";", "{", "}", "=", outer blanks) goes in braces, so that it stays one value; others
 // stay plain, as not every driver reads braces.
-QString braced(const QString& value)
+QString inBraces(const QString& value)
 {
-    static const QRegularExpression special(QStringLiteral("[;{}=]|^\\s|\\s$"));
-    if (!value.contains(special))
-        return value;
     QString inner = value;
     inner.replace(QLatin1Char('}'), QStringLiteral("}}"));
     return QLatin1Char('{') + inner + QLatin1Char('}');
+}
+
+QString braced(const QString& value)
+{
+    static const QRegularExpression special(QStringLiteral("[;{}=]|^\\s|\\s$"));
+    return value.contains(special) ? inBraces(value) : value;
+}
+
+// A user name goes in braces only when it would otherwise end early or open braces of
+// its own: the PostgreSQL driver reads no braces around a user name.
+QString bracedUser(const QString& value)
+{
+    return value.contains(QLatin1Char(';')) || value.startsWith(QLatin1Char('{')) ? inBraces(value) : value;
 }
 
 // "host:port" split in two; a host without a numeric port keeps the whole text.
@@ -311,8 +321,11 @@ bool TConnection::open(bool quiet)
             db.setPort(t.port);
         db.setConnectOptions(t.options);
         if (t.passCredentials) {
-            db.setUserName(m_controller->getUsername());
-            db.setPassword(m_controller->getPassword());
+            // The ODBC driver appends ";UID=" and ";PWD=" with these values as they
+            // stand, so a value with a ";" would end early and add keys of its own.
+            const bool odbc = t.driver == QLatin1String("QODBC");
+            db.setUserName(odbc ? bracedUser(m_controller->getUsername()) : m_controller->getUsername());
+            db.setPassword(odbc ? braced(m_controller->getPassword()) : m_controller->getPassword());
         }
         opened = db.open();
         if (!opened)
@@ -697,9 +710,9 @@ int TDataController::getPermission(const QString& user, const QString& table)
             const QString role = user.isEmpty() ? QStringLiteral("current_user") : Q(user);
             const QString name = Q(table);
             auto right = [&](const char* privilege, int bit) {
+                // One pass: a "%1" inside the names must stay as it is.
                 return QStringLiteral("CASE WHEN has_table_privilege( %1, %2, '%3' ) THEN %4 ELSE 0 END")
-                    .arg(role, name, QLatin1String(privilege))
-                    .arg(bit);
+                    .arg(role, name, QLatin1String(privilege), QString::number(bit));
             };
             const QString sql = QStringLiteral("SELECT CASE WHEN to_regclass( %1 ) IS NULL OR NOT EXISTS "
                                                "( SELECT 1 FROM pg_roles WHERE rolname = %2 ) THEN 0 ELSE %3 + %4 + %5 + %6 END")

@@ -142,12 +142,21 @@ TLiteQuery::TLiteQuery(TDataController* controller, const QString& select) : m_c
 
 TLiteQuery::~TLiteQuery()
 {
+    release();
+}
+
+void TLiteQuery::release()
+{
     m_query.finish();
     m_query = QSqlQuery();
     if (m_connection)
         m_controller->releaseConnection(m_connection);
+    m_connection = nullptr;
     if (m_cursorPushed)
         TMousePointer::instance().pop();
+    m_cursorPushed = false;
+    m_open = false;
+    m_eof = true;
 }
 
 void TLiteQuery::execute(const QString& select)
@@ -157,45 +166,57 @@ void TLiteQuery::execute(const QString& select)
         m_connection = m_controller->getAvailableConnection(true, false);
         if (!m_connection)
             throw ELiteQueryError(QStringLiteral("execute - no database connection"), 5408);
-        m_connection->setLastSQL(m_sql);
-        m_controller->announce(m_sql, m_connection);
-        TMousePointer::instance().push(crAppStart);
-        m_cursorPushed = true;
-        QSqlDatabase db = m_connection->database();
-        const bool pinned = m_controller->pinnedConnection() == m_connection;
-        const bool savepoint = pinned && m_controller->getDialect() == sdPostgreSQL;
-        for (;;) {
-            m_query = QSqlQuery(db);
-            // Inside a transaction the result is read at once, so that other statements
-            // can run on the same connection while this query is being read.
-            m_query.setForwardOnly(!pinned);
-            emit m_controller->OnSQLActive(m_sql, m_connection, true);
-            QSqlError error;
-            const bool ok = TActionQueryThread::execute(db, m_query, m_sql, savepoint, &error);
-            emit m_controller->OnSQLActive(m_sql, m_connection, false);
-            if (ok) {
-                m_open = true;
-                m_fieldCount = m_query.record().count();
-                m_eof = !m_query.next();
-                return;
-            }
-            if (error.nativeErrorCode() == QLatin1String("42501") ||
-                error.databaseText().contains(QLatin1String("permission denied for"), Qt::CaseInsensitive) ||
-                (m_controller->getDialect() == sdSQLServer && error.nativeErrorCode() == QLatin1String("229")))
-                throw ELiteQueryError(QStringLiteral("create - SELECT permission required"), 5406);
-            if (!m_controller->isADO() && m_controller->getIgnoreErrors())
-                return;
-            const QString caption = m_controller->isADO() ? QStringLiteral("Error Reading ADO Database")
-                                                          : QStringLiteral("Error Reading Database");
-            const int answer = m_controller->askAboutError(caption, error, m_sql, m_connection);
-            if (answer == mrCancel)
-                return;
-            if (answer == mrAbort) {
-                TDataController::terminate(1);
-                return;
-            }
+        // A constructor that raises runs no destructor: give the connection and the
+        // cursor entry back here, or the pool would lose the connection for good.
+        try {
+            run();
+        } catch (...) {
+            release();
+            throw;
         }
     });
+}
+
+void TLiteQuery::run()
+{
+    m_connection->setLastSQL(m_sql);
+    m_controller->announce(m_sql, m_connection);
+    TMousePointer::instance().push(crAppStart);
+    m_cursorPushed = true;
+    QSqlDatabase db = m_connection->database();
+    const bool pinned = m_controller->pinnedConnection() == m_connection;
+    const bool savepoint = pinned && m_controller->getDialect() == sdPostgreSQL;
+    for (;;) {
+        m_query = QSqlQuery(db);
+        // Inside a transaction the result is read at once, so that other statements
+        // can run on the same connection while this query is being read.
+        m_query.setForwardOnly(!pinned);
+        emit m_controller->OnSQLActive(m_sql, m_connection, true);
+        QSqlError error;
+        const bool ok = TActionQueryThread::execute(db, m_query, m_sql, savepoint, &error);
+        emit m_controller->OnSQLActive(m_sql, m_connection, false);
+        if (ok) {
+            m_open = true;
+            m_fieldCount = m_query.record().count();
+            m_eof = !m_query.next();
+            return;
+        }
+        if (error.nativeErrorCode() == QLatin1String("42501") ||
+            error.databaseText().contains(QLatin1String("permission denied for"), Qt::CaseInsensitive) ||
+            (m_controller->getDialect() == sdSQLServer && error.nativeErrorCode() == QLatin1String("229")))
+            throw ELiteQueryError(QStringLiteral("create - SELECT permission required"), 5406);
+        if (!m_controller->isADO() && m_controller->getIgnoreErrors())
+            return;
+        const QString caption = m_controller->isADO() ? QStringLiteral("Error Reading ADO Database")
+                                                      : QStringLiteral("Error Reading Database");
+        const int answer = m_controller->askAboutError(caption, error, m_sql, m_connection);
+        if (answer == mrCancel)
+            return;
+        if (answer == mrAbort) {
+            TDataController::terminate(1);
+            return;
+        }
+    }
 }
 
 void TLiteQuery::notOpen(const char* method) const

@@ -74,6 +74,10 @@ public:
 
 private:
     void execute(const QString& select);
+    // The steps of execute after the connection was taken.
+    void run();
+    // Gives the connection and the cursor entry back.
+    void release();
     void requireRow(int column) const;
     [[noreturn]] void notOpen(const char* method) const;
 

@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include "data/ActionQuery.h"
 #include "data/DatabaseFixture.h"
 #include "data/LiteQuery.h"
 #include "platform/Clock.h"
@@ -67,6 +68,32 @@ TEST(DataController, ProviderDialects)
     EXPECT_EQ(TDataController::dbmsDialect("PostgreSQL"), addPostgreSQL);
     EXPECT_EQ(TDataController::dbmsDialect("Microsoft SQL Server"), addSQLServer);
     EXPECT_EQ(TDataController::dbmsDialect("SQLite"), addSQLite);
+}
+
+TEST(DataController, HandshakeByDialectAndEngine)
+{
+    const QString mysqlMode = QStringLiteral("SET SESSION sql_mode = CONCAT_WS( ',', NULLIF( @@SESSION.sql_mode, '' ), "
+                                             "'NO_BACKSLASH_ESCAPES' )");
+    struct Row {
+        int dialect;
+        int driverKind;
+        const char* dbms;
+        QStringList expected;
+    } rows[] = {
+        {sdSQLite, 12, "", {"PRAGMA journal_mode=WAL", "PRAGMA busy_timeout=5000"}},
+        {sdPostgreSQL, 13, "PostgreSQL", {"SET standard_conforming_strings = on", "SET client_encoding = 'UTF8'"}},
+        {sdSQLServer, 4, "Microsoft SQL Server", {"SET NOCOUNT ON"}},
+        {sdSQLServer, 13, "Microsoft SQL Server", {}},
+        {sdGeneric, 13, "Some Engine", {}},
+        // Engines that may read a backslash as an escape are told not to, whatever the
+        // dialect: a text then cannot end its literal early.
+        {6, 6, "PostgreSQL", {"SET standard_conforming_strings = on"}},
+        {sdGeneric, 13, "MySQL", {mysqlMode}},
+        {sdGeneric, 13, "MariaDB", {mysqlMode}},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(TActionQueryThread::handshakeStatements(row.dialect, row.driverKind, QString::fromLatin1(row.dbms)), row.expected)
+            << row.dbms << " " << row.dialect;
 }
 
 TEST(DataController, PropertiesKeepTheirRules)
@@ -177,6 +204,23 @@ TEST(DataController, FailedPostgresLoginIsALoginErrorWithoutThePassword)
     }
 }
 
+TEST(DataController, OdbcCredentialsCannotAddConnectionKeys)
+{
+    TestDatabase db(Engine::PostgreSQLOdbc);
+    ASSERT_TRUE(db.isValid()) << db.error().toStdString();
+    TDataController dc;
+    db.configure(dc);
+    // A password with a ";" in it is one value: it does not name another database.
+    dc.setPassword(db.postgres().password + QStringLiteral(";Database=") + db.postgres().database);
+    ASSERT_TRUE(dc.open());
+    EXPECT_EQ(TLiteQuery::singleStringDC(&dc, "SELECT current_database()", false), db.name());
+    // Nor does a user name: there is no such user, so nothing opens.
+    TDataController other;
+    db.configure(other);
+    other.setUsername(db.postgres().user + QStringLiteral(";Database=") + db.postgres().database);
+    EXPECT_FALSE(other.open(true));
+}
+
 class ControllerOnEngines : public DatabaseTest {};
 
 TEST_P(ControllerOnEngines, OpensWithTheEnginesDialectAndHandshake)
@@ -200,6 +244,8 @@ TEST_P(ControllerOnEngines, OpensWithTheEnginesDialectAndHandshake)
     EXPECT_EQ(dc->getPermission(dc->getUsername(), "nosuchtable"), quillory::test::isPostgres(engine()) ? 0 : 15);
     ASSERT_TRUE(db->exec("CREATE TABLE Rights (Identifier INTEGER)"));
     EXPECT_EQ(dc->getTablePermission("Rights"), 15);
+    // Names are literals, whatever they hold.
+    EXPECT_EQ(dc->getPermission("nobody%1'%4", "Rights"), quillory::test::isPostgres(engine()) ? 0 : 15);
     dc->close();
     EXPECT_EQ(dc->getStatus(), csClosed);
     EXPECT_EQ(dc->connection(0)->getStatus(), csClosed);

@@ -172,12 +172,20 @@ TEST_P(LiteQueryOnPostgres, PermissionErrorIsNamed)
     ASSERT_TRUE(db->exec("CREATE TABLE Secret (Identifier INTEGER)"));
     ASSERT_TRUE(db->exec("REVOKE ALL ON Secret FROM " + db->postgres().user));
     EXPECT_EQ(dc->getPermission(dc->getUsername(), "Secret"), 0);
-    try {
-        TLiteQuery q(dc.get(), "SELECT Identifier FROM Secret");
-        ADD_FAILURE() << "read a table without the right";
-    } catch (const ELiteQueryError& e) {
-        EXPECT_TRUE(e.getTrace().contains("5406 - TLiteQuery::create - SELECT permission required")) << e.getTrace().toStdString();
+    const int cursors = TMousePointer::instance().count();
+    // More refusals than the pool has connections: each gives its connection back.
+    for (int round = 0; round <= TDataController::kPoolSize; ++round) {
+        try {
+            TLiteQuery q(dc.get(), "SELECT Identifier FROM Secret");
+            ADD_FAILURE() << "read a table without the right";
+        } catch (const ELiteQueryError& e) {
+            EXPECT_TRUE(e.getTrace().contains("5406 - TLiteQuery::create - SELECT permission required")) << e.getTrace().toStdString();
+        }
     }
+    EXPECT_EQ(TMousePointer::instance().count(), cursors);
+    for (int slot = 0; slot < TDataController::kPoolSize; ++slot)
+        EXPECT_NE(dc->connection(slot)->getStatus(), csBusy) << "slot " << slot;
+    EXPECT_EQ(TLiteQuery::singleLongDC(dc.get(), "SELECT 7"), 7);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, LiteQueryOnPostgres,

@@ -170,6 +170,9 @@ TEST(SqlLiterals, InStrPerDialectIsNeverEmpty)
         EXPECT_EQ(controllerFor(row.dialect)->QInStr(QStringLiteral("ab'c"), QStringLiteral("Description")),
                   QString::fromLatin1(row.expected))
             << row.dialect.provider;
+    // Letters are upper-cased one by one, as the engines do it: "ß" stays one letter.
+    EXPECT_EQ(controllerFor(kOracle)->QInStr(QStringLiteral("Straße é 😀"), QStringLiteral("c")),
+              QStringLiteral("INSTR( UPPER( c ), 'STRAßE É 😀' ) "));
     // PATINDEX wildcards in the search text stand for themselves.
     EXPECT_EQ(controllerFor(kSQLServer)->QInStr(QStringLiteral("5%_[x"), QStringLiteral("c")),
               "PATINDEX( '%5[%][_][[]X%', UPPER( c ) ) ");

@@ -522,7 +522,7 @@ QString TToolbox::uniqueFileName(const QString& name, const QString& extension, 
     const QString base = dot > slash ? name.left(dot) : name;
     if (n < 1)
         return base + QLatin1Char('.') + extension;
-    return QStringLiteral("%1 (%2).%3").arg(base).arg(n).arg(extension);
+    return base + QStringLiteral(" (") + QString::number(n) + QStringLiteral(").") + extension;
 }
 
 void TToolbox::deleteFile(const QString& path)

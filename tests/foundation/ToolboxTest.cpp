@@ -310,6 +310,7 @@ TEST(ToolboxFiles, NamesFromPaths)
         {"a.b.c", "txt", 1, "a.b (1).txt"},
         {"/tmp/v1.2/report", "html", 0, "/tmp/v1.2/report.html"},
         {"/tmp/v1.2/report.htm", "html", 3, "/tmp/v1.2/report (3).html"},
+        {"100%2 %3.htm", "html", 4, "100%2 %3 (4).html"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(TToolbox::uniqueFileName(c.name, c.extension, c.n), c.result);

@@ -111,7 +111,6 @@ protected:
         locale.dateOrder = TSystemLocale::DateOrder::MDY;
         TSystemLocale::setOverride(locale);
     }
-    void TearDown() override { TSystemLocale::setOverride(std::nullopt); }
 };
 
 TEST_P(TArray2DSort, SortsByOneColumnAndMovesWholeRows)

@@ -30,11 +30,6 @@ protected:
         setToday(2024, 5, 15);
         TSystemLocale::setOverride(TSystemLocale{});  // month-day-year with "/"
     }
-    void TearDown() override
-    {
-        TClock::setFixed(std::nullopt);
-        TSystemLocale::setOverride(std::nullopt);
-    }
 };
 
 struct RangeCase {

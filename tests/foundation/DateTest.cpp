@@ -35,11 +35,6 @@ protected:
         TClock::setFixed(QDateTime(QDate(2026, 3, 15), QTime(10, 20, 30)));
         setLocale(Order::MDY);
     }
-    void TearDown() override
-    {
-        TClock::setFixed(std::nullopt);
-        TSystemLocale::setOverride(std::nullopt);
-    }
 };
 
 struct ParseCase {

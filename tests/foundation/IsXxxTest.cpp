@@ -227,7 +227,6 @@ TEST(IsXxxCalendar, TwoDigitYearsFollowTheClock)
     EXPECT_EQ(expandTwoDigitYear(75), 2075);
     EXPECT_EQ(expandTwoDigitYear(9), 2109);
     EXPECT_EQ(expandTwoDigitYear(10), 2010);
-    TClock::setFixed(std::nullopt);
 }
 
 TEST(IsXxxFormatTime, LayoutsUseTheLocalesSeparatorAndDesignators)
@@ -268,7 +267,6 @@ TEST(IsXxxFormatTime, LayoutsUseTheLocalesSeparatorAndDesignators)
     TSystemLocale::setOverride(us);
     EXPECT_EQ(formatTime(0, 5, 0, 0), "12:05 AM");
     EXPECT_EQ(formatTime(14, 5, 9, 4), "2:05P");
-    TSystemLocale::setOverride(std::nullopt);
 }
 
 }  // namespace

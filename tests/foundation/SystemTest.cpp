@@ -111,7 +111,6 @@ TEST(TSystem, DateOrderFollowsTheLocale)
         TSystemLocale::setOverride(locale);
         EXPECT_EQ(TSystem::instance().getDateOrder(), expected);
     }
-    TSystemLocale::setOverride(std::nullopt);
 }
 
 TEST(TSystem, TempFolderFallsBackToTheSystemOne)

@@ -1,12 +1,28 @@
 #include "support/ScriptedMessageBox.h"
 
+#include <QLocale>
+
+#include "platform/Clock.h"
+#include "platform/SystemLocale.h"
+
 namespace quillory::test {
 
 namespace {
 
+// Every test starts with the seams as the program has them: no scripted answers left,
+// the real clock and the machine's locale. So a test that stops early leaves nothing
+// set for the next one.
+void resetSeams()
+{
+    messageBox().reset();
+    TClock::setFixed(std::nullopt);
+    TSystemLocale::setOverride(std::nullopt);
+    QLocale::setDefault(QLocale::system());
+}
+
 class ResetBetweenTests final : public ::testing::EmptyTestEventListener {
-    void OnTestStart(const ::testing::TestInfo&) override { messageBox().reset(); }
-    void OnTestEnd(const ::testing::TestInfo&) override { messageBox().reset(); }
+    void OnTestStart(const ::testing::TestInfo&) override { resetSeams(); }
+    void OnTestEnd(const ::testing::TestInfo&) override { resetSeams(); }
 };
 
 }  // namespace

@@ -26,7 +26,8 @@ private:
 // The scripted box of the running test program.
 ScriptedMessageBox& messageBox();
 
-// Installs the scripted box for the whole run and clears it before every test.
+// Installs the scripted box for the whole run; before and after every test it clears
+// the box and puts the clock and the locale back to the real ones.
 class ScriptedMessageBoxEnvironment final : public ::testing::Environment {
 public:
     void SetUp() override;

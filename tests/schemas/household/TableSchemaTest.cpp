@@ -42,11 +42,6 @@ protected:
         TSystemLocale::setOverride(locale);
         QLocale::setDefault(QLocale::c());
     }
-    void TearDown() override
-    {
-        TSystemLocale::setOverride(std::nullopt);
-        QLocale::setDefault(QLocale::system());
-    }
 
     TDataController dc;
 };

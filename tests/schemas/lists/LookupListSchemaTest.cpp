@@ -45,11 +45,6 @@ protected:
         QLocale::setDefault(QLocale::c());
         access.setADODialect(addAccess);
     }
-    void TearDown() override
-    {
-        TSystemLocale::setOverride(std::nullopt);
-        QLocale::setDefault(QLocale::system());
-    }
 
     TDataController access;
 };

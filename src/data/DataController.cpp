@@ -1,7 +1,6 @@
 #include "data/DataController.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
@@ -19,6 +18,7 @@
 #include "data/ActionQuery.h"
 #include "data/DatabaseErrors.h"
 #include "data/LiteQuery.h"
+#include "foundation/HiresTimer.h"
 #include "foundation/MessageDlg.h"
 #include "foundation/MousePointer.h"
 #include "foundation/System.h"
@@ -642,13 +642,9 @@ void TDataController::waitForConnection()
 {
     // Timers and posted events run meanwhile, but no user input is delivered: a click or
     // key press waits until a connection has been found.
-    QElapsedTimer timer;
-    timer.start();
-    do {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        if (timer.elapsed() < m_waitMilliseconds)
-            QThread::msleep(1);
-    } while (timer.elapsed() < m_waitMilliseconds);
+    THiresTimer& wait = THiresTimer::instance();
+    wait.setDelay(m_waitMilliseconds);
+    wait.sleepUntil(QEventLoop::ExcludeUserInputEvents);
 }
 
 void TDataController::releaseConnection(TConnection* connection)

@@ -73,7 +73,7 @@ void THiresTimer::setDelay(int milliseconds)
     m_deadline = now + std::llround(double(milliseconds) * double(s_frequency) / 1000.0);
 }
 
-void THiresTimer::sleepUntil()
+void THiresTimer::sleepUntil(QEventLoop::ProcessEventsFlags flags)
 {
     failure::guardedShort<EHiresTimer>(4001, "sleepUntil", [&] {
         QCoreApplication* application = QCoreApplication::instance();
@@ -86,14 +86,14 @@ void THiresTimer::sleepUntil()
         }
         for (;;) {
             if (eventLoop)
-                QCoreApplication::processEvents(QEventLoop::AllEvents);
+                QCoreApplication::processEvents(flags);
             const qint64 left = m_deadline - counter();
             if (left <= 0 || s_frequency <= 0)
                 break;
             const qint64 leftMs = (left * 1000 + s_frequency - 1) / s_frequency;
             if (eventLoop) {
                 wake.start(int(qMin<qint64>(leftMs, 1000)));
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+                QCoreApplication::processEvents(flags | QEventLoop::WaitForMoreEvents);
             } else {
                 QThread::msleep(qMin<qint64>(leftMs, 10));
             }

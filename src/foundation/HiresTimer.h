@@ -1,6 +1,7 @@
 #pragma once
 // A wait of some milliseconds on the monotonic clock that keeps delivering events (timers
 // and posted events run inside it) and sleeps between them instead of spinning.
+#include <QEventLoop>
 #include <QtGlobal>
 
 #include <functional>
@@ -20,8 +21,9 @@ public:
     static qint64 counter();
 
     void setDelay(int milliseconds);
-    // Waits until the deadline, delivering events meanwhile; then calls the handler.
-    void sleepUntil();
+    // Waits until the deadline, delivering events meanwhile (of the kinds the flags let
+    // through: the data layer's wait holds user input back); then calls the handler.
+    void sleepUntil(QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents);
 
     qint64 deadline() const { return m_deadline; }
     // Called with the timer when a wait ends.

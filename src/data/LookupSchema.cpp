@@ -161,6 +161,19 @@ void TLookupSchema::reloadWhenStale()
         restoreVector();
 }
 
+void TLookupSchema::populate(IGridComboBoxTarget& box)
+{
+    failure::guarded<ELookupSchemaError>(2127, "populate", [&] {
+        box.clear();
+        reloadWhenStale();
+        TLookupRecord row;
+        for (int i = 0; i < m_rows.getCount(); ++i) {
+            m_rows.getItem(i, row);
+            box.addItem(row.description, row.key);
+        }
+    });
+}
+
 QString TLookupSchema::getDescriptionOf(int identifier)
 {
     return failure::guarded<ELookupSchemaError>(2138, "getDescriptionOf", [&] {

@@ -9,6 +9,7 @@
 
 #include "data/Schema.h"
 #include "foundation/Arrays.h"
+#include "foundation/ComboTargets.h"
 #include "foundation/VantrellException.h"
 
 QUILLORY_UNIT_ERROR(ELookupSchemaError, "TLookupSchema::");
@@ -34,11 +35,9 @@ public:
     void reset() override;
     // Reads every row of the table into the cache; true when it was read.
     bool restoreVector();
-    // Fills a grid combo box (IGridComboBoxTarget, or anything with clear() and
-    // addItem(text, itemData)) with every cached row in cache order: the Description,
-    // with the Identifier as item data.
-    template <class Box>
-    void populate(Box& box);
+    // Fills a grid combo box with every cached row in cache order: the Description, with
+    // the Identifier as item data.
+    void populate(IGridComboBoxTarget& box);
     // The Description of the first cached row with this Identifier; empty when none.
     QString getDescriptionOf(int identifier);
 
@@ -86,20 +85,6 @@ private:
     bool m_loaded = false;
     bool m_textKey = false;
 };
-
-template <class Box>
-void TLookupSchema::populate(Box& box)
-{
-    failure::guarded<ELookupSchemaError>(2127, "populate", [&] {
-        box.clear();
-        reloadWhenStale();
-        TLookupRecord row;
-        for (int i = 0; i < m_rows.getCount(); ++i) {
-            m_rows.getItem(i, row);
-            box.addItem(row.description, row.key);
-        }
-    });
-}
 
 // The program's cache of code lists: one schema per table name (compared exactly, so
 // "Gender" and "gender" are two entries), created and loaded on first request and kept

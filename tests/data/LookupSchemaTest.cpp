@@ -8,7 +8,7 @@
 #include "foundation/PleaseWait.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TestHelpers.h"
-#include "ui/ComboTargets.h"
+#include "foundation/ComboTargets.h"
 
 using quillory::test::messageBox;
 

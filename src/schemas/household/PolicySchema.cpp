@@ -1,6 +1,6 @@
 #include "schemas/household/PolicySchema.h"
 
-#include "ui/ComboTargets.h"
+#include "foundation/ComboTargets.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "data/LiteQuery.h"
 #include "foundation/Date.h"
 #include "foundation/Toolbox.h"
-#include "ui/ComboTargets.h"
+#include "foundation/ComboTargets.h"
 
 namespace {
 

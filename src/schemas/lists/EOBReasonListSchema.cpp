@@ -1,6 +1,6 @@
 #include "schemas/lists/EOBReasonListSchema.h"
 
-#include "ui/ComboTargets.h"
+#include "foundation/ComboTargets.h"
 
 namespace {
 

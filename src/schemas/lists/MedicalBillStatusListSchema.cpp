@@ -1,6 +1,6 @@
 #include "schemas/lists/MedicalBillStatusListSchema.h"
 
-#include "ui/ComboTargets.h"
+#include "foundation/ComboTargets.h"
 
 namespace {
 

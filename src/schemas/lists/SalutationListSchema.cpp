@@ -1,6 +1,6 @@
 #include "schemas/lists/SalutationListSchema.h"
 
-#include "ui/ComboTargets.h"
+#include "foundation/ComboTargets.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "schemas/providers/HealthcareProviderSchema.h"
 
-#include "ui/ComboTargets.h"
+#include "foundation/ComboTargets.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include "schemas/providers/PaymentDetailsSchema.h"
 #include "support/ScriptedMessageBox.h"
 #include "schemas/SizedSchema.h"
-#include "ui/ComboTargets.h"
+#include "foundation/ComboTargets.h"
 
 namespace {
 

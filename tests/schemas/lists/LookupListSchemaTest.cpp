@@ -22,7 +22,7 @@
 #include "schemas/lists/RelationshipDetailsListSchema.h"
 #include "schemas/lists/SalutationListSchema.h"
 #include "schemas/SizedSchema.h"
-#include "ui/ComboTargets.h"
+#include "foundation/ComboTargets.h"
 
 namespace {
 

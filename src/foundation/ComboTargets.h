@@ -1,7 +1,8 @@
 #pragma once
-// What a table schema needs of a combo box to fill it: the plain combo box keeps items
-// with a second text and an item data each, the grid combo box keeps rows of cells with
-// an item data each. The program's combo boxes implement these; so can a test.
+// What the lookup cache and the table schemas need of a combo box to fill it: the plain
+// combo box keeps items with a second text and an item data each, the grid combo box
+// keeps rows of cells with an item data each. The program's combo boxes implement
+// these; so can a test.
 #include <QString>
 #include <QStringList>
 

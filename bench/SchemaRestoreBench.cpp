@@ -13,7 +13,7 @@
 
 #include "data/DataController.h"
 #include "support/RatioBenchmark.h"
-#include "schemas/household/CreationScript.h"
+#include "schemas/engine/CreationScript.h"
 #include "schemas/providers/MedicalBillSchema.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include <cstdio>
 
-#include "schemas/household/CreationScript.h"
+#include "schemas/engine/CreationScript.h"
 
 int main(int argc, char** argv)
 {

@@ -10,7 +10,7 @@
 
 #include "data/DataController.h"
 #include "data/DatabaseFixture.h"
-#include "schemas/household/CreationScript.h"
+#include "schemas/engine/CreationScript.h"
 
 namespace quillory::test {
 

@@ -2,7 +2,7 @@
 // The table AppealsAndProtests.
 // An appeal or protest against an insurer's decision: the explanation of benefits it
 // contests, the day it was initiated and its reason.
-#include "schemas/household/TableSchema.h"
+#include "schemas/engine/TableSchema.h"
 
 // Column, type, length, caption, foreign-key table, required, default.
 #define QUILLORY_APPEALSANDPROTESTS_COLUMNS(X) \

@@ -2,7 +2,7 @@
 // The table BenefitContact.
 // A contact for the benefits of one benefit class under a policy: name, postal address,
 // e-mail address and daytime and emergency telephone numbers.
-#include "schemas/household/TableSchema.h"
+#include "schemas/engine/TableSchema.h"
 
 // Column, type, length, caption, foreign-key table, required, default.
 #define QUILLORY_BENEFITCONTACT_COLUMNS(X) \

@@ -3,7 +3,7 @@
 // One benefit category of a benefits period: the terms a policy applies to one benefit
 // class in one network class (deductible, co-payment, out-of-pocket maximum, encounter
 // fee, carry-over, limits, visits per year) and the contact for it.
-#include "schemas/household/TableSchema.h"
+#include "schemas/engine/TableSchema.h"
 
 // Column, type, length, caption, foreign-key table, required, default.
 #define QUILLORY_BENEFITSPERIODDETAILS_COLUMNS(X) \

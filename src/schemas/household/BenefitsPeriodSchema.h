@@ -2,7 +2,7 @@
 // The table BenefitsPeriod.
 // One benefit period (as a rule a plan year) of a policy: its dates, whether it is the
 // current one, and the default benefit terms and annual limit that apply in it.
-#include "schemas/household/TableSchema.h"
+#include "schemas/engine/TableSchema.h"
 
 // Column, type, length, caption, foreign-key table, required, default.
 #define QUILLORY_BENEFITSPERIOD_COLUMNS(X) \

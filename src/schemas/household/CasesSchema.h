@@ -2,7 +2,7 @@
 // The table Cases.
 // A case of one family member: a medical matter that groups the visits belonging to it,
 // with its dates, the answers claim forms ask about the condition, and free remarks.
-#include "schemas/household/TableSchema.h"
+#include "schemas/engine/TableSchema.h"
 
 // Column, type, length, caption, foreign-key table, required, default.
 #define QUILLORY_CASES_COLUMNS(X) \

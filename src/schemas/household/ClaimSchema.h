@@ -3,7 +3,7 @@
 // A request for reimbursement of a payment sent to the insurance carrier: the amount
 // expected, when it was submitted, its status, the claim it replaces, and the day and
 // amount of the reimbursement.
-#include "schemas/household/TableSchema.h"
+#include "schemas/engine/TableSchema.h"
 
 // Column, type, length, caption, foreign-key table, required, default.
 #define QUILLORY_CLAIM_COLUMNS(X) \

@@ -2,7 +2,7 @@
 // The table Correspondence.
 // A letter the household wrote about its health-insurance matters and the state of the
 // matter it raised: what it concerns, why it was written, the letter's text and remarks.
-#include "schemas/household/TableSchema.h"
+#include "schemas/engine/TableSchema.h"
 
 // Column, type, length, caption, foreign-key table, required, default.
 #define QUILLORY_CORRESPONDENCE_COLUMNS(X) \

@@ -1,7 +1,7 @@
 #pragma once
 // The table PersonPolicyMatrix.
 // Which family member a policy covers, and for which period.
-#include "schemas/household/TableSchema.h"
+#include "schemas/engine/TableSchema.h"
 
 // Column, type, length, caption, foreign-key table, required, default.
 #define QUILLORY_PERSONPOLICYMATRIX_COLUMNS(X) \

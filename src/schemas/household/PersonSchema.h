@@ -3,7 +3,7 @@
 // The family members of the household: display name, the name in parts, relationship to
 // the insured, gender, birth date, marital and employment status, social security number,
 // address and telephone numbers. Person 1 is a reserved placeholder row.
-#include "schemas/household/TableSchema.h"
+#include "schemas/engine/TableSchema.h"
 
 class IGridComboBoxTarget;
 

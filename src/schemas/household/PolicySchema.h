@@ -3,7 +3,7 @@
 // One health-insurance policy of the household: carrier, type, primary insured, group and
 // identification numbers, addresses for contact, appeals and claims, coverage dates,
 // whether it is current, and its benefit limits.
-#include "schemas/household/TableSchema.h"
+#include "schemas/engine/TableSchema.h"
 
 class IGridComboBoxTarget;
 

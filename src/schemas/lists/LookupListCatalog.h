@@ -4,7 +4,7 @@
 #include <QList>
 #include <QString>
 
-#include "schemas/household/TableDefinition.h"
+#include "schemas/engine/TableDefinition.h"
 
 struct TLookupList {
     const TTableDefinition* definition;

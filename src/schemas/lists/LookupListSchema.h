@@ -10,7 +10,7 @@
 // machine-readable one ("1234.50", whatever the locale) and is read back as such.
 #include <span>
 
-#include "schemas/household/TableSchema.h"
+#include "schemas/engine/TableSchema.h"
 
 // Column, type, length, caption, foreign-key table, required, default: the five columns
 // of a plain list with a Description of the given length.

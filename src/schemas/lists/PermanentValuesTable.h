@@ -9,7 +9,7 @@
 
 #include <span>
 
-#include "schemas/household/SchemaCatalog.h"
+#include "schemas/engine/SchemaCatalog.h"
 
 // How a setting's text encodes its value.
 enum TPermanentValueKind {

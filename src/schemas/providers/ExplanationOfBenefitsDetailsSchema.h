@@ -2,7 +2,7 @@
 // The table ExplanationOfBenefitsDetails.
 // The line items of an explanation of benefits: the service, the amounts billed, deducted,
 // approved and left to the patient, and the insurer's reason.
-#include "schemas/household/TableSchema.h"
+#include "schemas/engine/TableSchema.h"
 
 // Column, type, length, caption, foreign-key table, required, default.
 #define QUILLORY_EXPLANATIONOFBENEFITSDETAILS_COLUMNS(X) \

@@ -3,7 +3,7 @@
 // One explanation of benefits that an insurer sends for a service: what it ties to, the
 // claim number, dates, totals, the patient's share, its reason and the day it was matched
 // to a bill.
-#include "schemas/household/TableSchema.h"
+#include "schemas/engine/TableSchema.h"
 
 // Column, type, length, caption, foreign-key table, required, default.
 #define QUILLORY_EXPLANATIONOFBENEFITS_COLUMNS(X) \

@@ -2,7 +2,7 @@
 // The table HealthcareProviderAccount.
 // An account that a family member holds with a healthcare provider under one policy: it
 // ties bills, EOBs and payments to their provider, patient and policy.
-#include "schemas/household/TableSchema.h"
+#include "schemas/engine/TableSchema.h"
 
 // Column, type, length, caption, foreign-key table, required, default.
 #define QUILLORY_HEALTHCAREPROVIDERACCOUNT_COLUMNS(X) \

@@ -3,7 +3,7 @@
 // One healthcare provider: company name and address, tax number, the doctor and a contact
 // person, the type of provider, its benefit and network classes, who submits its claims
 // and whether it is a current provider.
-#include "schemas/household/TableSchema.h"
+#include "schemas/engine/TableSchema.h"
 
 class IGridComboBoxTarget;
 class IComboBoxTarget;

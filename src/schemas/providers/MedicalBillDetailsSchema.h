@@ -2,7 +2,7 @@
 // The table MedicalBillDetails.
 // The line items of a medical bill: one service or product, its cost, its benefit class
 // and its payment status.
-#include "schemas/household/TableSchema.h"
+#include "schemas/engine/TableSchema.h"
 
 // Column, type, length, caption, foreign-key table, required, default.
 #define QUILLORY_MEDICALBILLDETAILS_COLUMNS(X) \

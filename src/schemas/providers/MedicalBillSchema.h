@@ -3,7 +3,7 @@
 // One bill that a healthcare provider sends: invoice number, dates, the visit, account,
 // family member and policy it belongs to, the billed and patient amounts, its status and
 // the day it was matched to an explanation of benefits.
-#include "schemas/household/TableSchema.h"
+#include "schemas/engine/TableSchema.h"
 
 // Column, type, length, caption, foreign-key table, required, default.
 #define QUILLORY_MEDICALBILL_COLUMNS(X) \

@@ -1,7 +1,7 @@
 #pragma once
 // The table MedicalBillToEOB.
 // The link between a medical bill and the explanation of benefits that covers it.
-#include "schemas/household/TableSchema.h"
+#include "schemas/engine/TableSchema.h"
 
 // Column, type, length, caption, foreign-key table, required, default.
 #define QUILLORY_MEDICALBILLTOEOB_COLUMNS(X) \

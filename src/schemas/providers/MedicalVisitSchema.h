@@ -3,7 +3,7 @@
 // One visit of a family member to a healthcare provider: who, where, under which policy
 // and classes, when, why, and how the visit came about. MedicalVisit 1 is a reserved row
 // that takes the payments recorded without a visit.
-#include "schemas/household/TableSchema.h"
+#include "schemas/engine/TableSchema.h"
 
 // Column, type, length, caption, foreign-key table, required, default.
 #define QUILLORY_MEDICALVISIT_COLUMNS(X) \

@@ -1,7 +1,7 @@
 #pragma once
 // The table PaymentDetails.
 // The breakdown of a payment by payment type: the payment, the amount and the type.
-#include "schemas/household/TableSchema.h"
+#include "schemas/engine/TableSchema.h"
 
 // Column, type, length, caption, foreign-key table, required, default.
 #define QUILLORY_PAYMENTDETAILS_COLUMNS(X) \

@@ -2,7 +2,7 @@
 // The table Payment.
 // One payment made to a healthcare provider: when, how much, to which account, of which
 // type, and the bill, visit and reimbursement claim it refers to.
-#include "schemas/household/TableSchema.h"
+#include "schemas/engine/TableSchema.h"
 
 // Column, type, length, caption, foreign-key table, required, default.
 #define QUILLORY_PAYMENT_COLUMNS(X) \

@@ -9,8 +9,8 @@
 
 #include "foundation/Date.h"
 #include "schemas/SchemaDatabase.h"
-#include "schemas/household/SchemaCatalog.h"
-#include "schemas/household/TableSchema.h"
+#include "schemas/engine/SchemaCatalog.h"
+#include "schemas/engine/TableSchema.h"
 
 namespace {
 

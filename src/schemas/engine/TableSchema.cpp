@@ -1,4 +1,4 @@
-#include "schemas/household/TableSchema.h"
+#include "schemas/engine/TableSchema.h"
 
 #include <QDateTime>
 #include <QLocale>

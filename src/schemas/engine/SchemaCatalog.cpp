@@ -1,4 +1,4 @@
-#include "schemas/household/SchemaCatalog.h"
+#include "schemas/engine/SchemaCatalog.h"
 
 #include "data/RecordLockManager.h"
 #include "data/SqlLiterals.h"

@@ -11,7 +11,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "schemas/household/TableDefinition.h"
+#include "schemas/engine/TableDefinition.h"
 
 enum class TScriptEngine { SQLite, PostgreSQL };
 

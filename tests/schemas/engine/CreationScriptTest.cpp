@@ -6,8 +6,8 @@
 
 #include "data/LiteQuery.h"
 #include "schemas/SchemaDatabase.h"
-#include "schemas/household/CreationScript.h"
-#include "schemas/household/SchemaCatalog.h"
+#include "schemas/engine/CreationScript.h"
+#include "schemas/engine/SchemaCatalog.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <variant>
 #include <vector>
 
-#include "schemas/household/TableDefinition.h"
+#include "schemas/engine/TableDefinition.h"
 
 class IComboBoxTarget;
 class IGridComboBoxTarget;

@@ -20,7 +20,7 @@
 #include "schemas/household/PersonPolicyMatrixSchema.h"
 #include "schemas/household/PersonSchema.h"
 #include "schemas/household/PolicySchema.h"
-#include "schemas/household/SchemaCatalog.h"
+#include "schemas/engine/SchemaCatalog.h"
 #include "schemas/providers/HealthcareProviderSchema.h"
 #include "schemas/providers/MedicalBillSchema.h"
 #include "schemas/providers/PaymentDetailsSchema.h"

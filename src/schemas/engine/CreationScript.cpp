@@ -1,6 +1,6 @@
-#include "schemas/household/CreationScript.h"
+#include "schemas/engine/CreationScript.h"
 
-#include "schemas/household/SchemaCatalog.h"
+#include "schemas/engine/SchemaCatalog.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QList>
 #include <QString>
 
-#include "schemas/household/TableDefinition.h"
+#include "schemas/engine/TableDefinition.h"
 
 // One piece of a creation script, per engine: statements, each ending in ";" and a line end.
 struct TScriptFragment {

@@ -67,7 +67,7 @@ void splitHost(const QString& text, QString& host, int& port)
 {
     host = text;
     port = -1;
-    const int colon = text.lastIndexOf(QLatin1Char(':'));
+    const qsizetype colon = text.lastIndexOf(QLatin1Char(':'));
     if (colon <= 0 || text.count(QLatin1Char(':')) > 1)
         return;
     bool ok = false;
@@ -559,7 +559,7 @@ void TDataController::reset()
         m_transactionDoomed = false;
         m_transactionOpen = false;
         for (int i = 0; i < kPoolSize; ++i)
-            m_connections[i] = std::make_unique<TConnection>(this, i, QString::number(i), false);
+            m_connections[static_cast<size_t>(i)] = std::make_unique<TConnection>(this, i, QString::number(i), false);
     });
 }
 
@@ -613,7 +613,7 @@ TConnection* TDataController::getAvailableConnection(bool reserve, bool quiet)
             return m_pinned;
         for (int round = 0; round <= m_waitLoops; ++round) {
             for (int slot = 0; slot <= m_maxConnection; ++slot) {
-                TConnection* c = m_connections[slot].get();
+                TConnection* c = m_connections[static_cast<size_t>(slot)].get();
                 if (!c->isForLogging() && c->getStatus() == csReady) {
                     if (reserve)
                         c->setStatus(csBusy);
@@ -621,7 +621,7 @@ TConnection* TDataController::getAvailableConnection(bool reserve, bool quiet)
                 }
             }
             for (int slot = 0; slot <= m_maxConnection; ++slot) {
-                TConnection* c = m_connections[slot].get();
+                TConnection* c = m_connections[static_cast<size_t>(slot)].get();
                 if (!c->isForLogging() && c->getStatus() == csClosed) {
                     if (!c->open(quiet))
                         return nullptr;
@@ -659,7 +659,7 @@ QString TDataController::statusReport() const
 {
     QString report;
     for (int slot = 0; slot < kPoolSize; ++slot) {
-        const TConnection* c = m_connections[slot].get();
+        const TConnection* c = m_connections[static_cast<size_t>(slot)].get();
         report += QStringLiteral("Con %1 - ").arg(slot) + QLatin1String(statusName(c->getStatus()));
         if (c->getStatus() == csBusy || c->getStatus() == csError)
             report += c->getLastSQL();

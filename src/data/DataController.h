@@ -205,7 +205,7 @@ public:
     static void terminate(int exitCode);
 
     // Worker threads of MultiThread statements still running.
-    int runningActionThreads() const { return m_threads.size(); }
+    int runningActionThreads() const { return static_cast<int>(m_threads.size()); }
     // Waits (handling events) until every worker thread has ended.
     void waitForActionThreads();
 
@@ -255,7 +255,7 @@ public:
     void setStatus(TConnectionStatus value);
     int getRowsAffected() const { return m_rowsAffected; }
 
-    TConnection* connection(int slot) const { return m_connections.at(slot).get(); }
+    TConnection* connection(int slot) const { return m_connections.at(static_cast<size_t>(slot)).get(); }
     // Unique per controller, part of every Qt connection name.
     int serial() const { return m_serial; }
 

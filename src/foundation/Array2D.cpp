@@ -4,6 +4,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <numeric>
 #include <new>
 #include <vector>
 
@@ -91,7 +92,7 @@ const TArray2D::Row* TArray2D::findRow(int row) const
     if (row < 0)
         return nullptr;
     const auto found = m_blocks.find(row / blockSize);
-    return found == m_blocks.end() ? nullptr : &(*found->second)[row % blockSize];
+    return found == m_blocks.end() ? nullptr : &(*found->second)[static_cast<size_t>(row % blockSize)];
 }
 
 TArray2D::Row& TArray2D::rowForWriting(int row)
@@ -100,7 +101,7 @@ TArray2D::Row& TArray2D::rowForWriting(int row)
         outOfRange(QStringLiteral("row %1 out of range").arg(row));
     const auto found = m_blocks.find(row / blockSize);
     Block& block = found != m_blocks.end() ? *found->second : allocateBlock(row / blockSize);
-    return block[row % blockSize];
+    return block[static_cast<size_t>(row % blockSize)];
 }
 
 TArray2D::Block& TArray2D::allocateBlock(int block)
@@ -120,7 +121,7 @@ void TArray2D::setCell(int column, int row, const QString& text)
         Row& target = rowForWriting(row);
         if (m_rowCount < row)
             m_rowCount = row;
-        target.cells[column] = text;
+        target.cells[static_cast<size_t>(column)] = text;
     });
 }
 
@@ -130,7 +131,7 @@ QString TArray2D::getCell(int column, int row) const
     return failure::guarded<EArray2D>(2314, method.constData(), [&] {
         checkColumn(column);
         const Row* found = findRow(row);
-        return found ? found->cells[column] : QString();
+        return found ? found->cells[static_cast<size_t>(column)] : QString();
     });
 }
 
@@ -174,27 +175,26 @@ void TArray2D::sortRows(int lo, int hi)
         const int count = hi - lo + 1;
 
         std::vector<SortKey> keys;
-        keys.reserve(count);
+        keys.reserve(static_cast<size_t>(count));
         for (int row = lo; row <= hi; ++row) {
             const Row* found = findRow(row);
-            keys.push_back(sortKeyOf(found ? found->cells[m_sortColumn] : QString(), m_sortKind));
+            keys.push_back(sortKeyOf(found ? found->cells[static_cast<size_t>(m_sortColumn)] : QString(), m_sortKind));
         }
 
         QCollator collator(QLocale::system());
         collator.setCaseSensitivity(Qt::CaseInsensitive);
-        std::vector<int> order(count);
-        for (int i = 0; i < count; ++i)
-            order[i] = i;
+        std::vector<int> order(static_cast<size_t>(count));
+        std::iota(order.begin(), order.end(), 0);
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            return m_ascending ? compareKeys(keys[a], keys[b], m_sortKind, collator) < 0
-                               : compareKeys(keys[b], keys[a], m_sortKind, collator) < 0;
+            return m_ascending ? compareKeys(keys[static_cast<size_t>(a)], keys[static_cast<size_t>(b)], m_sortKind, collator) < 0
+                               : compareKeys(keys[static_cast<size_t>(b)], keys[static_cast<size_t>(a)], m_sortKind, collator) < 0;
         });
 
         std::vector<Row> rows;
-        rows.reserve(count);
+        rows.reserve(static_cast<size_t>(count));
         for (int row = lo; row <= hi; ++row)
             rows.push_back(std::move(rowForWriting(row)));
         for (int i = 0; i < count; ++i)
-            rowForWriting(lo + i) = std::move(rows[order[i]]);
+            rowForWriting(lo + i) = std::move(rows[static_cast<size_t>(order[static_cast<size_t>(i)])]);
     });
 }

@@ -95,7 +95,7 @@ void THiresTimer::sleepUntil(QEventLoop::ProcessEventsFlags flags)
                 wake.start(int(qMin<qint64>(leftMs, 1000)));
                 QCoreApplication::processEvents(flags | QEventLoop::WaitForMoreEvents);
             } else {
-                QThread::msleep(qMin<qint64>(leftMs, 10));
+                QThread::msleep(static_cast<unsigned long>(qMin<qint64>(leftMs, 10)));
             }
         }
         if (onTimer)

@@ -60,7 +60,7 @@ void TRand32::addEntropy(quint32 value, int bitCount)
     const quint32 bits = value & 0xFFFF;
     for (int i = 0; i < qBound(0, bitCount, 16); ++i) {
         const quint16 bit = quint16((bits >> i) & 1);
-        m_pool[m_wordIndex] ^= quint16(bit << m_bitIndex);
+        m_pool[static_cast<size_t>(m_wordIndex)] ^= quint16(bit << m_bitIndex);
         if (++m_bitIndex > 15) {
             m_bitIndex = 0;
             m_wordIndex = (m_wordIndex + 1) % PoolWords;
@@ -72,9 +72,9 @@ void TRand32::addEntropy(quint32 value, int bitCount)
 void TRand32::stirPool()
 {
     for (int i = 0; i < PoolWords - 1; ++i) {
-        const quint32 y = poolStep((quint32(m_pool[i + 1]) << 16) | m_pool[i]);
-        m_pool[i] = quint16(y & 0xFFFF);
-        m_pool[i + 1] = quint16(y >> 16);
+        const quint32 y = poolStep((quint32(m_pool[static_cast<size_t>(i + 1)]) << 16) | m_pool[static_cast<size_t>(i)]);
+        m_pool[static_cast<size_t>(i)] = quint16(y & 0xFFFF);
+        m_pool[static_cast<size_t>(i + 1)] = quint16(y >> 16);
     }
     const quint32 y = poolStep((quint32(m_pool[0]) << 16) | m_pool[PoolWords - 1]);
     m_pool[PoolWords - 1] = quint16(y & 0xFFFF);

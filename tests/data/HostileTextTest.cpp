@@ -53,7 +53,7 @@ QStringList randomTexts(int count, unsigned seed)
         QString text;
         const int n = length(random);
         while (text.size() < n) {
-            int index = std::uniform_int_distribution<int>(0, pool.size() - 1)(random);
+            int index = std::uniform_int_distribution<int>(0, static_cast<int>(pool.size()) - 1)(random);
             if (pool.at(index).isLowSurrogate())
                 --index;
             text += pool.at(index);

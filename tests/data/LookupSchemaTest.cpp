@@ -38,9 +38,9 @@ class RecordingPleaseWait final : public IPleaseWaitForm {
 public:
     RecordingPleaseWait() { before = TPleaseWait::setForm(this); }
     ~RecordingPleaseWait() override { TPleaseWait::setForm(before); }
-    void start(const QString& message, const QString& progressTemplate, bool cancelAllowed, int steps) override
+    void start(const QString& message, const QString& progressTemplate, bool cancelAllowed, int stepCount) override
     {
-        calls << QStringLiteral("start %1|%2|%3|%4").arg(message, progressTemplate).arg(cancelAllowed).arg(steps);
+        calls << QStringLiteral("start %1|%2|%3|%4").arg(message, progressTemplate).arg(cancelAllowed).arg(stepCount);
     }
     bool step() override
     {

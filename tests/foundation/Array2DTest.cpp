@@ -125,8 +125,8 @@ TEST_P(TArray2DSort, SortsByOneColumnAndMovesWholeRows)
         cells.setIdentifier(row, 100 + row);
         cells.setTag(row, 200 + row);
     }
-    cells.setCell(4, c.before.size() + 1, QStringLiteral("below the count"));
-    cells.setRowCount(c.before.size());
+    cells.setCell(4, static_cast<int>(c.before.size()) + 1, QStringLiteral("below the count"));
+    cells.setRowCount(static_cast<int>(c.before.size()));
 
     cells.sort(4, c.ascending, c.kind);
 
@@ -143,7 +143,7 @@ TEST_P(TArray2DSort, SortsByOneColumnAndMovesWholeRows)
     }
     EXPECT_EQ(after, c.after) << c.name;
     EXPECT_EQ(cells.getCell(4, 0), "caption");
-    EXPECT_EQ(cells.getCell(4, c.before.size() + 1), "below the count");
+    EXPECT_EQ(cells.getCell(4, static_cast<int>(c.before.size()) + 1), "below the count");
     EXPECT_TRUE(quillory::test::messageBox().requests().isEmpty()) << c.name;
 }
 
@@ -170,8 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
         SortCase{"mixed descending", TArray2D::sortMixed, false, {"10", "abc", "9", ""}, {"abc", "", "10", "9"}},
         SortCase{"not sorted", 4, true, {"b", "a", "c"}, {"b", "a", "c"}},
         SortCase{"one row", TArray2D::sortText, true, {"z"}, {"z"}}),
-    [](const ::testing::TestParamInfo<SortCase>& info) {
-        std::string name = info.param.name;
+    [](const ::testing::TestParamInfo<SortCase>& param) {
+        std::string name = param.param.name;
         for (char& ch : name)
             if (ch == ' ')
                 ch = '_';

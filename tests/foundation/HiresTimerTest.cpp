@@ -44,7 +44,7 @@ TEST(THiresTimer, WaitingDoesNotSpinTheProcessor)
     elapsed.start();
     timer.setDelay(300);
     timer.sleepUntil();
-    const double wallSeconds = elapsed.nsecsElapsed() / 1e9;
+    const double wallSeconds = static_cast<double>(elapsed.nsecsElapsed()) / 1e9;
     const double cpuSeconds = double(std::clock() - cpuBefore) / CLOCKS_PER_SEC;
     EXPECT_GE(wallSeconds, 0.3);
     EXPECT_LT(cpuSeconds, wallSeconds / 4) << "a busy wait would use the whole time";

@@ -8,7 +8,9 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 
+#ifdef QUILLORY_TEST_MESSAGE_BOX
 #include "support/ScriptedMessageBox.h"
+#endif
 
 int main(int argc, char** argv)
 {
@@ -33,6 +35,8 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName("Vantrell Software");
     QApplication::setApplicationName("Quillory");
 
+#ifdef QUILLORY_TEST_MESSAGE_BOX
     ::testing::AddGlobalTestEnvironment(new quillory::test::ScriptedMessageBoxEnvironment);
+#endif
     return RUN_ALL_TESTS();
 }

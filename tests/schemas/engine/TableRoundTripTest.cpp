@@ -93,14 +93,14 @@ std::unique_ptr<TTableSchema> make(const TTableDefinition& table, TDataControlle
 TEST_P(TableRoundTrip, StoreRestoreDelete)
 {
     const TTableDefinition& table = this->table();
-    TDataController* dc = this->dc.get();
+    TDataController* controller = this->dc.get();
     const int base = table.errorBase;
     const QString name = QString::fromLatin1(table.tableName);
 
     // A new record: INSERT under a fresh key.
-    auto written = make(table, dc);
+    auto written = make(table, controller);
     fill(*written, 0);
-    const int before = statements.size();
+    const qsizetype before = statements.size();
     ASSERT_TRUE(written->store());
     const int key = written->getCurrentIdentifier();
     EXPECT_GT(key, 0);
@@ -112,12 +112,12 @@ TEST_P(TableRoundTrip, StoreRestoreDelete)
         << afterInsert.last().toStdString();
 
     // Stored twice: no second statement.
-    const int afterFirstStore = statements.size();
+    const qsizetype afterFirstStore = statements.size();
     EXPECT_TRUE(written->store());
     EXPECT_EQ(statements.size(), afterFirstStore);
 
     // Read back by example.
-    auto read = make(table, dc);
+    auto read = make(table, controller);
     read->setFieldValue(0, key);
     ASSERT_TRUE(read->restore());
     ASSERT_EQ(read->getRecordCount(), 1);
@@ -127,21 +127,21 @@ TEST_P(TableRoundTrip, StoreRestoreDelete)
 
     // Changed and stored: one UPDATE of every column.
     fill(*read, 1);
-    const int beforeUpdate = statements.size();
+    const qsizetype beforeUpdate = statements.size();
     ASSERT_TRUE(read->store());
     ASSERT_EQ(statements.size(), beforeUpdate + 1);
     EXPECT_TRUE(statements.last().startsWith(QStringLiteral("UPDATE ") + name + QStringLiteral(" SET Identifier = ")))
         << statements.last().toStdString();
-    auto again = make(table, dc);
+    auto again = make(table, controller);
     again->setFieldValue(0, key);
     ASSERT_TRUE(again->restore());
     expectSameValues(*read, *again, "after UPDATE");
 
     // A record of nulls (but the booleans) reads back as nulls.
-    auto empty = make(table, dc);
+    auto empty = make(table, controller);
     empty->setFieldValue(0, key + 100);
     ASSERT_TRUE(empty->store());
-    auto emptyRead = make(table, dc);
+    auto emptyRead = make(table, controller);
     emptyRead->setFieldValue(0, key + 100);
     ASSERT_TRUE(emptyRead->restore());
     for (int field = 1; field < table.fieldCount(); ++field) {
@@ -153,13 +153,13 @@ TEST_P(TableRoundTrip, StoreRestoreDelete)
     // Deleted by Identifier, by example, and every row.
     EXPECT_TRUE(again->deleteByID());
     EXPECT_FALSE(again->deleteByID());
-    auto gone = make(table, dc);
+    auto gone = make(table, controller);
     gone->setFieldValue(0, key);
     EXPECT_FALSE(gone->restore());
     EXPECT_EQ(gone->getRecordCount(), 0);
     EXPECT_TRUE(gone->eof());
 
-    auto byExample = make(table, dc);
+    auto byExample = make(table, controller);
     byExample->setFieldValue(0, key + 100);
     EXPECT_TRUE(byExample->deleteRecords());
     EXPECT_FALSE(byExample->deleteRecords());
@@ -171,7 +171,7 @@ TEST_P(TableRoundTrip, StoreRestoreDelete)
         EXPECT_EQ(e.code(), base + 8);
     }
 
-    auto another = make(table, dc);
+    auto another = make(table, controller);
     fill(*another, 0);
     ASSERT_TRUE(another->store());
     EXPECT_TRUE(another->makenull());

@@ -200,7 +200,7 @@ TEST_F(LookupListSchemaTest, DescriptionsSortWithoutRegardToCase)
 {
     Sized<TClaimStatusListSchema> statuses(&access);
     const QStringList texts{"Zebra", "apple", "Mango", "", "banana", "Apple"};
-    statuses.records(texts.size());
+    statuses.records(static_cast<int>(texts.size()));
     int i = 0;
     for (bool more = statuses.first(); more; more = statuses.next())
         statuses.setDescription(texts.at(i++));

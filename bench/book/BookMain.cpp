@@ -2,7 +2,8 @@
 // that the record engine restores every table of it.
 //
 //   quillory-book --sqlite FILE [--scale N] [--seed S] [--last-day YYYY-MM-DD] [--keys-from-store] [--verify]
-//   quillory-book --postgres [--create-database NAME [--drop-afterwards]] [...]
+//   quillory-book --sqlite FILE --fresh ...   (the file is removed first)
+//   quillory-book --postgres [--create-database NAME|auto [--drop-afterwards]] [...]
 //
 // A new SQLite file gets the program's tables first; an existing one must hold no book
 // yet. --postgres reaches the server named by QUILLORY_PG_HOST, QUILLORY_PG_PORT,
@@ -11,6 +12,7 @@
 // restored table by table; a database that already holds a book is only checked.
 #include <QCoreApplication>
 #include <QDate>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QStringList>
@@ -32,8 +34,9 @@ int usage(const char* problem = nullptr)
     if (problem)
         std::fprintf(stderr, "quillory-book: %s\n\n", problem);
     std::fprintf(stderr,
-                 "usage: quillory-book (--sqlite FILE | --postgres [--create-database NAME [--drop-afterwards]])\n"
+                 "usage: quillory-book (--sqlite FILE [--fresh] | --postgres [--create-database NAME|auto [--drop-afterwards]])\n"
                  "                     [--scale N] [--seed S] [--last-day YYYY-MM-DD] [--keys-from-store] [--verify]\n"
+                 "--fresh removes the SQLite file first; --create-database auto names the new database after the process\n"
                  "--keys-from-store lets every store take MAX(Identifier) + 1 itself (slower; as the windows do)\n");
     return 2;
 }
@@ -82,6 +85,7 @@ int main(int argc, char** argv)
     bool haveTarget = false;
     bool verify = false;
     bool dropAfterwards = false;
+    bool fresh = false;
     QString newDatabase;
     for (int i = 0; i < args.size(); ++i) {
         const QString& arg = args[i];
@@ -99,8 +103,12 @@ int main(int argc, char** argv)
             haveTarget = true;
         } else if (arg == QLatin1String("--create-database")) {
             newDatabase = value();
+            if (newDatabase == QLatin1String("auto"))
+                newDatabase = QStringLiteral("quillory_book_%1").arg(QCoreApplication::applicationPid());
             if (!isPlainDatabaseName(newDatabase))
                 return usage("--create-database needs a plain name (letters, digits and _)");
+        } else if (arg == QLatin1String("--fresh")) {
+            fresh = true;
         } else if (arg == QLatin1String("--drop-afterwards")) {
             dropAfterwards = true;
         } else if (arg == QLatin1String("--scale")) {
@@ -133,6 +141,12 @@ int main(int argc, char** argv)
         return usage("--create-database goes with --postgres");
     if (dropAfterwards && newDatabase.isEmpty())
         return usage("--drop-afterwards goes with --create-database");
+    if (fresh && target.engine != BenchEngine::SQLite)
+        return usage("--fresh goes with --sqlite");
+    if (fresh && QFileInfo::exists(target.sqliteFile) && !QFile::remove(target.sqliteFile)) {
+        std::fprintf(stderr, "quillory-book: cannot remove %s\n", qPrintable(target.sqliteFile));
+        return 1;
+    }
 
     QString why;
     const DatabaseTarget server = target;  // the database through which others are made and dropped

@@ -1,18 +1,21 @@
 // Reading 100,000 rows of a bill-shaped table: through TLiteQuery and through a plain
 // forward-only QSqlQuery on the same SQLite file, with the same conversions of every
-// column (NULLs included). Prints the ratio of the two.
+// column (NULLs included), interleaved; prints the median ratio with its spread.
 #include <benchmark/benchmark.h>
 
+#include <QGuiApplication>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "data/DataController.h"
-#include "support/RatioBenchmark.h"
 #include "data/LiteQuery.h"
+#include "support/BenchDatabase.h"
+#include "support/RatioBenchmark.h"
 
 namespace {
 
@@ -20,8 +23,6 @@ constexpr int kRows = 100000;
 const char* const kSelect =
     "SELECT Identifier, MedicalVisit, HealthcareProviderAccount, Person, Description, InvoiceNumber, "
     "StatementDate, DueDate, TotalAmount, AmountDue, Status, Notes, Paid FROM MedicalBill";
-
-TDataController* g_controller = nullptr;
 
 bool makeDatabase(const QString& file)
 {
@@ -64,59 +65,63 @@ bool makeDatabase(const QString& file)
     return ok;
 }
 
-void BM_LiteQuery(benchmark::State& state)
+bool readThroughLiteQuery(TDataController* dc)
 {
-    for (auto _ : state) {
-        double sum = 0;
-        int rows = 0;
-        TLiteQuery q(g_controller, QString::fromLatin1(kSelect));
-        for (; !q.eof(); q.next()) {
-            sum += q.asInteger(0) + q.asInteger(1) + q.asInteger(2) + q.asInteger(3);
-            sum += q.asString(4).size() + q.asString(5).size();
-            sum += q.asDateTime(6) + q.asDateTime(7);
-            sum += q.asDouble(8) + q.asDouble(9) + q.asInteger(10);
-            sum += q.asString(11).size() + (q.asBoolean(12) ? 1 : 0);
-            ++rows;
-        }
-        if (rows != kRows)
-            state.SkipWithError("wrong row count");
-        benchmark::DoNotOptimize(sum);
+    double sum = 0;
+    int rows = 0;
+    TLiteQuery q(dc, QString::fromLatin1(kSelect));
+    for (; !q.eof(); q.next()) {
+        sum += q.asInteger(0) + q.asInteger(1) + q.asInteger(2) + q.asInteger(3);
+        sum += static_cast<double>(q.asString(4).size() + q.asString(5).size());
+        sum += q.asDateTime(6) + q.asDateTime(7);
+        sum += q.asDouble(8) + q.asDouble(9) + q.asInteger(10);
+        sum += static_cast<double>(q.asString(11).size()) + (q.asBoolean(12) ? 1 : 0);
+        ++rows;
     }
-    state.SetItemsProcessed(state.iterations() * kRows);
+    benchmark::DoNotOptimize(sum);
+    return rows == kRows;
 }
 
-void BM_PlainQSqlQuery(benchmark::State& state)
+bool readThroughPlainQuery(TDataController* dc)
 {
-    QSqlDatabase db = g_controller->connection(0)->database();
-    for (auto _ : state) {
-        double sum = 0;
-        int rows = 0;
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        q.exec(QString::fromLatin1(kSelect));
-        while (q.next()) {
-            sum += q.value(0).toInt() + q.value(1).toInt() + q.value(2).toInt() + q.value(3).toInt();
-            sum += q.value(4).toString().size() + q.value(5).toString().size();
-            // The same date conversion on both sides, so that the ratio measures the query object.
-            sum += fieldAsDateTime(q.value(6)) + fieldAsDateTime(q.value(7));
-            sum += q.value(8).toDouble() + q.value(9).toDouble() + q.value(10).toInt();
-            sum += q.value(11).toString().size() + (q.value(12).toBool() ? 1 : 0);
-            ++rows;
-        }
-        if (rows != kRows)
-            state.SkipWithError("wrong row count");
-        benchmark::DoNotOptimize(sum);
+    QSqlDatabase db = dc->connection(0)->database();
+    double sum = 0;
+    int rows = 0;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.exec(QString::fromLatin1(kSelect));
+    while (q.next()) {
+        sum += q.value(0).toInt() + q.value(1).toInt() + q.value(2).toInt() + q.value(3).toInt();
+        sum += static_cast<double>(q.value(4).toString().size() + q.value(5).toString().size());
+        // The same date conversion on both sides, so that the ratio measures the query object.
+        sum += fieldAsDateTime(q.value(6)) + fieldAsDateTime(q.value(7));
+        sum += q.value(8).toDouble() + q.value(9).toDouble() + q.value(10).toInt();
+        sum += static_cast<double>(q.value(11).toString().size()) + (q.value(12).toBool() ? 1 : 0);
+        ++rows;
     }
-    state.SetItemsProcessed(state.iterations() * kRows);
+    benchmark::DoNotOptimize(sum);
+    return rows == kRows;
 }
 
 }  // namespace
 
-BENCHMARK(BM_LiteQuery)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_PlainQSqlQuery)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
 int main(int argc, char** argv)
 {
-    return quillory::bench::runRatioBenchmark(argc, argv, g_controller, makeDatabase, "BM_LiteQuery", "BM_PlainQSqlQuery",
-                                              "TLiteQuery / plain QSqlQuery", 1.30);
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QGuiApplication app(argc, argv);
+    QTemporaryDir dir;
+    quillory::bench::DatabaseTarget target;
+    target.sqliteFile = dir.filePath(QStringLiteral("bench.db"));
+    if (!makeDatabase(target.sqliteFile))
+        return 1;
+    TDataController dc;
+    quillory::bench::configureController(dc, target);
+    if (!dc.open()) {
+        std::fprintf(stderr, "cannot open %s\n", qPrintable(target.sqliteFile));
+        return 1;
+    }
+    quillory::bench::registerRatio(
+        "TLiteQuery / plain QSqlQuery", [&] { return readThroughLiteQuery(&dc); },
+        [&] { return readThroughPlainQuery(&dc); }, 15, 1.30);
+    return quillory::bench::runRatios(argc, argv);
 }

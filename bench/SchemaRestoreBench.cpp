@@ -1,26 +1,27 @@
 // Restoring 50,000 MedicalBill rows through TMedicalBillSchema, and reading the same
 // SELECT through a plain forward-only QSqlQuery, on one SQLite file built from the
-// creation script. Prints the ratio of the two.
+// creation script, interleaved; prints the median ratio of the two with its spread.
 #include <benchmark/benchmark.h>
 
+#include <QGuiApplication>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "data/DataController.h"
-#include "support/RatioBenchmark.h"
 #include "schemas/engine/CreationScript.h"
 #include "schemas/providers/MedicalBillSchema.h"
+#include "support/BenchDatabase.h"
+#include "support/RatioBenchmark.h"
 
 namespace {
 
 constexpr int kRows = 50000;
-
-TDataController* g_controller = nullptr;
 
 QString stamp(const QDate& date)
 {
@@ -74,50 +75,54 @@ bool makeDatabase(const QString& file)
     return ok;
 }
 
-void BM_SchemaRestore(benchmark::State& state)
+// One restore of every row through the record engine.
+bool restoreAll(TDataController* dc)
 {
-    for (auto _ : state) {
-        TMedicalBillSchema bills(g_controller);
-        if (!bills.restore() || bills.getRecordCount() != kRows)
-            state.SkipWithError("wrong row count");
-        benchmark::DoNotOptimize(bills.getRecordCount());
-    }
-    state.SetItemsProcessed(state.iterations() * kRows);
+    TMedicalBillSchema bills(dc);
+    return bills.restore() && bills.getRecordCount() == kRows;
 }
 
-// The strictest baseline: every value of every row kept as the driver gives it, with
-// no conversion at all.
-void BM_PlainQSqlQuery(benchmark::State& state)
+// The strictest baseline: the same SELECT in the same order, every value of every row
+// kept as the driver gives it, with no conversion at all.
+bool plainRead(TDataController* dc)
 {
-    QSqlDatabase db = g_controller->connection(0)->database();
-    TMedicalBillSchema shape(g_controller);
+    QSqlDatabase db = dc->connection(0)->database();
+    TMedicalBillSchema shape(dc);
     const QString select = shape.selectText() + QStringLiteral(" ORDER BY Identifier");
     const int columns = shape.getFieldCount();
-    for (auto _ : state) {
-        std::vector<std::vector<QVariant>> rows;
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        q.exec(select);
-        while (q.next()) {
-            std::vector<QVariant>& row = rows.emplace_back();
-            row.reserve(static_cast<size_t>(columns));
-            for (int column = 0; column < columns; ++column)
-                row.push_back(q.value(column));
-        }
-        if (rows.size() != kRows)
-            state.SkipWithError("wrong row count");
-        benchmark::DoNotOptimize(rows.data());
+    std::vector<std::vector<QVariant>> rows;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.exec(select);
+    while (q.next()) {
+        std::vector<QVariant>& row = rows.emplace_back();
+        row.reserve(static_cast<size_t>(columns));
+        for (int column = 0; column < columns; ++column)
+            row.push_back(q.value(column));
     }
-    state.SetItemsProcessed(state.iterations() * kRows);
+    benchmark::DoNotOptimize(rows.data());
+    return rows.size() == kRows;
 }
 
 }  // namespace
 
-BENCHMARK(BM_SchemaRestore)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainQSqlQuery)->Unit(benchmark::kMillisecond);
-
 int main(int argc, char** argv)
 {
-    return quillory::bench::runRatioBenchmark(argc, argv, g_controller, makeDatabase, "BM_SchemaRestore", "BM_PlainQSqlQuery",
-                                              "TMedicalBillSchema restore / plain QSqlQuery", 1.50);
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QGuiApplication app(argc, argv);
+    QTemporaryDir dir;
+    quillory::bench::DatabaseTarget target;
+    target.sqliteFile = dir.filePath(QStringLiteral("bench.db"));
+    if (!makeDatabase(target.sqliteFile))
+        return 1;
+    TDataController dc;
+    quillory::bench::configureController(dc, target);
+    if (!dc.open()) {
+        std::fprintf(stderr, "cannot open %s\n", qPrintable(target.sqliteFile));
+        return 1;
+    }
+    quillory::bench::registerRatio(
+        "TMedicalBillSchema restore / plain QSqlQuery", [&] { return restoreAll(&dc); }, [&] { return plainRead(&dc); },
+        15, 1.50);
+    return quillory::bench::runRatios(argc, argv);
 }

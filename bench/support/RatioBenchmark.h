@@ -1,68 +1,73 @@
 #pragma once
-// What the benchmarks that compare the program's reading with a plain QSqlQuery share:
-// the application object, a data controller on a SQLite file that the benchmark fills,
-// and a reporter that prints the ratio of two benchmarks' mean times.
-#include <benchmark/benchmark.h>
-
-#include <QGuiApplication>
-#include <QString>
-#include <QTemporaryDir>
-
-#include <cstdio>
-#include <cstdlib>
+// The one way the benchmarks measure a ratio: two pieces of work, the measured one and
+// its baseline, run interleaved (an uncounted warm-up pair, then A, B, A, B ...), each
+// pair giving one ratio measured / baseline. The median of those ratios is the figure;
+// the smallest and largest show how far it can be trusted. Google Benchmark stays the
+// frame: every ratio is one registered benchmark (one iteration holding all pairs), its
+// counters are the median, min and max, and after the run one line per ratio is printed:
+//
+//   name: median X.XX (min A.AA - max B.BB), target T
+//
+// Usage:
+//   quillory::bench::registerRatio("restore / plain", restoreOnce, plainOnce, 15, 1.5);
+//   return quillory::bench::runRatios(argc, argv);
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
-#include "data/DataController.h"
-
 namespace quillory::bench {
 
-// Keeps the mean time per iteration of each benchmark for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> times;
+// One piece of work; false when it went wrong (a wrong row count ...), which stops the
+// ratio with an error instead of giving a figure for work that was not done.
+using BenchWork = std::function<bool()>;
+
+// How a piece of work is timed. ThreadCpu, the CPU time of the calling thread, is not
+// disturbed by other programs taking turns on the processors: it is the clock for work
+// done in this process (SQLite, the record engine). Wall, the elapsed time, is the clock
+// for work that waits on another process (a PostgreSQL server).
+enum class RatioClock { ThreadCpu, Wall };
+
+struct RatioResult {
+    std::string name;
+    double target = 0.0;
+    int pairs = 0;  // the pairs counted (the warm-up pair is not)
+    double median = 0.0;
+    double min = 0.0;
+    double max = 0.0;
+    double measuredMedianMs = 0.0;
+    double baselineMedianMs = 0.0;
+    std::string error;  // not empty when the work failed; then there is no figure
+
+    bool ok() const { return error.empty() && pairs > 0; }
+    bool withinTarget() const { return ok() && median <= target; }
+    // The spread around the median, as fractions: (min / median - 1, max / median - 1).
+    double spreadBelow() const { return median > 0 ? min / median - 1.0 : 0.0; }
+    double spreadAbove() const { return median > 0 ? max / median - 1.0 : 0.0; }
 };
 
-// Fills a new SQLite file with makeDatabase, opens *controller on it, runs the registered
-// benchmarks and prints "<label>: <measured / baseline> (target: at most <target>)".
-inline int runRatioBenchmark(int argc, char** argv, TDataController*& controller,
-                             const std::function<bool(const QString& file)>& makeDatabase, const char* measured,
-                             const char* baseline, const char* label, double target)
-{
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QGuiApplication app(argc, argv);
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("bench.db"));
-    if (!makeDatabase(file))
-        return 1;
-    TDataController dc;
-    dc.setProvider(QStringLiteral("OLE: SQLite Embedded Database"));
-    dc.setDatasource(file);
-    if (!dc.open()) {
-        std::fprintf(stderr, "cannot open %s\n", qPrintable(file));
-        return 1;
-    }
-    controller = &dc;
+// The median of the values (the mean of the two middle ones for an even count).
+double median(std::vector<double> values);
 
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    controller = nullptr;
-    const double a = reporter.times[measured];
-    const double b = reporter.times[baseline];
-    if (a > 0 && b > 0)
-        std::printf("%s: %.2f (target: at most %.2f)\n", label, a / b, target);
-    return 0;
-}
+// Times measured and baseline interleaved over `repetitions` counted pairs (at least ten
+// are taken whatever is asked) and gives the ratio's median and spread. A failing piece
+// of work stops it with the error. With the environment variable QUILLORY_BENCH_PAIRS
+// set, every pair's two times are written to standard error.
+RatioResult measureRatio(const std::string& name, const BenchWork& measured, const BenchWork& baseline,
+                         int repetitions, double target, RatioClock clock = RatioClock::ThreadCpu);
+
+// Registers a ratio as a Google Benchmark named `name`; runRatios runs it.
+void registerRatio(const std::string& name, BenchWork measured, BenchWork baseline, int repetitions, double target,
+                   RatioClock clock = RatioClock::ThreadCpu);
+
+// "name: median X.XX (min A.AA - max B.BB), target T" (or the error).
+std::string formatRatio(const RatioResult& result);
+
+// Runs the registered benchmarks (Google Benchmark's flags apply, --benchmark_filter
+// included), then prints one line per ratio that ran. The exit code is 0; 1 when a
+// piece of work failed.
+int runRatios(int argc, char** argv);
+
+// The results of the ratios that have run, in their order.
+const std::vector<RatioResult>& ratioResults();
 
 }  // namespace quillory::bench

@@ -46,7 +46,7 @@ void TMarquee::loaded()
     if (m_codePage == 0)
         m_codePage = 1252;
     if (m_autoHeight)
-        resize(width(), m_pipSize * kRows + 2);
+        setFixedHeight(m_pipSize * kRows + 2);
 }
 
 // Nothing is animated or drawn while the control is switched off or hidden.
@@ -107,7 +107,11 @@ void TMarquee::setAlignment(TAlignment alignment)
 void TMarquee::setAutoHeight(bool autoHeight)
 {
     m_autoHeight = autoHeight;
-    resize(width(), m_pipSize * kRows + 2);
+    // Fitted, the height holds in a layout too.
+    if (autoHeight)
+        setFixedHeight(m_pipSize * kRows + 2);
+    else
+        resize(width(), m_pipSize * kRows + 2);
 }
 
 void TMarquee::setBrightColor(TColor color)

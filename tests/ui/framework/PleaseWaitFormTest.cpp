@@ -1,0 +1,217 @@
+// The please-wait window: its progress line and bar, Cancel, input to other windows held
+// back while a job runs, and a real code-list load above 500 rows showing it through the
+// seam of the lower layers.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QShortcut>
+#include <QWindow>
+
+#include "data/DatabaseFixture.h"
+#include "data/LookupSchema.h"
+#include "foundation/MousePointer.h"
+#include "support/TestHelpers.h"
+#include "ui/framework/Marquee.h"
+#include "ui/framework/PleaseWaitForm.h"
+#include "ui/framework/WidgetPictures.h"
+
+namespace {
+
+// A click as the user makes it: through the window system, where a window that a modal
+// one blocks takes no input.
+void userClick(QWidget* widget)
+{
+    QWindow* window = widget->window()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    QTest::mouseClick(window, Qt::LeftButton, {}, widget->mapTo(widget->window(), widget->rect().center()));
+}
+
+void userKey(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+{
+    QWindow* window = widget->window()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    QTest::keyClick(window, key, modifiers);
+}
+
+// Another window of the program, with a button that counts its clicks.
+struct OtherWindow {
+    OtherWindow()
+    {
+        button = new QPushButton(QStringLiteral("Load again"), &window);
+        QObject::connect(button, &QPushButton::clicked, [this] { ++clicks; });
+        window.resize(200, 80);
+        window.show();
+        QCoreApplication::processEvents();
+    }
+    void click() { userClick(button); }
+    QWidget window;
+    QPushButton* button = nullptr;
+    int clicks = 0;
+};
+
+}  // namespace
+
+TEST(TfrmPleaseWait, ProgressTextFromTheTemplate)
+{
+    struct Case {
+        const char* templ;
+        int count;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"", 5, ""},
+        {"Scanning Font Files", 5, "Scanning Font Files"},
+        {"Row %d", 0, "Row 0"},
+        {"Row %d", 3, "Row 3"},
+        {"%5d|", 7, "    7|"},
+        {"%-4d|", 7, "7   |"},
+        {"%.3d", 7, "007"},
+        {"%x", 255, "ff"},
+        {"100%% done", 1, "100% done"},
+        {"Row %d", -1, "Row %d"},
+        // What cannot take one integer stays as written, never an error.
+        {"%s", 3, "%s"},
+        {"%d of %d", 3, "%d of %d"},
+        {"50%", 3, "50%"},
+        {"%9999d", 3, "%9999d"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TfrmPleaseWait::progressText(QString::fromUtf8(c.templ), c.count), QString::fromUtf8(c.text)) << c.templ;
+}
+
+TEST(TfrmPleaseWait, StepsMoveTheBarAndTheProgressLine)
+{
+    TfrmPleaseWait& form = TfrmPleaseWait::instance();
+    const int cursors = TMousePointer::instance().count();
+
+    form.start("Loading Provider", "Row %d", true, 10);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(TMousePointer::instance().count(), cursors + 1);
+    EXPECT_EQ(form.messageLabel()->text(), "Loading Provider");
+    EXPECT_EQ(form.progressLabel()->text(), "Row 0");
+    EXPECT_TRUE(form.marquee()->isVisible());
+    EXPECT_TRUE(form.cancelButton()->isVisible());
+    EXPECT_TRUE(form.cancelButton()->isEnabled());
+    EXPECT_FALSE(form.okButton()->isVisible());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(form.step());
+    EXPECT_EQ(form.progressLabel()->text(), "Row 3");
+    EXPECT_EQ(form.marquee()->getProgress(), 3);
+    quillory::test::saveScreen(&form, "please_wait_form");
+    form.stop();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(TMousePointer::instance().count(), cursors);
+    form.stop();  // a stop without a job takes nobody's cursor away
+    EXPECT_EQ(TMousePointer::instance().count(), cursors);
+
+    // No maximum: no bar, but the steps still count and the line follows.
+    form.start("Scanning", "File %d", false, 0);
+    EXPECT_FALSE(form.marquee()->isVisible());
+    EXPECT_FALSE(form.cancelButton()->isEnabled());
+    form.step();
+    form.step();
+    EXPECT_EQ(form.stepCount(), 2);
+    EXPECT_EQ(form.progressLabel()->text(), "File 2");
+    form.stop();
+}
+
+TEST(TfrmPleaseWait, CancelIsAnsweredByTheNextStep)
+{
+    TfrmPleaseWait& form = TfrmPleaseWait::instance();
+    form.start("Scanning", "", true, 5);
+    EXPECT_FALSE(form.step());
+    userClick(form.cancelButton());
+    EXPECT_TRUE(form.step());
+    form.stop();
+
+    // Not allowed: a click on the disabled button does nothing.
+    form.start("Loading", "", false, 5);
+    userClick(form.cancelButton());
+    userKey(&form, Qt::Key_Escape);
+    EXPECT_FALSE(form.step());
+    EXPECT_TRUE(form.isVisible());  // Escape never hides the window under its job
+    form.stop();
+}
+
+TEST(TfrmPleaseWait, OtherWindowsTakeNoInputWhileAJobRuns)
+{
+    TfrmPleaseWait& form = TfrmPleaseWait::instance();
+    OtherWindow other;
+    other.click();
+    ASSERT_EQ(other.clicks, 1);
+
+    form.start("Loading", "", true, 3);
+    other.click();
+    other.button->setFocus();
+    userKey(other.button, Qt::Key_Space);
+    form.step();
+    EXPECT_EQ(other.clicks, 1);
+    // The user's way to close the other window is held back too.
+    QShortcut closing(QKeySequence(Qt::CTRL | Qt::Key_W), &other.window);
+    QObject::connect(&closing, &QShortcut::activated, &other.window, &QWidget::close);
+    userKey(&other.window, Qt::Key_W, Qt::ControlModifier);
+    form.step();
+    EXPECT_TRUE(other.window.isVisible());
+    // The job's own Cancel is live all the while.
+    userClick(form.cancelButton());
+    EXPECT_TRUE(form.step());
+    form.stop();
+
+    other.click();
+    EXPECT_EQ(other.clicks, 2);
+}
+
+class PleaseWaitLookupTest : public quillory::test::DatabaseTest {};
+
+TEST_P(PleaseWaitLookupTest, ALongCodeListLoadsUnderTheWindow)
+{
+    TfrmPleaseWait& form = TfrmPleaseWait::instance();
+    IPleaseWaitForm* before = TfrmPleaseWait::install();
+    ASSERT_TRUE(db->exec("CREATE TABLE Providers (Identifier INTEGER NOT NULL PRIMARY KEY, Description " + db->textType()
+                         + ", ItemData REAL)"));
+    ASSERT_TRUE(db->exec("INSERT INTO Providers (Identifier, Description) WITH RECURSIVE n(i) AS "
+                         "(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600) SELECT i, 'Provider ' || i FROM n"));
+
+    // While the list loads, the user clicks in another window, which would load it again.
+    OtherWindow other;
+    TLookupSchema list(dc.get());
+    list.setTableName("Providers");
+    int loadsFromClicks = 0;
+    QObject::connect(other.button, &QPushButton::clicked, [&] {
+        ++loadsFromClicks;
+        list.restoreVector();
+    });
+    bool visibleDuringLoad = false;
+    QString message;
+    int progressSeen = -1;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!form.running())
+            return;  // not yet loading
+        watch.stop();
+        visibleDuringLoad = form.isVisible();
+        message = form.messageLabel()->text();
+        progressSeen = form.marquee()->getProgressMax();
+        quillory::test::saveScreen(&form, "please_wait_loading");
+        other.click();
+    });
+    watch.start(0);
+
+    ASSERT_TRUE(list.restoreVector());
+    EXPECT_TRUE(visibleDuringLoad);
+    EXPECT_EQ(message, "Loading Providers");
+    EXPECT_EQ(progressSeen, 600);
+    EXPECT_EQ(loadsFromClicks, 0);
+    EXPECT_EQ(list.getCachedCount(), 600);
+    EXPECT_EQ(form.stepCount(), 600);
+    EXPECT_EQ(form.marquee()->getProgress(), 600);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(form.cancelButton()->isEnabled());  // a code list cannot be cancelled
+    TPleaseWait::setForm(before);
+}
+
+QUILLORY_INSTANTIATE_ALL_ENGINES(PleaseWaitLookupTest);

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 
 #include "Version.h"
+#include "ui/framework/MessageDlgWindow.h"
 
 int main(int argc, char** argv)
 {
@@ -12,9 +13,15 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion(QStringLiteral(QUILLORY_VERSION_TEXT));
     QApplication::setStyle(QStringLiteral("Fusion"));
 
+    // Every message box of the program is the program's own window.
+    TMessageDlgPresenter messageBox;
+    TfrmMessageDlg::setPresenter(&messageBox);
+
     QMainWindow window;
     window.setWindowTitle(QStringLiteral(QUILLORY_PRODUCT_NAME));
     window.resize(1024, 720);
     window.show();
-    return app.exec();
+    const int exitCode = app.exec();
+    TfrmMessageDlg::setPresenter(nullptr);
+    return exitCode;
 }

@@ -1,0 +1,122 @@
+#include "ui/controls/LiteEdit.h"
+
+#include <QKeyEvent>
+
+#include "foundation/Random.h"
+#include "foundation/Toolbox.h"
+#include "foundation/UndoStack.h"
+#include "ui/framework/ClipboardController.h"
+#include "ui/framework/View.h"
+
+TLiteEdit::TLiteEdit(QWidget* parent) : QLineEdit(parent)
+{
+    setFrame(true);
+    setCursor(Qt::IBeamCursor);
+    showColor(clWindow);
+}
+
+void TLiteEdit::showColor(TColor color)
+{
+    m_shownColor = color;
+    QPalette p = palette();
+    p.setColor(QPalette::Active, QPalette::Base, toQColor(isEnabled() ? color : m_disabledColor));
+    p.setColor(QPalette::Inactive, QPalette::Base, toQColor(isEnabled() ? color : m_disabledColor));
+    p.setColor(QPalette::Disabled, QPalette::Base, toQColor(m_disabledColor));
+    p.setColor(QPalette::Disabled, QPalette::Text, toQColor(clGrayText));
+    p.setColor(QPalette::Active, QPalette::Text, toQColor(clWindowText));
+    p.setColor(QPalette::Inactive, QPalette::Text, toQColor(clWindowText));
+    setPalette(p);
+}
+
+void TLiteEdit::setFocusColor(TColor color)
+{
+    failure::guarded<ELiteEditError>(5100, "setFocusColor", [&] {
+        m_focusColor = color;
+        if (hasFocus() && isEnabled())
+            showColor(color);
+        update();
+    });
+}
+
+void TLiteEdit::setDisabledColor(TColor color)
+{
+    failure::guarded<ELiteEditError>(5101, "setDisabledColor", [&] {
+        m_disabledColor = color;
+        showColor(isEnabled() ? m_shownColor : color);
+        update();
+    });
+}
+
+void TLiteEdit::setEnabled(bool value)
+{
+    failure::guarded<ELiteEditError>(5117, "setEnabled", [&] {
+        QLineEdit::setEnabled(value);
+        showColor(value ? clWindow : m_disabledColor);
+    });
+}
+
+int TLiteEdit::getLongint() const
+{
+    return failure::guarded<ELiteEditError>(5110, "getLongint", [&] {
+        return text().isEmpty() ? -1 : TToolbox::toInteger(text());
+    });
+}
+
+void TLiteEdit::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    failure::guarded<ELiteEditError>(5106, "doEnter", [&] {
+        postChildMessage(this, cm::ChildEnabled);
+        TClipboardController::instance().checkState();
+        showColor(isEnabled() ? m_focusColor : m_disabledColor);
+        if (TView* view = TView::enclosing(parentWidget()); view && view->undoStack())
+            view->undoStack()->add(this, text());
+        if (m_undoStack)
+            m_undoStack->add(this, text());
+    });
+}
+
+void TLiteEdit::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    failure::guarded<ELiteEditError>(5107, "doExit", [&] {
+        postChildMessage(this, cm::ChildDisabled);
+        TClipboardController::instance().checkState();
+        showColor(isEnabled() ? clWindow : m_disabledColor);
+    });
+}
+
+void TLiteEdit::keyPressEvent(QKeyEvent* event)
+{
+    failure::guarded<ELiteEditError>(5109, "keyDown", [&] {
+        postChildMessage(this, cm::ChildKeyDown);
+        TRand32::instance().stir();
+    });
+    // The lock swallows typed characters; keys without a character (arrows, Delete,
+    // Tab, Enter, Escape) still work.
+    const QString typed = event->text();
+    const bool character = !typed.isEmpty() && event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter &&
+                           event->key() != Qt::Key_Escape && event->key() != Qt::Key_Tab &&
+                           event->key() != Qt::Key_Backtab;
+    if (m_keyPressLock && character) {
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void TLiteEdit::keyReleaseEvent(QKeyEvent* event)
+{
+    failure::guarded<ELiteEditError>(5104, "keyUp", [&] { postChildMessage(this, cm::ChildKeyUp); });
+    QLineEdit::keyReleaseEvent(event);
+}
+
+void TLiteEdit::changeEvent(QEvent* event)
+{
+    QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange)
+        failure::guarded<ELiteEditError>(5116, "WMEnable", [&] {
+            showColor(isEnabled() ? (hasFocus() ? m_focusColor : clWindow) : m_disabledColor);
+            update();
+        });
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The program's one-line edit: coloured while focused or disabled, reports focus and
+// keys to its form, re-checks the Edit commands on focus changes, records its text in
+// undo lists when it gains the focus, stirs the random generator on every key, and can
+// refuse typed characters (the key-press lock).
+#include <QLineEdit>
+
+#include "foundation/VantrellException.h"
+#include "platform/Color.h"
+
+class TUndoStack;
+
+QUILLORY_UNIT_ERROR(ELiteEditError, "TLiteEdit::");
+
+inline constexpr TColor clFocusYellow = 0xC0FFFF;
+
+class TLiteEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TLiteEdit(QWidget* parent = nullptr);
+
+    TColor getFocusColor() const { return m_focusColor; }
+    void setFocusColor(TColor color);
+    TColor getDisabledColor() const { return m_disabledColor; }
+    void setDisabledColor(TColor color);
+    // Also sets the colour.
+    void setEnabled(bool value);
+
+    TUndoStack* getUndoStack() const { return m_undoStack; }
+    void setUndoStack(TUndoStack* stack) { m_undoStack = stack; }
+    bool getKeyPressLock() const { return m_keyPressLock; }
+    void setKeyPressLock(bool value) { m_keyPressLock = value; }
+
+    // -1 for an empty text, else the text as an integer ("$" or "#" for hexadecimal).
+    int getLongint() const;
+    // The colour the edit shows now.
+    TColor shownColor() const { return m_shownColor; }
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void showColor(TColor color);
+
+    TColor m_focusColor = clFocusYellow;
+    TColor m_disabledColor = clBtnFace;
+    TColor m_shownColor = clWindow;
+    TUndoStack* m_undoStack = nullptr;
+    bool m_keyPressLock = false;
+};

@@ -1,0 +1,62 @@
+#include "ui/controls/LiteLabel.h"
+
+TLiteLabel::TLiteLabel(QWidget* parent) : QLabel(parent)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setWordWrap(false);
+}
+
+TLiteLabel::TLiteLabel(const QString& caption, QWidget* parent) : TLiteLabel(parent)
+{
+    setText(caption);
+}
+
+void TLiteLabel::paintColor()
+{
+    // The parent's colour shows through until a colour is written or the label is focused.
+    const bool own = m_focused || m_colorSet;
+    setAutoFillBackground(own);
+    if (own) {
+        QPalette p = palette();
+        p.setColor(QPalette::Window, toQColor(shownColor()));
+        setPalette(p);
+    }
+    update();
+}
+
+void TLiteLabel::setColor(TColor color)
+{
+    m_color = color;
+    m_colorSet = true;
+    paintColor();
+}
+
+void TLiteLabel::setFocusColor(TColor color)
+{
+    failure::guarded<ELiteLabelError>(5200, "setFocusColor", [&] {
+        m_focusColor = color;
+        if (m_focused)
+            paintColor();
+    });
+}
+
+void TLiteLabel::setFocused(bool value)
+{
+    if (value == m_focused)
+        return;
+    m_focused = value;
+    paintColor();
+}
+
+TLiteStaticText::TLiteStaticText(QWidget* parent) : QLabel(parent)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+TLitePanel::TLitePanel(QWidget* parent) : QFrame(parent)
+{
+    // Only the panel's own surface lets the mouse through; its children still get it.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}

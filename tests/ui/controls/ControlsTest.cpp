@@ -1,0 +1,369 @@
+// The program's controls on a real view: messages to the controller, colours, keys,
+// buttons, lists and the status bar.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QGridLayout>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+#include <vector>
+
+#include "data/DatabaseFixture.h"
+#include "foundation/IntList.h"
+#include "foundation/UndoStack.h"
+#include "ui/controls/LiteCheckBox.h"
+#include "ui/controls/LiteCheckListBox.h"
+#include "ui/controls/LiteComboBox.h"
+#include "ui/controls/LiteEdit.h"
+#include "ui/controls/LiteLabel.h"
+#include "ui/controls/LiteListBox.h"
+#include "ui/controls/LiteSpeedButton.h"
+#include "ui/controls/LiteStatusBar.h"
+#include "ui/controls/Spacer.h"
+#include "ui/framework/View.h"
+
+namespace {
+
+struct Heard {
+    TViewCommand command;
+    int argument;
+    QObject* sender;
+};
+
+class RecordingController : public TController {
+public:
+    void viewListener(TViewCommand command, int argument, int&, QObject* sender, const QString&) override
+    {
+        heard.push_back({command, argument, sender});
+    }
+    std::vector<TViewCommand> commands() const
+    {
+        std::vector<TViewCommand> result;
+        for (const Heard& h : heard)
+            result.push_back(h.command);
+        return result;
+    }
+    std::vector<Heard> heard;
+};
+
+// A small dialog made of the program's controls.
+class ProbeDialog : public TViewDialog {
+public:
+    ProbeDialog() : TViewDialog(nullptr, QStringLiteral("dlgProbe"))
+    {
+        auto* grid = new QGridLayout(this);
+        label = new TLiteLabel(QStringLiteral("Invoice number:"), this);
+        edit = new TLiteEdit(this);
+        edit->setObjectName(QStringLiteral("txtInvoice"));
+        other = new TLiteEdit(this);
+        check = new TLiteCheckBox(QStringLiteral("Paid in full"), this);
+        combo = new TLiteComboBox(this);
+        combo->addItem(QStringLiteral("Deductible"), QString(), 3);
+        combo->addItem(QStringLiteral("Co-payment"), QString(), 7);
+        list = new TLiteCheckListBox(this);
+        list->addItem(11, QStringLiteral("Dana"));
+        list->addItemChecked(12, QStringLiteral("Robin"), true);
+        save = new TLiteSpeedButton(this);
+        save->setText(QStringLiteral("&Save"));
+        ok = new TLiteSpeedButton(this);
+        ok->setText(QStringLiteral("&OK"));
+        ok->setModalResult(mrOk);
+        cancel = new TLiteSpeedButton(this);
+        cancel->setText(QStringLiteral("&Cancel"));
+        cancel->setModalResult(mrCancel);
+        status = new TLiteStatusBar(this);
+        status->addPanel(75);
+        status->addPanel(-1);
+        status->setPanelText(0, QStringLiteral("READY!"));
+        status->setPanelText(1, QStringLiteral("Bill 2024-117"));
+        grid->addWidget(label, 0, 0);
+        grid->addWidget(edit, 0, 1, 1, 3);
+        grid->addWidget(new TLiteLabel(QStringLiteral("Other:"), this), 1, 0);
+        grid->addWidget(other, 1, 1, 1, 3);
+        grid->addWidget(check, 2, 1);
+        grid->addWidget(combo, 2, 2, 1, 2);
+        grid->addWidget(list, 3, 1, 1, 3);
+        grid->addWidget(save, 4, 1);
+        grid->addWidget(ok, 4, 2);
+        grid->addWidget(cancel, 4, 3);
+        grid->addWidget(status, 5, 0, 1, 4);
+        resize(420, 300);
+        QObject::connect(save, &TLiteSpeedButton::OnClick, this, [this] {
+            callListener(vcSave, 0, save);
+            ++saveClicks;
+        });
+    }
+    TLiteLabel* label;
+    TLiteEdit* edit;
+    TLiteEdit* other;
+    TLiteCheckBox* check;
+    TLiteComboBox* combo;
+    TLiteCheckListBox* list;
+    TLiteSpeedButton* save;
+    TLiteSpeedButton* ok;
+    TLiteSpeedButton* cancel;
+    TLiteStatusBar* status;
+    int saveClicks = 0;
+};
+
+class ControlsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dialog.setController(&controller);
+        dialog.setViewListener(controller.listener());
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        // Start with nothing focused and nothing heard.
+        if (QWidget* focused = QApplication::focusWidget())
+            focused->clearFocus();
+        QCoreApplication::processEvents();
+        controller.heard.clear();
+    }
+    ProbeDialog dialog;
+    RecordingController controller;
+};
+
+TEST_F(ControlsTest, ViewCommandsTravelFromTheControlsToTheController)
+{
+    // The button's command, argument and sender.
+    QTest::mouseClick(dialog.save, Qt::LeftButton);
+    ASSERT_EQ(controller.heard.size(), 1u);
+    EXPECT_EQ(controller.heard[0].command, vcSave);
+    EXPECT_EQ(controller.heard[0].argument, 0);
+    EXPECT_EQ(controller.heard[0].sender, dialog.save);
+    QCoreApplication::processEvents();
+    controller.heard.clear();
+
+    // Focus, keys and clicks of the edits, check box and combo box, in order.
+    dialog.edit->setFocus();
+    QTest::keyClick(dialog.edit, Qt::Key_A);
+    dialog.check->setFocus();
+    QTest::mouseClick(dialog.check, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    const std::vector<TViewCommand> expected = {vcChildEnabled, vcChildKeyDown, vcChildKeyUp, vcChildDisabled,
+                                                vcChildEnabled, vcChildClick};
+    EXPECT_EQ(controller.commands(), expected);
+    EXPECT_EQ(controller.heard[0].sender, dialog.edit);
+    EXPECT_EQ(controller.heard[5].sender, dialog.check);
+    EXPECT_TRUE(dialog.isDirty());
+}
+
+TEST_F(ControlsTest, EditColoursUndoKeyLockAndNumbers)
+{
+    dialog.edit->setText(QStringLiteral("A-17"));
+    dialog.edit->setUndoStack(new TUndoStack(&dialog));
+    const int viewUndo = dialog.undoStack()->count();
+    dialog.edit->setFocus();
+    EXPECT_EQ(dialog.edit->shownColor(), clFocusYellow);
+    EXPECT_EQ(dialog.undoStack()->count(), viewUndo + 1);  // the view's list and its own
+    EXPECT_EQ(dialog.edit->getUndoStack()->count(), 1);
+    dialog.other->setFocus();
+    EXPECT_EQ(dialog.edit->shownColor(), clWindow);
+    dialog.edit->setEnabled(false);
+    EXPECT_EQ(dialog.edit->palette().color(QPalette::Disabled, QPalette::Base), toQColor(clBtnFace));
+    dialog.edit->setEnabled(true);
+    EXPECT_EQ(dialog.edit->shownColor(), clWindow);
+
+    dialog.edit->setFocus();
+    dialog.edit->setKeyPressLock(true);
+    QCoreApplication::processEvents();
+    controller.heard.clear();
+    QTest::keyClicks(dialog.edit, QStringLiteral("xy"));
+    EXPECT_EQ(dialog.edit->text(), QStringLiteral("A-17"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(controller.commands(), (std::vector<TViewCommand>{vcChildKeyDown, vcChildKeyUp, vcChildKeyDown, vcChildKeyUp}));
+    delete dialog.edit->getUndoStack();
+    dialog.edit->setUndoStack(nullptr);
+
+    const std::pair<QString, int> numbers[] = {{QString(), -1}, {QStringLiteral("12"), 12}, {QStringLiteral("$1F"), 31}};
+    for (const auto& [text, value] : numbers) {
+        dialog.edit->setText(text);
+        EXPECT_EQ(dialog.edit->getLongint(), value) << text.toStdString();
+    }
+}
+
+TEST_F(ControlsTest, SpeedButtonsAnswerKeysAndTakeTheFocusFirst)
+{
+    TLiteSpeedButton b;
+    b.setDefault(true);
+    b.setCancel(true);
+    EXPECT_FALSE(b.getDefault());
+    EXPECT_TRUE(b.getCancel());
+    b.setModalResult(mrCancel);
+    EXPECT_TRUE(b.getCancel());
+    b.setHelp(true);
+    b.setModalResult(3);
+    EXPECT_FALSE(b.getDefault());
+    EXPECT_FALSE(b.getCancel());
+    EXPECT_TRUE(b.getHelp());
+
+    // The edit's exit runs before the button's action.
+    dialog.edit->setFocus();
+    bool editHadFocusAtClick = true;
+    QObject::connect(dialog.save, &TLiteSpeedButton::OnClick, &dialog,
+                     [&] { editHadFocusAtClick = dialog.edit->hasFocus(); });
+    QTest::mouseClick(dialog.save, Qt::LeftButton);
+    EXPECT_FALSE(editHadFocusAtClick);
+
+    // Default with no modal result: Enter clicks; hidden or disabled buttons ignore keys.
+    dialog.ok->setModalResult(mrNone);
+    dialog.ok->setDefault(true);
+    int okClicks = 0;
+    QObject::connect(dialog.ok, &TLiteSpeedButton::OnClick, &dialog, [&] { ++okClicks; });
+    QTest::keyClick(&dialog, Qt::Key_Return);
+    EXPECT_EQ(okClicks, 1);
+    dialog.ok->setEnabled(false);
+    QTest::keyClick(&dialog, Qt::Key_Return);
+    EXPECT_EQ(okClicks, 1);
+    dialog.ok->setEnabled(true);
+    dialog.ok->setModalResult(mrOk);
+
+    // A modal run: Enter ends it with mrOk without clicking.
+    QTimer::singleShot(0, &dialog, [&] { QTest::keyClick(&dialog, Qt::Key_Return); });
+    EXPECT_EQ(dialog.exec(), mrOk);
+    EXPECT_EQ(okClicks, 1);
+    QTimer::singleShot(0, &dialog, [&] { QTest::keyClick(&dialog, Qt::Key_Escape); });
+    EXPECT_EQ(dialog.exec(), mrCancel);
+}
+
+TEST(LabelAndSpacerTest, FocusColourAndLines)
+{
+    TLiteLabel label;
+    EXPECT_TRUE(label.testAttribute(Qt::WA_TransparentForMouseEvents));
+    label.setFocused(true);
+    EXPECT_EQ(label.shownColor(), 0xC0FFFF);
+    label.setFocused(false);
+    EXPECT_EQ(label.shownColor(), clBtnFace);
+    label.setColor(clWhite);
+    label.setFocused(true);
+    label.setFocused(false);
+    EXPECT_EQ(label.shownColor(), clWhite);
+
+    const QList<QLine> vertical = TSpacer::lines(QSize(9, 30), false);
+    EXPECT_EQ(vertical, (QList<QLine>{QLine(3, 2, 3, 28), QLine(4, 2, 4, 28), QLine(5, 2, 5, 28)}));
+    EXPECT_EQ(TSpacer::lines(QSize(40, 6), true).first(), QLine(2, 2, 38, 2));
+}
+
+TEST(ListControlsTest, ListBoxItemDataAndImages)
+{
+    TLiteListBox list;
+    list.addItem(QStringLiteral("Call the insurer"), 4);
+    EXPECT_EQ(list.addItemWithText(QStringLiteral("Pay the bill"), QStringLiteral("second"), 9), 1);
+    EXPECT_EQ(list.getCurrentItemData(), -1);
+    list.setCurrentItemData(9);
+    EXPECT_EQ(list.getCurrentItemData(), 9);
+    EXPECT_EQ(list.getSecondText(1), QStringLiteral("second"));
+    list.setCurrentItemData(5);
+    EXPECT_EQ(list.getCurrentItemData(), -1);
+    EXPECT_EQ(TLiteListBox::imageIndexFor(2, 3), 2);
+    EXPECT_EQ(TLiteListBox::imageIndexFor(3, 3), -1);
+    EXPECT_EQ(TLiteListBox::imageIndexFor(-1, 3), -1);
+    list.clear();
+    EXPECT_EQ(list.count(), 0);
+}
+
+TEST(ListControlsTest, CheckListIdentifiersTravelWithTheirItems)
+{
+    TLiteCheckListBox list;
+    list.addItem(5, QStringLiteral("a"));
+    list.addItem(7, QStringLiteral("b"));
+    list.addItem(5, QStringLiteral("c"));
+    list.addItem(9, QStringLiteral("d"));
+    list.insertItem(0, 42, QStringLiteral("new"));
+    EXPECT_EQ(list.getIdentifier(1), 5);
+    EXPECT_EQ(list.getIdentifier(4), 9);
+    list.deleteItem(2);  // "b"
+    EXPECT_EQ(list.getIdentifier(2), 5);
+    EXPECT_EQ(list.item(2)->text(), QStringLiteral("c"));
+
+    TIntList wanted;
+    for (int id : {5, 5, 9})
+        wanted.add(id);
+    list.setCheckedIdentifiers(wanted);
+    EXPECT_TRUE(list.getChecked(1));
+    EXPECT_FALSE(list.getChecked(2));
+    EXPECT_TRUE(list.getChecked(3));
+    TIntList checked;
+    list.getCheckedIdentifiers(checked);
+    EXPECT_EQ(checked.asString(), QStringLiteral("5, 9"));
+
+    list.setState(0, cbGrayed);
+    EXPECT_FALSE(list.getChecked(0));
+    EXPECT_EQ(list.getCheckedCount(), 2);
+    list.setChecked(0, true);
+    EXPECT_EQ(list.getState(0), cbChecked);
+    EXPECT_THROW(list.getChecked(10), ELiteCheckListBoxError);
+}
+
+TEST(ListControlsTest, StatusBarPanelsArePlacedAsDesigned)
+{
+    const auto placed = TLiteStatusBar::arrange(600, {75, -1});
+    EXPECT_EQ(placed, (QList<QPair<int, int>>{{2, 75}, {81, 515}}));
+    const auto fixed = TLiteStatusBar::arrange(600, {90, 90, 120, 60, 100});
+    QList<int> lefts;
+    for (const auto& p : fixed)
+        lefts.append(p.first);
+    EXPECT_EQ(lefts, (QList<int>{2, 96, 190, 314, 378}));
+
+    TLiteStatusBar bar;
+    bar.resize(600, 22);
+    bar.addPanel(75);
+    bar.addPanel(-1);
+    EXPECT_EQ(bar.panelTextRect(1), QRect(85, 2, 507, 18));
+    bar.setPanelText(2, QStringLiteral("ignored"));
+    EXPECT_EQ(bar.getPanelText(2), QString());
+    for (int i = 0; i < 20; ++i)  // more panels than the original sixteen
+        bar.addPanel(10);
+    EXPECT_EQ(bar.panelCount(), 22);
+}
+
+TEST_F(ControlsTest, DialogPicture)
+{
+    const QString folder = qEnvironmentVariable("QUILLORY_SCREENS");
+    if (!folder.isEmpty()) {
+        QDir().mkpath(folder);
+        dialog.edit->setText(QStringLiteral("INV-2024-117"));
+        dialog.edit->setFocus();
+        dialog.grab().save(folder + QStringLiteral("/controls-dialog.png"));
+    }
+    SUCCEED();
+}
+
+// Lookup fills on a real database.
+class LookupFillTest : public quillory::test::DatabaseTest {};
+
+TEST_P(LookupFillTest, CombosAndCheckListsFillInDescriptionOrder)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral("CREATE TABLE Gender ( Identifier INTEGER, Description %1, ID INTEGER, Name %1 )")
+                             .arg(db->textType())));
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO Gender VALUES ( 1, 'Male', 10, 'z' ), ( 2, 'Female', 20, 'y' ), "
+                                        "( 3, 'Unknown', 30, 'a' )")));
+    TLiteComboBox combo;
+    combo.setLookupTableWithDC(dc.get(), QStringLiteral("Gender"), QStringLiteral("ID"), QStringLiteral("Name"));
+    ASSERT_EQ(combo.count(), 3);
+    EXPECT_EQ(combo.itemText(0), QStringLiteral("y"));  // ordered by Description, not Name
+    EXPECT_EQ(combo.getItemData(0), 20);
+    combo.setLookupTableWithDC(dc.get(), QStringLiteral("Gender"), QStringLiteral("Identifier"), QStringLiteral("Description"));
+    EXPECT_EQ(combo.count(), 6);  // appended, not replaced
+    const auto error = quillory::test::raised<ELiteComboBoxError>([&] {
+        combo.setLookupTableWithDC(dc.get(), QStringLiteral("Gender; DROP TABLE Gender"), QStringLiteral("ID"),
+                                   QStringLiteral("Name"));
+    });
+    EXPECT_EQ(error.code(), 5001);
+
+    TLiteCheckListBox list;
+    list.setLookupTableDC(dc.get(), QStringLiteral("Gender"));
+    ASSERT_EQ(list.count(), 3);
+    EXPECT_EQ(list.item(0)->text(), QStringLiteral("Female"));
+    EXPECT_EQ(list.getIdentifier(0), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, LookupFillTest,
+                         ::testing::Values(quillory::test::Engine::SQLite, quillory::test::Engine::PostgreSQL),
+                         quillory::test::engineParamName);
+
+}  // namespace

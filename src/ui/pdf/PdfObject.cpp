@@ -1,7 +1,6 @@
 #include "ui/pdf/PdfObject.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "platform/InOutError.h"
 #include "ui/pdf/AnsiText.h"
@@ -16,15 +15,10 @@ QByteArray generalFormat(double x)
 {
     if (!std::isfinite(x))
         return QByteArrayLiteral("0");
-    char buffer[64];
-    if (std::fabs(x) >= 1e15)
-        std::snprintf(buffer, sizeof buffer, "%.0f", x);
-    else
-        std::snprintf(buffer, sizeof buffer, "%.15g", x);
-    QByteArray text(buffer);
+    // QByteArray::number never uses the locale's decimal separator.
+    QByteArray text = std::fabs(x) >= 1e15 ? QByteArray::number(x, 'f', 0) : QByteArray::number(x, 'g', 15);
     if (text.contains('e')) {  // very small magnitudes
-        std::snprintf(buffer, sizeof buffer, "%.15f", x);
-        text = QByteArray(buffer);
+        text = QByteArray::number(x, 'f', 15);
         while (text.endsWith('0'))
             text.chop(1);
         if (text.endsWith('.'))

@@ -338,7 +338,7 @@ void TPdfDoc::SaveToStream(QIODevice& stream)
     }
     m_trailer->setXrefAddress(stream.pos());
     m_xref->SaveToStream(stream);
-    m_trailer->Attributes().AddNumberItem(QStringLiteral("Size"), m_xref->ItemCount());
+    m_trailer->Attributes().PdfNumberByName(QStringLiteral("Size"))->SetValue(m_xref->ItemCount());
     m_trailer->WriteToStream(stream);
 }
 

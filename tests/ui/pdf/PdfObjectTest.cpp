@@ -13,6 +13,12 @@
 #include "ui/pdf/PdfDoc.h"
 #include "ui/pdf/PdfObject.h"
 
+// Byte texts in test failures, readable.
+inline void PrintTo(const QByteArray& bytes, std::ostream* out)
+{
+    *out << '"' << bytes.toStdString() << '"';
+}
+
 namespace {
 
 QByteArray valueBytes(TPdfObject& object)
@@ -104,7 +110,7 @@ TEST(PdfObject, NumbersInPageContentHaveTwoDecimalsAtMost)
         const char* expected;
     } cases[] = {
         {72, "72"},     {50.4, "50.4"}, {135.3649, "135.36"}, {0.125, "0.13"}, {0.004, "0"},
-        {-0.004, "0"},  {2.5, "2.5"},   {612, "612"},         {-1.236, "-1.23"}, {-0.009, "0"},
+        {-0.004, "0"},  {2.5, "2.5"},   {612, "612"},         {-1.236, "-1.23"}, {-0.009, "0"}, {-4, "-3.99"},
         {1e20, "100000000000000000000"}, {std::nan(""), "0"}, {INFINITY, "0"},
     };
     for (const auto& c : cases)

@@ -54,15 +54,15 @@ void TGraph::emitPDF(TPdfDoc& document, int mode)
     if (xPointCount() == 0)
         throw EGraphError(QStringLiteral("emitPDF -- no points defined."), 3703);
     if (mode == 4) {
-        sortXPointsByTotal();
-        foldSmallValues();
         // A pie is a share of its total: without a positive total there is nothing to
-        // share, and the angles could not be computed.
+        // share, and the angles could not be computed. Refused before the data changes.
         for (const auto& s : m_series) {
             const double total = s->total();
             if (!(total > 0) || !std::isfinite(total))
                 throw EGraphError(QStringLiteral("emitPDF -- the pie has no positive total to draw."), 3704);
         }
+        sortXPointsByTotal();
+        foldSmallValues();
     }
     TPdfCanvas& canvas = *document.GetCanvas();
     const double H = m_height;

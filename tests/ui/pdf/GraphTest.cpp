@@ -175,6 +175,7 @@ TEST(GraphDrawing, NothingToDrawIsRefusedBeforeAnythingIsWritten)
         pie.setValue(1, 1, total);
         const auto zero = quillory::test::raised<EGraphError>([&] { pie.emitPDF(doc, 4); });
         EXPECT_EQ(zero.code(), 3704);
+        EXPECT_EQ(pie.xPoint(0).label, QStringLiteral("Insurance Paid"));  // not sorted either
     }
     EXPECT_EQ(content(doc), before);
 }

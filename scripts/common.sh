@@ -6,7 +6,8 @@ BUILD_PACKAGES=(g++ cmake ninja-build pkg-config
   qtkeychain-qt6-dev unixodbc-dev libfontconfig1-dev libcurl4-openssl-dev
   xdg-utils sqlite3 fonts-dejavu-core)
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev
-  postgresql postgresql-contrib odbc-postgresql libsqliteodbc)
+  postgresql postgresql-contrib odbc-postgresql libsqliteodbc
+  poppler-utils qpdf fonts-liberation2)
 
 ensure_packages() {
   local missing=()

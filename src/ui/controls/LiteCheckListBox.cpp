@@ -90,10 +90,10 @@ int TLiteCheckListBox::getItemData(int index) const
     return itemAt(index)->data(ItemDataRole).toInt();
 }
 
-void TLiteCheckListBox::setItemData(int index, int data)
+void TLiteCheckListBox::setItemData(int index, int itemData)
 {
     ++m_programmatic;
-    itemAt(index)->setData(ItemDataRole, data);
+    itemAt(index)->setData(ItemDataRole, itemData);
     --m_programmatic;
 }
 

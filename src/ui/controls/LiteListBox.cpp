@@ -36,15 +36,15 @@ TLiteListBox::TLiteListBox(QWidget* parent) : QListWidget(parent)
     setItemDelegate(new ImageDelegate(this));
 }
 
-int TLiteListBox::addItem(const QString& text, int data)
+int TLiteListBox::addItem(const QString& text, int itemData)
 {
-    return addItemWithText(text, QString(), data);
+    return addItemWithText(text, QString(), itemData);
 }
 
-int TLiteListBox::addItemWithText(const QString& text, const QString& secondText, int data)
+int TLiteListBox::addItemWithText(const QString& text, const QString& secondText, int itemData)
 {
     auto* item = new QListWidgetItem(text, this);
-    item->setData(ItemDataRole, data);
+    item->setData(ItemDataRole, itemData);
     item->setData(SecondTextRole, secondText);
     return count() - 1;
 }
@@ -74,10 +74,10 @@ int TLiteListBox::getCurrentItemData() const
     return it && it->isSelected() ? it->data(ItemDataRole).toInt() : -1;
 }
 
-void TLiteListBox::setCurrentItemData(int data)
+void TLiteListBox::setCurrentItemData(int itemData)
 {
     for (int i = 0; i < count(); ++i)
-        if (item(i)->data(ItemDataRole).toInt() == data) {
+        if (item(i)->data(ItemDataRole).toInt() == itemData) {
             setCurrentRow(i);
             return;
         }

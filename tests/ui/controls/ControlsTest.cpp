@@ -14,6 +14,7 @@
 #include "data/DatabaseFixture.h"
 #include "foundation/IntList.h"
 #include "foundation/UndoStack.h"
+#include "support/WidgetPictures.h"
 #include "ui/controls/LiteCheckBox.h"
 #include "ui/controls/LiteCheckListBox.h"
 #include "ui/controls/LiteComboBox.h"
@@ -323,13 +324,9 @@ TEST(ListControlsTest, StatusBarPanelsArePlacedAsDesigned)
 
 TEST_F(ControlsTest, DialogPicture)
 {
-    const QString folder = qEnvironmentVariable("QUILLORY_SCREENS");
-    if (!folder.isEmpty()) {
-        QDir().mkpath(folder);
-        dialog.edit->setText(QStringLiteral("INV-2024-117"));
-        dialog.edit->setFocus();
-        dialog.grab().save(folder + QStringLiteral("/controls-dialog.png"));
-    }
+    dialog.edit->setText(QStringLiteral("INV-2024-117"));
+    dialog.edit->setFocus();
+    quillory::test::saveScreen(&dialog, QStringLiteral("controls-dialog"));
     SUCCEED();
 }
 

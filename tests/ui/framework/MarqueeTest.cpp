@@ -9,7 +9,7 @@
 
 #include "support/TestHelpers.h"
 #include "ui/framework/Marquee.h"
-#include "ui/framework/WidgetPictures.h"
+#include "support/WidgetPictures.h"
 
 using namespace marquee;
 using quillory::test::matchesGolden;

@@ -15,6 +15,7 @@
 #include "data/DatabaseFixture.h"
 #include "foundation/HtmlHelp.h"
 #include "support/ScriptedMessageBox.h"
+#include "support/WidgetPictures.h"
 #include "ui/controls/LiteSpeedButton.h"
 #include "ui/controls/LiteStatusBar.h"
 #include "ui/framework/MessageDlgWindow.h"
@@ -60,15 +61,6 @@ void key(TfrmMessageDlgWindow* box, Qt::Key k)
 {
     QWidget* target = box->focusWidget() ? box->focusWidget() : box;
     QTest::keyClick(target, k);
-}
-
-void saveScreen(QWidget* w, const QString& name)
-{
-    const QString folder = qEnvironmentVariable("QUILLORY_SCREENS");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    w->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 TEST(MessageDlgWindowTest, ButtonsAnswerTheirModalResults)
@@ -156,7 +148,7 @@ TEST(MessageDlgWindowTest, HtmlBodyIsShownCopiedAsSourceAndDeleted)
     QString copied;
     real.act = [&](TfrmMessageDlgWindow* box) {
         EXPECT_TRUE(box->htmlShown());
-        saveScreen(box, QStringLiteral("message-box-html"));
+        quillory::test::saveScreen(box, QStringLiteral("message-box-html"));
         QTest::mouseClick(box->copyButton(), Qt::LeftButton);
         copied = QGuiApplication::clipboard()->text();
         click(box, mbOK);

@@ -17,7 +17,7 @@
 #include "support/TestHelpers.h"
 #include "ui/framework/Marquee.h"
 #include "ui/framework/PleaseWaitForm.h"
-#include "ui/framework/WidgetPictures.h"
+#include "support/WidgetPictures.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "ui/framework/ProgressPie.h"
 #include "ui/framework/SystemIcon.h"
-#include "ui/framework/WidgetPictures.h"
+#include "support/WidgetPictures.h"
 
 #include "foundation/IsXxx.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// Pictures of widgets in tests: golden PNGs under tests/ui/framework/golden (rewritten
+// Pictures of widgets in tests: golden PNGs in a folder below tests/ (rewritten
 // instead of compared when QUILLORY_UPDATE_GOLDEN is set), and screen shots for a person
 // to look at, saved into the folder named by QUILLORY_SCREENS.
 #include <gtest/gtest.h>
@@ -14,18 +14,20 @@
 
 namespace quillory::test {
 
-inline QString goldenPath(const QString& name)
+// A golden picture's file: <folder below tests/>/<name>.png.
+inline QString goldenPath(const QString& name, const QString& folder)
 {
-    return QStringLiteral(QUILLORY_SOURCE_DIR "/tests/ui/framework/golden/") + name + QStringLiteral(".png");
+    return QStringLiteral(QUILLORY_SOURCE_DIR "/tests/") + folder + QLatin1Char('/') + name + QStringLiteral(".png");
 }
 
 // The picture against its golden file: every pixel's channels within `tolerance`, and
 // at most `maxDiffering` pixels beyond it (0 and 0: exact).
 inline ::testing::AssertionResult matchesGolden(const QImage& picture, const QString& name, int tolerance = 0,
-                                               int maxDiffering = 0)
+                                               int maxDiffering = 0,
+                                               const QString& folder = QStringLiteral("ui/framework/golden"))
 {
     const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
-    const QString path = goldenPath(name);
+    const QString path = goldenPath(name, folder);
     if (qEnvironmentVariableIsSet("QUILLORY_UPDATE_GOLDEN")) {
         QDir().mkpath(QFileInfo(path).absolutePath());
         if (!image.save(path, "PNG"))

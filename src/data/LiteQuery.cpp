@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "data/ActionQuery.h"
 #include "data/DataController.h"
+#include "data/StatementRunner.h"
 #include "foundation/Date.h"
 #include "foundation/MessageDlg.h"
 #include "foundation/MousePointer.h"
@@ -193,7 +193,7 @@ void TLiteQuery::run()
         m_query.setForwardOnly(!pinned);
         emit m_controller->OnSQLActive(m_sql, m_connection, true);
         QSqlError error;
-        const bool ok = TActionQueryThread::execute(db, m_query, m_sql, savepoint, &error);
+        const bool ok = TStatementRunner::execute(db, m_query, m_sql, savepoint, &error);
         emit m_controller->OnSQLActive(m_sql, m_connection, false);
         if (ok) {
             m_open = true;

@@ -1,6 +1,7 @@
 #include "data/RecordLockManager.h"
 
 #include "data/DataController.h"
+#include "data/KeyGenerator.h"
 #include "data/LiteQuery.h"
 
 namespace {
@@ -50,7 +51,7 @@ void TRecordLockManager::login(const QString& user, const QString& computer)
             dc->actionQuery(QStringLiteral("DELETE FROM RLMUsers WHERE ") + who);
         }
         int key = -1;
-        const bool failed = dc->insertWithNewKey(QStringLiteral("RLMUsers"), QStringLiteral("Identifier"), [&](int next) {
+        const bool failed = TKeyGenerator::insertWithNewKey(dc, QStringLiteral("RLMUsers"), QStringLiteral("Identifier"), [&](int next) {
             return QStringLiteral("INSERT INTO RLMUsers ( Identifier, Username, Computername ) VALUES ( ") + dc->QInt(next)
                    + QStringLiteral(", ") + u + QStringLiteral(", ") + c + QStringLiteral(" )");
         }, &key);

@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "data/ConnectionString.h"
+#include "data/DriverKind.h"
 #include "data/Providers.h"
 #include "data/StatementRunner.h"
 #include "foundation/MessageDlg.h"
@@ -139,7 +140,7 @@ TConnection::Target TConnection::target() const
     Target t;
     const int kind = dc.getDriverKind();
     const QString name = dc.providerName();
-    if (kind == 12) {
+    if (kind == dkOLE) {
         if (name == kSQLiteProvider) {
             t.driver = QStringLiteral("QSQLITE");
             t.dialect = addSQLite;
@@ -173,7 +174,7 @@ TConnection::Target TConnection::target() const
     }
 
     t.driver = QStringLiteral("QODBC");
-    if (kind == 13) {
+    if (kind == dkODBCDriver) {
         t.dialect = providerDialect(name);
         t.shown = QStringLiteral("DRIVER=") + braced(name);
         if (t.dialect == addAccess) {
@@ -213,10 +214,10 @@ TConnection::Target TConnection::target() const
         }
         if (!TOdbcDriverManager::drivers().isEmpty() && !TOdbcDriverManager::isDriverInstalled(name))
             t.problem = QStringLiteral("The ODBC driver \"%1\" is not installed on this computer.").arg(name);
-    } else if (kind == 2) {
+    } else if (kind == dkMSAccess) {
         t.problem = QStringLiteral("MS Access databases cannot be opened here: there is no writable MS Access driver "
                                    "on Linux. Move the data into an SQLite or PostgreSQL database.");
-    } else if (kind == 6) {
+    } else if (kind == dkODBC) {
         t.shown = QStringLiteral("DSN=") + braced(dc.getHost());
         if (!dc.getDatasource().isEmpty())
             t.shown += QStringLiteral(";Database=") + braced(dc.getDatasource());
@@ -241,7 +242,7 @@ TConnection::Target TConnection::target() const
 bool TConnection::open(bool quiet)
 {
     close();
-    if (m_controller->getDriverKind() == 0)
+    if (m_controller->getDriverKind() == dkNone)
         databaseDriverName(m_controller->getProvider());
     const Target t = target();
     m_connectionString = t.shown;
@@ -288,7 +289,7 @@ bool TConnection::open(bool quiet)
     }
     m_driverName = t.driver;
 
-    if (m_controller->getDriverKind() == 12 || m_controller->getDriverKind() == 13) {
+    if (m_controller->getDriverKind() == dkOLE || m_controller->getDriverKind() == dkODBCDriver) {
         TADODialect dialect = t.dialect;
         const TADODialect reported = dbmsDialect(TOdbcDriverManager::dbmsName(database()));
         if (reported != addNIL)

@@ -72,7 +72,7 @@ void TDataController::reset()
             connection.reset();
         m_adoDialect = addNIL;
         m_dialectOverride = 0;
-        m_driverKind = 0;
+        m_driverKind = dkNone;
         m_providerName.clear();
         m_dirtyClose = false;
         m_allTimestamp = false;
@@ -108,11 +108,11 @@ bool TDataController::open(bool quiet)
 {
     return failure::guardedNoted<EDataControllerError, EDataControllerAccessViolation>(3031, "open", [&] {
         m_driverKind = databaseDriverName(m_provider);
-        if (m_driverKind == 12 || m_driverKind == 13)
+        if (m_driverKind == dkOLE || m_driverKind == dkODBCDriver)
             m_providerName = m_provider.mid(m_provider.indexOf(QLatin1Char(':')) + 1).trimmed();
         else
             m_providerName.clear();
-        if (m_driverKind != 12 && m_driverKind != 13)
+        if (m_driverKind != dkOLE && m_driverKind != dkODBCDriver)
             setADODialect(addNIL);
         if (getAvailableConnection(false, quiet)) {
             setStatus(csReady);
@@ -432,14 +432,14 @@ QString TDataController::defaultProvider()
 
 bool TDataController::isProviderInstalled(const QString& provider)
 {
-    int kind = 0;
+    int kind = dkNone;
     try {
         kind = databaseDriverName(provider);
     } catch (const EDataControllerError&) {
         return false;
     }
     const bool odbc = QSqlDatabase::isDriverAvailable(QStringLiteral("QODBC"));
-    if (kind == 12) {
+    if (kind == dkOLE) {
         const QString name = provider.mid(4).trimmed();
         if (name == kSQLiteProvider)
             return QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE"));
@@ -447,11 +447,11 @@ bool TDataController::isProviderInstalled(const QString& provider)
             return QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL"));
         return false;
     }
-    if (kind == 13)
+    if (kind == dkODBCDriver)
         return odbc && TOdbcDriverManager::isDriverInstalled(provider.mid(5).trimmed());
-    if (kind == 2)
+    if (kind == dkMSAccess)
         return false;
-    if (kind == 6)
+    if (kind == dkODBC)
         return odbc;
     const providers::ClassicEngine* engine = providers::classicEngine(kind);
     return odbc && engine && !providers::installedDriverFor(*engine).isEmpty();
@@ -561,10 +561,10 @@ void TDataController::setMultiThread(bool value)
 
 void TDataController::setProvider(const QString& value)
 {
-    const int kind = value.isEmpty() ? 0 : databaseDriverName(value);
+    const int kind = value.isEmpty() ? dkNone : databaseDriverName(value);
     m_provider = value;
     m_driverKind = kind;
-    m_providerName = kind == 12 || kind == 13 ? value.mid(value.indexOf(QLatin1Char(':')) + 1).trimmed() : QString();
+    m_providerName = kind == dkOLE || kind == dkODBCDriver ? value.mid(value.indexOf(QLatin1Char(':')) + 1).trimmed() : QString();
 }
 
 QString TDataController::getTrustedUsername() const

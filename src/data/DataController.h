@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "data/Connection.h"
+#include "data/DriverKind.h"
 #include "data/SqlLiterals.h"
 #include "foundation/VantrellException.h"
 
@@ -81,7 +82,7 @@ public:
     static TADODialect providerDialect(const QString& name);
     // The ADO dialect of a DBMS name as an ODBC driver reports it.
     static TADODialect dbmsDialect(const QString& dbmsName);
-    bool isADO() const { return m_driverKind == 12 || m_driverKind == 13; }
+    bool isADO() const { return m_driverKind == dkOLE || m_driverKind == dkODBCDriver; }
     int getDialect() const override;
     int getDriverKind() const override { return m_driverKind; }
     // The provider name without its "OLE: " or "ODBC: " prefix.
@@ -195,7 +196,7 @@ private:
 
     TADODialect m_adoDialect = addNIL;
     int m_dialectOverride = 0;
-    int m_driverKind = 0;
+    int m_driverKind = dkNone;
     QString m_providerName;
     bool m_dirtyClose = false;
     bool m_allTimestamp = false;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "data/DataController.h"
+#include "data/DriverKind.h"
 #include "data/StatementRunner.h"
 #include "foundation/Date.h"
 #include "foundation/MessageDlg.h"
@@ -162,7 +163,7 @@ void TLiteQuery::release()
 void TLiteQuery::execute(const QString& select)
 {
     failure::guarded<ELiteQueryError, ELiteQueryAccessViolation>(5408, "execute", [&] {
-        m_sql = m_controller->getDriverKind() == 5 ? select + QStringLiteral(" FOR FETCH ONLY") : select;
+        m_sql = m_controller->getDriverKind() == dkDB2 ? select + QStringLiteral(" FOR FETCH ONLY") : select;
         m_connection = m_controller->getAvailableConnection(true, false);
         if (!m_connection)
             throw ELiteQueryError(QStringLiteral("execute - no database connection"), 5408);

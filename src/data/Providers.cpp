@@ -7,18 +7,20 @@ namespace providers {
 int databaseDriverName(const QString& provider)
 {
     static const QList<QPair<QString, int>> names = {
-        {QStringLiteral("STANDARD"), 1}, {QStringLiteral("MSSQL"), 4},    {QStringLiteral("MSACCESS"), 2},
-        {QStringLiteral("ORACLE"), 3},   {QStringLiteral("DB2"), 5},      {QStringLiteral("ODBC"), 6},
-        {QStringLiteral("DBASE"), 7},    {QStringLiteral("FOXPRO"), 8},   {QStringLiteral("INFORMIX"), 9},
-        {QStringLiteral("INTRBASE"), 10}, {QStringLiteral("SYBASE"), 11},
+        {QStringLiteral("STANDARD"), dkStandard}, {QStringLiteral("MSSQL"), dkMSSQL},
+        {QStringLiteral("MSACCESS"), dkMSAccess}, {QStringLiteral("ORACLE"), dkOracle},
+        {QStringLiteral("DB2"), dkDB2},           {QStringLiteral("ODBC"), dkODBC},
+        {QStringLiteral("DBASE"), dkDBase},       {QStringLiteral("FOXPRO"), dkFoxPro},
+        {QStringLiteral("INFORMIX"), dkInformix}, {QStringLiteral("INTRBASE"), dkInterBase},
+        {QStringLiteral("SYBASE"), dkSybase},
     };
     for (const auto& [name, kind] : names)
         if (provider == name)
             return kind;
     if (provider.startsWith(QLatin1String("OLE:")))
-        return 12;
+        return dkOLE;
     if (provider.startsWith(QLatin1String("ODBC:")))
-        return 13;
+        return dkODBCDriver;
     throw EDataControllerError(QStringLiteral("databaseDriverName - Invalid driver name: ") + provider, 3011);
 }
 
@@ -52,15 +54,15 @@ TADODialect dbmsDialect(const QString& dbmsName)
 const QList<ClassicEngine>& classicEngines()
 {
     static const QList<ClassicEngine> engines = {
-        {1, "Paradox, dBase or FoxPro", {QStringLiteral("Paradox"), QStringLiteral("dBase"), QStringLiteral("FoxPro")}},
-        {3, "Oracle", {QStringLiteral("Oracle")}},
-        {4, "Microsoft SQL Server", {QStringLiteral("SQL Server"), QStringLiteral("FreeTDS")}},
-        {5, "DB2", {QStringLiteral("DB2")}},
-        {7, "dBase", {QStringLiteral("dBase")}},
-        {8, "FoxPro", {QStringLiteral("FoxPro")}},
-        {9, "Informix", {QStringLiteral("Informix")}},
-        {10, "InterBase", {QStringLiteral("InterBase"), QStringLiteral("Firebird")}},
-        {11, "Sybase", {QStringLiteral("Sybase"), QStringLiteral("Adaptive Server"), QStringLiteral("FreeTDS")}},
+        {dkStandard, "Paradox, dBase or FoxPro", {QStringLiteral("Paradox"), QStringLiteral("dBase"), QStringLiteral("FoxPro")}},
+        {dkOracle, "Oracle", {QStringLiteral("Oracle")}},
+        {dkMSSQL, "Microsoft SQL Server", {QStringLiteral("SQL Server"), QStringLiteral("FreeTDS")}},
+        {dkDB2, "DB2", {QStringLiteral("DB2")}},
+        {dkDBase, "dBase", {QStringLiteral("dBase")}},
+        {dkFoxPro, "FoxPro", {QStringLiteral("FoxPro")}},
+        {dkInformix, "Informix", {QStringLiteral("Informix")}},
+        {dkInterBase, "InterBase", {QStringLiteral("InterBase"), QStringLiteral("Firebird")}},
+        {dkSybase, "Sybase", {QStringLiteral("Sybase"), QStringLiteral("Adaptive Server"), QStringLiteral("FreeTDS")}},
     };
     return engines;
 }

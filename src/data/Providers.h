@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "data/ControllerErrors.h"
+#include "data/DriverKind.h"
 #include "data/SqlLiterals.h"
 
 namespace providers {

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 
+#include "data/DriverKind.h"
 #include "foundation/IsXxx.h"
 
 #include <cmath>
@@ -166,8 +167,8 @@ QString real(double value, bool* invalid)
 
 QString boolean(int driverKind, TADODialect adoDialect, bool value)
 {
-    bool numeric = driverKind == 3 || driverKind == 4 || driverKind == 5;
-    if (driverKind == 12 || driverKind == 13)
+    bool numeric = driverKind == dkOracle || driverKind == dkMSSQL || driverKind == dkDB2;
+    if (driverKind == dkOLE || driverKind == dkODBCDriver)
         numeric = adoDialect == addSQLServer || adoDialect == addOracle || adoDialect == addDB2 || adoDialect == addSQLite;
     if (numeric)
         return value ? QStringLiteral("1") : QStringLiteral("0");

@@ -1,5 +1,6 @@
 #include "data/StatementRunner.h"
 
+#include "data/DriverKind.h"
 #include "data/SqlLiterals.h"
 #include "platform/OdbcDrivers.h"
 
@@ -10,7 +11,7 @@ QStringList TStatementRunner::handshakeStatements(int dialect, int driverKind, c
         statements = {QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA busy_timeout=5000")};
     else if (dialect == sdPostgreSQL)
         statements = {QStringLiteral("SET standard_conforming_strings = on"), QStringLiteral("SET client_encoding = 'UTF8'")};
-    else if (driverKind == 4)
+    else if (driverKind == dkMSSQL)
         statements = {QStringLiteral("SET NOCOUNT ON")};
     // Text literals only double their single quotes. An engine that may read a backslash
     // as an escape is told not to, whatever dialect reaches it, or a text could end its

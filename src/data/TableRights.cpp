@@ -9,10 +9,10 @@ int TTableRights::permissionFromGrants(const QList<QPair<int, int>>& rows)
     for (const auto& [action, protectType] : rows) {
         int bit = 0;
         switch (action) {
-        case 193: bit = tpSelect; break;
-        case 195: bit = tpInsert; break;
-        case 196: bit = tpDelete; break;
-        case 197: bit = tpUpdate; break;
+        case 193: bit = trSelect; break;
+        case 195: bit = trInsert; break;
+        case 196: bit = trDelete; break;
+        case 197: bit = trUpdate; break;
         default: continue;
         }
         if (protectType == 205)
@@ -47,11 +47,11 @@ int TTableRights::getPermission(TDataController* controller, const QString& user
             };
             const QString sql = QStringLiteral("SELECT CASE WHEN to_regclass( %1 ) IS NULL OR NOT EXISTS "
                                                "( SELECT 1 FROM pg_roles WHERE rolname = %2 ) THEN 0 ELSE %3 + %4 + %5 + %6 END")
-                                    .arg(name, role, right("SELECT", tpSelect), right("INSERT", tpInsert),
-                                         right("DELETE", tpDelete), right("UPDATE", tpUpdate));
+                                    .arg(name, role, right("SELECT", trSelect), right("INSERT", trInsert),
+                                         right("DELETE", trDelete), right("UPDATE", trUpdate));
             return TLiteQuery::singleLongDC(controller, sql);
         }
-        return static_cast<int>(tpAll);
+        return static_cast<int>(trAll);
     });
 }
 

@@ -6,12 +6,12 @@
 
 class TDataController;
 
-// Table rights, as getPermission answers them.
-enum TTablePermission : int { tpSelect = 1, tpInsert = 2, tpDelete = 4, tpUpdate = 8, tpAll = 15 };
+// Table-right bits, as getPermission answers them.
+enum TTableRight : int { trSelect = 1, trInsert = 2, trDelete = 4, trUpdate = 8, trAll = 15 };
 
 class TTableRights {
 public:
-    // Table rights: tpSelect | tpInsert | tpDelete | tpUpdate.
+    // Table rights: trSelect | trInsert | trDelete | trUpdate.
     static int getPermission(TDataController* controller, const QString& user, const QString& table);
     // The rights of the controller's (trusted) user.
     static int getTablePermission(TDataController* controller, const QString& table);

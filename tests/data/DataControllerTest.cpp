@@ -437,6 +437,6 @@ TEST(DataController, SqlServerGrantRowsFoldInOrder)
 {
     EXPECT_EQ(TTableRights::permissionFromGrants({}), 0);
     EXPECT_EQ(TTableRights::permissionFromGrants({{193, 205}, {195, 205}, {196, 205}, {197, 205}}), 15);
-    EXPECT_EQ(TTableRights::permissionFromGrants({{193, 205}, {193, 206}, {197, 205}}), tpUpdate);
-    EXPECT_EQ(TTableRights::permissionFromGrants({{224, 205}, {195, 205}}), tpInsert);
+    EXPECT_EQ(TTableRights::permissionFromGrants({{193, 205}, {193, 206}, {197, 205}}), trUpdate);
+    EXPECT_EQ(TTableRights::permissionFromGrants({{224, 205}, {195, 205}}), trInsert);
 }

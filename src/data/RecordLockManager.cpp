@@ -144,22 +144,3 @@ void TRecordLockManager::unlockRecord(const QString& table, int record)
                         + dc->QInt(m_userID) + QStringLiteral(" ) )"));
     });
 }
-
-QString TRecordLockManager::tableScript(int dialect)
-{
-    const QString text = dialect == sdPostgreSQL ? QStringLiteral("CITEXT") : QStringLiteral("TEXT COLLATE NOCASE");
-    return QStringLiteral("CREATE TABLE RLMUsers (\n"
-                          "    Identifier INTEGER NOT NULL PRIMARY KEY,\n"
-                          "    Username %1,\n"
-                          "    Computername %1\n"
-                          ");\n"
-                          "CREATE TABLE RLMRecords (\n"
-                          "    Identifier INTEGER NOT NULL PRIMARY KEY,\n"
-                          "    RLMUserID INTEGER,\n"
-                          "    Tablename %1,\n"
-                          "    Recnum INTEGER\n"
-                          ");\n"
-                          "CREATE UNIQUE INDEX RLMRecords_Tablename_Recnum ON RLMRecords (Tablename, Recnum);\n"
-                          "CREATE INDEX RLMRecords_RLMUserID ON RLMRecords (RLMUserID);\n")
-        .arg(text);
-}

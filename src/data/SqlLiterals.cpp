@@ -3,6 +3,7 @@
 #include <QDateTime>
 
 #include "data/DriverKind.h"
+#include "data/EngineDescription.h"
 #include "foundation/IsXxx.h"
 
 #include <cmath>
@@ -127,8 +128,9 @@ QString date(int dialect, TDateTime value, bool allTimestamp)
     case sdOracle: return QStringLiteral("DATE( '") + isoDate(p) + QStringLiteral("', 'YYYY-MM-DD' )");
     case sdDB2:
         return QLatin1Char('\'') + isoDate(p) + (allTimestamp ? QStringLiteral("-00.00.00") : QString()) + QLatin1Char('\'');
-    case sdSQLite: return QLatin1Char('\'') + isoDate(p) + QStringLiteral(" 00:00:00'");
-    case sdPostgreSQL: return QStringLiteral("TIMESTAMP '") + isoDate(p) + QStringLiteral(" 00:00:00'");
+    case sdSQLite:
+    case sdPostgreSQL:
+        return engineDescriptionOfDialect(dialect)->dateLiteralPrefix + QLatin1Char('\'') + isoDate(p) + QStringLiteral(" 00:00:00'");
     default: return QLatin1Char('\'') + usDate(p) + QLatin1Char('\'');
     }
 }
@@ -146,7 +148,10 @@ QString timestamp(int dialect, TDateTime value)
                QStringLiteral("', 'YYYY-MM-DD HH:MI:SS' )");
     case sdDB2: return QLatin1Char('\'') + isoDate(p) + QLatin1Char('-') + clock(p, QLatin1Char('.')) + QLatin1Char('\'');
     case sdSQLServer: return QLatin1Char('\'') + isoDate(p) + QLatin1Char('T') + clock(p, QLatin1Char(':')) + QLatin1Char('\'');
-    case sdPostgreSQL: return QStringLiteral("TIMESTAMP '") + isoDate(p) + QLatin1Char(' ') + clock(p, QLatin1Char(':')) + QLatin1Char('\'');
+    case sdSQLite:
+    case sdPostgreSQL:
+        return engineDescriptionOfDialect(dialect)->dateLiteralPrefix + QLatin1Char('\'') + isoDate(p) + QLatin1Char(' ') +
+               clock(p, QLatin1Char(':')) + QLatin1Char('\'');
     default: return QLatin1Char('\'') + isoDate(p) + QLatin1Char(' ') + clock(p, QLatin1Char(':')) + QLatin1Char('\'');
     }
 }

@@ -1,16 +1,15 @@
 #include "data/StatementRunner.h"
 
 #include "data/DriverKind.h"
+#include "data/EngineDescription.h"
 #include "data/SqlLiterals.h"
 #include "platform/OdbcDrivers.h"
 
 QStringList TStatementRunner::handshakeStatements(int dialect, int driverKind, const QString& dbmsName)
 {
     QStringList statements;
-    if (dialect == sdSQLite)
-        statements = {QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA busy_timeout=5000")};
-    else if (dialect == sdPostgreSQL)
-        statements = {QStringLiteral("SET standard_conforming_strings = on"), QStringLiteral("SET client_encoding = 'UTF8'")};
+    if (const TEngineDescription* engine = engineDescriptionOfDialect(dialect))
+        statements = engine->handshake;
     else if (driverKind == dkMSSQL)
         statements = {QStringLiteral("SET NOCOUNT ON")};
     // Text literals only double their single quotes. An engine that may read a backslash

@@ -36,7 +36,7 @@ bool makeDatabase(const QString& file)
         db.setDatabaseName(file);
         ok = db.open();
         QSqlQuery q(db);
-        for (const QString& statement : TCreationScript::statements(TCreationScript::script(TScriptEngine::SQLite)))
+        for (const QString& statement : TCreationScript::statements(TCreationScript::script(TDatabaseEngine::SQLite)))
             ok = ok && q.exec(statement);
         ok = ok && db.transaction();
         ok = ok && q.prepare(QStringLiteral("INSERT INTO MedicalBill ( Identifier, Description, ItemData, InvoiceNumber, "

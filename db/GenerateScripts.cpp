@@ -15,7 +15,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     const QDir root(arguments.size() > 1 ? arguments.at(1) : QDir::currentPath());
-    for (const TScriptEngine engine : {TScriptEngine::SQLite, TScriptEngine::PostgreSQL}) {
+    for (const TDatabaseEngine engine : {TDatabaseEngine::SQLite, TDatabaseEngine::PostgreSQL}) {
         const QString path = root.filePath(TCreationScript::relativePath(engine));
         QDir().mkpath(QFileInfo(path).absolutePath());
         QSaveFile file(path);

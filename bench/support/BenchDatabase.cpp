@@ -174,7 +174,7 @@ bool hasProgramTables(const DatabaseTarget& target, bool* has, QString* why)
 
 bool createProgramTables(const DatabaseTarget& target, QString* why)
 {
-    const TScriptEngine engine = target.engine == BenchEngine::SQLite ? TScriptEngine::SQLite : TScriptEngine::PostgreSQL;
+    const TDatabaseEngine engine = target.engine == BenchEngine::SQLite ? TDatabaseEngine::SQLite : TDatabaseEngine::PostgreSQL;
     return runSetupStatements(target, TCreationScript::statements(TCreationScript::script(engine)), why);
 }
 

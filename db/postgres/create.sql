@@ -675,12 +675,12 @@ INSERT INTO SalutationList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 5
 INSERT INTO SalutationList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 6, 'Prof.', false, true );
 INSERT INTO SalutationList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 7, 'Rev.', false, true );
 
--- Record locks
 CREATE TABLE RLMUsers (
     Identifier INTEGER NOT NULL PRIMARY KEY,
     Username CITEXT,
     Computername CITEXT
 );
+
 CREATE TABLE RLMRecords (
     Identifier INTEGER NOT NULL PRIMARY KEY,
     RLMUserID INTEGER,
@@ -690,7 +690,6 @@ CREATE TABLE RLMRecords (
 CREATE UNIQUE INDEX RLMRecords_Tablename_Recnum ON RLMRecords (Tablename, Recnum);
 CREATE INDEX RLMRecords_RLMUserID ON RLMRecords (RLMUserID);
 
--- The settings, one row per key
 CREATE TABLE PermanentValues (
     Identifier CITEXT NOT NULL PRIMARY KEY,
     Description CITEXT,

@@ -673,12 +673,12 @@ INSERT INTO SalutationList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 5
 INSERT INTO SalutationList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 6, 'Prof.', 0, 1 );
 INSERT INTO SalutationList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 7, 'Rev.', 0, 1 );
 
--- Record locks
 CREATE TABLE RLMUsers (
     Identifier INTEGER NOT NULL PRIMARY KEY,
     Username TEXT COLLATE NOCASE,
     Computername TEXT COLLATE NOCASE
 );
+
 CREATE TABLE RLMRecords (
     Identifier INTEGER NOT NULL PRIMARY KEY,
     RLMUserID INTEGER,
@@ -688,7 +688,6 @@ CREATE TABLE RLMRecords (
 CREATE UNIQUE INDEX RLMRecords_Tablename_Recnum ON RLMRecords (Tablename, Recnum);
 CREATE INDEX RLMRecords_RLMUserID ON RLMRecords (RLMUserID);
 
--- The settings, one row per key
 CREATE TABLE PermanentValues (
     Identifier TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
     Description TEXT COLLATE NOCASE,

@@ -3,10 +3,7 @@
 // QSqlDatabase may only be used in the thread that opened it, so the worker opens a
 // connection of its own to the same database, runs the statement there and hands its
 // error dialog to the main thread.
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QStringList>
+#include <QString>
 #include <QThread>
 
 class TConnection;
@@ -22,15 +19,6 @@ public:
     // The statement's real outcome, valid once the thread has finished.
     bool failed() const { return m_failed; }
     int rowsAffected() const { return m_rowsAffected; }
-
-    // The statements that make a new connection ready: by dialect and driver kind, and by
-    // the engine an ODBC connection reaches (its DBMS name; empty for the others).
-    static QStringList handshakeStatements(int dialect, int driverKind, const QString& dbmsName);
-    // The handshake statements of a new connection of the dialect; false with the error.
-    static bool runHandshake(QSqlDatabase& db, int dialect, int driverKind, QSqlError* error);
-    // Runs one statement; inside a PostgreSQL transaction it runs under a savepoint, so
-    // that a failed statement leaves the transaction usable.
-    static bool execute(QSqlDatabase& db, QSqlQuery& query, const QString& statement, bool underSavepoint, QSqlError* error);
 
 protected:
     void run() override;

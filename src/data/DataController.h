@@ -13,99 +13,14 @@
 #include <functional>
 #include <memory>
 
+#include "data/Connection.h"
+#include "data/DriverKind.h"
 #include "data/SqlLiterals.h"
 #include "foundation/VantrellException.h"
 
-class QTimer;
-class TDataController;
 class TActionQueryThread;
 
-QUILLORY_UNIT_ERROR(EDataControllerError, "TDataController::");
-QUILLORY_UNIT_SUBERROR(EDataControllerAccessViolation, EDataControllerError, " - Access Violation");
-class EDBLoginError : public EDataControllerError {
-public:
-    using EDataControllerError::EDataControllerError;
-};
-QUILLORY_UNIT_ERROR(EConnectionError, "TConnection::");
-QUILLORY_UNIT_SUBERROR(EConnectionAccessViolation, EConnectionError, " - Access violation");
-
-enum TConnectionStatus : int { csClosed = 0, csReady = 1, csBusy = 2, csError = 3, csFatal = 4 };
-enum TTimeoutAction : int { taNothing = 0, taPing = 1, taClose = 2 };
-
-// Table rights, as getPermission answers them.
-enum TTablePermission : int { tpSelect = 1, tpInsert = 2, tpDelete = 4, tpUpdate = 8, tpAll = 15 };
-
-// The outcome of a statement that may collide on a unique key (see actionQueryDetecting).
-enum class TActionResult { Succeeded, Failed, UniqueViolation };
-
-// One pooled connection: its own QSqlDatabase under a unique connection name, used on
-// the main thread only.
-class TConnection {
-public:
-    TConnection(TDataController* controller, int slot, const QString& name, bool forLogging);
-    ~TConnection();
-    TConnection(const TConnection&) = delete;
-    TConnection& operator=(const TConnection&) = delete;
-
-    // Connects; true when connected. Quiet: a failed login answers false instead of raising.
-    bool open(bool quiet);
-    void close();
-    TConnectionStatus getStatus() const { return m_status; }
-    // Fires OnStatusChange, then stores the status (a fatal connection stays fatal).
-    void setStatus(TConnectionStatus status);
-    // Runs one statement that returns no rows; TRUE WHEN IT FAILED.
-    bool executeAction(const QString& statement);
-    // As executeAction, but a unique-key violation is answered, not shown.
-    TActionResult executeActionDetecting(const QString& statement);
-    // Runs the statement on a worker thread with a connection of its own.
-    TActionQueryThread* startActionThread(const QString& statement);
-    // The data source's base name, "." and the connection's name.
-    QString getDatabaseName() const;
-    QString getLastSQL() const { return m_lastSQL; }
-    void setLastSQL(const QString& statement) { m_lastSQL = statement; }
-    // One tick of the idle timer (every 30 s while it runs).
-    void onIdleTimer();
-
-    int slot() const { return m_slot; }
-    QString name() const { return m_name; }
-    bool isForLogging() const { return m_forLogging; }
-    int rowsAffected() const { return m_rowsAffected; }
-    int idleCountdown() const { return m_idleCountdown; }
-    bool hasIdleTimer() const { return m_idleTimer != nullptr; }
-    TDataController* controller() const { return m_controller; }
-    // The Qt connection name (unique in the process) and the connection itself.
-    QString connectionName() const { return m_connectionName; }
-    QSqlDatabase database() const;
-    // What the connection was opened with; it never holds the password.
-    QString connectionString() const { return m_connectionString; }
-    // The Qt driver of the open connection ("QSQLITE", "QPSQL", "QODBC"), else empty.
-    QString driverName() const { return m_driverName; }
-    bool isOpen() const;
-
-private:
-    friend class TDataController;
-    friend class TActionQueryThread;
-    struct Target;
-    Target target() const;
-    void handshake(QSqlDatabase& db);
-    void restartIdleCountdown();
-    TActionResult runAction(const QString& statement, bool detectUnique);
-
-    TDataController* m_controller;
-    int m_slot;
-    QString m_name;
-    bool m_forLogging;
-    int m_rowsAffected = 0;
-    int m_idleCountdown = 0;
-    QTimer* m_idleTimer = nullptr;
-    QString m_lastSQL;
-    QString m_connectionName;
-    QString m_connectionString;
-    QString m_driverName;
-    TConnectionStatus m_status = csClosed;
-};
-
-class TDataController : public QObject {
+class TDataController : public QObject, public TConnectionOwner {
     Q_OBJECT
 public:
     static constexpr int kPoolSize = 10;
@@ -128,24 +43,14 @@ public:
     void releaseConnection(TConnection* connection);
     // One line per connection, each ending in "\r".
     QString statusReport() const;
-    // Table rights: tpSelect | tpInsert | tpDelete | tpUpdate.
-    int getPermission(const QString& user, const QString& table);
-    int getTablePermission(const QString& table);
-    // The rights that SQL Server's grant rows (action, protecttype) leave, in their order.
-    static int permissionFromGrants(const QList<QPair<int, int>>& rows);
     // Appends "hh:nn:ss", three blanks and the statement to TraceFilename.
     void trace(const QString& statement);
     // Once per statement before its first attempt: OnTrace, and the trace file when named.
-    void announce(const QString& statement, TConnection* connection);
+    void announce(const QString& statement, TConnection* connection) override;
     // Runs an INSERT, UPDATE or DELETE; TRUE WHEN IT FAILED.
     bool actionQuery(const QString& statement);
     // As actionQuery, but a unique-key violation is answered without the error dialog.
     TActionResult actionQueryDetecting(const QString& statement);
-    // Stores a new row under a fresh key (highest + 1): makeInsert builds the INSERT for
-    // a key; on a unique-key violation a fresh key is taken and the INSERT tried again.
-    // TRUE WHEN IT FAILED; *key receives the key that was stored.
-    bool insertWithNewKey(const QString& table, const QString& keyColumn,
-                          const std::function<QString(int key)>& makeInsert, int* key = nullptr);
 
     // Transactions: every statement and query of the controller runs on one pinned
     // connection until the outermost commit or rollback. Levels nest; a rollback at any
@@ -156,7 +61,7 @@ public:
     bool commitTransaction();
     void rollbackTransaction();
     bool inTransaction() const { return m_pinned != nullptr; }
-    TConnection* pinnedConnection() const { return m_pinned; }
+    TConnection* pinnedConnection() const override { return m_pinned; }
 
     // Literal builders of the connected dialect.
     QString formatDouble(int width, int decimals, double value) const;
@@ -177,11 +82,11 @@ public:
     static TADODialect providerDialect(const QString& name);
     // The ADO dialect of a DBMS name as an ODBC driver reports it.
     static TADODialect dbmsDialect(const QString& dbmsName);
-    bool isADO() const { return m_driverKind == 12 || m_driverKind == 13; }
-    int getDialect() const;
-    int getDriverKind() const { return m_driverKind; }
+    bool isADO() const { return m_driverKind == dkOLE || m_driverKind == dkODBCDriver; }
+    int getDialect() const override;
+    int getDriverKind() const override { return m_driverKind; }
     // The provider name without its "OLE: " or "ODBC: " prefix.
-    QString providerName() const { return m_providerName; }
+    QString providerName() const override { return m_providerName; }
 
     // Providers on this computer.
     static QString defaultProvider();
@@ -189,20 +94,14 @@ public:
     // The provider when it is installed, else the default.
     static QString installedProviderOrDefault(const QString& provider);
 
-    // Whether a failed statement's error is a unique-key violation.
-    static bool isUniqueViolation(const QSqlError& error);
-
     // The built-in error dialogs (or the matching error event when it is set); the
     // answer is 2 Cancel, 3 Abort or 4 Retry.
     void showADOError(const QString& message, const QSqlError* error, int& answer, const QString* statement, TConnection* connection);
     void showBDEError(const QString& message, const QSqlError* error, int& answer, const QString* statement, TConnection* connection);
     void showOtherDatabaseError(const QString& message, const QSqlError* error, int& answer, const QString* statement, TConnection* connection);
     // The dialog of this controller's route for a failed statement; sets csError meanwhile.
-    int askAboutError(const QString& message, const QSqlError& error, const QString& statement, TConnection* connection);
-
-    // Ends the program (Abort). Tests install their own hook; the default exits at once.
-    static std::function<void(int)> setTerminateHook(std::function<void(int)> hook);
-    static void terminate(int exitCode);
+    int askAboutError(const QString& message, const QSqlError& error, const QString& statement,
+                      TConnection* connection) override;
 
     // Worker threads of MultiThread statements still running.
     int runningActionThreads() const { return static_cast<int>(m_threads.size()); }
@@ -211,14 +110,14 @@ public:
 
     // Properties.
     TADODialect getADODialect() const { return m_adoDialect; }
-    void setADODialect(TADODialect dialect);
+    void setADODialect(TADODialect dialect) override;
     bool getDirtyClose() const { return m_dirtyClose; }
     void setDirtyClose(bool value) { m_dirtyClose = value; }
     bool getAllTimestamp() const { return m_allTimestamp; }
     void setAllTimestamp(bool value) { m_allTimestamp = value; }
     int getWaitMilliseconds() const { return m_waitMilliseconds; }
     void setWaitMilliseconds(int value) { m_waitMilliseconds = value; }
-    bool getIgnoreErrors() const { return m_ignoreErrors; }
+    bool getIgnoreErrors() const override { return m_ignoreErrors; }
     void setIgnoreErrors(bool value) { m_ignoreErrors = value; }
     int getWaitLoops() const { return m_waitLoops; }
     void setWaitLoops(int value) { m_waitLoops = value; }
@@ -230,24 +129,24 @@ public:
     void setMultiThread(bool value);
     QString getTraceFilename() const { return m_traceFilename; }
     void setTraceFilename(const QString& value) { m_traceFilename = value; }
-    QString getDatasource() const { return m_datasource; }
+    QString getDatasource() const override { return m_datasource; }
     void setDatasource(const QString& value) { m_datasource = value; }
-    TTimeoutAction getTimeoutAction() const { return m_timeoutAction; }
+    TTimeoutAction getTimeoutAction() const override { return m_timeoutAction; }
     void setTimeoutAction(TTimeoutAction value) { m_timeoutAction = value; }
-    int getTimeoutMinutes() const { return m_timeoutMinutes; }
+    int getTimeoutMinutes() const override { return m_timeoutMinutes; }
     void setTimeoutMinutes(int value) { m_timeoutMinutes = value; }
     QString getODBCDriver() const { return m_odbcDriver; }
     void setODBCDriver(const QString& value) { m_odbcDriver = value; }
-    QString getProvider() const { return m_provider; }
+    QString getProvider() const override { return m_provider; }
     void setProvider(const QString& value);
-    QString getHost() const { return m_host; }
+    QString getHost() const override { return m_host; }
     void setHost(const QString& value) { m_host = value; }
-    QString getUsername() const { return m_username; }
+    QString getUsername() const override { return m_username; }
     void setUsername(const QString& value) { m_username = value; }
     QString getTrustedUsername() const;
-    QString getPassword() const { return m_password; }
+    QString getPassword() const override { return m_password; }
     void setPassword(const QString& value) { m_password = value; }
-    bool getTrustedConnection() const { return m_trustedConnection; }
+    bool getTrustedConnection() const override { return m_trustedConnection; }
     void setTrustedConnection(bool value) { m_trustedConnection = value; }
     QString getSchemaName() const { return m_schemaName; }
     void setSchemaName(const QString& value) { m_schemaName = value; }
@@ -257,7 +156,7 @@ public:
 
     TConnection* connection(int slot) const { return m_connections.at(static_cast<size_t>(slot)).get(); }
     // Unique per controller, part of every Qt connection name.
-    int serial() const { return m_serial; }
+    int serial() const override { return m_serial; }
 
     // Error events: when set, called instead of the built-in dialog; they answer through
     // the last argument (2 Cancel, 3 Abort, 4 Retry). The ADO event serves the "OLE:"
@@ -279,12 +178,13 @@ signals:
     void OnActionThreadFinished(const QString& statement, TConnection* connection, bool failed, int rowsAffected);
 
 private:
-    friend class TConnection;
-    friend class TActionQueryThread;
     void waitForConnection();
+    // Runs the statement on a worker thread with a connection of its own.
+    TActionQueryThread* startActionThread(TConnection* connection, const QString& statement);
     void threadFinished(TActionQueryThread* thread);
-    // Rolls the pinned connection's transaction back at once and dooms the rest of it.
-    void rollbackTransactionNow();
+    void rollbackTransactionNow() override;
+    void connectionStatusChanging(TConnection* connection, TConnectionStatus status) override;
+    void connectionSQLActive(const QString& statement, TConnection* connection, bool active) override;
 
     int m_serial;
     std::array<std::unique_ptr<TConnection>, kPoolSize> m_connections;
@@ -296,7 +196,7 @@ private:
 
     TADODialect m_adoDialect = addNIL;
     int m_dialectOverride = 0;
-    int m_driverKind = 0;
+    int m_driverKind = dkNone;
     QString m_providerName;
     bool m_dirtyClose = false;
     bool m_allTimestamp = false;

@@ -19,11 +19,6 @@ struct TEngineErrorEntry {
 // The entries that a failed Qt statement carries (one: its native code and message).
 QList<TEngineErrorEntry> engineErrorEntries(const QSqlError& error);
 
-// The entries of a connection string ("key=value;..." with {braced} values), without
-// those that name a password (PWD, Password).
-QStringList connectionStringEntries(const QString& connectionString);
-QString withoutPassword(const QString& connectionString);
-
 // Reports; every line ends in "\r\n". A null argument stands for "none".
 QString formatADOError(const QSqlError* error, const TConnection* connection, const QString* statement);
 QString formatBDEError(const QList<TEngineErrorEntry>* entries, const TConnection* connection, const QString* statement);

@@ -4,8 +4,9 @@
 
 #include <cmath>
 
-#include "data/ActionQuery.h"
 #include "data/DataController.h"
+#include "data/DriverKind.h"
+#include "data/StatementRunner.h"
 #include "foundation/Date.h"
 #include "foundation/MessageDlg.h"
 #include "foundation/MousePointer.h"
@@ -162,7 +163,7 @@ void TLiteQuery::release()
 void TLiteQuery::execute(const QString& select)
 {
     failure::guarded<ELiteQueryError, ELiteQueryAccessViolation>(5408, "execute", [&] {
-        m_sql = m_controller->getDriverKind() == 5 ? select + QStringLiteral(" FOR FETCH ONLY") : select;
+        m_sql = m_controller->getDriverKind() == dkDB2 ? select + QStringLiteral(" FOR FETCH ONLY") : select;
         m_connection = m_controller->getAvailableConnection(true, false);
         if (!m_connection)
             throw ELiteQueryError(QStringLiteral("execute - no database connection"), 5408);
@@ -193,7 +194,7 @@ void TLiteQuery::run()
         m_query.setForwardOnly(!pinned);
         emit m_controller->OnSQLActive(m_sql, m_connection, true);
         QSqlError error;
-        const bool ok = TActionQueryThread::execute(db, m_query, m_sql, savepoint, &error);
+        const bool ok = TStatementRunner::execute(db, m_query, m_sql, savepoint, &error);
         emit m_controller->OnSQLActive(m_sql, m_connection, false);
         if (ok) {
             m_open = true;

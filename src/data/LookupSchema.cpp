@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "data/DataController.h"
+#include "data/KeyGenerator.h"
 #include "data/LiteQuery.h"
 #include "foundation/IsXxx.h"
 #include "foundation/PleaseWait.h"
@@ -234,7 +235,7 @@ bool TLookupSchema::store()
             };
             if (m_identifier == -1) {
                 int key = -1;
-                failed = dc->insertWithNewKey(m_tableName, QStringLiteral("Identifier"), insert, &key);
+                failed = TKeyGenerator::insertWithNewKey(dc, m_tableName, QStringLiteral("Identifier"), insert, &key);
                 if (!failed)
                     m_identifier = key;
             } else {

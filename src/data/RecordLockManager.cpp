@@ -1,6 +1,7 @@
 #include "data/RecordLockManager.h"
 
 #include "data/DataController.h"
+#include "data/KeyGenerator.h"
 #include "data/LiteQuery.h"
 
 namespace {
@@ -50,7 +51,7 @@ void TRecordLockManager::login(const QString& user, const QString& computer)
             dc->actionQuery(QStringLiteral("DELETE FROM RLMUsers WHERE ") + who);
         }
         int key = -1;
-        const bool failed = dc->insertWithNewKey(QStringLiteral("RLMUsers"), QStringLiteral("Identifier"), [&](int next) {
+        const bool failed = TKeyGenerator::insertWithNewKey(dc, QStringLiteral("RLMUsers"), QStringLiteral("Identifier"), [&](int next) {
             return QStringLiteral("INSERT INTO RLMUsers ( Identifier, Username, Computername ) VALUES ( ") + dc->QInt(next)
                    + QStringLiteral(", ") + u + QStringLiteral(", ") + c + QStringLiteral(" )");
         }, &key);
@@ -142,23 +143,4 @@ void TRecordLockManager::unlockRecord(const QString& table, int record)
                         + QStringLiteral(" ) AND ( Recnum = ") + dc->QInt(record) + QStringLiteral(" ) AND ( RLMUserID = ")
                         + dc->QInt(m_userID) + QStringLiteral(" ) )"));
     });
-}
-
-QString TRecordLockManager::tableScript(int dialect)
-{
-    const QString text = dialect == sdPostgreSQL ? QStringLiteral("CITEXT") : QStringLiteral("TEXT COLLATE NOCASE");
-    return QStringLiteral("CREATE TABLE RLMUsers (\n"
-                          "    Identifier INTEGER NOT NULL PRIMARY KEY,\n"
-                          "    Username %1,\n"
-                          "    Computername %1\n"
-                          ");\n"
-                          "CREATE TABLE RLMRecords (\n"
-                          "    Identifier INTEGER NOT NULL PRIMARY KEY,\n"
-                          "    RLMUserID INTEGER,\n"
-                          "    Tablename %1,\n"
-                          "    Recnum INTEGER\n"
-                          ");\n"
-                          "CREATE UNIQUE INDEX RLMRecords_Tablename_Recnum ON RLMRecords (Tablename, Recnum);\n"
-                          "CREATE INDEX RLMRecords_RLMUserID ON RLMRecords (RLMUserID);\n")
-        .arg(text);
 }

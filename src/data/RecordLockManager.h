@@ -2,7 +2,9 @@
 // Multi-user record locks, kept in two tables of the shared database: RLMUsers holds who
 // is logged in (one row per running program), RLMRecords which records are open for
 // editing and by whom. A record held by anybody, this program's other windows included,
-// cannot be locked again until its holder lets it go.
+// cannot be locked again until its holder lets it go. The tables come with the creation
+// scripts; RLMRecords holds one row per (Tablename, Recnum), which is what keeps two
+// programs from locking one record.
 #include <QString>
 
 #include "foundation/VantrellException.h"
@@ -53,11 +55,6 @@ public:
     // This program's RLMUsers Identifier: -1 before login and after logout, 0 after
     // login in single-user unchecked mode.
     int userID() const { return m_userID; }
-
-    // The statements that create the two tables on SQLite (sdSQLite) or PostgreSQL
-    // (sdPostgreSQL), each ending in ";" and a line end; RLMRecords holds one row per
-    // (Tablename, Recnum), which is what keeps two programs from locking one record.
-    static QString tableScript(int dialect);
 
 private:
     TLockMode m_mode = lmMultiUser;

@@ -1,6 +1,7 @@
 #include "data/Schema.h"
 
 #include "data/DataController.h"
+#include "data/TableRights.h"
 #include "foundation/Toolbox.h"
 
 TSchema::TSchema(TDataController* controller)
@@ -187,7 +188,7 @@ QString TSchema::asXML() const
 bool TSchema::hasRight(int bit)
 {
     if (!m_rightsFetched) {
-        m_rights = m_controller->getTablePermission(getTableName());
+        m_rights = TTableRights::getTablePermission(m_controller, getTableName());
         m_rightsFetched = true;
     }
     return (m_rights & bit) != 0;

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "data/TableRights.h"
 #include "platform/DateTime.h"
 
 class TDataController;
@@ -41,9 +42,6 @@ enum TSearchOperator : int {
     soContains = 11,
     soRegExp = 12,
 };
-
-// Table-right bits of TDataController::getTablePermission.
-enum TTableRight : int { trSelect = 1, trInsert = 2, trDelete = 4, trUpdate = 8 };
 
 class TSchema {
 public:
@@ -139,7 +137,7 @@ private:
     bool hasRight(int bit);
 
     bool m_rightsFetched = false;
-    int m_rights = trSelect | trInsert | trDelete | trUpdate;
+    int m_rights = trAll;
     QStringList m_presetValues;
     TDataController* m_controller = nullptr;
     bool m_tableUnavailable = false;

@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 
+#include "data/DriverKind.h"
+#include "data/EngineDescription.h"
 #include "foundation/IsXxx.h"
 
 #include <cmath>
@@ -126,8 +128,9 @@ QString date(int dialect, TDateTime value, bool allTimestamp)
     case sdOracle: return QStringLiteral("DATE( '") + isoDate(p) + QStringLiteral("', 'YYYY-MM-DD' )");
     case sdDB2:
         return QLatin1Char('\'') + isoDate(p) + (allTimestamp ? QStringLiteral("-00.00.00") : QString()) + QLatin1Char('\'');
-    case sdSQLite: return QLatin1Char('\'') + isoDate(p) + QStringLiteral(" 00:00:00'");
-    case sdPostgreSQL: return QStringLiteral("TIMESTAMP '") + isoDate(p) + QStringLiteral(" 00:00:00'");
+    case sdSQLite:
+    case sdPostgreSQL:
+        return engineDescriptionOfDialect(dialect)->dateLiteralPrefix + QLatin1Char('\'') + isoDate(p) + QStringLiteral(" 00:00:00'");
     default: return QLatin1Char('\'') + usDate(p) + QLatin1Char('\'');
     }
 }
@@ -145,7 +148,10 @@ QString timestamp(int dialect, TDateTime value)
                QStringLiteral("', 'YYYY-MM-DD HH:MI:SS' )");
     case sdDB2: return QLatin1Char('\'') + isoDate(p) + QLatin1Char('-') + clock(p, QLatin1Char('.')) + QLatin1Char('\'');
     case sdSQLServer: return QLatin1Char('\'') + isoDate(p) + QLatin1Char('T') + clock(p, QLatin1Char(':')) + QLatin1Char('\'');
-    case sdPostgreSQL: return QStringLiteral("TIMESTAMP '") + isoDate(p) + QLatin1Char(' ') + clock(p, QLatin1Char(':')) + QLatin1Char('\'');
+    case sdSQLite:
+    case sdPostgreSQL:
+        return engineDescriptionOfDialect(dialect)->dateLiteralPrefix + QLatin1Char('\'') + isoDate(p) + QLatin1Char(' ') +
+               clock(p, QLatin1Char(':')) + QLatin1Char('\'');
     default: return QLatin1Char('\'') + isoDate(p) + QLatin1Char(' ') + clock(p, QLatin1Char(':')) + QLatin1Char('\'');
     }
 }
@@ -166,8 +172,8 @@ QString real(double value, bool* invalid)
 
 QString boolean(int driverKind, TADODialect adoDialect, bool value)
 {
-    bool numeric = driverKind == 3 || driverKind == 4 || driverKind == 5;
-    if (driverKind == 12 || driverKind == 13)
+    bool numeric = driverKind == dkOracle || driverKind == dkMSSQL || driverKind == dkDB2;
+    if (driverKind == dkOLE || driverKind == dkODBCDriver)
         numeric = adoDialect == addSQLServer || adoDialect == addOracle || adoDialect == addDB2 || adoDialect == addSQLite;
     if (numeric)
         return value ? QStringLiteral("1") : QStringLiteral("0");

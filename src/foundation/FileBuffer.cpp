@@ -18,15 +18,14 @@ void TFileBuffer::load(const QString& fileName)
 QString TFileBuffer::getLine()
 {
     return failure::guarded<EFileBufferError>(3605, "getLine", [&] {
-        return eof() ? QString() : m_lines.at(m_position++);
+        return TLineBuffer::getLine();
     });
 }
 
 void TFileBuffer::putLine(const QString& text)
 {
     failure::guarded<EFileBufferError>(3606, "putLine", [&] {
-        m_lines.append(m_pending + text);
-        m_pending.clear();
+        TLineBuffer::putLine(text);
     });
 }
 

@@ -49,7 +49,7 @@ void TTextFile::open(const QString& name)
         m_failed = false;
         m_eof = false;
         m_virtual = true;
-        m_buffer = std::make_unique<TFileBuffer>();
+        m_buffer = std::make_unique<TLineBuffer>();
         m_open = true;
         return;
     }

@@ -11,7 +11,7 @@
 
 #include <memory>
 
-#include "foundation/FileBuffer.h"
+#include "foundation/LineBuffer.h"
 #include "foundation/VantrellException.h"
 
 QUILLORY_UNIT_ERROR(EFileError, "TTextFile::");
@@ -54,7 +54,7 @@ private:
                               const QString& message);
 
     bool m_virtual = false;
-    std::unique_ptr<TFileBuffer> m_buffer;
+    std::unique_ptr<TLineBuffer> m_buffer;
     QString m_fileName;
     bool m_eof = false;
     QFile m_file;

@@ -4,9 +4,11 @@
 
 #include <QFile>
 
-#include "data/ActionQuery.h"
 #include "data/DatabaseFixture.h"
+#include "data/KeyGenerator.h"
 #include "data/LiteQuery.h"
+#include "data/StatementRunner.h"
+#include "data/TableRights.h"
 #include "platform/Clock.h"
 #include "platform/OdbcDrivers.h"
 #include "support/ScriptedMessageBox.h"
@@ -92,7 +94,7 @@ TEST(DataController, HandshakeByDialectAndEngine)
         {sdGeneric, 13, "MariaDB", {mysqlMode}},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(TActionQueryThread::handshakeStatements(row.dialect, row.driverKind, QString::fromLatin1(row.dbms)), row.expected)
+        EXPECT_EQ(TStatementRunner::handshakeStatements(row.dialect, row.driverKind, QString::fromLatin1(row.dbms)), row.expected)
             << row.dbms << " " << row.dialect;
 }
 
@@ -241,11 +243,11 @@ TEST_P(ControllerOnEngines, OpensWithTheEnginesDialectAndHandshake)
     }
     const char* dbms = engine() == Engine::PostgreSQLOdbc ? "PostgreSQL" : engine() == Engine::SQLiteOdbc ? "SQLite" : "";
     EXPECT_EQ(TOdbcDriverManager::dbmsName(c->database()), dbms);
-    EXPECT_EQ(dc->getPermission(dc->getUsername(), "nosuchtable"), quillory::test::isPostgres(engine()) ? 0 : 15);
+    EXPECT_EQ(TTableRights::getPermission(dc.get(), dc->getUsername(), "nosuchtable"), quillory::test::isPostgres(engine()) ? 0 : 15);
     ASSERT_TRUE(db->exec("CREATE TABLE Rights (Identifier INTEGER)"));
-    EXPECT_EQ(dc->getTablePermission("Rights"), 15);
+    EXPECT_EQ(TTableRights::getTablePermission(dc.get(), "Rights"), 15);
     // Names are literals, whatever they hold.
-    EXPECT_EQ(dc->getPermission("nobody%1'%4", "Rights"), quillory::test::isPostgres(engine()) ? 0 : 15);
+    EXPECT_EQ(TTableRights::getPermission(dc.get(), "nobody%1'%4", "Rights"), quillory::test::isPostgres(engine()) ? 0 : 15);
     dc->close();
     EXPECT_EQ(dc->getStatus(), csClosed);
     EXPECT_EQ(dc->connection(0)->getStatus(), csClosed);
@@ -401,7 +403,7 @@ TEST_P(ControllerOnEngines, KeyCollisionTakesAFreshKey)
         int attempts = 0;
         int key = 0;
         // Another user stores a row under the same key just before each of the first two attempts.
-        const bool failed = dc->insertWithNewKey("T", "Identifier", [&](int k) {
+        const bool failed = TKeyGenerator::insertWithNewKey(dc.get(), "T", "Identifier", [&](int k) {
             if (++attempts <= 2) {
                 EXPECT_TRUE(db->exec(QStringLiteral("INSERT INTO T VALUES (%1, 'rival')").arg(k)));
             }
@@ -433,8 +435,8 @@ QUILLORY_INSTANTIATE_ALL_ENGINES(ControllerOnEngines);
 
 TEST(DataController, SqlServerGrantRowsFoldInOrder)
 {
-    EXPECT_EQ(TDataController::permissionFromGrants({}), 0);
-    EXPECT_EQ(TDataController::permissionFromGrants({{193, 205}, {195, 205}, {196, 205}, {197, 205}}), 15);
-    EXPECT_EQ(TDataController::permissionFromGrants({{193, 205}, {193, 206}, {197, 205}}), tpUpdate);
-    EXPECT_EQ(TDataController::permissionFromGrants({{224, 205}, {195, 205}}), tpInsert);
+    EXPECT_EQ(TTableRights::permissionFromGrants({}), 0);
+    EXPECT_EQ(TTableRights::permissionFromGrants({{193, 205}, {195, 205}, {196, 205}, {197, 205}}), 15);
+    EXPECT_EQ(TTableRights::permissionFromGrants({{193, 205}, {193, 206}, {197, 205}}), trUpdate);
+    EXPECT_EQ(TTableRights::permissionFromGrants({{224, 205}, {195, 205}}), trInsert);
 }

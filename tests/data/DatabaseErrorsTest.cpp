@@ -1,6 +1,7 @@
 // The error reports: their layout, and never a password.
 #include <gtest/gtest.h>
 
+#include "data/ConnectionString.h"
 #include "data/DatabaseErrors.h"
 #include "data/DatabaseFixture.h"
 #include "support/ScriptedMessageBox.h"

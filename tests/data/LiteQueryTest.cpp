@@ -4,6 +4,7 @@
 
 #include "data/DatabaseFixture.h"
 #include "data/LiteQuery.h"
+#include "data/TableRights.h"
 #include "foundation/MousePointer.h"
 #include "support/ScriptedMessageBox.h"
 
@@ -171,7 +172,7 @@ TEST_P(LiteQueryOnPostgres, PermissionErrorIsNamed)
 {
     ASSERT_TRUE(db->exec("CREATE TABLE Secret (Identifier INTEGER)"));
     ASSERT_TRUE(db->exec("REVOKE ALL ON Secret FROM " + db->postgres().user));
-    EXPECT_EQ(dc->getPermission(dc->getUsername(), "Secret"), 0);
+    EXPECT_EQ(TTableRights::getPermission(dc.get(), dc->getUsername(), "Secret"), 0);
     const int cursors = TMousePointer::instance().count();
     // More refusals than the pool has connections: each gives its connection back.
     for (int round = 0; round <= TDataController::kPoolSize; ++round) {

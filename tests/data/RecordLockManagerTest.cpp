@@ -22,14 +22,29 @@ using quillory::test::messageBox;
 
 namespace {
 
-// Creates the lock tables with the statements of the creation scripts.
+// The committed creation script of an engine.
+QString committedScript(bool postgres)
+{
+    QFile file(QStringLiteral(QUILLORY_SOURCE_DIR "/") +
+               (postgres ? QStringLiteral("db/postgres/create.sql") : QStringLiteral("db/sqlite/create.sql")));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// Creates the lock tables with the statements of the committed creation scripts.
 bool createLockTables(quillory::test::TestDatabase& db)
 {
-    const int dialect = quillory::test::isPostgres(db.engine()) ? sdPostgreSQL : sdSQLite;
-    for (const QString& statement : TRecordLockManager::tableScript(dialect).split(QStringLiteral(";\n"), Qt::SkipEmptyParts))
+    int created = 0;
+    for (QString statement : committedScript(quillory::test::isPostgres(db.engine())).split(QStringLiteral(";\n"))) {
+        QStringList lines = statement.split(QLatin1Char('\n'));
+        lines.removeIf([](const QString& line) { return line.trimmed().startsWith(QStringLiteral("--")); });
+        statement = lines.join(QLatin1Char('\n')).trimmed();
+        if (!statement.startsWith(QStringLiteral("CREATE")) || !statement.contains(QStringLiteral(" RLM")))
+            continue;
         if (!db.exec(statement))
             return false;
-    return true;
+        ++created;
+    }
+    return created == 4;
 }
 
 // Every statement a controller starts.
@@ -227,17 +242,12 @@ TEST_P(TRecordLockManagerTest, DatabaseFailuresAreRaisedWithTheMethodsLine)
 
 QUILLORY_INSTANTIATE_ALL_ENGINES(TRecordLockManagerTest);
 
-TEST(TRecordLockManagerScripts, CommittedScriptsHoldTheLockTables)
+TEST(TRecordLockManagerScripts, CommittedScriptsKeepOneLockPerRecord)
 {
-    const struct {
-        const char* path;
-        int dialect;
-    } scripts[] = {{"db/sqlite/create.sql", sdSQLite}, {"db/postgres/create.sql", sdPostgreSQL}};
-    for (const auto& script : scripts) {
-        QFile file(QStringLiteral(QUILLORY_SOURCE_DIR "/") + QLatin1String(script.path));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << script.path;
-        EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains(TRecordLockManager::tableScript(script.dialect))) << script.path;
-    }
+    for (const bool postgres : {false, true})
+        EXPECT_TRUE(committedScript(postgres).contains(
+            QStringLiteral("CREATE UNIQUE INDEX RLMRecords_Tablename_Recnum ON RLMRecords (Tablename, Recnum);")))
+            << (postgres ? "PostgreSQL" : "SQLite");
 }
 
 // --- Two programs racing on PostgreSQL ---

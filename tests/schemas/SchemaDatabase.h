@@ -21,13 +21,13 @@ inline void PrintTo(SchemaEngine engine, std::ostream* out)
     *out << (engine == SchemaEngine::SQLite ? "SQLite" : "PostgreSQL");
 }
 
-inline TScriptEngine scriptEngine(SchemaEngine engine)
+inline TDatabaseEngine scriptEngine(SchemaEngine engine)
 {
-    return engine == SchemaEngine::SQLite ? TScriptEngine::SQLite : TScriptEngine::PostgreSQL;
+    return engine == SchemaEngine::SQLite ? TDatabaseEngine::SQLite : TDatabaseEngine::PostgreSQL;
 }
 
 // The committed script of an engine.
-inline QString committedScript(TScriptEngine engine)
+inline QString committedScript(TDatabaseEngine engine)
 {
     QFile file(QStringLiteral(QUILLORY_SOURCE_DIR "/") + TCreationScript::relativePath(engine));
     if (!file.open(QIODevice::ReadOnly))

@@ -4,14 +4,14 @@
 
 namespace {
 
-QString columnClause(const TColumnDefinition& column, bool primaryKey, TScriptEngine engine)
+QString columnClause(const TColumnDefinition& column, bool primaryKey, TDatabaseEngine engine)
 {
-    const bool sqlite = engine == TScriptEngine::SQLite;
+    const TEngineDescription& description = engineDescription(engine);
     QString clause = QString::fromLatin1(column.name) + QLatin1Char(' ');
     switch (column.type) {
     case ftText:
-    case ftMemo: clause += sqlite ? QStringLiteral("TEXT COLLATE NOCASE") : QStringLiteral("CITEXT"); break;
-    case ftBoolean: clause += sqlite ? QStringLiteral("INTEGER NOT NULL DEFAULT 0") : QStringLiteral("BOOLEAN NOT NULL DEFAULT false"); break;
+    case ftMemo: clause += description.textColumn; break;
+    case ftBoolean: clause += description.booleanType + QStringLiteral(" NOT NULL DEFAULT ") + description.falseLiteral; break;
     default: clause += TCreationScript::declaredType(column.type, engine); break;
     }
     if (primaryKey)
@@ -21,11 +21,13 @@ QString columnClause(const TColumnDefinition& column, bool primaryKey, TScriptEn
 
 // A delivered value as a literal of its column's type: texts quoted, booleans as the
 // engine writes them, numbers as they stand.
-QString deliveredLiteral(const TTableDefinition& table, const TDeliveredValue& value, TScriptEngine engine)
+QString deliveredLiteral(const TTableDefinition& table, const TDeliveredValue& value, TDatabaseEngine engine)
 {
     for (const TColumnDefinition& column : table.columns) {
         if (qstrcmp(column.name, value.column) != 0)
             continue;
+        if (!value.value)
+            return QStringLiteral("NULL");
         const QString text = QString::fromUtf8(value.value);
         switch (column.type) {
         case ftText:
@@ -34,9 +36,8 @@ QString deliveredLiteral(const TTableDefinition& table, const TDeliveredValue& v
             return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
         case ftBoolean: {
             const bool flag = text.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0 || text == QLatin1String("1");
-            if (engine == TScriptEngine::SQLite)
-                return flag ? QStringLiteral("1") : QStringLiteral("0");
-            return flag ? QStringLiteral("true") : QStringLiteral("false");
+            const TEngineDescription& description = engineDescription(engine);
+            return flag ? description.trueLiteral : description.falseLiteral;
         }
         default: return text;
         }
@@ -46,23 +47,23 @@ QString deliveredLiteral(const TTableDefinition& table, const TDeliveredValue& v
 
 }  // namespace
 
-QString TCreationScript::declaredType(TFieldType type, TScriptEngine engine)
+QString TCreationScript::declaredType(TFieldType type, TDatabaseEngine engine)
 {
-    const bool sqlite = engine == TScriptEngine::SQLite;
+    const TEngineDescription& description = engineDescription(engine);
     switch (type) {
     case ftInteger:
-    case ftSmallInt: return QStringLiteral("INTEGER");
-    case ftFloat: return sqlite ? QStringLiteral("REAL") : QStringLiteral("DOUBLE PRECISION");
-    case ftMoney: return sqlite ? QStringLiteral("REAL") : QStringLiteral("NUMERIC(19,4)");
-    case ftDateTime: return sqlite ? QStringLiteral("TEXT") : QStringLiteral("TIMESTAMP");
-    case ftBoolean: return sqlite ? QStringLiteral("INTEGER") : QStringLiteral("BOOLEAN");
+    case ftSmallInt: return description.integerType;
+    case ftFloat: return description.floatType;
+    case ftMoney: return description.moneyType;
+    case ftDateTime: return description.dateType;
+    case ftBoolean: return description.booleanType;
     case ftText:
-    case ftMemo: return sqlite ? QStringLiteral("TEXT") : QStringLiteral("CITEXT");
+    case ftMemo: return description.textType;
     }
     return QString();
 }
 
-QStringList TCreationScript::tableStatements(const TTableDefinition& table, TScriptEngine engine)
+QStringList TCreationScript::tableStatements(const TTableDefinition& table, TDatabaseEngine engine)
 {
     const QString name = QString::fromLatin1(table.tableName);
     QStringList columns;
@@ -70,6 +71,14 @@ QStringList TCreationScript::tableStatements(const TTableDefinition& table, TScr
         columns.append(QStringLiteral("    ") + columnClause(table.columns[static_cast<size_t>(field)], field == 0, engine));
     QStringList statements{QStringLiteral("CREATE TABLE ") + name + QStringLiteral(" (\n") + columns.join(QStringLiteral(",\n"))
                            + QStringLiteral("\n)")};
+    if (!table.uniqueKey.empty()) {
+        QStringList key;
+        for (const char* column : table.uniqueKey)
+            key.append(QString::fromLatin1(column));
+        statements.append(QStringLiteral("CREATE UNIQUE INDEX ") + name + QLatin1Char('_') + key.join(QLatin1Char('_'))
+                          + QStringLiteral(" ON ") + name + QStringLiteral(" (") + key.join(QStringLiteral(", "))
+                          + QLatin1Char(')'));
+    }
     for (const char* column : table.indexedColumns)
         statements.append(QStringLiteral("CREATE INDEX ") + name + QLatin1Char('_') + QString::fromLatin1(column)
                           + QStringLiteral(" ON ") + name + QStringLiteral(" (") + QString::fromLatin1(column)
@@ -87,20 +96,16 @@ QStringList TCreationScript::tableStatements(const TTableDefinition& table, TScr
     return statements;
 }
 
-QString TCreationScript::script(TScriptEngine engine)
+QString TCreationScript::script(TDatabaseEngine engine)
 {
-    const bool sqlite = engine == TScriptEngine::SQLite;
-    QString text = QStringLiteral("-- The Quillory database on ") + (sqlite ? QStringLiteral("SQLite") : QStringLiteral("PostgreSQL"))
+    const bool sqlite = engine == TDatabaseEngine::SQLite;
+    QString text = QStringLiteral("-- The Quillory database on ") + engineDescription(engine).name
                    + QStringLiteral(".\n-- Written by quillory-dbscript from the table definitions; do not edit by hand.\n\n");
     text += sqlite ? QStringLiteral("BEGIN TRANSACTION;\n") : QStringLiteral("BEGIN;\n\nCREATE EXTENSION IF NOT EXISTS citext;\n");
-    for (const TTableDefinition* table : TSchemaCatalog::tables()) {
+    for (const TTableDefinition* table : TSchemaCatalog::tables() + TSchemaCatalog::storageTables()) {
         text += QLatin1Char('\n');
         for (const QString& statement : tableStatements(*table, engine))
             text += statement + QStringLiteral(";\n");
-    }
-    for (const TScriptFragment& fragment : TSchemaCatalog::fragments()) {
-        text += QStringLiteral("\n-- ") + fragment.name + QLatin1Char('\n');
-        text += sqlite ? fragment.sqlite : fragment.postgres;
     }
     text += QStringLiteral("\nCOMMIT;\n");
     return text;
@@ -125,7 +130,7 @@ QStringList TCreationScript::statements(const QString& script)
     return statements;
 }
 
-QString TCreationScript::relativePath(TScriptEngine engine)
+QString TCreationScript::relativePath(TDatabaseEngine engine)
 {
-    return engine == TScriptEngine::SQLite ? QStringLiteral("db/sqlite/create.sql") : QStringLiteral("db/postgres/create.sql");
+    return engine == TDatabaseEngine::SQLite ? QStringLiteral("db/sqlite/create.sql") : QStringLiteral("db/postgres/create.sql");
 }

@@ -11,24 +11,24 @@
 #include <QString>
 #include <QStringList>
 
+#include "data/EngineDescription.h"
 #include "schemas/engine/TableDefinition.h"
-
-enum class TScriptEngine { SQLite, PostgreSQL };
 
 class TCreationScript {
 public:
     TCreationScript() = delete;
 
-    // The whole script of an engine: every catalogued table, its indexes and delivered
-    // rows, then the catalogue's fragments, in one transaction.
-    static QString script(TScriptEngine engine);
+    // The whole script of an engine: every catalogued table with its indexes and
+    // delivered rows, in one transaction.
+    static QString script(TDatabaseEngine engine);
     // The declared type of a column as the engine reports it back (SQLite's
     // PRAGMA table_info type, PostgreSQL's information_schema data_type or udt_name).
-    static QString declaredType(TFieldType type, TScriptEngine engine);
-    // The statements of one table: CREATE TABLE, its indexes, its delivered rows.
-    static QStringList tableStatements(const TTableDefinition& table, TScriptEngine engine);
+    static QString declaredType(TFieldType type, TDatabaseEngine engine);
+    // The statements of one table: CREATE TABLE, its unique key, its indexes, its
+    // delivered rows.
+    static QStringList tableStatements(const TTableDefinition& table, TDatabaseEngine engine);
     // A script cut into its statements (comments dropped, the closing ";" removed).
     static QStringList statements(const QString& script);
     // The path of the committed script below the source tree's root.
-    static QString relativePath(TScriptEngine engine);
+    static QString relativePath(TDatabaseEngine engine);
 };

@@ -1,7 +1,5 @@
 #include "schemas/engine/SchemaCatalog.h"
 
-#include "data/RecordLockManager.h"
-#include "data/SqlLiterals.h"
 #include "schemas/household/AppealsAndProtestsSchema.h"
 #include "schemas/household/BenefitContactSchema.h"
 #include "schemas/household/BenefitsPeriodDetailsSchema.h"
@@ -24,6 +22,7 @@
 #include "schemas/providers/PaymentSchema.h"
 #include "schemas/lists/LookupListCatalog.h"
 #include "schemas/lists/PermanentValuesTable.h"
+#include "schemas/storage/RecordLockTables.h"
 
 namespace {
 
@@ -75,11 +74,12 @@ const TTableDefinition* TSchemaCatalog::find(const QString& tableName)
     return nullptr;
 }
 
-QList<TScriptFragment> TSchemaCatalog::fragments()
+const QList<const TTableDefinition*>& TSchemaCatalog::storageTables()
 {
-    return {
-        {QStringLiteral("Record locks"), TRecordLockManager::tableScript(sdSQLite),
-         TRecordLockManager::tableScript(sdPostgreSQL)},
-        TPermanentValuesTable::scriptFragment(),
+    static const QList<const TTableDefinition*> tables = {
+        &TRecordLockTables::users(),
+        &TRecordLockTables::records(),
+        &TPermanentValuesTable::tableDefinition(),
     };
+    return tables;
 }

@@ -54,7 +54,7 @@ struct TSchemaErrors {
 // type on its engine. Columns left out are NULL (booleans false).
 struct TDeliveredValue {
     const char* column;
-    const char* value;
+    const char* value;  // nullptr: NULL
 };
 struct TDeliveredRow {
     std::span<const TDeliveredValue> values;
@@ -66,12 +66,16 @@ struct TTableDefinition {
     int errorBase;
     std::span<const TColumnDefinition> columns;
     const TSchemaErrors* errors;
-    // A new schema object of the table's class.
+    // A new schema object of the table's class. A table that the program keeps without
+    // the record engine (the record locks, the settings) has no class: create, errors
+    // and className are null.
     std::unique_ptr<TSchema> (*create)(TDataController* controller);
     // Creation-script extras: the columns that get an index (foreign keys that the
     // queries select by) and the rows delivered with the program.
     std::span<const char* const> indexedColumns;
     std::span<const TDeliveredRow> deliveredRows;
+    // The columns of a unique key, if the table has one besides its primary key.
+    std::span<const char* const> uniqueKey = {};
 
     int fieldCount() const { return static_cast<int>(columns.size()); }
     bool hasTextColumn() const

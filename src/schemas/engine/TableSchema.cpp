@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "data/DataController.h"
+#include "data/KeyGenerator.h"
 #include "data/LiteQuery.h"
 #include "foundation/Date.h"
 #include "foundation/Toolbox.h"
@@ -1051,7 +1052,7 @@ bool TTableSchema::insertRecord(TRecord& record)
     int key = -1;
     bool failed = true;
     try {
-        failed = dc->insertWithNewKey(m_tableName, QStringLiteral("Identifier"), insertText, &key);
+        failed = TKeyGenerator::insertWithNewKey(dc, m_tableName, QStringLiteral("Identifier"), insertText, &key);
     } catch (...) {
         // A key tried on the way (perhaps another user's) is no key of this record.
         record.cells[0].value = qint32(-1);

@@ -1,6 +1,7 @@
 #include "schemas/lists/PermanentValuesTable.h"
 
-#include <QStringList>
+#include <array>
+#include <iterator>
 
 namespace {
 
@@ -118,23 +119,24 @@ const TPermanentValueKey kKeys[] = {
     {"LastBoot.DatabaseVersion", pvReal, false, nullptr},
 };
 
-QString quoted(const char* text)
-{
-    return text ? QLatin1Char('\'') + QString::fromUtf8(text).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'')
-                : QStringLiteral("NULL");
-}
+constexpr TColumnDefinition kColumns[] = {
+    {"Identifier", ftText, 255, "@@", "", true, ""},
+    {"Description", ftText, 255, "@@", "", false, ""},
+    {"DefaultValue", ftText, 255, "@@", "", false, ""},
+};
 
-QString statements(bool sqlite)
-{
-    const QString text = sqlite ? QStringLiteral("TEXT COLLATE NOCASE") : QStringLiteral("CITEXT");
-    QString script = QStringLiteral("CREATE TABLE PermanentValues (\n    Identifier ") + text
-                     + QStringLiteral(" NOT NULL PRIMARY KEY,\n    Description ") + text
-                     + QStringLiteral(",\n    DefaultValue ") + text + QStringLiteral("\n);\n");
-    for (const TPermanentValueKey& key : kKeys)
-        script += QStringLiteral("INSERT INTO PermanentValues ( Identifier, DefaultValue ) VALUES ( ") + quoted(key.key)
-                  + QStringLiteral(", ") + quoted(key.defaultValue) + QStringLiteral(" );\n");
-    return script;
-}
+// One row per key: the key and its default; the value itself unset.
+struct TDeliveredKeys {
+    TDeliveredKeys()
+    {
+        for (size_t i = 0; i < std::size(kKeys); ++i) {
+            values[i] = {{{"Identifier", kKeys[i].key}, {"DefaultValue", kKeys[i].defaultValue}}};
+            rows[i] = TDeliveredRow{values[i]};
+        }
+    }
+    std::array<std::array<TDeliveredValue, 2>, std::size(kKeys)> values;
+    std::array<TDeliveredRow, std::size(kKeys)> rows;
+};
 
 }  // namespace
 
@@ -151,7 +153,18 @@ const TPermanentValueKey* TPermanentValuesTable::find(const QString& key)
     return nullptr;
 }
 
-TScriptFragment TPermanentValuesTable::scriptFragment()
+const TTableDefinition& TPermanentValuesTable::tableDefinition()
 {
-    return {QStringLiteral("The settings, one row per key"), statements(true), statements(false)};
+    static const TDeliveredKeys delivered;
+    static const TTableDefinition definition{
+        .tableName = "PermanentValues",
+        .className = nullptr,
+        .errorBase = 0,
+        .columns = kColumns,
+        .errors = nullptr,
+        .create = nullptr,
+        .indexedColumns = {},
+        .deliveredRows = delivered.rows,
+    };
+    return definition;
 }

@@ -9,7 +9,7 @@
 
 #include <span>
 
-#include "schemas/engine/SchemaCatalog.h"
+#include "schemas/engine/TableDefinition.h"
 
 // How a setting's text encodes its value.
 enum TPermanentValueKind {
@@ -40,6 +40,6 @@ public:
     static std::span<const TPermanentValueKey> keys();
     // The key's entry, compared without regard to case; nullptr when it is none.
     static const TPermanentValueKey* find(const QString& key);
-    // The table and its rows in the creation scripts.
-    static TScriptFragment scriptFragment();
+    // The table, with one delivered row per key.
+    static const TTableDefinition& tableDefinition();
 };

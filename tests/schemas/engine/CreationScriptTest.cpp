@@ -15,7 +15,7 @@ using quillory::test::SchemaEngine;
 
 TEST(CreationScript, CommittedScriptsAreTheGeneratorsOutput)
 {
-    for (const TScriptEngine engine : {TScriptEngine::SQLite, TScriptEngine::PostgreSQL}) {
+    for (const TDatabaseEngine engine : {TDatabaseEngine::SQLite, TDatabaseEngine::PostgreSQL}) {
         EXPECT_EQ(quillory::test::committedScript(engine), TCreationScript::script(engine))
             << TCreationScript::relativePath(engine).toStdString()
             << " is out of date: run quillory-dbscript in the source tree";
@@ -87,6 +87,18 @@ TEST_P(CreatedDatabase, EveryTableMatchesItsSchemaClass)
             EXPECT_EQ(column.type, expectedType(type)) << table->tableName << "." << column.name.toStdString();
             EXPECT_EQ(column.notNull, field == 0 || type == ftBoolean) << table->tableName << "." << column.name.toStdString();
             EXPECT_EQ(column.primaryKey, field == 0) << table->tableName << "." << column.name.toStdString();
+        }
+    }
+    // The record locks and the settings, which have no schema class: as defined.
+    for (const TTableDefinition* table : TSchemaCatalog::storageTables()) {
+        const QList<Column> found = columns(QString::fromLatin1(table->tableName));
+        ASSERT_EQ(found.size(), table->fieldCount()) << table->tableName;
+        for (int field = 0; field < table->fieldCount(); ++field) {
+            const TColumnDefinition& defined = table->columns[static_cast<size_t>(field)];
+            const Column& column = found.at(field);
+            EXPECT_EQ(column.name.toLower(), QString::fromLatin1(defined.name).toLower()) << table->tableName;
+            EXPECT_EQ(column.type, expectedType(defined.type)) << table->tableName << "." << defined.name;
+            EXPECT_EQ(column.primaryKey, field == 0) << table->tableName << "." << defined.name;
         }
     }
 }

@@ -1,0 +1,63 @@
+#include "data/StatementRunner.h"
+
+#include "data/DriverKind.h"
+#include "data/EngineDescription.h"
+#include "data/SqlLiterals.h"
+#include "platform/OdbcDrivers.h"
+
+QStringList TStatementRunner::handshakeStatements(int dialect, int driverKind, const QString& dbmsName)
+{
+    QStringList statements;
+    if (const TEngineDescription* engine = engineDescriptionOfDialect(dialect))
+        statements = engine->handshake;
+    else if (driverKind == dkMSSQL)
+        statements = {QStringLiteral("SET NOCOUNT ON")};
+    // Text literals only double their single quotes. An engine that may read a backslash
+    // as an escape is told not to, whatever dialect reaches it, or a text could end its
+    // literal early and change the statement.
+    if (dialect != sdPostgreSQL && dbmsName.contains(QLatin1String("PostgreSQL"), Qt::CaseInsensitive))
+        statements << QStringLiteral("SET standard_conforming_strings = on");
+    if (dbmsName.contains(QLatin1String("MySQL"), Qt::CaseInsensitive) ||
+        dbmsName.contains(QLatin1String("MariaDB"), Qt::CaseInsensitive))
+        statements << QStringLiteral("SET SESSION sql_mode = CONCAT_WS( ',', NULLIF( @@SESSION.sql_mode, '' ), "
+                                     "'NO_BACKSLASH_ESCAPES' )");
+    return statements;
+}
+
+bool TStatementRunner::runHandshake(QSqlDatabase& db, int dialect, int driverKind, QSqlError* error)
+{
+    for (const QString& statement : handshakeStatements(dialect, driverKind, TOdbcDriverManager::dbmsName(db))) {
+        QSqlQuery query(db);
+        if (!query.exec(statement)) {
+            if (error)
+                *error = query.lastError();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TStatementRunner::execute(QSqlDatabase& db, QSqlQuery& query, const QString& statement, bool underSavepoint,
+                                 QSqlError* error)
+{
+    if (underSavepoint)
+        QSqlQuery(db).exec(QStringLiteral("SAVEPOINT quillory_statement"));
+    const bool ok = query.exec(statement);
+    if (!ok && error)
+        *error = query.lastError();
+    if (underSavepoint)
+        QSqlQuery(db).exec(ok ? QStringLiteral("RELEASE SAVEPOINT quillory_statement")
+                              : QStringLiteral("ROLLBACK TO SAVEPOINT quillory_statement"));
+    return ok;
+}
+
+bool TStatementRunner::isUniqueViolation(const QSqlError& error)
+{
+    const QString code = error.nativeErrorCode();
+    if (code == QLatin1String("23505") || code == QLatin1String("2067") || code == QLatin1String("1555"))
+        return true;
+    const QString text = error.databaseText() + QLatin1Char(' ') + error.driverText();
+    return text.contains(QLatin1String("UNIQUE constraint failed"), Qt::CaseInsensitive) ||
+           text.contains(QLatin1String("duplicate key value violates unique constraint"), Qt::CaseInsensitive) ||
+           text.contains(QLatin1String("23505"));
+}

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data/ActionQuery.h"
-#include "data/DatabaseFixture.h"
+#include "support/DatabaseFixture.h"
 #include "data/LiteQuery.h"
 #include "support/ScriptedMessageBox.h"
 

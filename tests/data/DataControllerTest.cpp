@@ -4,7 +4,7 @@
 
 #include <QFile>
 
-#include "data/DatabaseFixture.h"
+#include "support/DatabaseFixture.h"
 #include "data/KeyGenerator.h"
 #include "data/LiteQuery.h"
 #include "data/StatementRunner.h"

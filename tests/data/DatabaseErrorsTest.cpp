@@ -3,7 +3,7 @@
 
 #include "data/ConnectionString.h"
 #include "data/DatabaseErrors.h"
-#include "data/DatabaseFixture.h"
+#include "support/DatabaseFixture.h"
 #include "support/ScriptedMessageBox.h"
 
 TEST(DatabaseErrors, WithoutAnErrorTheReportSaysUndefined)

@@ -5,7 +5,7 @@
 
 #include <random>
 
-#include "data/DatabaseFixture.h"
+#include "support/DatabaseFixture.h"
 #include "data/LiteQuery.h"
 #include "support/ScriptedMessageBox.h"
 

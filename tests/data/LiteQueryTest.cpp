@@ -2,7 +2,7 @@
 // failed or cancelled SELECT, and connections held by nested queries.
 #include <gtest/gtest.h>
 
-#include "data/DatabaseFixture.h"
+#include "support/DatabaseFixture.h"
 #include "data/LiteQuery.h"
 #include "data/TableRights.h"
 #include "foundation/MousePointer.h"

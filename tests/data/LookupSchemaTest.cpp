@@ -3,7 +3,7 @@
 // table name, and the single-row restore, store and delete.
 #include <gtest/gtest.h>
 
-#include "data/DatabaseFixture.h"
+#include "support/DatabaseFixture.h"
 #include "data/LookupSchema.h"
 #include "foundation/PleaseWait.h"
 #include "support/ScriptedMessageBox.h"

@@ -12,7 +12,7 @@
 #include <iostream>
 #include <string>
 
-#include "data/DatabaseFixture.h"
+#include "support/DatabaseFixture.h"
 #include "data/RecordLockManager.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TestHelpers.h"

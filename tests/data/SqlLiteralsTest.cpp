@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "data/DataController.h"
-#include "data/DatabaseFixture.h"
+#include "support/DatabaseFixture.h"
 #include "platform/SystemLocale.h"
 #include "support/ScriptedMessageBox.h"
 

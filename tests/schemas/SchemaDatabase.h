@@ -9,21 +9,15 @@
 #include <memory>
 
 #include "data/DataController.h"
-#include "data/DatabaseFixture.h"
+#include "support/DatabaseFixture.h"
 #include "schemas/engine/CreationScript.h"
 
 namespace quillory::test {
 
-enum class SchemaEngine { SQLite, PostgreSQL };
-
-inline void PrintTo(SchemaEngine engine, std::ostream* out)
+// The creation script that a database of the engine is made with.
+inline TDatabaseEngine scriptEngine(Engine engine)
 {
-    *out << (engine == SchemaEngine::SQLite ? "SQLite" : "PostgreSQL");
-}
-
-inline TDatabaseEngine scriptEngine(SchemaEngine engine)
-{
-    return engine == SchemaEngine::SQLite ? TDatabaseEngine::SQLite : TDatabaseEngine::PostgreSQL;
+    return isPostgres(engine) ? TDatabaseEngine::PostgreSQL : TDatabaseEngine::SQLite;
 }
 
 // The committed script of an engine.
@@ -40,14 +34,14 @@ inline QString committedScript(TDatabaseEngine engine)
 class SchemaDatabaseSession {
 public:
     // False, with the reason, when the database could not be made or opened.
-    bool openSession(SchemaEngine engine, std::string* why)
+    bool openSession(Engine engine, std::string* why)
     {
-        db = std::make_unique<TestDatabase>(engine == SchemaEngine::SQLite ? Engine::SQLite : Engine::PostgreSQL);
+        db = std::make_unique<TestDatabase>(engine);
         if (!db->isValid()) {
             *why = db->error().toStdString();
             return false;
         }
-        if (engine == SchemaEngine::PostgreSQL)
+        if (isPostgres(engine))
             db->exec(QStringLiteral("SET client_min_messages = warning"));
         for (const QString& statement : TCreationScript::statements(committedScript(scriptEngine(engine)))) {
             if (!db->exec(statement)) {
@@ -96,8 +90,9 @@ public:
     QStringList statements;
 };
 
-// The session of the parameter's engine.
-class SchemaDatabaseTest : public ::testing::TestWithParam<SchemaEngine>, protected SchemaDatabaseSession {
+// The session of the parameter's engine (SQLite or PostgreSQL: the engines that the
+// creation scripts are written for).
+class SchemaDatabaseTest : public ::testing::TestWithParam<Engine>, protected SchemaDatabaseSession {
 protected:
     void SetUp() override
     {
@@ -105,18 +100,13 @@ protected:
         ASSERT_TRUE(openSession(GetParam(), &why)) << why;
     }
     void TearDown() override { closeSession(); }
-    SchemaEngine engine() const { return GetParam(); }
+    Engine engine() const { return GetParam(); }
 };
-
-inline std::string schemaEngineName(const ::testing::TestParamInfo<SchemaEngine>& info)
-{
-    return info.param == SchemaEngine::SQLite ? "SQLite" : "PostgreSQL";
-}
 
 }  // namespace quillory::test
 
 #define QUILLORY_INSTANTIATE_SCHEMA_ENGINES(Suite)                                                        \
     INSTANTIATE_TEST_SUITE_P(Engines, Suite,                                                              \
-                             ::testing::Values(::quillory::test::SchemaEngine::SQLite,                    \
-                                               ::quillory::test::SchemaEngine::PostgreSQL),               \
-                             ::quillory::test::schemaEngineName)
+                             ::testing::Values(::quillory::test::Engine::SQLite,                          \
+                                               ::quillory::test::Engine::PostgreSQL),                     \
+                             ::quillory::test::engineParamName)

@@ -11,7 +11,7 @@
 
 namespace {
 
-using quillory::test::SchemaEngine;
+using quillory::test::Engine;
 
 TEST(CreationScript, CommittedScriptsAreTheGeneratorsOutput)
 {
@@ -40,7 +40,7 @@ protected:
     QList<Column> columns(const QString& table) const
     {
         QList<Column> found;
-        if (engine() == SchemaEngine::SQLite) {
+        if (engine() == Engine::SQLite) {
             for (TLiteQuery q(dc.get(), QStringLiteral("PRAGMA table_info(") + table + QLatin1Char(')')); !q.eof(); q.next())
                 found.append({q.asString(1), q.asString(2), q.asInteger(3) != 0, q.asInteger(5) != 0});
         } else {
@@ -61,7 +61,7 @@ protected:
 
 TEST_P(CreatedDatabase, EveryTableMatchesItsSchemaClass)
 {
-    const bool sqlite = engine() == SchemaEngine::SQLite;
+    const bool sqlite = engine() == Engine::SQLite;
     const auto expectedType = [sqlite](TFieldType type) -> QString {
         switch (type) {
         case ftInteger:
@@ -107,7 +107,7 @@ TEST_P(CreatedDatabase, ReservedRowsIndexesAndCaseInsensitiveTexts)
 {
     EXPECT_EQ(db->value(QStringLiteral("SELECT COUNT(*) FROM Person WHERE Identifier = 1")).toInt(), 1);
     EXPECT_EQ(db->value(QStringLiteral("SELECT COUNT(*) FROM MedicalVisit WHERE Identifier = 1")).toInt(), 1);
-    const QString indexes = engine() == SchemaEngine::SQLite
+    const QString indexes = engine() == Engine::SQLite
                                 ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = 'MedicalBillDetails_MedicalBillID'")
                                 : QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname = 'medicalbilldetails_medicalbillid'");
     EXPECT_EQ(db->value(indexes).toInt(), 1);

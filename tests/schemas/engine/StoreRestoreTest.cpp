@@ -17,7 +17,7 @@
 
 namespace {
 
-using quillory::test::SchemaEngine;
+using quillory::test::Engine;
 
 class StoreRestore : public quillory::test::SchemaDatabaseTest {
 protected:

@@ -14,7 +14,7 @@
 
 namespace {
 
-using quillory::test::SchemaEngine;
+using quillory::test::Engine;
 
 const QStringList& hostileTexts()
 {
@@ -72,7 +72,7 @@ void expectSameValues(const TTableSchema& expected, const TTableSchema& actual, 
 }
 
 // (engine, number of the table in the catalogue)
-class TableRoundTrip : public ::testing::TestWithParam<std::tuple<SchemaEngine, int>>,
+class TableRoundTrip : public ::testing::TestWithParam<std::tuple<Engine, int>>,
                        protected quillory::test::SchemaDatabaseSession {
 protected:
     void SetUp() override
@@ -179,14 +179,14 @@ TEST_P(TableRoundTrip, StoreRestoreDelete)
     EXPECT_FALSE(another->restore());
 }
 
-std::string roundTripName(const ::testing::TestParamInfo<std::tuple<SchemaEngine, int>>& info)
+std::string roundTripName(const ::testing::TestParamInfo<std::tuple<Engine, int>>& info)
 {
-    return std::string(std::get<0>(info.param) == SchemaEngine::SQLite ? "SQLite_" : "PostgreSQL_")
+    return std::string(quillory::test::engineName(std::get<0>(info.param))) + "_"
            + TSchemaCatalog::tables().at(std::get<1>(info.param))->tableName;
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, TableRoundTrip,
-                         ::testing::Combine(::testing::Values(SchemaEngine::SQLite, SchemaEngine::PostgreSQL),
+                         ::testing::Combine(::testing::Values(Engine::SQLite, Engine::PostgreSQL),
                                             ::testing::Range(0, static_cast<int>(TSchemaCatalog::tables().size()))),
                          roundTripName);
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-using quillory::test::SchemaEngine;
+using quillory::test::Engine;
 
 // A delivered row's value of a column, or nullptr when the row leaves it out.
 const char* valueOf(const TDeliveredRow& row, const char* column)

@@ -17,7 +17,7 @@
 
 namespace {
 
-using quillory::test::SchemaEngine;
+using quillory::test::Engine;
 
 class LookupListDatabase : public quillory::test::SchemaDatabaseTest {
 protected:
@@ -29,7 +29,7 @@ protected:
 
     QString boolean(bool value) const
     {
-        if (engine() == SchemaEngine::SQLite)
+        if (engine() == Engine::SQLite)
             return value ? QStringLiteral("1") : QStringLiteral("0");
         return value ? QStringLiteral("true") : QStringLiteral("false");
     }

@@ -38,6 +38,11 @@ inline const char* engineName(Engine engine)
     return "?";
 }
 
+inline void PrintTo(Engine engine, std::ostream* out)
+{
+    *out << engineName(engine);
+}
+
 inline bool isPostgres(Engine engine) { return engine == Engine::PostgreSQL || engine == Engine::PostgreSQLOdbc; }
 
 // One fresh database. Setup statements run through exec() on a private connection of

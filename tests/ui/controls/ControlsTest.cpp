@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "data/DatabaseFixture.h"
+#include "support/DatabaseFixture.h"
 #include "foundation/IntList.h"
 #include "foundation/UndoStack.h"
 #include "support/WidgetPictures.h"

@@ -12,7 +12,7 @@
 
 #include <functional>
 
-#include "data/DatabaseFixture.h"
+#include "support/DatabaseFixture.h"
 #include "foundation/HtmlHelp.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/WidgetPictures.h"

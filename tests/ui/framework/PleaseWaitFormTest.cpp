@@ -11,7 +11,7 @@
 #include <QShortcut>
 #include <QWindow>
 
-#include "data/DatabaseFixture.h"
+#include "support/DatabaseFixture.h"
 #include "data/LookupSchema.h"
 #include "foundation/MousePointer.h"
 #include "support/TestHelpers.h"

@@ -8,19 +8,21 @@
 
 namespace {
 
-QString withoutNul(const QString& text)
+// The text as a literal may hold it: half of a surrogate pair becomes U+FFFD (an engine
+// that reads the statement as UTF-16 would take the half and the quote after it for one
+// character, and the literal would run on into the statement), and NUL is dropped.
+QString storable(const QString& text)
 {
-    if (!text.contains(QChar(0)))
-        return text;
-    QString result = text;
-    result.remove(QChar(0));
+    QString result = wellFormedText(text);
+    if (result.contains(QChar(0)))
+        result.remove(QChar(0));
     return result;
 }
 
 // Single quotes doubled, inside single quotes.
 QString quoted(const QString& text)
 {
-    return QLatin1Char('\'') + doubleSingleQuotes(withoutNul(text)) + QLatin1Char('\'');
+    return QLatin1Char('\'') + doubleSingleQuotes(storable(text)) + QLatin1Char('\'');
 }
 
 QString two(int n) { return QString::number(n).rightJustified(2, QLatin1Char('0')); }
@@ -176,7 +178,7 @@ QString boolean(int driverKind, TADODialect adoDialect, bool value)
 
 QString inStr(int dialect, const QString& search, const QString& column)
 {
-    const QString plain = doubleSingleQuotes(withoutNul(search));
+    const QString plain = doubleSingleQuotes(storable(search));
     const QString upper = upperCased(plain);
     switch (dialect) {
     case sdAccess: return QStringLiteral("InStr( UCase( ") + column + QStringLiteral(" ), '") + upper + QStringLiteral("' ) ");

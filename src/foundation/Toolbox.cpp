@@ -244,14 +244,14 @@ QString TToolbox::left(const QString& text, int n)
         return QString();
     if (count > 255)
         throw EToolboxError(QStringLiteral("left - string too long"), 7400);
-    return text.left(count);
+    return wholeCharacters(text, 0, count);
 }
 
 QString TToolbox::right(const QString& text, int n)
 {
     if (n <= 0)
         return QString();
-    return text.right(n);
+    return n >= text.size() ? text : wholeCharacters(text, text.size() - n);
 }
 
 QString TToolbox::mid(const QString& text, int start, int count)
@@ -265,10 +265,10 @@ QString TToolbox::mid(const QString& text, int start, int count)
         return QString();
     if (n > 32768)
         throw EToolboxError::plain(QStringLiteral("mid( %1..., %2, %3 ) -- limit of 32768 characters exceeded.")
-                                       .arg(text.left(10), 10)
+                                       .arg(wholeCharacters(text, 0, 10), 10)
                                        .arg(start)
                                        .arg(n));
-    return text.mid(from, n);
+    return wholeCharacters(text, from, n);
 }
 
 QString TToolbox::midToBuffer(const QString& text, int start, int count, QString& buffer)

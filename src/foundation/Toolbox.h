@@ -57,6 +57,8 @@ public:
     static QChar upCase(QChar c);
 
     // --- Substrings and texts ---
+    // Lengths count UTF-16 code units; a cut never splits a character in two (it is
+    // left out whole), so a result may be one unit shorter than asked.
     // The first n characters (n < 0: all); more than 255 raises 7400.
     static QString left(const QString& text, int n);
     // The last n characters.

@@ -3,6 +3,7 @@
 
 #include "data/DataController.h"
 #include "data/DatabaseFixture.h"
+#include "foundation/IsXxx.h"
 #include "platform/SystemLocale.h"
 #include "support/ScriptedMessageBox.h"
 
@@ -62,6 +63,34 @@ TEST(SqlLiterals, TextsPerDialect)
         EXPECT_EQ(controllerFor(c)->Q(QString()), "null") << c.provider;
     // A NUL would cut the statement on some engines: it is dropped.
     EXPECT_EQ(controllerFor(kPostgreSQL)->Q(QStringLiteral("a") + QChar(0) + QStringLiteral("'b")), "'a''b'");
+}
+
+TEST(SqlLiterals, HalfCharactersBecomeTheReplacementCharacterInEveryDialect)
+{
+    const QString hi(QChar(char16_t(0xD83D)));
+    const QString lo(QChar(char16_t(0xDE00)));
+    const QString r(QChar::ReplacementCharacter);
+    const struct {
+        QString in;
+        QString out;  // inside the quotes
+    } texts[] = {
+        {hi + "x'", r + "x''"},
+        {"x" + hi + "'y", "x" + r + "''y"},
+        {"x'" + hi, "x''" + r},
+        {lo + "x'", r + "x''"},
+        {"x" + lo + "'y", "x" + r + "''y"},
+        {"x'" + lo, "x''" + r},
+        {"x" + hi + lo, "x" + hi + lo},
+    };
+    for (const DialectCase& c : {kAccess, kSQLServer, kOracle, kDB2, kGeneric, kSQLite, kPostgreSQL}) {
+        auto dc = controllerFor(c);
+        for (const auto& t : texts) {
+            EXPECT_EQ(dc->Q(t.in), "'" + t.out + "'") << c.provider;
+            const QString inStr = dc->QInStr(t.in, QStringLiteral("c"));
+            EXPECT_TRUE(inStr.contains(t.out.toUpper()) || inStr.contains(t.out)) << c.provider << " " << inStr.toStdString();
+            EXPECT_EQ(wellFormedText(inStr), inStr) << c.provider;
+        }
+    }
 }
 
 TEST(SqlLiterals, DatesPerDialect)

@@ -105,6 +105,22 @@ TEST(ToolboxText, LeftRightAndMidLimits)
     EXPECT_EQ(buffer, "bc");
 }
 
+TEST(ToolboxText, CutsNeverSplitACharacter)
+{
+    const QString smile = QString::fromUtf8("😀");  // two code units
+    const QString text = "ab" + smile + "cd";
+    EXPECT_EQ(TToolbox::left(text, 3), "ab");
+    EXPECT_EQ(TToolbox::left(text, 4), "ab" + smile);
+    EXPECT_EQ(TToolbox::right(smile + "cd", 3), "cd");
+    EXPECT_EQ(TToolbox::right(text, 4), smile + "cd");
+    EXPECT_EQ(TToolbox::mid(text, 3, 2), "c");
+    EXPECT_EQ(TToolbox::mid(text, 1, 2), "b");
+    EXPECT_EQ(TToolbox::mid(text, 2, 2), smile);
+    // A long family name cut to its column ends before the emoji, not inside it.
+    const QString name = QString(254, 'x') + smile;
+    EXPECT_EQ(TToolbox::left(name, 255), QString(254, 'x'));
+}
+
 TEST(ToolboxMoney, FormatsAndReadsBack)
 {
     const struct {

@@ -160,8 +160,20 @@ double TToolbox::toReal(const QString& text)
     int count = 0;
     bool point = false;
     bool negative = false;
+    // A money text shows a negative amount in parentheses, "(1,234.50)": an opening one
+    // before the first digit and a closing one after the last make the value negative.
+    bool openBeforeDigits = false;
+    bool closedAfterDigits = false;
+    bool digits = false;
     for (const QChar c : text) {
+        if (c == QLatin1Char('('))
+            openBeforeDigits = openBeforeDigits || !digits;
+        else if (c == QLatin1Char(')'))
+            closedAfterDigits = digits;
+        else if (isDigit(c))
+            closedAfterDigits = false;
         if (isDigit(c)) {
+            digits = true;
             if (point) {
                 fraction += char(c.unicode());
                 ++count;
@@ -182,6 +194,8 @@ double TToolbox::toReal(const QString& text)
         value = (QByteArray("0") + whole + '.' + fraction + '0').toDouble();
     else
         value = (QByteArray("0") + whole).toDouble() + (fraction + "e-" + QByteArray::number(count)).toDouble();
+    if (openBeforeDigits && closedAfterDigits)
+        negative = true;
     return negative ? -value : value;
 }
 
@@ -189,7 +203,7 @@ double TToolbox::toRealFromText(const QString& text)
 {
     QString kept;
     for (const QChar c : text)
-        if (isDigit(c) || c == QLatin1Char('.') || c == QLatin1Char('-'))
+        if (isDigit(c) || c == QLatin1Char('.') || c == QLatin1Char('-') || c == QLatin1Char('(') || c == QLatin1Char(')'))
             kept += c;
     return toReal(kept);
 }

@@ -1,6 +1,7 @@
 #include "data/ActionQuery.h"
 
 #include "data/DataController.h"
+#include "data/SqliteTextRules.h"
 #include "foundation/MessageDlg.h"
 #include "platform/OdbcDrivers.h"
 
@@ -36,6 +37,8 @@ TActionQueryThread::TActionQueryThread(const QString& statement, TConnection* co
 
 bool TActionQueryThread::runHandshake(QSqlDatabase& db, int dialect, int driverKind, QSqlError* error)
 {
+    if (!sqliteTextRules::install(db, error))
+        return false;
     for (const QString& statement : handshakeStatements(dialect, driverKind, TOdbcDriverManager::dbmsName(db))) {
         QSqlQuery query(db);
         if (!query.exec(statement)) {

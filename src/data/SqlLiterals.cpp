@@ -46,27 +46,6 @@ QString clock(const Parts& p, QChar separator)
     return two(p.hour) + separator + two(p.minute) + separator + two(p.second);
 }
 
-// Upper case letter by letter, as the engines' own UPPER does: a letter never becomes
-// two ("ß" stays "ß", where a full mapping would give "SS" and the search would never
-// find the text it was given).
-QString upperCased(const QString& text)
-{
-    QString result;
-    result.reserve(text.size());
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            const char32_t upper = QChar::toUpper(QChar::surrogateToUcs4(c, text.at(i + 1)));
-            const QChar pair[2] = {QChar::highSurrogate(upper), QChar::lowSurrogate(upper)};
-            result.append(pair, 2);
-            ++i;
-        } else {
-            result += c.toUpper();
-        }
-    }
-    return result;
-}
-
 // PATINDEX reads %, _ and [ as wildcards: each is bracketed so it stands for itself.
 QString patternEscaped(const QString& text)
 {
@@ -179,7 +158,7 @@ QString boolean(int driverKind, TADODialect adoDialect, bool value)
 QString inStr(int dialect, const QString& search, const QString& column)
 {
     const QString plain = doubleSingleQuotes(storable(search));
-    const QString upper = upperCased(plain);
+    const QString upper = upperCaseLetters(plain);
     switch (dialect) {
     case sdAccess: return QStringLiteral("InStr( UCase( ") + column + QStringLiteral(" ), '") + upper + QStringLiteral("' ) ");
     case sdOracle: return QStringLiteral("INSTR( UPPER( ") + column + QStringLiteral(" ), '") + upper + QStringLiteral("' ) ");

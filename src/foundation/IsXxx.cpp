@@ -185,6 +185,24 @@ QString wholeCharacters(const QString& text, qsizetype start, qsizetype count)
     return text.mid(from, to - from);
 }
 
+QString upperCaseLetters(const QString& text)
+{
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            const char32_t upper = QChar::toUpper(QChar::surrogateToUcs4(c, text.at(i + 1)));
+            const QChar pair[2] = {QChar::highSurrogate(upper), QChar::lowSurrogate(upper)};
+            result.append(pair, 2);
+            ++i;
+        } else {
+            result += c.toUpper();
+        }
+    }
+    return result;
+}
+
 QString doubleDoubleQuotes(const QString& text)
 {
     QString result = text;

@@ -51,6 +51,11 @@ QString wellFormedText(const QString& text);
 // a start inside a pair moves past it, an end inside a pair moves before it.
 QString wholeCharacters(const QString& text, qsizetype start, qsizetype count = -1);
 
+// Upper case letter by letter, as the engines' own UPPER does: a letter never becomes
+// two ("ß" stays "ß", where a full mapping would give "SS" and a search would never find
+// the text it was given).
+QString upperCaseLetters(const QString& text);
+
 // SQL text escaping.
 QString doubleDoubleQuotes(const QString& text);
 QString doubleSingleQuotes(const QString& text);

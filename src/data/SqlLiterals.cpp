@@ -5,6 +5,7 @@
 #include "foundation/IsXxx.h"
 
 #include <cmath>
+#include <stdexcept>
 
 namespace {
 
@@ -32,9 +33,13 @@ struct Parts {
     int year, month, day, hour, minute, second;
 };
 
+// A value outside the calendar has no literal: it is refused, never written as a day
+// that no engine reads back.
 Parts partsOf(TDateTime value)
 {
     const QDateTime dt = fromDateTimeSerial(value);
+    if (!dt.isValid())
+        throw std::invalid_argument("the date is outside the calendar (years 1 to 9999)");
     const QTime t = dt.time();
     return {dt.date().year(), dt.date().month(), dt.date().day(), t.hour(), t.minute(), t.second()};
 }
@@ -117,9 +122,9 @@ QString timestamp(int dialect, TDateTime value)
 {
     if (value == kNullDate)
         return QStringLiteral("null");
+    const Parts p = partsOf(value);
     if (dialect == sdAccess)
         return formatDouble(13, 7, value);
-    const Parts p = partsOf(value);
     switch (dialect) {
     case sdOracle:
         return QStringLiteral("DATE( '") + isoDate(p) + QLatin1Char(' ') + clock(p, QLatin1Char('.')) +

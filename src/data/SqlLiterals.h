@@ -48,6 +48,8 @@ QString formatDouble(int width, int decimals, double value);
 // surrogate pair becomes U+FFFD: every literal is well-formed text.
 QString text(int dialect, const QString& value);
 QString integer(int value);
+// Dates and timestamps: a value outside the calendar (years 1 to 9999, see
+// isCalendarSerial) raises std::invalid_argument.
 QString date(int dialect, TDateTime value, bool allTimestamp);
 QString timestamp(int dialect, TDateTime value);
 // Two decimals; null for -1.0. A value that is not a number gives null and sets *invalid.

@@ -1,6 +1,8 @@
 // The literal builders of every dialect, by their exact texts.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "data/DataController.h"
 #include "data/DatabaseFixture.h"
 #include "foundation/IsXxx.h"
@@ -127,6 +129,21 @@ TEST(SqlLiterals, DatesPerDialect)
     TSystemLocale::setOverride(std::nullopt);
     EXPECT_EQ(controllerFor(kAccess)->QDate(k5March2003), "#03/05/2003#");
     EXPECT_EQ(controllerFor(kAccess)->QTimestamp(kNoon31Dec2003), "37986.5000000");
+}
+
+TEST(SqlLiterals, DaysOutsideTheCalendarAreRefusedInEveryDialect)
+{
+    const TDateTime outside[] = {-693594.0, 2958466.0, std::numeric_limits<double>::quiet_NaN(),
+                                 std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+    for (const DialectCase& c : {kAccess, kSQLServer, kOracle, kDB2, kGeneric, kSQLite, kPostgreSQL}) {
+        auto dc = controllerFor(c);
+        for (const TDateTime value : outside) {
+            EXPECT_THROW(dc->QDate(value), EDataControllerError) << c.provider << " " << value;
+            EXPECT_THROW(dc->QTimestamp(value), EDataControllerError) << c.provider << " " << value;
+        }
+        EXPECT_EQ(dc->QDate(-693593.0).contains(QStringLiteral("0001")), true) << c.provider;
+        EXPECT_EQ(dc->QDate(2958465.0).contains(QStringLiteral("9999")), true) << c.provider;
+    }
 }
 
 TEST(SqlLiterals, NumbersAlwaysUseAPoint)

@@ -262,6 +262,8 @@ const TTableSchema::TFieldValue& TTableSchema::accessorValue(int field) const
 
 void TTableSchema::setAccessorValue(int field, TFieldValue value)
 {
+    if (column(field).type == ftDateTime && !isCalendarSerial(std::get<double>(value)))
+        raiseInvalidConversion(accessorName("set", field), eoDateTimeConversion);
     if (!hasCurrentRecord())
         raiseAccessViolation(accessorName("set", field), eoAccessViolation);
     setCell(field, std::move(value));
@@ -504,6 +506,10 @@ QString TTableSchema::getSearchValue(int field) const
 void TTableSchema::setFieldValue(int field, int value)
 {
     checkField(field, "setFieldValue( Longint )", eoSetLongint);
+    if (column(field).type == ftDateTime && !isCalendarSerial(value))
+        raiseInvalidConversion(QStringLiteral("setFieldValue( ") + QString::fromLatin1(column(field).name)
+                                   + QStringLiteral(", Longint )"),
+                               eoDateTimeConversion);
     currentRecord("setFieldValue( Longint )", eoSetLongint);
     switch (column(field).type) {
     case ftInteger:
@@ -541,6 +547,11 @@ void TTableSchema::setFieldValueDateTime(int field, TDateTime value)
         raiseInvalidConversion(QStringLiteral("setFieldValueDateTime( ") + QString::fromLatin1(column(field).name)
                                    + QStringLiteral(", TDateTime )"),
                                eoDateTimeConversion);
+    // A day outside the calendar (or not a number) has no date to store or to show.
+    if (!isCalendarSerial(value))
+        raiseInvalidConversion(QStringLiteral("setFieldValueDateTime( ") + QString::fromLatin1(column(field).name)
+                                   + QStringLiteral(", TDateTime )"),
+                               eoDateTimeConversion);
     currentRecord("setFieldValueDateTime", eoSetDateTime);
     if (type == ftDateTime)
         setCell(field, value);
@@ -554,7 +565,7 @@ void TTableSchema::setFieldValue(int field, double value)
     const TFieldType type = column(field).type;
     const QString refusal = QStringLiteral("setFieldValue( ") + QString::fromLatin1(column(field).name)
                             + QStringLiteral(", Double )");
-    if (type == ftBoolean)
+    if (type == ftBoolean || (type == ftDateTime && !isCalendarSerial(value)))
         raiseInvalidConversion(refusal, eoDoubleConversion);
     currentRecord("setFieldValue( Double )", eoSetDouble);
     switch (type) {
@@ -858,8 +869,8 @@ QString TTableSchema::betweenUpperBound(int field) const
             ok = true;
         } else {
             serial = text.toDouble(&ok);
-            ok = ok && std::isfinite(serial);
         }
+        ok = ok && isCalendarSerial(serial);
         if (ok)
             return serial == std::trunc(serial) ? dc->QDate(serial) : dc->QTimestamp(serial);
     }

@@ -745,11 +745,11 @@ int compareValues(const TTableSchema::TFieldValue& a, const TTableSchema::TField
         const double y = std::get<double>(b);
         return *x < y ? -1 : (*x > y ? 1 : 0);
     }
-    // Texts in the order a reader expects: letter case only breaks ties.
+    // Texts by their character codes: letter case matters ("Zebra" before "apple"). The
+    // SQL comparisons ignore case; the in-memory order does not.
     if (const auto* s = std::get_if<QString>(&a)) {
-        const QString& t = std::get<QString>(b);
-        const int order = QString::compare(*s, t, Qt::CaseInsensitive);
-        return order != 0 ? order : QString::compare(*s, t, Qt::CaseSensitive);
+        const int order = QString::compare(*s, std::get<QString>(b), Qt::CaseSensitive);
+        return (order > 0) - (order < 0);
     }
     return int(std::get<bool>(a)) - int(std::get<bool>(b));
 }

@@ -502,6 +502,19 @@ TEST_F(TableSchemaTest, SortMovesWholeRecords)
     policy.sort(TPolicySchema::fIdentifier, false);
     policy.first();
     EXPECT_EQ(policy.getIdentifier(), 1);
+
+    // Texts compare by their character codes: "Zebra" before "apple", "Éclair" after both.
+    Sized<TPolicySchema> carriers(&dc);
+    const QStringList texts{"apple", "Zebra", "\u00c9clair", "Apple", "zebra"};
+    carriers.records(static_cast<int>(texts.size()));
+    i = 0;
+    for (bool more = carriers.first(); more; more = carriers.next())
+        carriers.setCarrier(texts.at(i++));
+    carriers.sort(TPolicySchema::fCarrier, true);
+    QStringList sorted;
+    for (bool more = carriers.first(); more; more = carriers.next())
+        sorted.append(carriers.getCarrier());
+    EXPECT_EQ(sorted, (QStringList{"Apple", "Zebra", "apple", "zebra", "\u00c9clair"}));
     EXPECT_EQ(raised([&] { policy.sort(40, true); }).code, 13852);
 
     Sized<TPolicySchema> single(&dc);

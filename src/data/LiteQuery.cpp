@@ -324,8 +324,16 @@ double TLiteQuery::singleDoubleDC(TDataController* controller, const QString& se
 
 QString TLiteQuery::singleString(const QString& select, bool allowEmpty)
 {
-    return failure::guarded<ELiteQueryError, ELiteQueryAccessViolation>(
-        5417, "singleString", [&] { return singleStringDC(TDataController::instance(), select, allowEmpty); });
+    bool noRow = false;
+    const QString value = failure::guarded<ELiteQueryError, ELiteQueryAccessViolation>(5417, "singleString", [&] {
+        TLiteQuery query(TDataController::instance(), select);
+        noRow = query.eof();
+        return noRow ? QString() : fieldAsString(query.getField(0));
+    });
+    // No row where one is required: the error of this method alone, its trace one line.
+    if (noRow && !allowEmpty)
+        throw ELiteQueryError(QStringList(), 5417, QStringLiteral("singleString"));
+    return value;
 }
 
 QString TLiteQuery::singleStringDC(TDataController* controller, const QString& select, bool allowEmpty)

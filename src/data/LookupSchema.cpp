@@ -57,7 +57,7 @@ void TLookupSchema::setIdentifier(int identifier)
 
 void TLookupSchema::setDescription(const QString& description)
 {
-    m_description = description.left(kDescriptionLength);
+    m_description = wholeCharacters(description, 0, kDescriptionLength);
     m_isModified = true;
 }
 
@@ -108,10 +108,10 @@ bool TLookupSchema::restoreVector()
                 firstRow = false;
                 TLookupRecord row;
                 if (m_textKey)
-                    row.textKey = fieldAsString(key).left(kTextKeyLength);
+                    row.textKey = wholeCharacters(fieldAsString(key), 0, kTextKeyLength);
                 else
                     row.key = fieldAsInteger(key);
-                row.description = query.asString(1).left(kDescriptionLength);
+                row.description = wholeCharacters(query.asString(1), 0, kDescriptionLength);
                 const QVariant itemData = query.getField(2);
                 row.itemData = itemData.isNull() ? 0.0 : fieldAsDouble(itemData);
                 m_rows.append(row);
@@ -212,7 +212,7 @@ bool TLookupSchema::restore()
         if (query->eof())
             return false;
         m_identifier = query->asInteger(0);
-        m_description = query->asString(1).left(kDescriptionLength);
+        m_description = wholeCharacters(query->asString(1), 0, kDescriptionLength);
         m_itemData = query->asDouble(2);
         m_isNew = false;
         return true;

@@ -7,22 +7,25 @@
 #include "foundation/IsXxx.h"
 
 #include <cmath>
+#include <stdexcept>
 
 namespace {
 
-QString withoutNul(const QString& text)
+// The text as a literal may hold it: half of a surrogate pair becomes U+FFFD (an engine
+// that reads the statement as UTF-16 would take the half and the quote after it for one
+// character, and the literal would run on into the statement), and NUL is dropped.
+QString storable(const QString& text)
 {
-    if (!text.contains(QChar(0)))
-        return text;
-    QString result = text;
-    result.remove(QChar(0));
+    QString result = wellFormedText(text);
+    if (result.contains(QChar(0)))
+        result.remove(QChar(0));
     return result;
 }
 
 // Single quotes doubled, inside single quotes.
 QString quoted(const QString& text)
 {
-    return QLatin1Char('\'') + doubleSingleQuotes(withoutNul(text)) + QLatin1Char('\'');
+    return QLatin1Char('\'') + doubleSingleQuotes(storable(text)) + QLatin1Char('\'');
 }
 
 QString two(int n) { return QString::number(n).rightJustified(2, QLatin1Char('0')); }
@@ -32,9 +35,13 @@ struct Parts {
     int year, month, day, hour, minute, second;
 };
 
+// A value outside the calendar has no literal: it is refused, never written as a day
+// that no engine reads back.
 Parts partsOf(TDateTime value)
 {
     const QDateTime dt = fromDateTimeSerial(value);
+    if (!dt.isValid())
+        throw std::invalid_argument("the date is outside the calendar (years 1 to 9999)");
     const QTime t = dt.time();
     return {dt.date().year(), dt.date().month(), dt.date().day(), t.hour(), t.minute(), t.second()};
 }
@@ -44,27 +51,6 @@ QString usDate(const Parts& p) { return two(p.month) + QLatin1Char('/') + two(p.
 QString clock(const Parts& p, QChar separator)
 {
     return two(p.hour) + separator + two(p.minute) + separator + two(p.second);
-}
-
-// Upper case letter by letter, as the engines' own UPPER does: a letter never becomes
-// two ("ß" stays "ß", where a full mapping would give "SS" and the search would never
-// find the text it was given).
-QString upperCased(const QString& text)
-{
-    QString result;
-    result.reserve(text.size());
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            const char32_t upper = QChar::toUpper(QChar::surrogateToUcs4(c, text.at(i + 1)));
-            const QChar pair[2] = {QChar::highSurrogate(upper), QChar::lowSurrogate(upper)};
-            result.append(pair, 2);
-            ++i;
-        } else {
-            result += c.toUpper();
-        }
-    }
-    return result;
 }
 
 // PATINDEX reads %, _ and [ as wildcards: each is bracketed so it stands for itself.
@@ -139,9 +125,9 @@ QString timestamp(int dialect, TDateTime value)
 {
     if (value == kNullDate)
         return QStringLiteral("null");
+    const Parts p = partsOf(value);
     if (dialect == sdAccess)
         return formatDouble(13, 7, value);
-    const Parts p = partsOf(value);
     switch (dialect) {
     case sdOracle:
         return QStringLiteral("DATE( '") + isoDate(p) + QLatin1Char(' ') + clock(p, QLatin1Char('.')) +
@@ -182,8 +168,8 @@ QString boolean(int driverKind, TADODialect adoDialect, bool value)
 
 QString inStr(int dialect, const QString& search, const QString& column)
 {
-    const QString plain = doubleSingleQuotes(withoutNul(search));
-    const QString upper = upperCased(plain);
+    const QString plain = doubleSingleQuotes(storable(search));
+    const QString upper = upperCaseLetters(plain);
     switch (dialect) {
     case sdAccess: return QStringLiteral("InStr( UCase( ") + column + QStringLiteral(" ), '") + upper + QStringLiteral("' ) ");
     case sdOracle: return QStringLiteral("INSTR( UPPER( ") + column + QStringLiteral(" ), '") + upper + QStringLiteral("' ) ");

@@ -22,16 +22,20 @@ QString formatDouble(int width, int decimals, double value);
 
 // A text literal; an empty text is null. Texts are always delimited by single quotes
 // with every single quote doubled; Access also turns "|" into "/". NUL characters are
-// dropped: no engine stores them in a text and some cut the statement there.
+// dropped: no engine stores them in a text and some cut the statement there. Half of a
+// surrogate pair becomes U+FFFD: every literal is well-formed text.
 QString text(int dialect, const QString& value);
 QString integer(int value);
+// Dates and timestamps: a value outside the calendar (years 1 to 9999, see
+// isCalendarSerial) raises std::invalid_argument.
 QString date(int dialect, TDateTime value, bool allTimestamp);
 QString timestamp(int dialect, TDateTime value);
 // Two decimals; null for -1.0. A value that is not a number gives null and sets *invalid.
 QString real(double value, bool* invalid = nullptr);
 // By driver kind and ADO dialect.
 QString boolean(int driverKind, TADODialect adoDialect, bool value);
-// The 1-based position of the search text in the column, case-insensitive.
+// The 1-based position of the search text in the column, case-insensitive. The search
+// text is made storable as a text literal is.
 QString inStr(int dialect, const QString& search, const QString& column);
 // Texts joined into one: NULL parts count as empty on SQLite and PostgreSQL.
 QString concat(int dialect, const QStringList& expressions);

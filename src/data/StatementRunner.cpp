@@ -2,6 +2,7 @@
 
 #include "data/DriverKind.h"
 #include "data/EngineDescription.h"
+#include "data/SqliteTextRules.h"
 #include "data/SqlLiterals.h"
 #include "platform/OdbcDrivers.h"
 
@@ -26,6 +27,8 @@ QStringList TStatementRunner::handshakeStatements(int dialect, int driverKind, c
 
 bool TStatementRunner::runHandshake(QSqlDatabase& db, int dialect, int driverKind, QSqlError* error)
 {
+    if (!sqliteTextRules::install(db, error))
+        return false;
     for (const QString& statement : handshakeStatements(dialect, driverKind, TOdbcDriverManager::dbmsName(db))) {
         QSqlQuery query(db);
         if (!query.exec(statement)) {

@@ -149,6 +149,60 @@ bool isCurrency(const QString& text)
     return isReal(plain);
 }
 
+QString wellFormedText(const QString& text)
+{
+    QString result;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (!c.isSurrogate())
+            continue;
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (result.isNull())
+            result = text;
+        result[i] = QChar::ReplacementCharacter;
+    }
+    return result.isNull() ? text : result;
+}
+
+QString wholeCharacters(const QString& text, qsizetype start, qsizetype count)
+{
+    const qsizetype length = text.size();
+    qsizetype from = qBound(qsizetype(0), start, length);
+    qsizetype to = count < 0 || count > length - from ? length : from + count;
+    // Between the two halves of a pair: the pair is left out at either end.
+    const auto splitsPair = [&](qsizetype at) {
+        return at > 0 && at < length && text.at(at - 1).isHighSurrogate() && text.at(at).isLowSurrogate();
+    };
+    if (splitsPair(from))
+        ++from;
+    if (to > from && splitsPair(to))
+        --to;
+    if (to <= from)
+        return QString();
+    return text.mid(from, to - from);
+}
+
+QString upperCaseLetters(const QString& text)
+{
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            const char32_t upper = QChar::toUpper(QChar::surrogateToUcs4(c, text.at(i + 1)));
+            const QChar pair[2] = {QChar::highSurrogate(upper), QChar::lowSurrogate(upper)};
+            result.append(pair, 2);
+            ++i;
+        } else {
+            result += c.toUpper();
+        }
+    }
+    return result;
+}
+
 QString doubleDoubleQuotes(const QString& text)
 {
     QString result = text;

@@ -43,6 +43,19 @@ bool isReal(const QString& text);
 // isReal of the trimmed text without "," and "$".
 bool isCurrency(const QString& text);
 
+// Whole characters. A character beyond the basic plane takes two code units (a surrogate
+// pair); half of one is no text any engine can read.
+// The text with every unpaired surrogate replaced by U+FFFD; whole pairs stay.
+QString wellFormedText(const QString& text);
+// At most count code units from start (count < 0: to the end), never half a character:
+// a start inside a pair moves past it, an end inside a pair moves before it.
+QString wholeCharacters(const QString& text, qsizetype start, qsizetype count = -1);
+
+// Upper case letter by letter, as the engines' own UPPER does: a letter never becomes
+// two ("ß" stays "ß", where a full mapping would give "SS" and a search would never find
+// the text it was given).
+QString upperCaseLetters(const QString& text);
+
 // SQL text escaping.
 QString doubleDoubleQuotes(const QString& text);
 QString doubleSingleQuotes(const QString& text);

@@ -160,8 +160,20 @@ double TToolbox::toReal(const QString& text)
     int count = 0;
     bool point = false;
     bool negative = false;
+    // A money text shows a negative amount in parentheses, "(1,234.50)": an opening one
+    // before the first digit and a closing one after the last make the value negative.
+    bool openBeforeDigits = false;
+    bool closedAfterDigits = false;
+    bool digits = false;
     for (const QChar c : text) {
+        if (c == QLatin1Char('('))
+            openBeforeDigits = openBeforeDigits || !digits;
+        else if (c == QLatin1Char(')'))
+            closedAfterDigits = digits;
+        else if (isDigit(c))
+            closedAfterDigits = false;
         if (isDigit(c)) {
+            digits = true;
             if (point) {
                 fraction += char(c.unicode());
                 ++count;
@@ -182,6 +194,8 @@ double TToolbox::toReal(const QString& text)
         value = (QByteArray("0") + whole + '.' + fraction + '0').toDouble();
     else
         value = (QByteArray("0") + whole).toDouble() + (fraction + "e-" + QByteArray::number(count)).toDouble();
+    if (openBeforeDigits && closedAfterDigits)
+        negative = true;
     return negative ? -value : value;
 }
 
@@ -189,7 +203,7 @@ double TToolbox::toRealFromText(const QString& text)
 {
     QString kept;
     for (const QChar c : text)
-        if (isDigit(c) || c == QLatin1Char('.') || c == QLatin1Char('-'))
+        if (isDigit(c) || c == QLatin1Char('.') || c == QLatin1Char('-') || c == QLatin1Char('(') || c == QLatin1Char(')'))
             kept += c;
     return toReal(kept);
 }
@@ -244,14 +258,14 @@ QString TToolbox::left(const QString& text, int n)
         return QString();
     if (count > 255)
         throw EToolboxError(QStringLiteral("left - string too long"), 7400);
-    return text.left(count);
+    return wholeCharacters(text, 0, count);
 }
 
 QString TToolbox::right(const QString& text, int n)
 {
     if (n <= 0)
         return QString();
-    return text.right(n);
+    return n >= text.size() ? text : wholeCharacters(text, text.size() - n);
 }
 
 QString TToolbox::mid(const QString& text, int start, int count)
@@ -265,10 +279,10 @@ QString TToolbox::mid(const QString& text, int start, int count)
         return QString();
     if (n > 32768)
         throw EToolboxError::plain(QStringLiteral("mid( %1..., %2, %3 ) -- limit of 32768 characters exceeded.")
-                                       .arg(text.left(10), 10)
+                                       .arg(wholeCharacters(text, 0, 10), 10)
                                        .arg(start)
                                        .arg(n));
-    return text.mid(from, n);
+    return wholeCharacters(text, from, n);
 }
 
 QString TToolbox::midToBuffer(const QString& text, int start, int count, QString& buffer)

@@ -43,9 +43,10 @@ public:
     static int toInteger(const QString& text);
     // As toInteger, decimal only.
     static int leadingInteger(const QString& text);
-    // Whole part, "." and fraction; "-" anywhere makes it negative; others skipped.
+    // Whole part, "." and fraction; "-" anywhere makes it negative, and so do parentheses
+    // around the digits, as formatCurrency shows a negative amount; others skipped.
     static double toReal(const QString& text);
-    // toReal of only the digits, "." and "-" of the text.
+    // toReal of only the digits, ".", "-" and parentheses of the text.
     static double toRealFromText(const QString& text);
     // "Y"/"T" true, "N"/"F" false, else toInteger <> 0; empty false.
     static bool toBoolean(const QString& text);
@@ -57,6 +58,8 @@ public:
     static QChar upCase(QChar c);
 
     // --- Substrings and texts ---
+    // Lengths count UTF-16 code units; a cut never splits a character in two (it is
+    // left out whole), so a result may be one unit shorter than asked.
     // The first n characters (n < 0: all); more than 255 raises 7400.
     static QString left(const QString& text, int n);
     // The last n characters.

@@ -3,7 +3,11 @@
 #include <cmath>
 
 namespace {
-const QDate kEpoch(1899, 12, 30);
+// 30 December 1899, as a constant: serials may be taken while other units are still
+// being initialised.
+constexpr QDate kEpoch = QDate::fromJulianDay(2415019);
+// Whole days beyond which no serial names a day of the calendar (years 1 to 9999).
+constexpr double kFarOut = 1e7;
 }
 
 TDateTime toDateTimeSerial(const QDate& date, const QTime& time)
@@ -23,6 +27,8 @@ TDateTime toDateTimeSerial(const QDateTime& dateTime)
 
 QDateTime fromDateTimeSerial(TDateTime serial)
 {
+    if (!std::isfinite(serial) || std::fabs(serial) > kFarOut)
+        return QDateTime();
     const double whole = std::trunc(serial);
     const double fraction = std::fabs(serial - whole);
     qint64 msecs = std::llround(fraction * 86400000.0);
@@ -31,5 +37,13 @@ QDateTime fromDateTimeSerial(TDateTime serial)
         msecs -= 86400000;
         days += serial < 0 ? -1 : 1;
     }
-    return QDateTime(kEpoch.addDays(days), QTime::fromMSecsSinceStartOfDay(static_cast<int>(msecs)));
+    const QDate date = kEpoch.addDays(days);
+    if (date.year() < 1 || date.year() > 9999)
+        return QDateTime();
+    return QDateTime(date, QTime::fromMSecsSinceStartOfDay(static_cast<int>(msecs)));
+}
+
+bool isCalendarSerial(TDateTime serial)
+{
+    return fromDateTimeSerial(serial).isValid();
 }

@@ -8,5 +8,9 @@ using TDateTime = double;
 // The serial of a date and time; a date or time that is not valid counts as 0.
 TDateTime toDateTimeSerial(const QDate& date, const QTime& time = QTime(0, 0));
 TDateTime toDateTimeSerial(const QDateTime& dateTime);
-// The date and time of a serial (times rounded to the millisecond).
+// The date and time of a serial (times rounded to the millisecond); the invalid
+// date-time for a serial outside the calendar (before 1 January 1, after 31 December
+// 9999), not a number or infinite.
 QDateTime fromDateTimeSerial(TDateTime serial);
+// True when the serial names a moment of the calendar, years 1 to 9999.
+bool isCalendarSerial(TDateTime serial);

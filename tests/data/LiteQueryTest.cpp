@@ -110,7 +110,18 @@ TEST_P(LiteQueryOnEngines, GlobalControllerHelpers)
     } catch (const ELiteQueryError& e) {
         EXPECT_EQ(e.code(), 5417);
         EXPECT_EQ(e.message(), "TLiteQuery::singleString");
+        // The method's own line only: the no-row exception leaves no line of its own.
+        EXPECT_EQ(e.trace(), QStringList{"5417 - TLiteQuery::singleString"});
     }
+    try {
+        TLiteQuery::singleString("SELECT Description FROM Bill WHERE Identifier = 99", false);
+        ADD_FAILURE() << "no row read as a value";
+    } catch (const ELiteQueryError& e) {
+        EXPECT_EQ(e.trace(), QStringList{"5417 - TLiteQuery::singleString"});
+    }
+    EXPECT_EQ(TLiteQuery::singleString("SELECT Description FROM Bill", true), "");
+    ASSERT_FALSE(global->actionQuery("INSERT INTO Bill (Identifier, Description) VALUES (7, 'seven')"));
+    EXPECT_EQ(TLiteQuery::singleString("SELECT Description FROM Bill", false), "seven");
     global->close();
 }
 

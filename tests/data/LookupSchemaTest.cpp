@@ -142,6 +142,15 @@ TEST_P(TLookupSchemaTest, DescriptionsAreCutAndUnknownIdentifiersHaveNone)
     EXPECT_FALSE(reasons->restore());
     reasons->setDescription(longText);
     EXPECT_EQ(reasons->getDescription().size(), 64);
+    // A character of two code units that would be split at the limit is left out whole.
+    const QString smile = QString::fromUtf8("😀");
+    reasons->setDescription(QString(63, 'y') + smile);
+    EXPECT_EQ(reasons->getDescription(), QString(63, 'y'));
+    if (engine() != quillory::test::Engine::SQLiteOdbc) {  // that route carries Latin-1 only
+        ASSERT_FALSE(dc->actionQuery("INSERT INTO Reasons VALUES (3, " + dc->Q(QString(63, 'z') + smile + "tail") + ", NULL)"));
+        TLookupSchemaCollection fresh(dc.get());
+        EXPECT_EQ(fresh.getTable("Reasons")->getDescriptionOf(3), QString(63, 'z'));
+    }
 }
 
 TEST_P(TLookupSchemaTest, PleaseWaitShowsForMoreThan500Rows)

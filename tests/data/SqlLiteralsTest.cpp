@@ -1,7 +1,10 @@
 // The literal builders of every dialect, by their exact texts.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "data/DataController.h"
+#include "foundation/IsXxx.h"
 #include "support/DatabaseFixture.h"
 #include "platform/SystemLocale.h"
 #include "support/ScriptedMessageBox.h"
@@ -64,6 +67,34 @@ TEST(SqlLiterals, TextsPerDialect)
     EXPECT_EQ(controllerFor(kPostgreSQL)->Q(QStringLiteral("a") + QChar(0) + QStringLiteral("'b")), "'a''b'");
 }
 
+TEST(SqlLiterals, HalfCharactersBecomeTheReplacementCharacterInEveryDialect)
+{
+    const QString hi(QChar(char16_t(0xD83D)));
+    const QString lo(QChar(char16_t(0xDE00)));
+    const QString r(QChar::ReplacementCharacter);
+    const struct {
+        QString in;
+        QString out;  // inside the quotes
+    } texts[] = {
+        {hi + "x'", r + "x''"},
+        {"x" + hi + "'y", "x" + r + "''y"},
+        {"x'" + hi, "x''" + r},
+        {lo + "x'", r + "x''"},
+        {"x" + lo + "'y", "x" + r + "''y"},
+        {"x'" + lo, "x''" + r},
+        {"x" + hi + lo, "x" + hi + lo},
+    };
+    for (const DialectCase& c : {kAccess, kSQLServer, kOracle, kDB2, kGeneric, kSQLite, kPostgreSQL}) {
+        auto dc = controllerFor(c);
+        for (const auto& t : texts) {
+            EXPECT_EQ(dc->Q(t.in), "'" + t.out + "'") << c.provider;
+            const QString inStr = dc->QInStr(t.in, QStringLiteral("c"));
+            EXPECT_TRUE(inStr.contains(t.out.toUpper()) || inStr.contains(t.out)) << c.provider << " " << inStr.toStdString();
+            EXPECT_EQ(wellFormedText(inStr), inStr) << c.provider;
+        }
+    }
+}
+
 TEST(SqlLiterals, DatesPerDialect)
 {
     struct Row {
@@ -98,6 +129,21 @@ TEST(SqlLiterals, DatesPerDialect)
     TSystemLocale::setOverride(std::nullopt);
     EXPECT_EQ(controllerFor(kAccess)->QDate(k5March2003), "#03/05/2003#");
     EXPECT_EQ(controllerFor(kAccess)->QTimestamp(kNoon31Dec2003), "37986.5000000");
+}
+
+TEST(SqlLiterals, DaysOutsideTheCalendarAreRefusedInEveryDialect)
+{
+    const TDateTime outside[] = {-693594.0, 2958466.0, std::numeric_limits<double>::quiet_NaN(),
+                                 std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+    for (const DialectCase& c : {kAccess, kSQLServer, kOracle, kDB2, kGeneric, kSQLite, kPostgreSQL}) {
+        auto dc = controllerFor(c);
+        for (const TDateTime value : outside) {
+            EXPECT_THROW(dc->QDate(value), EDataControllerError) << c.provider << " " << value;
+            EXPECT_THROW(dc->QTimestamp(value), EDataControllerError) << c.provider << " " << value;
+        }
+        EXPECT_EQ(dc->QDate(-693593.0).contains(QStringLiteral("0001")), true) << c.provider;
+        EXPECT_EQ(dc->QDate(2958465.0).contains(QStringLiteral("9999")), true) << c.provider;
+    }
 }
 
 TEST(SqlLiterals, NumbersAlwaysUseAPoint)

@@ -121,6 +121,59 @@ TEST(IsXxxNumberTests, SignsPointsAndCurrency)
     }
 }
 
+TEST(IsXxxWholeCharacters, HalvesOfPairsNeverSurvive)
+{
+    const QString hi(QChar(char16_t(0xD83D)));
+    const QString lo(QChar(char16_t(0xDE00)));
+    const QString r(QChar::ReplacementCharacter);
+    const QString smile = hi + lo;
+    const struct {
+        QString in;
+        QString out;
+    } cases[] = {
+        {"", ""},
+        {"plain", "plain"},
+        {smile, smile},
+        {hi + "a", r + "a"},
+        {"a" + hi + "b", "a" + r + "b"},
+        {"a" + hi, "a" + r},
+        {lo + "a", r + "a"},
+        {"a" + lo + "b", "a" + r + "b"},
+        {"a" + lo, "a" + r},
+        {lo + hi, r + r},
+        {hi + hi + lo, r + smile},
+        {smile + lo, smile + r},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(wellFormedText(c.in), c.out) << c.in.toStdString();
+
+    // Cuts leave a pair out whole rather than split it.
+    const QString text = "ab" + smile + "cd" + smile;  // a b H L c d H L
+    const struct {
+        qsizetype start;
+        qsizetype count;
+        QString out;
+    } cuts[] = {
+        {0, 2, "ab"},
+        {0, 3, "ab"},
+        {0, 4, "ab" + smile},
+        {3, 2, "c"},
+        {3, -1, "cd" + smile},
+        {2, 5, smile + "cd"},
+        {2, 1, ""},
+        {0, 7, "ab" + smile + "cd"},
+        {0, 99, text},
+        {-3, 2, "ab"},
+        {7, 1, ""},
+        {8, 1, ""},
+    };
+    for (const auto& c : cuts) {
+        const QString cut = wholeCharacters(text, c.start, c.count);
+        EXPECT_EQ(cut, c.out) << c.start << "," << c.count;
+        EXPECT_EQ(wellFormedText(cut), cut) << c.start << "," << c.count;
+    }
+}
+
 TEST(IsXxxQuotes, DoublesQuotesAndReplacesPipes)
 {
     EXPECT_EQ(doubleSingleQuotes("O'Neil"), "O''Neil");

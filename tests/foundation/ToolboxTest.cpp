@@ -50,7 +50,8 @@ TEST(ToolboxConversion, Reals)
         double value;
     } cases[] = {
         {"1,234.50", 1234.5}, {"$-3", -3}, {"1.2.3", 3.3}, {"", 0}, {".5", 0.5},
-        {"0.07", 0.07},       {"12", 12},  {"(2.00)", 2},
+        {"0.07", 0.07},       {"12", 12},  {"(2.00)", -2}, {"$(1,234.50)", -1234.5}, {"(-2)", -2},
+        {"2 (two)", 2},       {"(2", 2},   {"2)", 2},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(TToolbox::toReal(c.text), c.value) << c.text.toStdString();
@@ -105,6 +106,22 @@ TEST(ToolboxText, LeftRightAndMidLimits)
     EXPECT_EQ(buffer, "bc");
 }
 
+TEST(ToolboxText, CutsNeverSplitACharacter)
+{
+    const QString smile = QString::fromUtf8("😀");  // two code units
+    const QString text = "ab" + smile + "cd";
+    EXPECT_EQ(TToolbox::left(text, 3), "ab");
+    EXPECT_EQ(TToolbox::left(text, 4), "ab" + smile);
+    EXPECT_EQ(TToolbox::right(smile + "cd", 3), "cd");
+    EXPECT_EQ(TToolbox::right(text, 4), smile + "cd");
+    EXPECT_EQ(TToolbox::mid(text, 3, 2), "c");
+    EXPECT_EQ(TToolbox::mid(text, 1, 2), "b");
+    EXPECT_EQ(TToolbox::mid(text, 2, 2), smile);
+    // A long family name cut to its column ends before the emoji, not inside it.
+    const QString name = QString(254, 'x') + smile;
+    EXPECT_EQ(TToolbox::left(name, 255), QString(254, 'x'));
+}
+
 TEST(ToolboxMoney, FormatsAndReadsBack)
 {
     const struct {
@@ -130,8 +147,10 @@ TEST(ToolboxMoney, FormatsAndReadsBack)
         EXPECT_EQ(TToolbox::formatCurrency(c.value), c.text) << c.value;
     QLocale::setDefault(QLocale::c());
 
-    for (int cents = 1; cents < 300000; cents += 7) {
+    for (int cents = -300000; cents < 300000; cents += 7) {
         const double value = cents / 100.0;
+        if (value == -1.0)  // the null amount, shown as nothing
+            continue;
         ASSERT_EQ(TToolbox::toReal(TToolbox::formatCurrency(value)), value) << cents;
     }
 

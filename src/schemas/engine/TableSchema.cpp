@@ -263,6 +263,8 @@ const TTableSchema::TFieldValue& TTableSchema::accessorValue(int field) const
 
 void TTableSchema::setAccessorValue(int field, TFieldValue value)
 {
+    if (column(field).type == ftDateTime && !isCalendarSerial(std::get<double>(value)))
+        raiseInvalidConversion(accessorName("set", field), eoDateTimeConversion);
     if (!hasCurrentRecord())
         raiseAccessViolation(accessorName("set", field), eoAccessViolation);
     setCell(field, std::move(value));
@@ -505,6 +507,10 @@ QString TTableSchema::getSearchValue(int field) const
 void TTableSchema::setFieldValue(int field, int value)
 {
     checkField(field, "setFieldValue( Longint )", eoSetLongint);
+    if (column(field).type == ftDateTime && !isCalendarSerial(value))
+        raiseInvalidConversion(QStringLiteral("setFieldValue( ") + QString::fromLatin1(column(field).name)
+                                   + QStringLiteral(", Longint )"),
+                               eoDateTimeConversion);
     currentRecord("setFieldValue( Longint )", eoSetLongint);
     switch (column(field).type) {
     case ftInteger:
@@ -542,6 +548,11 @@ void TTableSchema::setFieldValueDateTime(int field, TDateTime value)
         raiseInvalidConversion(QStringLiteral("setFieldValueDateTime( ") + QString::fromLatin1(column(field).name)
                                    + QStringLiteral(", TDateTime )"),
                                eoDateTimeConversion);
+    // A day outside the calendar (or not a number) has no date to store or to show.
+    if (!isCalendarSerial(value))
+        raiseInvalidConversion(QStringLiteral("setFieldValueDateTime( ") + QString::fromLatin1(column(field).name)
+                                   + QStringLiteral(", TDateTime )"),
+                               eoDateTimeConversion);
     currentRecord("setFieldValueDateTime", eoSetDateTime);
     if (type == ftDateTime)
         setCell(field, value);
@@ -555,7 +566,7 @@ void TTableSchema::setFieldValue(int field, double value)
     const TFieldType type = column(field).type;
     const QString refusal = QStringLiteral("setFieldValue( ") + QString::fromLatin1(column(field).name)
                             + QStringLiteral(", Double )");
-    if (type == ftBoolean)
+    if (type == ftBoolean || (type == ftDateTime && !isCalendarSerial(value)))
         raiseInvalidConversion(refusal, eoDoubleConversion);
     currentRecord("setFieldValue( Double )", eoSetDouble);
     switch (type) {
@@ -735,11 +746,11 @@ int compareValues(const TTableSchema::TFieldValue& a, const TTableSchema::TField
         const double y = std::get<double>(b);
         return *x < y ? -1 : (*x > y ? 1 : 0);
     }
-    // Texts in the order a reader expects: letter case only breaks ties.
+    // Texts by their character codes: letter case matters ("Zebra" before "apple"). The
+    // SQL comparisons ignore case; the in-memory order does not.
     if (const auto* s = std::get_if<QString>(&a)) {
-        const QString& t = std::get<QString>(b);
-        const int order = QString::compare(*s, t, Qt::CaseInsensitive);
-        return order != 0 ? order : QString::compare(*s, t, Qt::CaseSensitive);
+        const int order = QString::compare(*s, std::get<QString>(b), Qt::CaseSensitive);
+        return (order > 0) - (order < 0);
     }
     return int(std::get<bool>(a)) - int(std::get<bool>(b));
 }
@@ -859,8 +870,8 @@ QString TTableSchema::betweenUpperBound(int field) const
             ok = true;
         } else {
             serial = text.toDouble(&ok);
-            ok = ok && std::isfinite(serial);
         }
+        ok = ok && isCalendarSerial(serial);
         if (ok)
             return serial == std::trunc(serial) ? dc->QDate(serial) : dc->QTimestamp(serial);
     }

@@ -238,6 +238,40 @@ TEST_F(TableSchemaTest, ShownRealsReadBackInTheUsersLocale)
     }
 }
 
+// Every form an amount is shown in (the money texts with and without the dollar sign,
+// the field's own text in the user's locale) reads back as the same amount, negative
+// amounts included: a record shown and saved unchanged keeps its sign.
+TEST_F(TableSchemaTest, ShownAmountsReadBackWithTheirSign)
+{
+    const double amounts[] = {-2.0, -0.5, -0.01, -1234.5, -1234567.89, -1000.0, 0.0, 0.01, 2.0, 1234.5, 1234567.89};
+    const QLocale locales[] = {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
+                               QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::French, QLocale::France),
+                               QLocale(QLocale::German, QLocale::Switzerland)};
+    for (const QLocale& locale : locales) {
+        QLocale::setDefault(locale);
+        for (const double amount : amounts) {
+            TPolicySchema shown(&dc);
+            shown.setLifetimeLimit(amount);
+            const QString forms[] = {
+                TToolbox::formatCurrency(amount),
+                QStringLiteral("$") + TToolbox::formatCurrency(amount),
+                TToolbox::formatCurrencyField(QVariant(amount)),
+                shown.getFieldValue(TPolicySchema::fLifetimeLimit),
+            };
+            for (const QString& form : forms) {
+                const std::string where = locale.name().toStdString() + " " + std::to_string(amount) + " \"" + form.toStdString() + "\"";
+                TPolicySchema read(&dc);
+                read.setFieldValue(TPolicySchema::fLifetimeLimit, form);
+                EXPECT_DOUBLE_EQ(read.getLifetimeLimit(), amount) << where;
+                if (form != shown.getFieldValue(TPolicySchema::fLifetimeLimit)) {
+                    EXPECT_DOUBLE_EQ(TToolbox::toReal(form), amount) << where;
+                    EXPECT_DOUBLE_EQ(TToolbox::toRealFromText(form), amount) << where;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(TableSchemaTest, DatesAsTextFollowTheSystemsSeparatorAndOrder)
 {
     TSystemLocale locale;
@@ -468,6 +502,19 @@ TEST_F(TableSchemaTest, SortMovesWholeRecords)
     policy.sort(TPolicySchema::fIdentifier, false);
     policy.first();
     EXPECT_EQ(policy.getIdentifier(), 1);
+
+    // Texts compare by their character codes: "Zebra" before "apple", "Éclair" after both.
+    Sized<TPolicySchema> carriers(&dc);
+    const QStringList texts{"apple", "Zebra", "\u00c9clair", "Apple", "zebra"};
+    carriers.records(static_cast<int>(texts.size()));
+    i = 0;
+    for (bool more = carriers.first(); more; more = carriers.next())
+        carriers.setCarrier(texts.at(i++));
+    carriers.sort(TPolicySchema::fCarrier, true);
+    QStringList sorted;
+    for (bool more = carriers.first(); more; more = carriers.next())
+        sorted.append(carriers.getCarrier());
+    EXPECT_EQ(sorted, (QStringList{"Apple", "Zebra", "apple", "zebra", "\u00c9clair"}));
     EXPECT_EQ(raised([&] { policy.sort(40, true); }).code, 13852);
 
     Sized<TPolicySchema> single(&dc);

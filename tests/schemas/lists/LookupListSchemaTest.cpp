@@ -195,8 +195,8 @@ TEST_F(LookupListSchemaTest, LocateAndMoveToTakeTheirOwnColumns)
     EXPECT_FALSE(statuses.moveTo(TMedicalBillStatusListSchema::fWantLetter, QStringLiteral("false")));
 }
 
-// Descriptions sort as a reader expects, whatever their letter case.
-TEST_F(LookupListSchemaTest, DescriptionsSortWithoutRegardToCase)
+// Descriptions sort by their character codes: letter case matters, capitals first.
+TEST_F(LookupListSchemaTest, DescriptionsSortByCharacterCode)
 {
     Sized<TClaimStatusListSchema> statuses(&access);
     const QStringList texts{"Zebra", "apple", "Mango", "", "banana", "Apple"};
@@ -211,9 +211,9 @@ TEST_F(LookupListSchemaTest, DescriptionsSortWithoutRegardToCase)
         return found;
     };
     statuses.sort(TClaimStatusListSchema::fDescription, true);
-    EXPECT_EQ(order(), (QStringList{"", "Apple", "apple", "banana", "Mango", "Zebra"}));
+    EXPECT_EQ(order(), (QStringList{"", "Apple", "Mango", "Zebra", "apple", "banana"}));
     statuses.sort(TClaimStatusListSchema::fDescription, false);
-    EXPECT_EQ(order(), (QStringList{"Zebra", "Mango", "banana", "apple", "Apple", ""}));
+    EXPECT_EQ(order(), (QStringList{"banana", "apple", "Zebra", "Mango", "Apple", ""}));
 }
 
 // The record window keeps ItemData in a hidden field as getFieldValue's text and sets it

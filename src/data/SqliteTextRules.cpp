@@ -1,0 +1,92 @@
+#include "data/SqliteTextRules.h"
+
+#include <QSqlDriver>
+#include <QVariant>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+#include "foundation/IsXxx.h"
+
+namespace {
+
+QString textOf(const void* data, int bytes)
+{
+    return QString::fromUtf8(static_cast<const char*>(data), bytes);
+}
+
+// UTF-16 code units put in code point order: units of a surrogate pair come after every
+// other unit of the basic plane.
+int codePointRank(char16_t unit)
+{
+    if (unit >= 0xE000)
+        return unit - 0x800;
+    if (unit >= 0xD800)
+        return unit + 0x2000;
+    return unit;
+}
+
+int nocase(void*, int bytesA, const void* a, int bytesB, const void* b)
+{
+    return sqliteTextRules::compareFolded(textOf(a, bytesA), textOf(b, bytesB));
+}
+
+void upper(sqlite3_context* context, int, sqlite3_value** arguments)
+{
+    if (sqlite3_value_type(arguments[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const unsigned char* data = sqlite3_value_text(arguments[0]);
+    const int bytes = sqlite3_value_bytes(arguments[0]);
+    if (!data) {
+        sqlite3_result_error_nomem(context);
+        return;
+    }
+    const QByteArray result = upperCaseLetters(textOf(data, bytes)).toUtf8();
+    sqlite3_result_text(context, result.constData(), static_cast<int>(result.size()), SQLITE_TRANSIENT);
+}
+
+}  // namespace
+
+namespace sqliteTextRules {
+
+int compareFolded(const QString& a, const QString& b)
+{
+    const QString x = a.toCaseFolded();
+    const QString y = b.toCaseFolded();
+    const qsizetype n = std::min(x.size(), y.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t p = x.at(i).unicode();
+        const char16_t q = y.at(i).unicode();
+        if (p != q)
+            return codePointRank(p) < codePointRank(q) ? -1 : 1;
+    }
+    return x.size() == y.size() ? 0 : (x.size() < y.size() ? -1 : 1);
+}
+
+bool install(const QSqlDatabase& db, QSqlError* error)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return true;
+    sqlite3* connection = *static_cast<sqlite3* const*>(handle.constData());
+    if (!connection)
+        return true;
+    // UTF-8, the encoding the built-in ones are registered for: only then do these take
+    // their place.
+    int result = sqlite3_create_collation_v2(connection, "NOCASE", SQLITE_UTF8, nullptr, nocase, nullptr);
+    if (result == SQLITE_OK)
+        result = sqlite3_create_function_v2(connection, "upper", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, upper,
+                                            nullptr, nullptr, nullptr);
+    if (result == SQLITE_OK)
+        return true;
+    if (error)
+        *error = QSqlError(QStringLiteral("The letter-case rules could not be installed"),
+                           QString::fromUtf8(sqlite3_errmsg(connection)), QSqlError::ConnectionError,
+                           QString::number(result));
+    return false;
+}
+
+}  // namespace sqliteTextRules

@@ -1,0 +1,68 @@
+// The letter-case collation of SQLite connections: equal but for case in every script,
+// code point order otherwise, and for ASCII texts the very order of SQLite's own NOCASE
+// (so indexes written by the standard tool stay in order).
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "data/SqliteTextRules.h"
+
+namespace {
+
+int sign(int n) { return (n > 0) - (n < 0); }
+
+// SQLite's built-in NOCASE: A-Z folded to a-z, then compared byte by byte.
+int asciiNocase(const QByteArray& a, const QByteArray& b)
+{
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; };
+    for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i) {
+        const unsigned char p = static_cast<unsigned char>(lower(a.at(i)));
+        const unsigned char q = static_cast<unsigned char>(lower(b.at(i)));
+        if (p != q)
+            return p < q ? -1 : 1;
+    }
+    return sign(int(a.size() - b.size()));
+}
+
+}  // namespace
+
+TEST(SqliteTextRules, FoldedComparison)
+{
+    const struct {
+        const char* a;
+        const char* b;
+        int order;
+    } cases[] = {
+        {"müller", "MÜLLER", 0},
+        {"Ärger", "ärger", 0},
+        {"École", "ÉCOLE", 0},
+        {"Σοφια", "ΣΟΦΙΑ", 0},
+        {"Дмитрий", "дмитрий", 0},
+        {"Straße", "STRASSE", 1},  // one letter never becomes two
+        {"muller", "müller", -1},
+        {"a", "B", -1},
+        {"", "a", -1},
+        {"abc", "ab", 1},
+        // Code point order, not UTF-16 unit order: U+1F600 comes after U+FFFD.
+        {"\xF0\x9F\x98\x80", "\xEF\xBF\xBD", 1},
+    };
+    for (const auto& c : cases) {
+        const QString a = QString::fromUtf8(c.a);
+        const QString b = QString::fromUtf8(c.b);
+        EXPECT_EQ(sign(sqliteTextRules::compareFolded(a, b)), c.order) << c.a << " " << c.b;
+        EXPECT_EQ(sign(sqliteTextRules::compareFolded(b, a)), -c.order) << c.a << " " << c.b;
+    }
+
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> character(32, 126);
+    std::uniform_int_distribution<int> length(0, 6);
+    for (int i = 0; i < 20000; ++i) {
+        QByteArray a, b;
+        for (int n = length(random); n > 0; --n)
+            a += char(character(random));
+        for (int n = length(random); n > 0; --n)
+            b += char(character(random));
+        ASSERT_EQ(sign(sqliteTextRules::compareFolded(QString::fromLatin1(a), QString::fromLatin1(b))), asciiNocase(a, b))
+            << a.constData() << " / " << b.constData();
+    }
+}

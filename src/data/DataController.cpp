@@ -104,16 +104,21 @@ void TDataController::reset()
     });
 }
 
+void TDataController::applyProvider()
+{
+    m_driverKind = databaseDriverName(m_provider);
+    if (m_driverKind == dkOLE || m_driverKind == dkODBCDriver)
+        m_providerName = m_provider.mid(m_provider.indexOf(QLatin1Char(':')) + 1).trimmed();
+    else
+        m_providerName.clear();
+    if (m_driverKind != dkOLE && m_driverKind != dkODBCDriver)
+        setADODialect(addNIL);
+}
+
 bool TDataController::open(bool quiet)
 {
     return failure::guardedNoted<EDataControllerError, EDataControllerAccessViolation>(3031, "open", [&] {
-        m_driverKind = databaseDriverName(m_provider);
-        if (m_driverKind == dkOLE || m_driverKind == dkODBCDriver)
-            m_providerName = m_provider.mid(m_provider.indexOf(QLatin1Char(':')) + 1).trimmed();
-        else
-            m_providerName.clear();
-        if (m_driverKind != dkOLE && m_driverKind != dkODBCDriver)
-            setADODialect(addNIL);
+        applyProvider();
         if (getAvailableConnection(false, quiet)) {
             setStatus(csReady);
             return true;
@@ -561,10 +566,11 @@ void TDataController::setMultiThread(bool value)
 
 void TDataController::setProvider(const QString& value)
 {
-    const int kind = value.isEmpty() ? dkNone : databaseDriverName(value);
+    // An unknown name raises here and the property keeps its old value. The driver kind,
+    // the provider name and so the dialect follow from the text at the next open.
+    if (!value.isEmpty())
+        databaseDriverName(value);
     m_provider = value;
-    m_driverKind = kind;
-    m_providerName = kind == dkOLE || kind == dkODBCDriver ? value.mid(value.indexOf(QLatin1Char(':')) + 1).trimmed() : QString();
 }
 
 QString TDataController::getTrustedUsername() const

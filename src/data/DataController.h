@@ -35,6 +35,9 @@ public:
     void reset();
     // Opens the first connection; true and Status csReady when it could be opened.
     bool open(bool quiet = false);
+    // What open does first: the driver kind and provider name from Provider (an unknown
+    // or empty name raises 3011). Writing Provider alone changes neither.
+    void applyProvider();
     // Clears the login values, Status csClosed, closes the connections unless DirtyClose.
     void close();
     // A free connection (reserved: csBusy) or nullptr when an open failed quietly.

@@ -243,6 +243,16 @@ TEST_P(ControllerOnEngines, OpensWithTheEnginesDialectAndHandshake)
     }
     const char* dbms = engine() == Engine::PostgreSQLOdbc ? "PostgreSQL" : engine() == Engine::SQLiteOdbc ? "SQLite" : "";
     EXPECT_EQ(TOdbcDriverManager::dbmsName(c->database()), dbms);
+    // Writing another provider changes neither the driver kind nor the dialect of the open
+    // connection: the literals stay those of the engine until the next open.
+    const int dialect = dc->getDialect();
+    const int kind = dc->getDriverKind();
+    const QString literal = dc->QBool(true);
+    dc->setProvider(QStringLiteral("ORACLE"));
+    EXPECT_EQ(dc->getDialect(), dialect);
+    EXPECT_EQ(dc->getDriverKind(), kind);
+    EXPECT_EQ(dc->QBool(true), literal);
+    EXPECT_EQ(dc->getProvider(), "ORACLE");
     EXPECT_EQ(TTableRights::getPermission(dc.get(), dc->getUsername(), "nosuchtable"), quillory::test::isPostgres(engine()) ? 0 : 15);
     ASSERT_TRUE(db->exec("CREATE TABLE Rights (Identifier INTEGER)"));
     EXPECT_EQ(TTableRights::getTablePermission(dc.get(), "Rights"), 15);

@@ -21,6 +21,7 @@ std::unique_ptr<TDataController> controllerFor(const DialectCase& c)
 {
     auto dc = std::make_unique<TDataController>();
     dc->setProvider(QString::fromLatin1(c.provider));
+    dc->applyProvider();
     dc->setADODialect(c.adoDialect);
     return dc;
 }

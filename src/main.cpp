@@ -4,6 +4,7 @@
 
 #include "Version.h"
 #include "ui/framework/MessageDlgWindow.h"
+#include "ui/framework/PleaseWaitForm.h"
 
 int main(int argc, char** argv)
 {
@@ -16,6 +17,8 @@ int main(int argc, char** argv)
     // Every message box of the program is the program's own window.
     TMessageDlgPresenter messageBox;
     TfrmMessageDlg::setPresenter(&messageBox);
+    // Long jobs on the main thread show the please-wait window.
+    TfrmPleaseWait::install();
 
     QMainWindow window;
     window.setWindowTitle(QStringLiteral(QUILLORY_PRODUCT_NAME));

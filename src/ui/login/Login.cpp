@@ -20,6 +20,7 @@
 #include "ui/controls/LiteEdit.h"
 #include "ui/controls/LiteLabel.h"
 #include "ui/controls/LiteSpeedButton.h"
+#include "ui/login/ImageTiler.h"
 #include "ui/login/LoginStore.h"
 
 namespace {
@@ -242,6 +243,8 @@ void TfrmLogin::buildControls()
     grid->addWidget(m_chkAutoLogin, row++, 0, 1, 3);
     grid->setRowStretch(row, 1);
     outer->addWidget(panel, 1);
+    m_tiler = new TImageTiler(this);
+    m_tiler->setPanel(panel);
 
     setTabOrder(m_listConnection, m_txtDatabase);
     setTabOrder(m_txtDatabase, m_txtSource);
@@ -721,6 +724,14 @@ QStringList TfrmLogin::connectionNames() const
     for (int i = 0; i < m_listConnection->count(); ++i)
         names << m_listConnection->itemText(i);
     return names;
+}
+
+void TfrmLogin::setBackgroundTile(const QPixmap& picture)
+{
+    failure::guarded<ELoginError>(5607, "formShow", [&] {
+        m_tiler->setGraphic(picture);
+        m_tiler->paint();
+    });
 }
 
 void TfrmLogin::setFileChooser(FileChooser chooser)

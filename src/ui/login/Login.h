@@ -20,6 +20,8 @@ class TLiteComboBox;
 class TLiteEdit;
 class TLiteLabel;
 class TLiteSpeedButton;
+class TImageTiler;
+class QPixmap;
 
 QUILLORY_UNIT_ERROR(ELoginError, "TFrmLogin::");
 
@@ -81,6 +83,9 @@ public:
     QString getRegistryKey() const { return m_registryKey; }
     void setRegistryKey(const QString& value) { m_registryKey = value; }
     bool secretStoreAvailable() const { return m_secretsAvailable; }
+    // The picture tiled behind the fields (none by default).
+    void setBackgroundTile(const QPixmap& picture);
+    TImageTiler* tiler() const { return m_tiler; }
 
     QString getDefaultProvider() const { return m_defaultProvider; }
     void setDefaultProvider(const QString& value);
@@ -193,4 +198,5 @@ private:
     TLiteLabel* m_lblNewPassword = nullptr;
     TLiteLabel* m_txtNode = nullptr;
     TLiteCheckBox* m_chkAutoLogin = nullptr;
+    TImageTiler* m_tiler = nullptr;
 };

@@ -24,6 +24,7 @@
 #include "ui/controls/LiteComboBox.h"
 #include "ui/controls/LiteEdit.h"
 #include "ui/controls/LiteSpeedButton.h"
+#include "ui/login/ImageTiler.h"
 #include "ui/login/Login.h"
 #include "ui/login/LoginStore.h"
 
@@ -575,3 +576,15 @@ INSTANTIATE_TEST_SUITE_P(Engines, LoginDatabaseTest,
                          quillory::test::engineParamName);
 
 }  // namespace
+
+TEST(ImageTiler, CountsWholePicturesAndARemainderOfAtLeastTwoPixels)
+{
+    EXPECT_EQ(TImageTiler::tileCount(100, 30), 4);  // remainder 10
+    EXPECT_EQ(TImageTiler::tileCount(90, 30), 3);  // remainder 0
+    EXPECT_EQ(TImageTiler::tileCount(91, 30), 3);  // remainder 1
+    EXPECT_EQ(TImageTiler::tileCount(92, 30), 4);  // remainder 2
+    EXPECT_EQ(TImageTiler::tileCount(10, 0), 0);
+    // A brick pattern: odd columns half a picture lower.
+    const QList<QPoint> expected = {{0, 0}, {30, 10}, {0, 20}, {30, 30}};
+    EXPECT_EQ(TImageTiler::tilePositions(60, 40, 30, 20), expected);
+}

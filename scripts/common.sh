@@ -7,7 +7,7 @@ BUILD_PACKAGES=(g++ cmake ninja-build pkg-config
   xdg-utils sqlite3 libsqlite3-dev fonts-dejavu-core)
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev
   postgresql postgresql-contrib odbc-postgresql libsqliteodbc
-  poppler-utils qpdf fonts-liberation2)
+  poppler-utils qpdf fonts-liberation2 dbus gnome-keyring)
 
 ensure_packages() {
   local missing=()

@@ -36,7 +36,9 @@ TfrmNotepad::TfrmNotepad(QWidget* parent) : TViewDialog(parent, QStringLiteral("
     m_ok->setModalResult(mrOk);
     m_cancel = makeButton("cmdCancel", QStyle::SP_DialogCancelButton, "Cancel");
     m_cancel->setModalResult(mrCancel);
-    m_help = makeButton("cmdHelp", QStyle::SP_DialogHelpButton, "HELP!");
+    m_help = makeButton("cmdHelp", QStyle::SP_CustomBase, "HELP!");
+    m_help->setIcon(QIcon());
+    m_help->setText(QStringLiteral("?"));
     m_help->setHelp(true);
     bar->addWidget(m_ok);
     bar->addWidget(m_cancel);

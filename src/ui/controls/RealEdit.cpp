@@ -39,8 +39,7 @@ void TRealEdit::placeButton()
 void TRealEdit::resizeEvent(QResizeEvent* event)
 {
     TLiteEdit::resizeEvent(event);
-    if (m_button->isVisible() || !isVisible())
-        placeButton();
+    placeButton();
 }
 
 QString TRealEdit::formatValue(double value, bool thousands, bool currency, int places)

@@ -23,7 +23,11 @@ QChar firstSeparator(const QString& format, QChar fallback)
 
 TSystemLocale TSystemLocale::fromMachine()
 {
-    const QLocale locale = QLocale::system();
+    return fromLocale(QLocale::system());
+}
+
+TSystemLocale TSystemLocale::fromLocale(const QLocale& locale)
+{
     TSystemLocale result;
     const QString dateFormat = locale.dateFormat(QLocale::ShortFormat).toLower();
     const qsizetype d = dateFormat.indexOf(QLatin1Char('d'));
@@ -39,6 +43,18 @@ TSystemLocale TSystemLocale::fromMachine()
     result.timeSeparator = firstSeparator(locale.timeFormat(QLocale::ShortFormat), QLatin1Char(':'));
     result.amDesignator = locale.amText();
     result.pmDesignator = locale.pmText();
+    // Qt gives these as texts; every locale we know of uses one character for each.
+    const QString decimal = locale.decimalPoint();
+    const QString group = locale.groupSeparator();
+    const QString minus = locale.negativeSign();
+    if (decimal.size() == 1)
+        result.decimalSeparator = decimal.at(0);
+    if (group.size() == 1 && group.at(0) != result.decimalSeparator)
+        result.groupSeparator = group.at(0);
+    if (minus.size() == 1)
+        result.negativeSign = minus.at(0);
+    if (result.groupSeparator == result.decimalSeparator)
+        result.groupSeparator = result.decimalSeparator == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(',');
     return result;
 }
 

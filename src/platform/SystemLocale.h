@@ -1,8 +1,11 @@
 #pragma once
-// What the user's locale says about dates and times: the date order, the separators and
-// the morning/afternoon designators. Tests set their own instead of the machine's.
+// What the user's locale says about dates, times and numbers: the date order, the
+// separators, the morning/afternoon designators, the decimal mark, the thousands
+// separator and the minus sign. Tests set their own instead of the machine's.
 #include <QChar>
 #include <QString>
+
+class QLocale;
 
 #include <optional>
 
@@ -13,11 +16,16 @@ struct TSystemLocale {
     QChar timeSeparator = QLatin1Char(':');
     QString amDesignator = QStringLiteral("AM");
     QString pmDesignator = QStringLiteral("PM");
+    QChar decimalSeparator = QLatin1Char('.');
+    QChar groupSeparator = QLatin1Char(',');
+    QChar negativeSign = QLatin1Char('-');
 
     // The locale in force: the override when one is set, else the machine's.
     static const TSystemLocale& current();
     // Read from QLocale::system().
     static TSystemLocale fromMachine();
+    // Read from a named locale (tests use it to stand in for a user's machine).
+    static TSystemLocale fromLocale(const QLocale& locale);
     // Sets (or, with nullopt, clears) the override.
     static void setOverride(std::optional<TSystemLocale> locale);
 };

@@ -1,0 +1,34 @@
+#pragma once
+// Number texts of the numeric edit and the calculator. Internal texts are in one fixed
+// form ("-1234.5", "1.5E-7") that reads back exactly; what the user sees uses the
+// user's decimal mark, thousands separator and minus sign, and reads back exactly too.
+#include <QString>
+
+struct TSystemLocale;
+
+namespace numbertext {
+
+// The value rounded half away from zero (on its 15-digit decimal form, so 1.005 gives
+// 1.01 as it reads) to `places` decimals: "-1234.50". No sign on a zero result.
+QString fixed(double value, int places);
+
+// At most `precision` significant digits, without trailing zeros, in exponent form
+// ("1.5E-7", "1E20") when the exponent is below -4 or at least the precision.
+QString general(double value, int precision);
+
+// A text of the fixed form shown in the user's way: decimal mark, minus sign and,
+// when `grouping`, the thousands separator.
+QString toUser(const QString& text, bool grouping, const TSystemLocale& locale);
+
+// Reads a number as a user may have typed or seen it: the user's decimal mark and
+// thousands separator, "." as decimal mark where it is not the thousands separator, a
+// minus sign anywhere or parentheses around the amount for a negative value, a "$" or
+// blanks anywhere, an exponent ("E-7"). A separator that is not followed by a group of
+// exactly three digits, in a text without a decimal mark after it, is the decimal mark
+// ("1234.5" under a decimal comma). A text without digits reads as 0.
+double read(const QString& text, const TSystemLocale& locale);
+
+// Reads a text of the fixed form; false when it is not one (empty, "Error").
+bool readFixed(const QString& text, double& value);
+
+}  // namespace numbertext

@@ -1,0 +1,264 @@
+// The numeric edit, button edit, memo and notepad on real widgets.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTimer>
+
+#include "platform/SystemLocale.h"
+#include "support/WidgetPictures.h"
+#include "ui/controls/ButtonEdit.h"
+#include "ui/controls/LiteMemo.h"
+#include "ui/controls/LiteSpeedButton.h"
+#include "ui/controls/Notepad.h"
+#include "ui/controls/RealEdit.h"
+
+namespace {
+
+class LocaleScope {
+public:
+    explicit LocaleScope(const char* name)
+    {
+        TSystemLocale::setOverride(TSystemLocale::fromLocale(QLocale(QString::fromLatin1(name))));
+    }
+    ~LocaleScope() { TSystemLocale::setOverride(std::nullopt); }
+};
+
+// Two edits on a window, so that the focus can leave the one under test.
+struct EditWindow {
+    EditWindow()
+    {
+        window.resize(300, 80);
+        edit = new TRealEdit(&window);
+        edit->setGeometry(10, 10, 160, 24);
+        other = new TRealEdit(&window);
+        other->setGeometry(10, 44, 160, 24);
+        window.show();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    void typeAndLeave(const QString& text)
+    {
+        edit->setFocus();
+        edit->clear();
+        QTest::keyClicks(edit, text);
+        other->setFocus();
+    }
+    QWidget window;
+    TRealEdit* edit;
+    TRealEdit* other;
+};
+
+class RealEditRoundTrip : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(RealEditRoundTrip, ShownAmountsReadBackExactly)
+{
+    const LocaleScope scope(GetParam());
+    const double amounts[] = {0.0, 0.01, 1.5, 12.5, 999.99, 1234.5, 1234567.89, -5.0, -1234.56, 100000000.1};
+    TRealEdit edit;
+    struct Settings {
+        bool thousands, currency;
+        int places;
+    };
+    const Settings settings[] = {
+        {true, true, 2}, {true, false, 2}, {false, true, 2}, {false, false, 2}, {false, false, 3}};
+    for (const Settings& s : settings) {
+        edit.setThousandsSeparator(s.thousands);
+        edit.setCurrencySymbol(s.currency);
+        edit.setFixedDecimalPlaces(s.places);
+        for (const double amount : amounts) {
+            edit.setValue(amount);
+            EXPECT_EQ(edit.getValue(), amount) << GetParam() << " " << edit.text().toStdString();
+            // Leaving the field changes nothing.
+            const QString shown = edit.text();
+            edit.reformat();
+            EXPECT_EQ(edit.text(), shown);
+        }
+    }
+    // What the user types in the locale's own way, and plain numbers.
+    const TSystemLocale& locale = TSystemLocale::current();
+    const QString typed = QStringLiteral("1") + locale.groupSeparator + QStringLiteral("234") +
+        locale.decimalSeparator + QStringLiteral("5");
+    EXPECT_EQ(TRealEdit::readValue(typed), 1234.5);
+    EXPECT_EQ(TRealEdit::readValue(QStringLiteral("1234") + locale.decimalSeparator + QStringLiteral("5")), 1234.5);
+    EXPECT_EQ(TRealEdit::readValue(QStringLiteral("1234.5")), 1234.5);
+    EXPECT_EQ(TRealEdit::readValue(QStringLiteral("12")), 12.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, RealEditRoundTrip, ::testing::Values("en_US", "de_DE", "fr_FR"));
+
+TEST(RealEditTest, FormatsAndReadsAsTheFieldShowsThem)
+{
+    const LocaleScope scope("en_US");
+    struct Case {
+        double value;
+        bool thousands, currency;
+        int places;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1234.5, true, true, 2, "$1,234.50"}, {1234.5, false, false, 3, "1234.500"},
+        {1234.6, true, true, 0, "1235"},      {1234.5, true, true, 4, "$1,234.50"},
+        {-5.0, true, true, 2, "-$5.00"},      {1234.5, true, false, 2, "1,234.50"},
+        {1234.5, false, true, 2, "$1234.50"}, {1.005, true, true, 2, "$1.01"},
+        {-0.001, false, false, 2, "0.00"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TRealEdit::formatValue(c.value, c.thousands, c.currency, c.places).toStdString(), c.text);
+
+    const std::pair<const char*, double> reads[] = {
+        {"", -1.0},   {"  ", -1.0},           {"$1,234.56", 1234.56}, {"-$5.00", -5.0},  {"(1,234.50)", -1234.5},
+        {"abc", 0.0}, {" 1,234.50 ", 1234.5}, {"0,5", 0.5},           {"1.5E-7", 1.5e-7}};
+    for (const auto& [text, value] : reads)
+        EXPECT_EQ(TRealEdit::readValue(QString::fromLatin1(text)), value) << text;
+
+    {
+        const LocaleScope german("de_DE");
+        EXPECT_EQ(TRealEdit::formatValue(1234.5, true, true, 2), QStringLiteral("$1.234,50"));
+        // A decimal comma never turns 1234.50 into 1.2345.
+        EXPECT_EQ(TRealEdit::readValue(QStringLiteral("$1.234,50")), 1234.5);
+        EXPECT_EQ(TRealEdit::readValue(QStringLiteral("1.234")), 1234.0);
+        EXPECT_EQ(TRealEdit::readValue(QStringLiteral("(1.234,50)")), -1234.5);
+    }
+
+    TRealEdit edit;
+    edit.setValue(-1.0);
+    EXPECT_TRUE(edit.text().isEmpty());
+    EXPECT_EQ(edit.getValue(), -1.0);
+    edit.setText(QStringLiteral("12.5"));
+    edit.setFloatingDecimalPoint(true);
+    edit.setValue(99.0);
+    EXPECT_EQ(edit.text(), QStringLiteral("12.5"));
+}
+
+TEST(RealEditTest, LeavingTheFieldReformatsAndTheButtonFollowsEnabled)
+{
+    const LocaleScope scope("de_DE");
+    EditWindow w;
+    w.typeAndLeave(QStringLiteral("1234,5"));
+    EXPECT_EQ(w.edit->text(), QStringLiteral("$1.234,50"));
+    EXPECT_EQ(w.edit->getValue(), 1234.5);
+    // Leaving it again keeps the value.
+    w.edit->setFocus();
+    w.other->setFocus();
+    EXPECT_EQ(w.edit->getValue(), 1234.5);
+
+    w.edit->setRefreshOnExit(false);
+    w.typeAndLeave(QStringLiteral("77"));
+    EXPECT_EQ(w.edit->text(), QStringLiteral("77"));
+
+    w.edit->setEnabled(false);
+    EXPECT_FALSE(w.edit->button()->isEnabled());
+    w.edit->setEnabled(true);
+    EXPECT_TRUE(w.edit->button()->isEnabled());
+
+    w.edit->setBorderStyle(TBorderStyle::bsNone);
+    EXPECT_TRUE(w.edit->button()->autoRaise());
+    EXPECT_EQ(w.edit->button()->geometry(), QRect(160 - 21, 1, 20, 22));
+    w.edit->setBorderStyle(TBorderStyle::bsSingle);
+    EXPECT_FALSE(w.edit->button()->autoRaise());
+    EXPECT_EQ(w.edit->button()->geometry(), QRect(160 - 22, 2, 20, 20));
+    quillory::test::saveScreen(&w.window, QStringLiteral("real_edit"));
+}
+
+TEST(ButtonEditTest, TheButtonRaisesItsEventAndTheEditorCanBeLocked)
+{
+    QWidget window;
+    auto* edit = new TButtonEdit(&window);
+    edit->setGeometry(10, 10, 160, 24);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QObject* heard = nullptr;
+    QObject::connect(edit, &TButtonEdit::OnButtonClick, edit, [&](QObject* sender) { heard = sender; });
+    QTest::mouseClick(edit->button(), Qt::LeftButton);
+    EXPECT_EQ(heard, edit);
+    EXPECT_EQ(edit->getButtonWidth(), 20);
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
+    edit->setText(QStringLiteral("kept"));
+    edit->setEditorEnabled(false);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keySequence(edit, QKeySequence::Paste);
+    edit->paste();
+    edit->cut();
+    QTest::keySequence(edit, QKeySequence::Cut);
+    EXPECT_EQ(edit->text(), QStringLiteral("kept"));
+    edit->setEditorEnabled(true);
+    edit->selectAll();
+    edit->paste();
+    EXPECT_EQ(edit->text(), QStringLiteral("pasted"));
+
+    edit->setEnabled(false);
+    EXPECT_FALSE(edit->button()->isEnabled());
+}
+
+// Runs the memo's notepad, lets `act` work on it, and returns when it has closed.
+void withNotepad(TLiteMemo& memo, const std::function<void(TfrmNotepad&)>& act)
+{
+    const QMetaObject::Connection c = QObject::connect(
+        &memo, &TLiteMemo::notepadOpened, &memo,
+        [&](TfrmNotepad* notepad) { QTimer::singleShot(0, notepad, [notepad, &act] { act(*notepad); }); });
+    memo.buttonClick();
+    QObject::disconnect(c);
+}
+
+TEST(LiteMemoTest, TheNotepadEditsTheTextAndLeavesReadOnlyMemosAlone)
+{
+    QWidget window;
+    window.resize(320, 200);
+    auto* memo = new TLiteMemo(&window);
+    memo->setGeometry(10, 10, 300, 120);
+    memo->setPlainText(QStringLiteral("Claim 2024-117\nsent to the insurer"));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(memo->button()->geometry(), QRect(300 - 22, 120 - 22, 20, 20));
+
+    // Cancel leaves the memo as it was.
+    withNotepad(*memo, [](TfrmNotepad& n) {
+        EXPECT_EQ(n.windowTitle(), QStringLiteral("Notepad"));
+        EXPECT_EQ(n.memo()->toPlainText(), QStringLiteral("Claim 2024-117\nsent to the insurer"));
+        n.memo()->setPlainText(QStringLiteral("changed"));
+        QTest::mouseClick(n.cancelButton(), Qt::LeftButton);
+    });
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("Claim 2024-117\nsent to the insurer"));
+
+    // OK takes the edited lines.
+    withNotepad(*memo, [](TfrmNotepad& n) {
+        quillory::test::saveScreen(&n, QStringLiteral("notepad"));
+        n.memo()->appendPlainText(QStringLiteral("answered 3/2"));
+        QTest::mouseClick(n.okButton(), Qt::LeftButton);
+    });
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("Claim 2024-117\nsent to the insurer\nanswered 3/2"));
+
+    // A read-only memo is shown read-only and not changed by OK; nor is a disabled one.
+    for (const bool disable : {false, true}) {
+        memo->setReadOnly(!disable);
+        memo->setEnabled(!disable);
+        withNotepad(*memo, [](TfrmNotepad& n) {
+            EXPECT_TRUE(n.memo()->isReadOnly());
+            n.memo()->setPlainText(QStringLiteral("overwritten"));
+            QTest::mouseClick(n.okButton(), Qt::LeftButton);
+        });
+        EXPECT_EQ(memo->toPlainText(), QStringLiteral("Claim 2024-117\nsent to the insurer\nanswered 3/2")) << disable;
+    }
+    memo->setReadOnly(false);
+    memo->setEnabled(true);
+
+    // Focus colours.
+    auto* other = new TLiteMemo(&window);
+    other->setGeometry(10, 140, 300, 50);
+    other->show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    memo->setFocus();
+    EXPECT_EQ(memo->shownColor(), 0xC0FFFFu);
+    other->setFocus();
+    EXPECT_EQ(memo->shownColor(), clWindow);
+    quillory::test::saveScreen(&window, QStringLiteral("memo"));
+}
+
+}  // namespace

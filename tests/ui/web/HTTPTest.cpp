@@ -86,7 +86,8 @@ TEST_F(HTTPTest, WritesTheWholePageExactly)
     page.pageEject();
     page.done(THTTP::smNone);
     EXPECT_FALSE(page.isReady());
-    EXPECT_EQ(QString::fromUtf8(readFile(path(QStringLiteral("Payments_0A1B.html")))), QString::fromUtf8(kExpectedPage));
+    EXPECT_EQ(QString::fromUtf8(readFile(path(QStringLiteral("Payments_0A1B.html")))),
+              QString::fromUtf8(kExpectedPage));
     EXPECT_EQ(QFile::permissions(page.getOutputFileName()) & 0x7777,
               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
     EXPECT_TRUE(TPageFiles::contains(page.getOutputFileName()));
@@ -113,7 +114,8 @@ TEST_F(HTTPTest, ExtensionIsTakenFromTheLastPathComponentOnly)
 {
     ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("j.doe/My Reports"))));
     THTTP page;
-    ASSERT_TRUE(page.init(QStringLiteral("Providers"), QString(), path(QStringLiteral("j.doe/My Reports/Providers_0102"))));
+    ASSERT_TRUE(
+        page.init(QStringLiteral("Providers"), QString(), path(QStringLiteral("j.doe/My Reports/Providers_0102"))));
     page.done(THTTP::smNone);
     EXPECT_EQ(page.getOutputFileName(), path(QStringLiteral("j.doe/My Reports/Providers_0102.html")));
     EXPECT_TRUE(QFileInfo::exists(page.getOutputFileName()));
@@ -201,8 +203,9 @@ TEST_F(HTTPTest, ColorsAndResponseHead)
     EXPECT_EQ(THTTP::statusText(306), QString());
     THTTP page;
     page.setDownloadName(QStringLiteral("report\".html"));
-    EXPECT_EQ(page.responseHead(), QStringLiteral("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n"
-                                                  "Content-Disposition: attachment; filename=\"report.html\"\r\n\r\n"));
+    EXPECT_EQ(page.responseHead(),
+              QStringLiteral("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n"
+                             "Content-Disposition: attachment; filename=\"report.html\"\r\n\r\n"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "data/LiteQuery.h"
 
+#include <QSqlField>
 #include <QSqlRecord>
 
 #include <cmath>
@@ -277,6 +278,20 @@ int TLiteQuery::getFieldCount() const
     if (!m_open)
         notOpen("getFieldCount");
     return m_fieldCount;
+}
+
+QString TLiteQuery::getFieldName(int column) const
+{
+    if (!m_open)
+        notOpen("getFieldName");
+    return m_query.record().fieldName(column);
+}
+
+QMetaType TLiteQuery::getFieldType(int column) const
+{
+    if (!m_open)
+        notOpen("getFieldType");
+    return m_query.record().field(column).metaType();
 }
 
 void TLiteQuery::close()

@@ -2,6 +2,7 @@
 // The program's way to read rows: one SELECT, run when the object is made, on a pooled
 // connection that it keeps until it is freed; rows are read forward only, and NULL reads
 // as the program's null values (-1, -1.0, the null date, an empty text).
+#include <QMetaType>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
@@ -46,6 +47,9 @@ public:
     bool eof() const;
     QVariant getField(int column) const;
     int getFieldCount() const;
+    // The name and the value type of a result column (also past the last row).
+    QString getFieldName(int column) const;
+    QMetaType getFieldType(int column) const;
     void close();
 
     // Typed reads of the current row.

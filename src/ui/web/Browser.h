@@ -1,0 +1,141 @@
+#pragma once
+// The program's window for pages: an MDI child with a QTextBrowser that shows the HTML
+// files of reports and letters, with its own tool bar (print, mail, copy, save, find,
+// refresh, back and forward, help) and a history. The control follows no link itself:
+// a link the user activates goes to the window's link handler when it is one of the
+// program's "data:" links, to the user's web browser when it is a web address. When the
+// window closes it deletes the page files the program wrote that it has shown.
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <functional>
+
+#include "foundation/VantrellException.h"
+#include "ui/framework/View.h"
+#include "ui/web/LinkHandler.h"
+
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QTextBrowser;
+class QWidget;
+class TController;
+class TLiteSpeedButton;
+class TLiteStatusBar;
+
+QUILLORY_UNIT_ERROR(EBrowserError, "TBrowser::");
+
+// One history entry.
+struct TNavigationItem {
+    QString title;
+    QString location;
+    QPointer<TController> controller;
+};
+
+class TfrmBrowser : public TViewForm {
+    Q_OBJECT
+public:
+    explicit TfrmBrowser(QWidget* parent = nullptr);
+    ~TfrmBrowser() override;
+
+    // The shared window (created on first use and shown); it is created again after the
+    // user closed it.
+    static TfrmBrowser* browserInstance();
+    // Shows a new window: through the installed host (the main window puts it into its
+    // MDI area), else as a window of its own.
+    static void present(TfrmBrowser* browser);
+    using THost = std::function<void(TfrmBrowser*)>;
+    static void setHost(THost host);
+    // Where Save asks for a file name: (window, caption, filter) -> the chosen name or
+    // an empty text. The default is Qt's file dialog.
+    using TSaveChooser = std::function<QString(QWidget*, const QString&, const QString&)>;
+    static void setSaveChooser(TSaveChooser chooser);
+
+    void setOnLink(TLinkHandler handler) { m_onLink = std::move(handler); }
+    void setHelpContext(int topic);
+    void setHelpFile(const QString& file);
+    void setTitle(const QString& title);
+    QString getTitle() const { return m_title; }
+    QString getLocation() const { return m_location; }
+    bool isShared() const { return m_shared; }
+    bool isPrinted() const { return m_printed; }
+    void setPrintReminder(bool on) { m_printReminder = on; }
+
+    // A new page.
+    void navigate(const QString& title, const QString& location);
+    void openLocation(const QString& location);
+    void showControlled(TController* controller, const QString& title, const QString& location);
+    // The current entry again (no history entry, no shown file).
+    void reload();
+    void back();
+    void forward();
+    // The pop-up lists of earlier and later entries (each action's data: the entry index).
+    QMenu* backListMenu();
+    QMenu* forwardListMenu();
+    void goToEntry(int index);
+
+    void printPage(bool withDialog);
+    // The page's file saved as the given file (created anew, mode 0600); true when written.
+    bool saveAsFile(const QString& fileName);
+    void saveAs();
+    void copyPage();
+    void sendTo();
+    void sendToAttached();
+    // Finds the text from the cursor on (wrapping once); true when found.
+    bool findText(const QString& text);
+
+    void enableControls() override;
+    void print() override { printPage(true); }
+    bool canPrint() const override { return true; }
+    bool canFind() const override { return true; }
+    void afterMaximize() override;
+    void afterRestore() override;
+
+    const QList<TNavigationItem>& history() const { return m_history; }
+    int historyIndex() const { return m_index; }
+    const QStringList& shownFiles() const { return m_shownFiles; }
+    QTextBrowser* textBrowser() const { return m_browser; }
+    TLiteStatusBar* statusBar() const { return m_status; }
+    QLabel* titlePanel() const { return m_titlePanel; }
+    TLiteSpeedButton* button(const QString& name) const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void doNavigate(TController* controller, const QString& title, bool refresh, bool historyMove,
+                    const QString& location);
+    void addNavigationInfo(TController* controller, const QString& title, const QString& location);
+    void linkActivated(const QUrl& url);
+    QString pageText() const;
+    TLiteSpeedButton* addButton(QWidget* bar, const QString& name, const QString& caption, const QString& hint,
+                                int icon, void (TfrmBrowser::*action)());
+    void systemMenu();
+    void showFindBar();
+    void showList(bool backwards);
+    void sendCommand(int command, QObject* sender);
+    void help();
+    void updateWindowButtons();
+
+    QTextBrowser* m_browser = nullptr;
+    QLabel* m_titlePanel = nullptr;
+    TLiteStatusBar* m_status = nullptr;
+    QWidget* m_findBar = nullptr;
+    QLineEdit* m_findEdit = nullptr;
+    TLinkHandler m_onLink;
+    int m_helpContext = 0;
+    QString m_helpFile;
+    bool m_printed = false;
+    bool m_printReminder = false;
+    QStringList m_shownFiles;
+    QList<TNavigationItem> m_history;
+    int m_index = -1;
+    int m_last = -1;
+    bool m_shared = false;
+    QString m_title;
+    QString m_location;
+    bool m_navigating = false;
+};

@@ -1,0 +1,68 @@
+#include "ui/web/Css.h"
+
+#include <QStringList>
+
+namespace css {
+
+namespace {
+
+bool isGeneric(const QString& name)
+{
+    static const QStringList generic{QStringLiteral("serif"),     QStringLiteral("sans-serif"),
+                                     QStringLiteral("monospace"), QStringLiteral("cursive"),
+                                     QStringLiteral("fantasy"),   QStringLiteral("system-ui")};
+    return generic.contains(name, Qt::CaseInsensitive);
+}
+
+QString quoted(const QString& name)
+{
+    QString text = name;
+    text.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    text.replace(QLatin1Char('"'), QStringLiteral("\\\""));
+    // Markup characters cannot end the style block or the CSS string.
+    text.replace(QLatin1Char('<'), QStringLiteral("\\3C "));
+    text.replace(QLatin1Char('>'), QStringLiteral("\\3E "));
+    text.remove(QLatin1Char('\r'));
+    text.remove(QLatin1Char('\n'));
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+}  // namespace
+
+QString fontFamily(const QString& familyList)
+{
+    QStringList names;
+    for (const QString& part : familyList.split(QLatin1Char(','))) {
+        QString name = part.trimmed();
+        if (name.size() >= 2 &&
+            ((name.startsWith(QLatin1Char('"')) && name.endsWith(QLatin1Char('"'))) ||
+             (name.startsWith(QLatin1Char('\'')) && name.endsWith(QLatin1Char('\'')))))
+            name = name.mid(1, name.size() - 2).trimmed();
+        if (name.isEmpty())
+            continue;
+        names.append(isGeneric(name) ? name.toLower() : quoted(name));
+    }
+    return names.join(QStringLiteral(", "));
+}
+
+QString fontFamilyDeclaration(const QString& familyList)
+{
+    const QString list = fontFamily(familyList);
+    return list.isEmpty() ? QString() : QStringLiteral("font-family: ") + list + QStringLiteral("; ");
+}
+
+QString rgb(TColor color)
+{
+    return QStringLiteral("rgb( %1, %2, %3 )").arg(colorRed(color)).arg(colorGreen(color)).arg(colorBlue(color));
+}
+
+QString hexColor(TColor color)
+{
+    return QStringLiteral("#%1%2%3")
+        .arg(colorRed(color), 2, 16, QLatin1Char('0'))
+        .arg(colorGreen(color), 2, 16, QLatin1Char('0'))
+        .arg(colorBlue(color), 2, 16, QLatin1Char('0'))
+        .toUpper();
+}
+
+}  // namespace css

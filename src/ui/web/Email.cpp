@@ -1,0 +1,131 @@
+#include "ui/web/Email.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace {
+
+IMailer*& installedMailer()
+{
+    static IMailer* mailer = nullptr;
+    return mailer;
+}
+
+QTemporaryDir& privateFolder()
+{
+    static QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/quillory-mail-XXXXXX"));
+    return folder;
+}
+
+// A private copy of the file under its own name in a new folder of its own (mode 0700
+// folders, mode 0600 file); empty when it cannot be made.
+QString privateCopy(const QString& path)
+{
+    QTemporaryDir& root = privateFolder();
+    if (!root.isValid())
+        return {};
+    QTemporaryDir slot(root.filePath(QStringLiteral("XXXXXX")));
+    if (!slot.isValid())
+        return {};
+    slot.setAutoRemove(false);
+    const QString copy = QDir(slot.path()).filePath(QFileInfo(path).fileName());
+    if (!QFile::copy(path, copy))
+        return {};
+    QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return copy;
+}
+
+}  // namespace
+
+bool TXdgMailer::isAvailable() const
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("xdg-email")).isEmpty();
+}
+
+QStringList TXdgMailer::arguments(const TMailMessage& message)
+{
+    QStringList args{QStringLiteral("--utf8")};
+    if (!message.subject.isEmpty())
+        args << QStringLiteral("--subject") << message.subject;
+    if (!message.body.isEmpty())
+        args << QStringLiteral("--body") << message.body;
+    for (const QString& file : message.attachments)
+        args << QStringLiteral("--attach") << file;
+    return args;
+}
+
+int TXdgMailer::send(const TMailMessage& message)
+{
+    if (message.body.toUtf8().size() > MaxBodyBytes)
+        return MAPI_E_FAILURE;
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
+    if (program.isEmpty())
+        return MAPI_E_FAILURE;
+    return QProcess::startDetached(program, arguments(message)) ? SUCCESS_SUCCESS : MAPI_E_FAILURE;
+}
+
+TEmail::TEmail() = default;
+TEmail::~TEmail() = default;
+
+void TEmail::setSubject(const QString& subject)
+{
+    m_subject = subject.left(MaxSubject);
+}
+
+void TEmail::setText(const QString& text)
+{
+    m_text = text.left(MaxSubject);
+}
+
+void TEmail::setLongText(const QString& text)
+{
+    m_longText = text;
+    m_text.clear();
+}
+
+IMailer* TEmail::setMailer(IMailer* mailer)
+{
+    IMailer* before = installedMailer();
+    installedMailer() = mailer;
+    return before;
+}
+
+IMailer& TEmail::mailer()
+{
+    static TXdgMailer real;
+    return installedMailer() ? *installedMailer() : real;
+}
+
+QString TEmail::attachmentFolder()
+{
+    return privateFolder().isValid() ? privateFolder().path() : QString();
+}
+
+void TEmail::checkMapi() const
+{
+    if (!mailer().isAvailable())
+        throw EMapiUnavailable();
+}
+
+int TEmail::SendMail()
+{
+    checkMapi();
+    TMailMessage message;
+    message.subject = m_subject;
+    message.body = messageText();
+    for (const QString& file : m_attachments) {
+        if (!QFileInfo(file).isFile())
+            return MAPI_E_ATTACHMENT_NOT_FOUND;
+    }
+    for (const QString& file : m_attachments) {
+        const QString copy = privateCopy(file);
+        if (copy.isEmpty())
+            return MAPI_E_FAILURE;
+        message.attachments.append(copy);
+    }
+    return mailer().send(message);
+}

@@ -1,0 +1,442 @@
+#include "ui/web/HTTP.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <QUrl>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "foundation/Random.h"
+#include "foundation/System.h"
+#include "foundation/TextFile.h"
+#include "foundation/Toolbox.h"
+#include "platform/Clock.h"
+#include "ui/web/Browser.h"
+#include "ui/web/Css.h"
+#include "ui/web/PageFiles.h"
+
+namespace {
+
+constexpr qsizetype kPieceSize = 32768;
+const QString kCrLf = QStringLiteral("\r\n");
+
+}  // namespace
+
+THTTP::THTTP()
+{
+    initialize(QStringLiteral("Times New Roman"));
+}
+
+THTTP::THTTP(const QString& family)
+{
+    initialize(family);
+}
+
+THTTP::~THTTP()
+{
+    // The page is not closed here: an unfinished page stays as far as it was written.
+    if (m_file && m_file->isOpen())
+        m_file->close();
+}
+
+void THTTP::initialize(const QString& family)
+{
+    m_state = CONNECTED;
+    m_htmlAttributes = {QStringLiteral("lang=\"en\"")};
+    initPredefinedFonts(family);
+}
+
+void THTTP::initPredefinedFonts(const QString& family)
+{
+    failure::guarded<EHTTPError>(4440, "initPredefinedFonts", [&] {
+        auto font = [&](const char* name, int points, bool bold, bool italic, bool underline, TColor color) {
+            THTTPFont f;
+            f.name = QString::fromLatin1(name);
+            f.family = family;
+            f.points = points;
+            f.bold = bold;
+            f.italic = italic;
+            f.underline = underline;
+            f.color = color;
+            return f;
+        };
+        m_fonts = {font("Headings", 12, false, true, false, 0),
+                   font("Titles", 18, true, false, false, 0),
+                   font("Sections", 14, true, true, false, 0),
+                   font("SmallerSections", 12, true, true, false, 0),
+                   font("Topics", 12, true, false, false, 0),
+                   font("BodyText", 9, false, false, false, 0),
+                   font("Copyright", 6, false, false, false, 0),
+                   font("SmallText", 8, false, false, false, 0),
+                   font("Hyperlink", 10, false, false, true, rgbColor(0, 0, 255)),
+                   font("LargeText", 11, false, false, false, 0)};
+    });
+}
+
+void THTTP::addHtmlAttribute(const QString& attribute)
+{
+    if (!m_htmlAttributes.contains(attribute, Qt::CaseInsensitive))
+        m_htmlAttributes.append(attribute);
+}
+
+void THTTP::appendStyle(const QString& css)
+{
+    m_style += css;
+}
+
+void THTTP::addStyleSheetLink(const QString& path)
+{
+    m_styleSheetLinks.append(path);
+}
+
+QString THTTP::color(TColor value)
+{
+    return failure::guarded<EHTTPError>(4400, "color", [&] { return css::hexColor(value); });
+}
+
+bool THTTP::init(const QString& title, const QString& templateFile, const QString& outputFile)
+{
+    return failure::guarded<EHTTPError>(4418, QStringLiteral("init( ") + title + QStringLiteral(" )"), [&] {
+        if (!title.isEmpty())
+            m_title = title;
+        if (!templateFile.isEmpty())
+            m_templateFile = templateFile;
+        if (!outputFile.isEmpty())
+            m_outputFile = outputFile;
+        m_state |= READY;
+        return loadTemplate() && beginTransmission();
+    });
+}
+
+bool THTTP::initTemporary(const QString& title, const QString& nameTemplate)
+{
+    m_temporaryTemplate = nameTemplate.isEmpty() ? QStringLiteral("Page_XXXXXX.html") : nameTemplate;
+    m_outputFile.clear();
+    return init(title, QString(), QString());
+}
+
+bool THTTP::loadTemplate()
+{
+    if (m_templateFile.isEmpty())
+        return true;
+    return failure::guarded<EHTTPError>(4432, "loadTemplate", [&] {
+        const QString path =
+            m_templateFolder.isEmpty() ? m_templateFile : QDir(m_templateFolder).filePath(m_templateFile);
+        TTextFile file;
+        file.openForReading(path);
+        m_templateLines.clear();
+        while (!file.eof()) {
+            const QString line = file.getLn();
+            if (file.eof() && line.isEmpty())
+                break;
+            m_templateLines.append(line);
+        }
+        file.close();
+        return true;
+    });
+}
+
+bool THTTP::createOutput()
+{
+    if (!m_temporaryTemplate.isEmpty()) {
+        std::unique_ptr<QTemporaryFile> temp = TSystem::instance().createTempFile(m_temporaryTemplate);
+        if (!temp || !temp->isOpen()) {
+            m_lastErrorCode = 1;
+            m_lastErrorMessage = QStringLiteral("THTTP::beginTransmission - Error creating temporary HTML output file");
+            return false;
+        }
+        temp->setAutoRemove(false);
+        m_outputFile = temp->fileName();
+        m_file = std::move(temp);
+        TPageFiles::add(m_outputFile);
+        return true;
+    }
+    const QString requested = m_outputFile;
+    int lastError = 0;
+    for (int attempt = 0; attempt <= 5; ++attempt) {
+        const QString name = TToolbox::uniqueFileName(requested, QStringLiteral("html"), attempt);
+        const int fd = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            lastError = errno;
+            continue;
+        }
+        auto file = std::make_unique<QFile>(name);
+        if (!file->open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
+            lastError = EIO;
+            continue;
+        }
+        m_outputFile = name;
+        m_file = std::move(file);
+        TPageFiles::add(m_outputFile);
+        return true;
+    }
+    m_lastErrorCode = 1;
+    m_lastErrorMessage = QStringLiteral("THTTP::beginTransmission - Error %1 creating HTML output file %2")
+                             .arg(lastError)
+                             .arg(requested);
+    return false;
+}
+
+bool THTTP::beginTransmission()
+{
+    return failure::guarded<EHTTPError>(4436, "beginTransmission", [&] {
+        TRand32::instance().reseed();
+        m_file.reset();
+        if (!m_outputFile.isEmpty() || !m_temporaryTemplate.isEmpty()) {
+            if (!createOutput())
+                return false;
+        } else {
+            auto out = std::make_unique<QFile>();
+            if (!out->open(STDOUT_FILENO, QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
+                throw EHTTPError(
+                    QStringLiteral("beginTransmission - Error positioning file - ") + TSystem::getLastErrorText(),
+                    4435);
+            m_file = std::move(out);
+            write(responseHead().toUtf8(), 4407);
+        }
+        if (m_templateFile.isEmpty())
+            emitFrame();
+        return true;
+    });
+}
+
+QString THTTP::responseHead() const
+{
+    QString head = QStringLiteral("HTTP/1.1 %1 ").arg(m_statusCode) + statusText(m_statusCode) + kCrLf;
+    head += QStringLiteral("Content-Type: ") + m_contentType + kCrLf;
+    if (m_expiryMinutes > 0) {
+        const TDateTime expires = toDateTimeSerial(TClock::now()) + m_expiryMinutes / 1440.0;
+        head += QStringLiteral("Expires: ") + TToolbox::rtf1123Date(expires) + kCrLf;
+    }
+    if (!m_downloadName.isEmpty()) {
+        QString name = m_downloadName;
+        name.remove(QLatin1Char('"')).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+        head += QStringLiteral("Content-Disposition: attachment; filename=\"") + name + QStringLiteral("\"") + kCrLf;
+    }
+    return head + kCrLf;
+}
+
+void THTTP::emitFrame()
+{
+    emitLine(QStringLiteral(
+        "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\" \"http://www.w3.org/TR/html4/strict.dtd\">"));
+    if (m_htmlAttributes.size() <= 1) {
+        emitLine(QStringLiteral("<html ") + m_htmlAttributes.value(0) + QStringLiteral(" >"));
+    } else {
+        emitLine(QStringLiteral("<html ") + m_htmlAttributes.first());
+        for (qsizetype i = 1; i + 1 < m_htmlAttributes.size(); ++i)
+            emitLine(QStringLiteral("      ") + m_htmlAttributes.at(i));
+        emitLine(QStringLiteral("      ") + m_htmlAttributes.last() + QStringLiteral(" >"));
+    }
+    emitLine(QString());
+    emitLine(QStringLiteral("<head>"));
+    emitLine(QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">"));
+    if (!m_title.isEmpty())
+        emitLine(QStringLiteral("<title>") + TToolbox::HTMLEncode(m_title) + QStringLiteral("</title>"));
+    emitLine(QStringLiteral("<meta name=\"author\" content=\"") + TToolbox::HTMLEncode(m_author) +
+             QStringLiteral("\">"));
+    if (!m_copyright.isEmpty())
+        emitLine(QStringLiteral("<meta name=\"copyright\" content=\"") + TToolbox::HTMLEncode(m_copyright) +
+                 QStringLiteral("\">"));
+    emitLine(QStringLiteral("<meta name=\"ROBOTS\" content=\"NOINDEX, NOFOLLOW\">"));
+    for (const QString& link : m_styleSheetLinks) {
+        const QString href = QUrl::fromLocalFile(QFileInfo(link).absoluteFilePath()).toString(QUrl::FullyEncoded);
+        emitLine(QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"") + TToolbox::HTMLEncode(href) +
+                 QStringLiteral("\">"));
+    }
+    emitStyleSheet();
+    emitLine(QStringLiteral("</head>"));
+    emitLine(QString());
+    emitLine(QStringLiteral("<body>"));
+    emitLine(QString());
+}
+
+void THTTP::emitStyleSheet()
+{
+    failure::guarded<EHTTPError>(4441, "emitStyleSheet", [&] {
+        emitLine(QStringLiteral("<style type=\"text/css\">"));
+        static const char* const fixed[] = {
+            "  h1.LetterheadTitle { font-family: \"CopprplGoth BT\"; font-size: 12pt; }",
+            "  h1.LetterheadBody { font-family: \"CopprplGoth BT\"; font-size: 8pt; }",
+            "  h1.CopperplateText { font-family: \"CopprplGoth BT\"; font-size: 10pt; }",
+            "  h1.Postnet { font-family: \"USPSTTF\"; font-size: 16pt; }",
+            "  h1.ThreeOfNine { font-family: \"3 of 9 Barcode\"; font-size: 14pt; }",
+            "  h1.OCR_A { font-family: \"OCR-A Extended\", \"OCR-A BT\", \"OCR-A\", \"OCR-A Alternate\", \"OCR-B-10 "
+            "BT\"; "
+            "font-size: 12pt; }",
+            "  h1.OCR_B { font-family: \"OCR-B-10 BT\", \"OCR-A Extended\", \"OCR-A BT\", \"OCR-A\", \"OCR-A "
+            "Alternate\"; "
+            "font-size: 10pt; }",
+            "  h1.PageEject { PAGE-BREAK-AFTER: always; }"};
+        for (const char* rule : fixed)
+            emitLine(QString::fromLatin1(rule));
+        for (const THTTPFont& font : m_fonts) {
+            QString rule = QStringLiteral("  ") + font.element + QLatin1Char('.') + font.name + QStringLiteral(" {");
+            rule += css::fontFamilyDeclaration(font.family);
+            rule += QStringLiteral("font-size: %1pt; ").arg(font.points);
+            if (font.color != 0)
+                rule += QStringLiteral("color: ") + color(font.color) + QStringLiteral("; ");
+            if (font.italic)
+                rule += QStringLiteral("font-style: italic; ");
+            if (font.bold)
+                rule += QStringLiteral("font-weight: bold; ");
+            rule += QLatin1Char('}');
+            emitLine(rule);
+        }
+        if (!m_style.isEmpty())
+            emitLine(m_style);
+        emitLine(QStringLiteral("</style>"));
+    });
+}
+
+void THTTP::write(const QByteArray& bytes, int code)
+{
+    if (!m_file || !m_file->isOpen())
+        throw EHTTPError(QStringLiteral("emit - Error writing to file - ") + TSystem::getLastErrorText(), code);
+    for (qsizetype at = 0; at < bytes.size(); at += kPieceSize) {
+        const qsizetype length = std::min(kPieceSize, bytes.size() - at);
+        if (m_file->write(bytes.constData() + at, length) != length)
+            throw EHTTPError(QStringLiteral("emit - Error writing to file - ") + m_file->errorString(), code);
+    }
+}
+
+void THTTP::emitLine(const QString& text)
+{
+    failure::guarded<EHTTPError>(4412, "emit", [&] {
+        if (!(m_state & CONNECTED))
+            throw EHTTPError(QStringLiteral("emit - HTTP controller not in CONNECTED state"), 4406);
+        if (!(m_state & READY))
+            throw EHTTPError(QStringLiteral("emit - HTTP controller not in READY state"), 4411);
+        try {
+            if (m_prettyPrint) {
+                write(QByteArray(2 * (m_depth + 1), ' '), 4407);
+                write(text.toUtf8(), 4408);
+                write(QByteArrayLiteral("\r\n"), 4409);
+            } else {
+                write(text.toUtf8(), 4408);
+            }
+        } catch (const std::exception& e) {
+            throw EHTTPError(QStringLiteral("emit - Exception - ") + exceptionMessage(e), 4410);
+        }
+    });
+}
+
+void THTTP::pageEject()
+{
+    emitLine(QStringLiteral("<h1 class=\"PageEject\">&nbsp;</h1>"));
+}
+
+void THTTP::emitTemplate()
+{
+    failure::guarded<EHTTPError>(4433, "emitTemplate", [&] {
+        for (const QString& line : m_templateLines)
+            emitLine(line);
+    });
+}
+
+void THTTP::endTransmission()
+{
+    failure::guarded<EHTTPError>(4439, "endTransmission", [&] {
+        if (m_templateFile.isEmpty()) {
+            emitLine(QStringLiteral("</body>\r\n</html>"));
+            emitLine(QStringLiteral("<!-- end of transmission -->"));
+        } else {
+            emitTemplate();
+        }
+        if (m_file && m_file->isOpen()) {
+            if (!m_file->flush())
+                throw EHTTPError(QStringLiteral("endTransmission - Error closing file - ") + m_file->errorString(),
+                                 4438);
+            m_file->close();
+        }
+    });
+}
+
+void THTTP::done(int mode)
+{
+    failure::guarded<EHTTPError>(4419, "done", [&] {
+        const bool wasReady = isReady();
+        // READY is left whatever the end of the page does.
+        struct LeaveReady {
+            int& state;
+            ~LeaveReady() { state &= ~READY; }
+        } leave{m_state};
+        if (wasReady)
+            endTransmission();
+        if (m_outputFile.isEmpty())
+            return;
+        switch (mode) {
+        case smDefaultProgram: TSystem::instance().URL(m_outputFile); break;
+        case smNewBrowser: {
+            auto* browser = new TfrmBrowser();
+            browser->setOnLink(m_onLink);
+            browser->setTitle(m_title);
+            browser->setHelpContext(m_helpContext);
+            browser->setHelpFile(m_helpFile);
+            TfrmBrowser::present(browser);
+            browser->openLocation(m_outputFile);
+            break;
+        }
+        case smSharedBrowser: {
+            TfrmBrowser* browser = TfrmBrowser::browserInstance();
+            browser->setHelpContext(m_helpContext);
+            browser->setHelpFile(m_helpFile);
+            browser->navigate(m_title, m_outputFile);
+            browser->setOnLink(m_onLink);
+            break;
+        }
+        default: break;
+        }
+    });
+}
+
+QString THTTP::statusText(int code)
+{
+    switch (code) {
+    case 100: return QStringLiteral("Continue");
+    case 101: return QStringLiteral("Switching Protocols");
+    case 200: return QStringLiteral("OK");
+    case 201: return QStringLiteral("Created");
+    case 202: return QStringLiteral("Accepted");
+    case 203: return QStringLiteral("Non-Authoritative Information");
+    case 204: return QStringLiteral("No Content");
+    case 205: return QStringLiteral("Reset Content");
+    case 206: return QStringLiteral("Partial Content");
+    case 300: return QStringLiteral("Multiple Choices");
+    case 301: return QStringLiteral("Moved Permanently");
+    case 302: return QStringLiteral("Found");
+    case 303: return QStringLiteral("See Other");
+    case 304: return QStringLiteral("Not Modified");
+    case 305: return QStringLiteral("Use Proxy");
+    case 307: return QStringLiteral("Temporary Redirect");
+    case 400: return QStringLiteral("Bad Request");
+    case 401: return QStringLiteral("Unauthorized");
+    case 402: return QStringLiteral("Payment Required");
+    case 403: return QStringLiteral("Forbidden");
+    case 404: return QStringLiteral("Not Found");
+    case 405: return QStringLiteral("Method Not Allowed");
+    case 406: return QStringLiteral("Not Acceptable");
+    case 407: return QStringLiteral("Proxy Authentication Required");
+    case 408: return QStringLiteral("Request Time-out");
+    case 409: return QStringLiteral("Conflict");
+    case 410: return QStringLiteral("Gone");
+    case 411: return QStringLiteral("Length Required");
+    case 412: return QStringLiteral("Precondition Failed");
+    case 413: return QStringLiteral("Request Entity Too Large");
+    case 414: return QStringLiteral("Request-URI Too Large");
+    case 415: return QStringLiteral("Unsupported Media Type");
+    case 416: return QStringLiteral("Requested range not satisfiable");
+    case 417: return QStringLiteral("Expectation Failed");
+    case 500: return QStringLiteral("Internal Server Error");
+    case 501: return QStringLiteral("Not Implemented");
+    case 502: return QStringLiteral("Bad Gateway");
+    case 503: return QStringLiteral("Service Unavailable");
+    case 504: return QStringLiteral("Gateway Time-out");
+    case 505: return QStringLiteral("HTTP Version not supported");
+    default: return QString();
+    }
+}

@@ -1,0 +1,301 @@
+// The report writer: its style rules, the hand-filled table, and a report over a small
+// table on every engine with links, bands, display texts and a total row.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "data/LiteQuery.h"
+#include "foundation/Toolbox.h"
+#include "platform/SystemLocale.h"
+#include "support/DatabaseFixture.h"
+#include "support/TestHelpers.h"
+#include "ui/web/HTMLReport.h"
+#include "ui/web/HTTP.h"
+
+namespace {
+
+QStringList ruleLines(const QString& css)
+{
+    return css.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+}
+
+TEST(HTMLReportStyles, DefaultRulesAreValidCss)
+{
+    THTMLReport report;
+    const QStringList rules = ruleLines(report.getStyleSheet());
+    ASSERT_EQ(rules.size(), 8);
+    EXPECT_EQ(rules.at(0),
+              QStringLiteral("  P.T { font-family: \"Times\", \"Times New Roman\", \"Dutch\", serif; "
+                             "line-height: 120%; font-size: 18pt; font-weight: bold; background-color: "
+                             "rgb( 255, 255, 255 ); color: rgb( 0, 0, 0 ); text-align: center; "
+                             "vertical-align: middle; }"));
+    EXPECT_EQ(rules.at(1),
+              QStringLiteral("  P.S { font-family: \"Times\", \"Times New Roman\", \"Dutch\", serif; "
+                             "line-height: 120%; font-size: 15pt; font-style: italic; background-color: "
+                             "rgb( 255, 255, 255 ); color: rgb( 0, 0, 0 ); text-align: center; "
+                             "vertical-align: middle; }"));
+    // An alternate row nobody styled looks like a body row.
+    EXPECT_EQ(rules.at(3).mid(6), rules.at(4).mid(6));
+    for (const QString& rule : rules)
+        EXPECT_FALSE(rule.contains(QStringLiteral("pt\"")) || rule.contains(QStringLiteral("\"bold\"")) ||
+                     rule.contains(QStringLiteral("\"italic\"")))
+            << rule.toStdString();  // no quoted values
+
+    report.setTypefaceCodes(0, 0);  // no family: the declaration is left out
+    report.setColumnTextAlignment(-1, 0);
+    const QStringList bare = ruleLines(report.getStyleSheet());
+    EXPECT_TRUE(bare.at(0).startsWith(QStringLiteral("  P.T { line-height: 120%; font-size: 18pt;")));
+    EXPECT_FALSE(bare.at(4).contains(QStringLiteral("text-align")));
+
+    report.setTypefaces(QStringLiteral("Zapf \"Chancery\", cursive"), QStringLiteral("DejaVu Sans"));
+    const QStringList families = ruleLines(report.getStyleSheet());
+    EXPECT_TRUE(families.at(0).contains(QStringLiteral("font-family: \"Zapf \\\"Chancery\\\"\", cursive; ")));
+    EXPECT_TRUE(families.at(4).contains(QStringLiteral("font-family: \"DejaVu Sans\"; ")));
+}
+
+TEST(HTMLReportStyles, RelativeSizesAndColumnShades)
+{
+    struct Case {
+        int step, title, subtitle, body;
+    };
+    for (const Case& c : {Case{0, 18, 14, 10}, Case{-6, 8, 6, 4}, Case{3, 28, 20, 16}, Case{5, 10, 28, 20}}) {
+        THTMLReport report;
+        report.setRelativeTextSize(c.step);
+        EXPECT_EQ(report.style('T').points, c.title) << c.step;
+        EXPECT_EQ(report.style('S').points, c.subtitle) << c.step;
+        EXPECT_EQ(report.style('B').points, c.body) << c.step;
+        EXPECT_EQ(report.style('H').points, c.body) << c.step;
+    }
+
+    THTMLReport report;
+    report.setAlternateColumnColor(0xFFFFD0);
+    for (int i = 0; i < 3; ++i)
+        report.setColumnStyle(report.addColumn(QStringLiteral("c")), 0, 0, -1, 1, clDefault, clDefault, 2, 3);
+    report.hideColumn(2);
+    const QString css = report.getStyleSheet();
+    EXPECT_TRUE(css.contains(QStringLiteral("  P.B0 { ")));
+    EXPECT_TRUE(css.contains(QStringLiteral("  P.A1 { ")));
+    EXPECT_FALSE(css.contains(QStringLiteral("P.B2")));
+    const QString b1 = ruleLines(css).filter(QStringLiteral("P.B1 ")).value(0);
+    EXPECT_TRUE(b1.contains(QStringLiteral("background-color: rgb( 208, 255, 255 );"))) << b1.toStdString();
+    EXPECT_TRUE(b1.contains(QStringLiteral("text-align: right;")));
+}
+
+TEST(HTMLReportText, HandFilledTableIsEncodedExactlyOnce)
+{
+    THTMLReport report;
+    report.setTitle(QStringLiteral("Smith & Jones <script>"));
+    report.addSubtitle(QStringLiteral("\"Zoë\" Ωμέγα"));
+    report.addColumn(QStringLiteral("A<B"));
+    report.addColumn(QStringLiteral("It's"));
+    report.setAlternateRowCount(1);
+    for (const char* text : {"1 & 2", "<b>", "x", "y", "unfinished"})
+        report.addCell(QString::fromUtf8(text));
+    const QString expected = QStringLiteral(
+        "<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\">\r\n"
+        "<thead>\r\n"
+        "<tr>\r\n"
+        "  <th colspan=\"2\"><p class=\"T\">Smith&#x20;&amp;&#x20;Jones&#x20;&lt;script&gt;</p></th>\r\n"
+        "</tr>\r\n"
+        "<tr>\r\n"
+        "<td>&nbsp;</td>\r\n"
+        "</tr>\r\n"
+        "<tr>\r\n"
+        "  <th colspan=\"2\"><p class=\"S\">&quot;Zoë&quot;&#x20;Ωμέγα</p></th>\r\n"
+        "</tr>\r\n"
+        "<tr>\r\n"
+        "<td>&nbsp;</td>\r\n"
+        "</tr>\r\n"
+        "<tr>\r\n"
+        "  <th><p class=\"H\">&nbsp;A&lt;B&nbsp;</p></th>\r\n"
+        "  <th><p class=\"H\">&nbsp;It&apos;s&nbsp;</p></th>\r\n"
+        "</tr>\r\n"
+        "</thead>\r\n"
+        "<tbody>\r\n"
+        "<tr>\r\n"
+        "  <td><p class=\"B\">&nbsp;1&#x20;&amp;&#x20;2</p></td>\r\n"
+        "  <td><p class=\"B\">&nbsp;&lt;b&gt;</p></td>\r\n"
+        "</tr>\r\n"
+        "<tr>\r\n"
+        "  <td><p class=\"A\">&nbsp;x</p></td>\r\n"
+        "  <td><p class=\"A\">&nbsp;y</p></td>\r\n"
+        "</tr>\r\n"
+        "</tbody>\r\n"
+        "</table>\r\n");
+    EXPECT_EQ(report.asHTMLString(0), expected);
+}
+
+TEST(HTMLReportText, SubtitlesStopAtEleven)
+{
+    THTMLReport report;
+    for (int i = 0; i < 11; ++i)
+        report.addSubtitle(QString::number(i));
+    const auto error = quillory::test::raised<EHTMLReportError>([&] { report.addSubtitle(QStringLiteral("12")); });
+    EXPECT_EQ(error.code(), 4200);
+    EXPECT_EQ(error.message(), QStringLiteral("THTMLReport::addSubtitle -- too many subtitles defined!"));
+    EXPECT_EQ(report.subtitles().size(), 11);
+    report.addDateRangeSubtitle(QStringLiteral("Paid "), TDate::nullDate(), TDate::nullDate());
+    EXPECT_EQ(report.subtitles().size(), 11);  // nothing to add, nothing raised
+}
+
+// A report as the payments report writes it: a link from the provider's name, a display
+// text of its own markup, a total row after the last row.
+class PaymentsReport : public THTMLReport {
+public:
+    using THTMLReport::THTMLReport;
+    QStringList hooks;
+
+protected:
+    void prepareRow(TLiteQuery& query) override
+    {
+        setDisplayText(4, query.getField(4).isNull() ? QStringLiteral("<i>none</i>") : QString());
+    }
+    void groupChanged(int column, TLiteQuery& query) override
+    {
+        if (column == 1 && !query.eof())
+            hooks << query.asString(1);
+    }
+    void finishRow(TLiteQuery& query) override
+    {
+        if (query.asDouble(2) > 0)
+            total += query.asDouble(2);
+    }
+    void endOfReport(TLiteQuery&) override
+    {
+        putLine(QStringLiteral("<tr><td colspan=\"4\"><p class=\"B\">Total %1</p></td></tr>").arg(total, 0, 'f', 2));
+    }
+
+private:
+    double total = 0;
+};
+
+class HTMLReportDatabaseTest : public quillory::test::DatabaseTest {};
+
+TEST_P(HTMLReportDatabaseTest, ReportOverASmallTable)
+{
+    TSystemLocale locale;
+    TSystemLocale::setOverride(locale);
+    const bool pg = quillory::test::isPostgres(engine());
+    ASSERT_TRUE(
+        db->exec(QStringLiteral("CREATE TABLE ReportRows ( Identifier INTEGER, Provider %1, Amount %2, "
+                                "DatePaid %3, Note %1 )")
+                     .arg(db->textType(), pg ? QStringLiteral("NUMERIC(19,4)") : QStringLiteral("NUMERIC(19,4)"),
+                          pg ? QStringLiteral("TIMESTAMP") : QStringLiteral("TEXT"))));
+    ASSERT_TRUE(db->exec(
+        QStringLiteral("INSERT INTO ReportRows VALUES ( 17, 'Smith & Jones <b>', 12.5, '2024-03-01 00:00:00', NULL ), "
+                       "( 18, 'Zoë Ωμέγα', -1, '2024-03-02 00:00:00', 'paid' ), "
+                       "( 19, 'Smith & Jones <b>', 100, '2024-03-05 00:00:00', 'O''Brien \"Doc\"' ), "
+                       "( 20, 'Last', 1.25, NULL, 'x' )")));
+
+    QTemporaryDir dir;
+    THTTP page;
+    PaymentsReport report(&page);
+    TLiteQuery query(dc.get(),
+                     QStringLiteral("SELECT Identifier, Provider, Amount, DatePaid, Note FROM ReportRows "
+                                    "ORDER BY Identifier"));
+    report.setTitle(QStringLiteral("Payments"));
+    report.setQuery(&query);
+    report.setColumnLink(1, QStringLiteral("HealthcareProvider"), 0);
+    // PostgreSQL folds the field names to lower case: reports name their columns.
+    report.setColumnCaption(1, QStringLiteral("Provider"));
+    report.setColumnCaption(2, QStringLiteral("Amount ($)"));
+    report.setColumnCaption(3, QStringLiteral("DatePaid"));
+    report.setColumnCaption(4, QStringLiteral("Note"));
+    report.setAlternateRowStyle(0, 8, 0, 0xF0F0F0, clDefault, 0, 0);
+    report.setAlternateRowCount(2);
+    page.appendStyle(report.getStyleSheet());
+    ASSERT_TRUE(page.init(QStringLiteral("Payments"), QString(), dir.filePath(QStringLiteral("Payments_0001"))));
+    const QString table = report.asHTMLString(0);
+    page.emitLine(table);
+    page.done(THTTP::smNone);
+
+    const QString expected = QStringLiteral(
+        "<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\">\r\n"
+        "<thead>\r\n"
+        "<tr>\r\n"
+        "  <th colspan=\"5\"><p class=\"T\">Payments</p></th>\r\n"
+        "</tr>\r\n"
+        "<tr>\r\n"
+        "<td>&nbsp;</td>\r\n"
+        "</tr>\r\n"
+        "<tr>\r\n"
+        "  <th><p class=\"H\">&nbsp;Provider&nbsp;</p></th>\r\n"
+        "  <th><p class=\"H\">&nbsp;Amount&#x20;($)&nbsp;</p></th>\r\n"
+        "  <th><p class=\"H\">&nbsp;DatePaid&nbsp;</p></th>\r\n"
+        "  <th><p class=\"H\">&nbsp;Note&nbsp;</p></th>\r\n"
+        "</tr>\r\n"
+        "</thead>\r\n"
+        "<tbody>\r\n"
+        "<tr>\r\n"
+        "  <td><p class=\"B1\"><a href=\"data:HealthcareProvider/17\">&nbsp;&nbsp;Smith&#x20;&amp;&#x20;Jones&#x20;"
+        "&lt;b&gt;</a></p></td>\r\n"
+        "  <td><p class=\"B2\">&nbsp;12.50&nbsp;</p></td>\r\n"
+        "  <td><p class=\"B3\">&nbsp;&nbsp;03/01/2024</p></td>\r\n"
+        "  <td><p class=\"B4\">&nbsp;&nbsp;<i>none</i></p></td>\r\n"
+        "</tr>\r\n"
+        "<tr>\r\n"
+        "  <td><p class=\"B1\"><a href=\"data:HealthcareProvider/18\">&nbsp;&nbsp;Zoë&#x20;Ωμέγα</a></p></td>\r\n"
+        "  <td><p class=\"B2\">&nbsp;&nbsp;</p></td>\r\n"
+        "  <td><p class=\"B3\">&nbsp;&nbsp;03/02/2024</p></td>\r\n"
+        "  <td><p class=\"B4\">&nbsp;&nbsp;paid</p></td>\r\n"
+        "</tr>\r\n"
+        "<tr>\r\n"
+        "  <td><p class=\"A1\"><a href=\"data:HealthcareProvider/19\">&nbsp;&nbsp;Smith&#x20;&amp;&#x20;Jones&#x20;"
+        "&lt;b&gt;</a></p></td>\r\n"
+        "  <td><p class=\"A2\">&nbsp;100.00&nbsp;</p></td>\r\n"
+        "  <td><p class=\"A3\">&nbsp;&nbsp;03/05/2024</p></td>\r\n"
+        "  <td><p class=\"A4\">&nbsp;&nbsp;O&apos;Brien&#x20;&quot;Doc&quot;</p></td>\r\n"
+        "</tr>\r\n"
+        "<tr>\r\n"
+        "  <td><p class=\"A1\"><a href=\"data:HealthcareProvider/20\">&nbsp;&nbsp;Last</a></p></td>\r\n"
+        "  <td><p class=\"A2\">&nbsp;1.25&nbsp;</p></td>\r\n"
+        "  <td><p class=\"A3\">&nbsp;</p></td>\r\n"
+        "  <td><p class=\"A4\">&nbsp;&nbsp;x</p></td>\r\n"
+        "</tr>\r\n"
+        "<tr><td colspan=\"4\"><p class=\"B\">Total 113.75</p></td></tr>\r\n"
+        "<input type=\"hidden\" name=\"CheckCount\" value=\"4\">\r\n"
+        "</tbody>\r\n"
+        "</table>\r\n");
+    EXPECT_EQ(table, expected);
+    EXPECT_EQ(report.hooks,
+              (QStringList{QStringLiteral("Smith & Jones <b>"), QStringLiteral("Zoë Ωμέγα"),
+                           QStringLiteral("Smith & Jones <b>"), QStringLiteral("Last")}));
+
+    // The style block carries the query columns' rules: integer and money right, text left.
+    const QString css = report.getStyleSheet();
+    const QStringList rules = ruleLines(css);
+    EXPECT_TRUE(rules.filter(QStringLiteral("P.B2 ")).value(0).contains(QStringLiteral("text-align: right;")));
+    EXPECT_TRUE(rules.filter(QStringLiteral("P.B1 ")).value(0).contains(QStringLiteral("text-align: left;")));
+    EXPECT_TRUE(rules.filter(QStringLiteral("P.A2 ")).value(0).contains(QStringLiteral("font-size: 8pt;")));
+    EXPECT_FALSE(css.contains(QStringLiteral("P.B0 ")));  // the hidden id column
+
+    QFile file(page.getOutputFileName());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(html.contains(css.left(40)));
+    EXPECT_FALSE(html.contains(QStringLiteral("&amp;amp;")));
+    EXPECT_FALSE(html.contains(QStringLiteral("<b>")));
+    TSystemLocale::setOverride(std::nullopt);
+}
+
+TEST_P(HTMLReportDatabaseTest, UniqueColumnSkipsRepeatedRows)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral("CREATE TABLE U ( Identifier INTEGER, Name %1 )").arg(db->textType())));
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO U VALUES ( 1, 'a' ), ( 2, 'a' ), ( 3, 'b' )")));
+    TLiteQuery query(dc.get(), QStringLiteral("SELECT Name, Identifier FROM U ORDER BY Identifier"));
+    THTMLReport report;
+    report.setTitle(QString());
+    report.setQuery(&query);
+    report.setUniqueColumn(0);
+    const QString table = report.asHTMLString(0);
+    EXPECT_EQ(table.count(QStringLiteral("<p class=\"B0\">")), 2);
+    EXPECT_TRUE(table.contains(QStringLiteral("value=\"2\">")));
+    EXPECT_FALSE(table.contains(QStringLiteral("<p class=\"T\">")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, HTMLReportDatabaseTest,
+                         ::testing::Values(quillory::test::Engine::SQLite, quillory::test::Engine::PostgreSQL),
+                         quillory::test::engineParamName);
+
+}  // namespace

@@ -1,0 +1,211 @@
+// The page writer: the exact page, encoded titles, valid CSS, file names and exclusive
+// creation, and the private temporary page.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "foundation/Toolbox.h"
+#include "platform/Clock.h"
+#include "support/TestHelpers.h"
+#include "ui/web/HTTP.h"
+#include "ui/web/PageFiles.h"
+
+namespace {
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class HTTPTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        TClock::setFixed(QDateTime(QDate(2024, 3, 9), QTime(14, 30)));
+    }
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    QTemporaryDir dir;
+};
+
+const char* const kExpectedPage =
+    "  <!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\" \"http://www.w3.org/TR/html4/strict.dtd\">\r\n"
+    "  <html lang=\"en\" >\r\n"
+    "  \r\n"
+    "  <head>\r\n"
+    "  <meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r\n"
+    "  <title>Payments</title>\r\n"
+    "  <meta name=\"author\" content=\"Quillory\">\r\n"
+    "  <meta name=\"ROBOTS\" content=\"NOINDEX, NOFOLLOW\">\r\n"
+    "  <style type=\"text/css\">\r\n"
+    "    h1.LetterheadTitle { font-family: \"CopprplGoth BT\"; font-size: 12pt; }\r\n"
+    "    h1.LetterheadBody { font-family: \"CopprplGoth BT\"; font-size: 8pt; }\r\n"
+    "    h1.CopperplateText { font-family: \"CopprplGoth BT\"; font-size: 10pt; }\r\n"
+    "    h1.Postnet { font-family: \"USPSTTF\"; font-size: 16pt; }\r\n"
+    "    h1.ThreeOfNine { font-family: \"3 of 9 Barcode\"; font-size: 14pt; }\r\n"
+    "    h1.OCR_A { font-family: \"OCR-A Extended\", \"OCR-A BT\", \"OCR-A\", \"OCR-A Alternate\", \"OCR-B-10 BT\"; "
+    "font-size: 12pt; }\r\n"
+    "    h1.OCR_B { font-family: \"OCR-B-10 BT\", \"OCR-A Extended\", \"OCR-A BT\", \"OCR-A\", \"OCR-A Alternate\"; "
+    "font-size: 10pt; }\r\n"
+    "    h1.PageEject { PAGE-BREAK-AFTER: always; }\r\n"
+    "    h1.Headings {font-family: \"Times New Roman\"; font-size: 12pt; font-style: italic; }\r\n"
+    "    h1.Titles {font-family: \"Times New Roman\"; font-size: 18pt; font-weight: bold; }\r\n"
+    "    h1.Sections {font-family: \"Times New Roman\"; font-size: 14pt; font-style: italic; font-weight: bold; }\r\n"
+    "    h1.SmallerSections {font-family: \"Times New Roman\"; font-size: 12pt; font-style: italic; font-weight: bold; "
+    "}\r\n"
+    "    h1.Topics {font-family: \"Times New Roman\"; font-size: 12pt; font-weight: bold; }\r\n"
+    "    h1.BodyText {font-family: \"Times New Roman\"; font-size: 9pt; }\r\n"
+    "    h1.Copyright {font-family: \"Times New Roman\"; font-size: 6pt; }\r\n"
+    "    h1.SmallText {font-family: \"Times New Roman\"; font-size: 8pt; }\r\n"
+    "    h1.Hyperlink {font-family: \"Times New Roman\"; font-size: 10pt; color: #0000FF; }\r\n"
+    "    h1.LargeText {font-family: \"Times New Roman\"; font-size: 11pt; }\r\n"
+    "    P.T { color: red; }\r\n"
+    "  </style>\r\n"
+    "  </head>\r\n"
+    "  \r\n"
+    "  <body>\r\n"
+    "  \r\n"
+    "  <p>Caller&#x27;s line</p>\r\n"
+    "  <h1 class=\"PageEject\">&nbsp;</h1>\r\n"
+    "  </body>\r\n"
+    "</html>\r\n"
+    "  <!-- end of transmission -->\r\n";
+
+TEST_F(HTTPTest, WritesTheWholePageExactly)
+{
+    THTTP page;
+    page.appendStyle(QStringLiteral("  P.T { color: red; }"));
+    ASSERT_TRUE(page.init(QStringLiteral("Payments"), QString(), path(QStringLiteral("Payments_0A1B"))));
+    EXPECT_EQ(page.getOutputFileName(), path(QStringLiteral("Payments_0A1B.html")));
+    page.emitLine(QStringLiteral("<p>Caller&#x27;s line</p>"));
+    page.pageEject();
+    page.done(THTTP::smNone);
+    EXPECT_FALSE(page.isReady());
+    EXPECT_EQ(QString::fromUtf8(readFile(path(QStringLiteral("Payments_0A1B.html")))),
+              QString::fromUtf8(kExpectedPage));
+    EXPECT_EQ(QFile::permissions(page.getOutputFileName()) & 0x7777,
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+    EXPECT_TRUE(TPageFiles::contains(page.getOutputFileName()));
+}
+
+TEST_F(HTTPTest, TitleAndMetaTextsAreEncodedOnce)
+{
+    const QString hostile = QStringLiteral("<script>alert('x')</script> & \"Zoë\" Ωμέγα 東京");
+    THTTP page;
+    page.setAuthor(hostile);
+    page.setCopyright(QStringLiteral("A & B"));
+    ASSERT_TRUE(page.init(hostile, QString(), path(QStringLiteral("hostile"))));
+    page.done(THTTP::smNone);
+    const QString text = QString::fromUtf8(readFile(path(QStringLiteral("hostile.html"))));
+    EXPECT_TRUE(text.contains(QStringLiteral("<title>") + TToolbox::HTMLEncode(hostile) + QStringLiteral("</title>")));
+    EXPECT_TRUE(text.contains(QStringLiteral("<meta name=\"author\" content=\"") + TToolbox::HTMLEncode(hostile)));
+    EXPECT_TRUE(text.contains(QStringLiteral("<meta name=\"copyright\" content=\"A&#x20;&amp;&#x20;B\">")));
+    EXPECT_FALSE(text.contains(QStringLiteral("<script>")));
+    EXPECT_FALSE(text.contains(QStringLiteral("&amp;amp;")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Ωμέγα")));
+}
+
+TEST_F(HTTPTest, ExtensionIsTakenFromTheLastPathComponentOnly)
+{
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("j.doe/My Reports"))));
+    THTTP page;
+    ASSERT_TRUE(
+        page.init(QStringLiteral("Providers"), QString(), path(QStringLiteral("j.doe/My Reports/Providers_0102"))));
+    page.done(THTTP::smNone);
+    EXPECT_EQ(page.getOutputFileName(), path(QStringLiteral("j.doe/My Reports/Providers_0102.html")));
+    EXPECT_TRUE(QFileInfo::exists(page.getOutputFileName()));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("j.html"))));
+
+    THTTP replaced;
+    ASSERT_TRUE(replaced.init(QStringLiteral("Letter"), QString(), path(QStringLiteral("j.doe/Letter.htm"))));
+    EXPECT_EQ(replaced.getOutputFileName(), path(QStringLiteral("j.doe/Letter.html")));
+}
+
+TEST_F(HTTPTest, AnotherFileIsNeverReplaced)
+{
+    QFile existing(path(QStringLiteral("MedicalBillLetter.html")));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write("keep me");
+    existing.close();
+
+    THTTP page;
+    ASSERT_TRUE(page.init(QStringLiteral("Letter"), QString(), path(QStringLiteral("MedicalBillLetter"))));
+    EXPECT_EQ(page.getOutputFileName(), path(QStringLiteral("MedicalBillLetter (1).html")));
+    page.done(THTTP::smNone);
+    EXPECT_EQ(readFile(existing.fileName()), QByteArray("keep me"));
+
+    for (int n = 2; n <= 5; ++n) {
+        QFile taken(path(QStringLiteral("MedicalBillLetter (%1).html").arg(n)));
+        ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+    }
+    THTTP refused;
+    EXPECT_FALSE(refused.init(QStringLiteral("Letter"), QString(), path(QStringLiteral("MedicalBillLetter"))));
+    EXPECT_EQ(refused.getLastErrorCode(), 1);
+    EXPECT_TRUE(refused.getLastErrorMessage().startsWith(QStringLiteral("THTTP::beginTransmission - Error ")));
+    EXPECT_TRUE(refused.getLastErrorMessage().endsWith(QStringLiteral(" creating HTML output file ") +
+                                                       path(QStringLiteral("MedicalBillLetter"))));
+    const auto error = quillory::test::raised<EHTTPError>([&] { refused.emitLine(QStringLiteral("x")); });
+    EXPECT_EQ(error.code(), 4412);
+    EXPECT_TRUE(error.getTrace().contains(QStringLiteral("emit - Exception - ")));
+    EXPECT_EQ(readFile(existing.fileName()), QByteArray("keep me"));
+}
+
+TEST_F(HTTPTest, EmitOutsideAnOpenPageIsRefused)
+{
+    THTTP page;
+    const auto before = quillory::test::raised<EHTTPError>([&] { page.emitLine(QStringLiteral("x")); });
+    EXPECT_EQ(before.code(), 4412);
+    EXPECT_EQ(before.trace().first(), QStringLiteral("4411 - THTTP::emit - HTTP controller not in READY state"));
+    EXPECT_EQ(before.trace().last(), QStringLiteral("4412 - THTTP::emit"));
+
+    ASSERT_TRUE(page.init(QStringLiteral("T"), QString(), path(QStringLiteral("t"))));
+    const QString big(40000, QLatin1Char('x'));
+    page.emitLine(big);
+    page.done(THTTP::smNone);
+    EXPECT_TRUE(readFile(path(QStringLiteral("t.html"))).contains("\r\n  " + big.toLatin1() + "\r\n"));
+    const auto after = quillory::test::raised<EHTTPError>([&] { page.emitLine(QStringLiteral("x")); });
+    EXPECT_EQ(after.trace().first(), QStringLiteral("4411 - THTTP::emit - HTTP controller not in READY state"));
+}
+
+TEST_F(HTTPTest, TemporaryPageIsOneWellFormedPrivatePage)
+{
+    const QString css = path(QStringLiteral("style \"sheets\" & more/stylesheet.css"));
+    THTTP page;
+    page.addStyleSheetLink(css);
+    page.addHtmlAttribute(QStringLiteral("LANG=\"en\""));
+    ASSERT_TRUE(page.initTemporary(QStringLiteral("Welcome"), QStringLiteral("Welcome_XXXXXX.html")));
+    page.emitLine(QStringLiteral("<p>Hello</p>"));
+    page.done(THTTP::smNone);
+    const QString file = page.getOutputFileName();
+    ASSERT_TRUE(QFileInfo::exists(file));
+    EXPECT_TRUE(QFileInfo(file).fileName().startsWith(QStringLiteral("Welcome_")));
+    EXPECT_EQ(QFile::permissions(file) & 0x0777, QFileDevice::ReadUser | QFileDevice::WriteUser);
+    const QString text = QString::fromUtf8(readFile(file));
+    EXPECT_EQ(text.count(QStringLiteral("<html")), 1);
+    EXPECT_EQ(text.count(QStringLiteral("<head>")), 1);
+    EXPECT_EQ(text.count(QStringLiteral("<body>")), 1);
+    EXPECT_EQ(text.count(QStringLiteral("</html>")), 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"file://") +
+                              QString(dir.path()).replace(QLatin1Char(' '), QStringLiteral("%20")) +
+                              QStringLiteral("/style%20%22sheets%22%20&amp;%20more/stylesheet.css\">")));
+    QFile::remove(file);
+}
+
+TEST_F(HTTPTest, ColorsAndResponseHead)
+{
+    EXPECT_EQ(THTTP::color(rgbColor(0x12, 0xAB, 0xFF)), QStringLiteral("#12ABFF"));
+    EXPECT_EQ(THTTP::statusText(404), QStringLiteral("Not Found"));
+    EXPECT_EQ(THTTP::statusText(306), QString());
+    THTTP page;
+    page.setDownloadName(QStringLiteral("report\".html"));
+    EXPECT_EQ(page.responseHead(),
+              QStringLiteral("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n"
+                             "Content-Disposition: attachment; filename=\"report.html\"\r\n\r\n"));
+}
+
+}  // namespace

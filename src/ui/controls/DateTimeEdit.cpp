@@ -27,11 +27,14 @@
 // A click on the edit's own calendar button closes it without opening it again.
 class TCalendarPopup : public QFrame {
 public:
-    explicit TCalendarPopup(TDateTimeEdit* edit) : QFrame(edit, Qt::Popup), m_edit(edit)
+    explicit TCalendarPopup(TDateTimeEdit* edit) : QFrame(edit, Qt::Popup | Qt::FramelessWindowHint), m_edit(edit)
     {
         setObjectName(QStringLiteral("frmCalendar"));
         setWindowTitle(QStringLiteral("Calendar"));
-        setFixedSize(TDateTimeEdit::calendarWidth, TDateTimeEdit::calendarHeight);
+        // A one-pixel outline around the designed client area.
+        setFrameShape(QFrame::Box);
+        setLineWidth(1);
+        setFixedSize(TDateTimeEdit::calendarWidth + 2, TDateTimeEdit::calendarHeight + 2);
         setAutoFillBackground(true);
         QPalette p = palette();
         p.setColor(QPalette::Window, Qt::white);
@@ -84,7 +87,8 @@ TLiteSpeedButton* makeCalendarButton(QWidget* parent, const QFont& font, const Q
 {
     auto* b = new TLiteSpeedButton(parent);
     b->setFont(font);
-    b->setGeometry(bounds);
+    // Positions are in the calendar's client area, inside its outline.
+    b->setGeometry(bounds.translated(1, 1));
     b->setFixedSize(bounds.size());
     b->setText(caption);
     b->setCursor(Qt::ArrowCursor);
@@ -399,7 +403,7 @@ void TDateTimeEdit::buildCalendar()
         header->setObjectName(QStringLiteral("lblWeekday%1").arg(i));
         header->setFont(bold);
         header->setAlignment(Qt::AlignCenter);
-        header->setGeometry(22 * i, 22, 21, 15);
+        header->setGeometry(22 * i + 1, 23, 21, 15);
         m_weekdays[i] = header;
     }
     for (int j = 0; j < dayButtonCount; ++j) {

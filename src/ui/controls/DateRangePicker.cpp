@@ -53,7 +53,7 @@ TfrmDateRangePicker::TfrmDateRangePicker(QWidget* owner) : TViewDialog(owner, QS
                                  style()->standardIcon(QStyle::SP_DialogCancelButton));
     m_cmdCancel->setModalResult(mrCancel);
     m_cmdHelp = makeToolButton(toolbar, QStringLiteral("cmdHelp"), QStringLiteral("HELP!"),
-                               style()->standardIcon(QStyle::SP_DialogHelpButton));
+                               style()->standardIcon(QStyle::SP_MessageBoxQuestion));
     m_cmdHelp->setHelp(true);
     buttons->addWidget(m_cmdOK);
     buttons->addWidget(m_cmdCancel);

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "foundation/HtmlHelp.h"
@@ -63,6 +64,14 @@ namespace {
 
 constexpr int kRowHeight = 16;
 
+// An entry's name is drawn in its own colour, unless that colour would vanish into the
+// list's background (white, pale pastels): then in the window's text colour.
+QColor readableOn(const QColor& color, const QColor& background)
+{
+    const auto luminance = [](const QColor& c) { return 0.299 * c.red() + 0.587 * c.green() + 0.114 * c.blue(); };
+    return std::abs(luminance(color) - luminance(background)) < 40.0 ? toQColor(clWindowText) : color;
+}
+
 // A list entry: a swatch of the entry's colour with a black outline, then its name in
 // that colour (in the highlight colours while selected).
 class ColorItemDelegate : public QStyledItemDelegate {
@@ -79,7 +88,7 @@ public:
         painter->setPen(Qt::black);
         painter->setBrush(color);
         painter->drawRect(QRect(QPoint(r.left() + 2, r.top() + 2), QPoint(r.left() + 39, r.top() + kRowHeight - 3)));
-        painter->setPen(selected ? toQColor(clHighlightText) : color);
+        painter->setPen(selected ? toQColor(clHighlightText) : readableOn(color, toQColor(clWindow)));
         painter->setFont(option.font);
         painter->drawText(QRect(r.left() + 42, r.top(), r.width() - 42, r.height()), Qt::AlignVCenter | Qt::AlignLeft,
                           index.data(Qt::DisplayRole).toString());

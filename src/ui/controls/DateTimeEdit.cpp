@@ -275,23 +275,31 @@ QString TDateTimeEdit::exitText(TDateTime value)
     return date.asFormattedString(QStringLiteral("mm/dd/yyyy"));
 }
 
+bool TDateTimeEdit::isPassingFocus(Qt::FocusReason reason)
+{
+    return reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason;
+}
+
 void TDateTimeEdit::focusInEvent(QFocusEvent* event)
 {
-    // Coming back from the calendar is no new visit of the field.
-    if (event->reason() == Qt::PopupFocusReason) {
+    // Coming back from the calendar or from another window is no new visit of the field.
+    if (m_entered && isPassingFocus(event->reason())) {
         QLineEdit::focusInEvent(event);
         return;
     }
+    m_entered = true;
     failure::guarded<EDateTimeEditError>(3300, "doEnter", [&] { TLiteEdit::focusInEvent(event); });
 }
 
 void TDateTimeEdit::focusOutEvent(QFocusEvent* event)
 {
-    // The calendar taking the keyboard does not leave the field.
-    if (event->reason() == Qt::PopupFocusReason) {
+    // The calendar taking the keyboard, or the user turning to another window, does not
+    // leave the field.
+    if (isPassingFocus(event->reason())) {
         QLineEdit::focusOutEvent(event);
         return;
     }
+    m_entered = false;
     failure::guarded<EDateTimeEditError>(3301, "doExit", [&] {
         TLiteEdit::focusOutEvent(event);
         // A typed date is written back in the user's date order. Only a date field is

@@ -130,6 +130,8 @@ private:
     void chooseMonth(int month);
     void calendarHidden();
     static QIcon calendarGlyph();
+    // A pop-up or another window taking the keyboard for a while: the field is not left.
+    static bool isPassingFocus(Qt::FocusReason reason);
 
     TDateTimeStyle m_style = dtDateOnly;
     TDateTime m_value = 0.0;
@@ -143,6 +145,8 @@ private:
     int m_shownMonth = 0;
     bool m_calendarBuilt = false;
     bool m_refocusOnHide = false;
+    // Between entering and leaving the field.
+    bool m_entered = false;
 
     TLiteSpeedButton* m_button = nullptr;
     TCalendarPopup* m_calendar = nullptr;

@@ -147,6 +147,24 @@ TEST_F(DateTimeEditTest, TextThatIsNoDateWarnsOnceAndEmptiesTheField)
     EXPECT_EQ(form->date->text(), QStringLiteral("31/02/2026"));
 }
 
+TEST_F(DateTimeEditTest, TurningToAnotherWindowDoesNotLeaveTheField)
+{
+    form->date->setFocus();
+    QTest::keyClicks(form->date, QStringLiteral("7/4"));
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+    EXPECT_EQ(form->date->text(), QStringLiteral("7/4"));
+    EXPECT_EQ(form->date->shownColor(), clFocusYellow);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    EXPECT_EQ(QApplication::focusWidget(), form->date);
+    form->other->setFocus();
+    EXPECT_EQ(form->date->text(), QStringLiteral("07/04/2026"));
+    EXPECT_EQ(form->date->shownColor(), clWindow);
+}
+
 TEST_F(DateTimeEditTest, WithoutRefreshOnExitTheTypedTextStays)
 {
     form->date->setRefreshOnExit(false);

@@ -31,7 +31,7 @@ public:
     {
         setObjectName(QStringLiteral("frmCalendar"));
         setWindowTitle(QStringLiteral("Calendar"));
-        // A one-pixel outline around the designed client area.
+        // A one-pixel outline around the 153 x 169 client area.
         setFrameShape(QFrame::Box);
         setLineWidth(1);
         setFixedSize(TDateTimeEdit::calendarWidth + 2, TDateTimeEdit::calendarHeight + 2);

@@ -723,7 +723,8 @@ bool TGridListBox::isLast() const
 
 bool TGridListBox::first()
 {
-    if (!isFirst())
+    // With nothing chosen, the first row is chosen as well.
+    if (!isFirst() || getItemIndex() < 0)
         setItemIndex(0);
     return true;
 }
@@ -744,7 +745,7 @@ bool TGridListBox::next()
 
 bool TGridListBox::last()
 {
-    if (!isLast())
+    if (!isLast() || getItemIndex() < 0)
         setItemIndex(m_lastRow - m_fixedRows);
     return true;
 }

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 
 #include "data/DataController.h"
 #include "data/LiteQuery.h"
@@ -69,7 +70,8 @@ QString hintOf(TGridComboBox::TComboBoxButtonStyle style)
 // drop-down button closes the list instead of opening it again).
 class DropDownWindow : public QFrame {
 public:
-    explicit DropDownWindow(QWidget* parent) : QFrame(parent, Qt::Popup | Qt::FramelessWindowHint)
+    DropDownWindow(QWidget* parent, std::function<void()> onHide)
+        : QFrame(parent, Qt::Popup | Qt::FramelessWindowHint), m_onHide(std::move(onHide))
     {
         setAttribute(Qt::WA_NoMouseReplay);
         setFrameShape(QFrame::NoFrame);
@@ -78,6 +80,17 @@ public:
         setPalette(p);
         setAutoFillBackground(true);
     }
+
+protected:
+    void hideEvent(QHideEvent* event) override
+    {
+        QFrame::hideEvent(event);
+        if (m_onHide)
+            m_onHide();
+    }
+
+private:
+    std::function<void()> m_onHide;
 };
 
 }  // namespace
@@ -95,7 +108,7 @@ TGridComboBox::TGridComboBox(QWidget* parent) : TLiteEdit(parent)
             m_buttons[static_cast<size_t>(i)] = button;
         }
 
-        m_listForm = new DropDownWindow(this);
+        m_listForm = new DropDownWindow(this, [this] { listFormHidden(); });
         m_listForm->resize(width(), 200);
         auto* formLayout = new QVBoxLayout(m_listForm);
         formLayout->setContentsMargins(0, 0, 0, 0);
@@ -129,7 +142,7 @@ TGridComboBox::TGridComboBox(QWidget* parent) : TLiteEdit(parent)
         m_label->hide();
 
         setButtonCount(3);
-        updateButtons(isEnabled());
+        updateButtons(m_controlEnabled);
         setEditRect();
     } catch (const TVantrellException& e) {
         throw EGridComboBoxError(e.trace(), 3800, QStringLiteral("create"));
@@ -149,7 +162,7 @@ void TGridComboBox::clear()
         QLineEdit::clear();
         m_list->clear();
         m_label->clear();
-        updateButtons(isEnabled());
+        updateButtons(m_controlEnabled);
     });
 }
 
@@ -158,7 +171,7 @@ void TGridComboBox::addRow(const QStringList& cells, int itemData)
     guardedCombo(3818, "addItem", [&] {
         m_list->add(cells, itemData);
         if (m_list->itemCount() == 1)
-            updateButtons(isEnabled());
+            updateButtons(m_controlEnabled);
     });
 }
 
@@ -192,7 +205,7 @@ void TGridComboBox::setLookupTableWithDC(TDataController* controller, const QStr
                 query.next();
             }
         }
-        updateButtons(isEnabled());
+        updateButtons(m_controlEnabled);
     });
 }
 
@@ -221,7 +234,7 @@ void TGridComboBox::setCurrentItemData(int itemData)
         if (!m_list->setCurrentItemData(itemData))
             m_list->setItemIndex(-1);  // an unknown item data chooses nothing
         showChoice();
-        updateButtons(isEnabled());
+        updateButtons(m_controlEnabled);
     });
 }
 
@@ -245,7 +258,7 @@ void TGridComboBox::setItemIndex(int entry)
     guardedCombo(3817, "setItemIndex", [&] {
         m_list->setItemIndex(entry < 0 ? -1 : entry);
         showChoice();
-        updateButtons(isEnabled());
+        updateButtons(m_controlEnabled);
     });
 }
 
@@ -378,6 +391,8 @@ void TGridComboBox::showList(bool visible)
             setFocus();
             return;
         }
+        m_itemAtOpen = m_list->getItemIndex();
+        m_chosen = false;
         m_list->resetSize();
         const QPoint below = mapToGlobal(QPoint(0, height()));
         const int formWidth = width();
@@ -408,6 +423,7 @@ void TGridComboBox::selectItemWithMouse(Qt::MouseButton button)
     if (button != Qt::LeftButton)
         return;
     guardedCombo(3806, "selectItemWithMouse", [&] {
+        m_chosen = true;
         showList(false);
         showChoice();
         emit OnClick();
@@ -421,6 +437,7 @@ void TGridComboBox::selectItemWithMouse(Qt::MouseButton button)
 void TGridComboBox::selectItem()
 {
     guardedCombo(3808, "selectItem", [&] {
+        m_chosen = true;
         showList(false);
         showChoice();
         emit OnSelectItem();
@@ -430,6 +447,14 @@ void TGridComboBox::selectItem()
 void TGridComboBox::cancelSelection()
 {
     guardedCombo(3807, "cancelSelection", [&] { showList(false); });
+}
+
+void TGridComboBox::listFormHidden()
+{
+    // Closed without a choice (Escape, a click elsewhere, the drop-down button): the
+    // list goes back to the entry that is shown, so text and item data agree.
+    if (!m_chosen && m_list->getItemIndex() != m_itemAtOpen)
+        m_list->setItemIndex(m_itemAtOpen);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -474,6 +499,7 @@ void TGridComboBox::setBorderStyle(TBorderStyle style)
 void TGridComboBox::setEnabled(bool value)
 {
     m_enableAll = true;
+    m_controlEnabled = value;
     TLiteEdit::setEnabled(value);
     m_enableText = value;
 }
@@ -496,7 +522,7 @@ void TGridComboBox::setVisible(bool visible)
 {
     TLiteEdit::setVisible(visible && m_textVisible);
     if (m_buttons[0]) {
-        updateButtons(isEnabled());
+        updateButtons(m_controlEnabled);
         for (int i = 0; i < buttonSlots; ++i)
             m_buttons[static_cast<size_t>(i)]->setVisible(visible && i < m_buttonCount &&
                                                           m_buttonStyles[static_cast<size_t>(i)] != cbbNone);
@@ -599,7 +625,7 @@ void TGridComboBox::keyPressEvent(QKeyEvent* event)
 void TGridComboBox::focusInEvent(QFocusEvent* event)
 {
     TLiteEdit::focusInEvent(event);
-    updateButtons(isEnabled());
+    updateButtons(m_controlEnabled);
     if (m_label->isVisibleTo(this))
         m_label->setFocused(true);
 }
@@ -607,7 +633,7 @@ void TGridComboBox::focusInEvent(QFocusEvent* event)
 void TGridComboBox::focusOutEvent(QFocusEvent* event)
 {
     TLiteEdit::focusOutEvent(event);
-    updateButtons(isEnabled());
+    updateButtons(m_controlEnabled);
     if (m_label->isVisibleTo(this))
         m_label->setFocused(false);
 }
@@ -616,7 +642,7 @@ void TGridComboBox::mouseReleaseEvent(QMouseEvent* event)
 {
     TLiteEdit::mouseReleaseEvent(event);
     emit OnClick();
-    updateButtons(isEnabled());
+    updateButtons(m_controlEnabled);
 }
 
 void TGridComboBox::resizeEvent(QResizeEvent* event)
@@ -636,7 +662,8 @@ void TGridComboBox::changeEvent(QEvent* event)
 {
     TLiteEdit::changeEvent(event);
     if (event->type() == QEvent::EnabledChange && m_enableAll && m_list) {
-        updateButtons(isEnabled());
+        m_controlEnabled = isEnabled();
+        updateButtons(m_controlEnabled);
         m_list->setEnabled(isEnabled());
         if (m_label->isVisibleTo(this))
             m_label->setEnabled(isEnabled());

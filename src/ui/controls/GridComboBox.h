@@ -129,12 +129,16 @@ private:
     void selectItemWithMouse(Qt::MouseButton button);
     void selectItem();
     void cancelSelection();
+    void listFormHidden();
     void showChoice();
     void setEditRect();
 
     QString m_lookupTable;
     bool m_textVisible = true;
     bool m_enableAll = true;
+    bool m_controlEnabled = true;
+    bool m_chosen = false;
+    int m_itemAtOpen = -1;
     bool m_enableText = true;
     bool m_enforceMinimumHeight = true;
     bool m_list3D = false;

@@ -25,6 +25,19 @@ namespace {
 // rows' tags for nothing else, so every other row's tag is 0.
 constexpr int kSelectedMark = 1;
 
+// Marks the time the view handles the user's own mouse or key event.
+class UserInput {
+public:
+    explicit UserInput(bool& flag) : m_flag(flag), m_old(flag) { m_flag = true; }
+    ~UserInput() { m_flag = m_old; }
+    UserInput(const UserInput&) = delete;
+    UserInput& operator=(const UserInput&) = delete;
+
+private:
+    bool& m_flag;
+    bool m_old;
+};
+
 template <class F>
 decltype(auto) guardedList(int code, const char* method, F&& body)
 {
@@ -665,8 +678,15 @@ bool TGridListBox::selectCell(int column, int row)
 void TGridListBox::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QTableView::currentChanged(current, previous);
-    if (!m_syncing && current.isValid())
+    // Only the user's clicks and keys choose a row; the view's own moves of its current
+    // index (on focus, on new rows) are put back to the list's choice.
+    if (m_syncing)
+        return;
+    if (m_userInput && current.isValid())
         selectCell(current.column(), current.row() + m_fixedRows);
+    else if (!m_userInput)
+        QMetaObject::invokeMethod(
+            this, [this] { syncCurrent(); }, Qt::QueuedConnection);
 }
 
 int TGridListBox::getItemIndex() const
@@ -1204,7 +1224,10 @@ void TGridListBox::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    QTableView::keyPressEvent(event);
+    {
+        const UserInput input(m_userInput);
+        QTableView::keyPressEvent(event);
+    }
     guardedList(3959, "keyDown", [&] {
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             if (isSignalConnected(QMetaMethod::fromSignal(&TGridListBox::OnCarriageReturn))) {
@@ -1233,6 +1256,7 @@ void TGridListBox::keyPressEvent(QKeyEvent* event)
 
 void TGridListBox::mousePressEvent(QMouseEvent* event)
 {
+    const UserInput input(m_userInput);
     QTableView::mousePressEvent(event);
 }
 

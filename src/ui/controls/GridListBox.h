@@ -317,6 +317,7 @@ private:
     int m_headingHeight = 24;
     int m_defaultColWidth = 64;
     bool m_syncing = false;
+    bool m_userInput = false;
     QCollator m_collator;
     TGridListModel* m_model = nullptr;
     TGridListHeader* m_header = nullptr;

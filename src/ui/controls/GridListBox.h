@@ -272,6 +272,7 @@ private:
     TGridListColumn& columnRecord(int column);
     void ensureColumnRecords(int count);
     void applyShape();
+    void installPainting();
     void syncCurrent();
     void scrollToFirstColumn();
     bool matchesAscending(const QString& key, const QString& cell, TSortMethod method) const;

@@ -260,6 +260,7 @@ TEST_P(GridComboFillTest, LookupsAndTableSchemasFillTheRealControl)
 
     TLookupSchema lookup(dc.get());
     lookup.setTableName(QStringLiteral("GenderList"));
+    ASSERT_TRUE(lookup.restoreVector());
     TGridComboBox cached;
     cached.addItem(QStringLiteral("left over"), 99);
     lookup.populate(cached);

@@ -1,0 +1,430 @@
+// The grid list: filling, sorting by heading clicks with every sort method, the
+// selected record surviving the program's own sorts, incremental find by typed
+// characters, keys, column widths and the painted headings.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <memory>
+#include <vector>
+
+#include "foundation/Settings.h"
+#include "platform/SystemLocale.h"
+#include "support/TestHelpers.h"
+#include "support/WidgetPictures.h"
+#include "ui/controls/GridListBox.h"
+
+namespace {
+
+using GL = TGridListBox;
+
+// A window holding one list, shown so that geometry and events are real.
+class GridListTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TSystemLocale::setOverride(TSystemLocale{});
+        window = std::make_unique<QWidget>();
+        window->setObjectName(QStringLiteral("frmProbe"));
+        auto* layout = new QVBoxLayout(window.get());
+        list = new TGridListBox(window.get());
+        list->setObjectName(QStringLiteral("list"));
+        list->setPersistentWidths(false);
+        QFont f(QStringLiteral("DejaVu Sans"));
+        f.setPointSize(9);
+        list->setFont(f);
+        list->loaded();
+        layout->addWidget(list);
+        window->resize(420, 260);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    void fill(const std::vector<QStringList>& rows, int firstData = 1)
+    {
+        list->clear();
+        int data = firstData;
+        for (const QStringList& r : rows)
+            list->add(r, data++);
+        list->resetSize();
+    }
+
+    QStringList column(int c) const
+    {
+        QStringList texts;
+        for (int row = list->getFixedRows(); row <= list->getLastRow(); ++row)
+            texts << list->getCell(c, row);
+        return texts;
+    }
+
+    void clickHeading(int c)
+    {
+        QHeaderView* header = list->horizontalHeader();
+        const QPoint at(header->sectionViewportPosition(c) + header->sectionSize(c) / 2, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    }
+
+    void clickRow(int item)
+    {
+        const QRect r = list->visualRect(list->model()->index(item, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+    }
+
+    std::unique_ptr<QWidget> window;
+    TGridListBox* list = nullptr;
+};
+
+TEST_F(GridListTest, FillsRowByRowAndTrimsToTheData)
+{
+    list->setColCount(3);
+    EXPECT_EQ(list->getCount(), 0);
+    for (int i = 0; i < 250; ++i)
+        list->add({QStringLiteral("n%1").arg(i), QStringLiteral("b"), QStringLiteral("c")}, 1000 + i);
+    EXPECT_EQ(list->getCount(), 250);
+    EXPECT_EQ(list->getRowCount(), 305);  // 5, grown in steps of AllocationSize
+    list->resetSize();
+    EXPECT_EQ(list->getRowCount(), 251);
+    EXPECT_EQ(list->model()->rowCount(), 250);
+    EXPECT_EQ(list->model()->data(list->model()->index(249, 0)).toString(), QStringLiteral("n249"));
+    EXPECT_EQ(list->getItemData(250), 1249);
+
+    // An empty list shows one empty row; a click on it chooses nothing.
+    list->clear();
+    list->resetSize();
+    EXPECT_EQ(list->model()->rowCount(), 1);
+    clickRow(0);
+    EXPECT_EQ(list->getItemIndex(), -1);
+    EXPECT_EQ(list->getCurrentItemData(), -1);
+
+    // A refill reuses rows without their old item data or texts.
+    list->addValues({QStringLiteral("only")});
+    list->resetSize();
+    EXPECT_EQ(list->getItemData(1), 0);
+    EXPECT_EQ(list->getCell(1, 1), QString());
+}
+
+TEST_F(GridListTest, SelectionByItemData)
+{
+    list->setColCount(1);
+    fill({{QStringLiteral("a")}, {QStringLiteral("b")}, {QStringLiteral("c")}}, 7);
+    EXPECT_TRUE(list->setCurrentItemData(8));
+    EXPECT_EQ(list->getItemIndex(), 1);
+    EXPECT_FALSE(list->setCurrentItemData(5));
+    EXPECT_EQ(list->getItemIndex(), 1);
+    EXPECT_FALSE(list->setCurrentItemData(-1));
+    EXPECT_EQ(list->getItemIndex(), -1);
+    EXPECT_EQ(list->getCurrentItemData(), -1);
+
+    list->first();
+    EXPECT_EQ(list->getCurrentItemData(), 7);
+    list->next();
+    list->next();
+    EXPECT_TRUE(list->isLast());
+    EXPECT_EQ(list->getCurrentItemData(), 9);
+    list->prior();
+    EXPECT_EQ(list->getItemIndex(), 1);
+    list->last();
+    EXPECT_EQ(list->getItemIndex(), 2);
+
+    // A click selects; the arrow keys move the selection.
+    clickRow(0);
+    EXPECT_EQ(list->getCurrentItemData(), 7);
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(list->getCurrentItemData(), 8);
+    EXPECT_EQ(list->indexOf(QStringLiteral("B")), 2);
+    EXPECT_EQ(list->indexOf(QString()), -1);
+}
+
+struct SortCase {
+    GL::TSortMethod method;
+    QStringList texts;
+    QStringList ascending;
+};
+
+TEST_F(GridListTest, HeadingClicksSortByEveryMethod)
+{
+    const SortCase cases[] = {
+        {GL::smAscii, {"b", "A", "c"}, {"A", "b", "c"}},
+        {GL::smNumeric, {"10", "9", "2.5", "-1"}, {"-1", "2.5", "9", "10"}},
+        {GL::smDate, {"12/01/2023", "01/15/2024", "03/02/2022"}, {"03/02/2022", "12/01/2023", "01/15/2024"}},
+        {GL::smNumbersThenStrings, {"10", "9", "abc", "2"}, {"2", "9", "10", "abc"}},
+    };
+    list->setColCount(3);
+    for (const SortCase& c : cases) {
+        SCOPED_TRACE(int(c.method));
+        std::vector<QStringList> rows;
+        for (const QString& t : c.texts)
+            rows.push_back({QStringLiteral("x"), t, QStringLiteral("y")});
+        fill(rows);
+        list->setColumnAlignment(1, GL::taLeftJustify, c.method);
+        QSignalSpy before(list, &TGridListBox::OnSortBefore);
+        QSignalSpy after(list, &TGridListBox::OnSortAfter);
+
+        clickHeading(1);
+        EXPECT_EQ(column(1), c.ascending);
+        EXPECT_EQ(list->getSelectedColumn(), 1);
+        EXPECT_EQ(list->getSortState(), 1);
+        EXPECT_EQ(list->getSelectedMethod(), c.method);
+        EXPECT_EQ(list->getItemIndex(), -1);  // a heading click leaves no row selected
+        ASSERT_EQ(after.count(), 1);
+        EXPECT_EQ(after.at(0).at(1).toInt(), 1);
+        EXPECT_TRUE(after.at(0).at(2).toBool());
+        EXPECT_EQ(before.count(), 1);
+
+        clickHeading(1);
+        QStringList descending = c.ascending;
+        std::reverse(descending.begin(), descending.end());
+        EXPECT_EQ(column(1), descending);
+        EXPECT_EQ(list->getSortState(), 2);
+
+        // The item data travel with their texts.
+        for (int row = 1; row <= list->getLastRow(); ++row)
+            EXPECT_EQ(c.texts.at(list->getItemData(row) - 1), list->getCell(1, row));
+    }
+    // Another column sorts ascending; a press on one heading released on another sorts nothing.
+    clickHeading(0);
+    EXPECT_EQ(list->getSelectedColumn(), 0);
+    EXPECT_EQ(list->getSortState(), 1);
+    QHeaderView* header = list->horizontalHeader();
+    const int y = header->height() / 2;
+    QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(2) + 20, y));
+    QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(2) + 24, y));
+    EXPECT_EQ(list->getSelectedColumn(), 0);
+
+    // A column without a comparison, or a list without UserSort, does not sort.
+    list->setColumnAlignment(2, GL::taLeftJustify, GL::smNotApplicable);
+    clickHeading(2);
+    EXPECT_EQ(list->getSelectedColumn(), 0);
+    list->setUserSort(false);
+    clickHeading(1);
+    EXPECT_EQ(list->getSelectedColumn(), 0);
+}
+
+TEST_F(GridListTest, TheSelectedRecordSurvivesTheProgramsSorts)
+{
+    list->setColCount(2);
+    list->setDefaultSortColumn(0);
+    fill({{"Carol", "3"}, {"alice", "1"}, {"Bob", "2"}, {"dave", "4"}}, 30);  // data 30 Carol ... 33 dave
+    EXPECT_EQ(column(0), (QStringList{"alice", "Bob", "Carol", "dave"}));
+    ASSERT_TRUE(list->setCurrentItemData(32));  // Bob
+    EXPECT_EQ(list->getItemIndex(), 1);
+
+    // regen re-applies the default sort, here descending: Bob stays chosen.
+    list->setDefaultSortOrder(GL::gcsDescending);
+    list->regen();
+    EXPECT_EQ(column(0), (QStringList{"dave", "Carol", "Bob", "alice"}));
+    EXPECT_EQ(list->getCurrentItemData(), 32);
+    EXPECT_EQ(list->getItemIndex(), 2);
+
+    // resort by another column.
+    list->setColumnAlignment(1, GL::taRightJustify, GL::smNumeric);
+    clickHeading(1);
+    ASSERT_TRUE(list->setCurrentItemData(33));  // dave
+    clickHeading(1);  // a heading click: no row stays chosen
+    EXPECT_EQ(list->getItemIndex(), -1);
+    ASSERT_TRUE(list->setCurrentItemData(33));
+    list->resort();
+    EXPECT_EQ(list->getCurrentItemData(), 33);
+
+    // Deleting a row above the chosen one keeps the choice on its record.
+    list->setDefaultSortColumn(-1);
+    list->setDefaultSortOrder(GL::gcsAscending);
+    fill({{"a", "1"}, {"b", "2"}, {"c", "3"}}, 7);
+    ASSERT_TRUE(list->setCurrentItemData(9));
+    list->deleteRow(1);
+    EXPECT_EQ(column(0), (QStringList{"b", "c"}));
+    EXPECT_EQ(list->getCurrentItemData(), 9);
+
+    // In a long list the chosen record is brought into view after the sort.
+    list->setColCount(1);
+    list->setDefaultSortColumn(0);
+    std::vector<QStringList> many;
+    for (int i = 0; i < 1000; ++i)
+        many.push_back({QStringLiteral("row %1").arg(i, 4, 10, QLatin1Char('0'))});
+    fill(many, 0);
+    ASSERT_TRUE(list->setCurrentItemData(5));
+    list->setDefaultSortOrder(GL::gcsDescending);
+    list->resetSize();
+    EXPECT_EQ(list->getCurrentItemData(), 5);
+    EXPECT_EQ(list->getItemIndex(), 994);
+    const QRect shown = list->visualRect(list->model()->index(994, 0));
+    EXPECT_TRUE(list->viewport()->rect().contains(shown.center()));
+}
+
+TEST_F(GridListTest, DeleteMovesRowsUpAndKeepsTheNumbers)
+{
+    list->setColCount(2);
+    list->setColumnNumbers(true);
+    fill({{"apple"}, {"banana"}, {"cherry"}}, 7);
+    EXPECT_EQ(column(0), (QStringList{"1", "2", "3"}));
+    list->deleteRow(2);
+    EXPECT_EQ(column(0), (QStringList{"1", "2"}));
+    EXPECT_EQ(column(1), (QStringList{"apple", "cherry"}));
+    EXPECT_EQ(list->getItemData(2), 9);
+    EXPECT_EQ(list->getCount(), 2);
+    clickHeading(1);
+    clickHeading(1);  // descending
+    EXPECT_EQ(column(1), (QStringList{"cherry", "apple"}));  // the removed row takes no part
+    list->deleteRow(5);  // outside the rows: nothing
+    EXPECT_EQ(list->getCount(), 2);
+}
+
+struct FindCase {
+    const char* name;
+    bool descending;
+    QStringList rows;
+    QString key;
+    GL::TSortMethod method;
+    int item;
+};
+
+TEST_F(GridListTest, IncrementalFind)
+{
+    const FindCase cases[] = {
+        {"ascending b", false, {"apple", "Banana", "cherry"}, "b", GL::smAscii, 1},
+        {"ascending past the end", false, {"apple", "Banana", "cherry"}, "z", GL::smAscii, 2},
+        {"single row, no match", false, {"apple"}, "z", GL::smAscii, -1},
+        {"descending prefix", true, {"cherry", "Banana", "apple"}, "ba", GL::smAscii, 1},
+        {"mixed: number key", false, {"2", "9", "10", "abc"}, "5", GL::smNumbersThenStrings, 1},
+        {"mixed: text key skips numbers", false, {"2", "9", "abc", "xyz"}, "b", GL::smNumbersThenStrings, 3},
+        {"mixed descending", true, {"abc", "10", "9", "2"}, "9", GL::smNumbersThenStrings, 2},
+    };
+    list->setColCount(1);
+    for (const FindCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<QStringList> rows;
+        for (const QString& r : c.rows)
+            rows.push_back({r});
+        fill(rows);
+        const int found =
+            c.descending ? list->moveToDescending(0, c.key, c.method) : list->moveToAscending(0, c.key, c.method);
+        EXPECT_EQ(found, c.item);
+        EXPECT_EQ(list->getItemIndex(), c.item);
+    }
+
+    // Without a heading row the find reaches the first entry.
+    list->setFixedRows(0);
+    fill({{"apple"}, {"banana"}});
+    EXPECT_EQ(list->moveToText(QStringLiteral("a")), 0);
+    EXPECT_EQ(list->getCurrentItemData(), 1);
+    EXPECT_EQ(list->getTopRow(), 0);
+}
+
+TEST_F(GridListTest, OnlyTypedCharactersSearch)
+{
+    list->setColCount(1);
+    fill({{"apple"}, {"Banana"}, {"cherry"}, {"1 Main St"}, {"2 Oak Ave"}});
+    list->setIndexKeys(true);
+    list->setFocus();
+
+    QTest::keyClick(list, Qt::Key_C);
+    EXPECT_EQ(list->getCell(0, list->getRow()), QStringLiteral("cherry"));
+    QTest::keyClick(list, Qt::Key_B, Qt::ShiftModifier);
+    EXPECT_EQ(list->getCell(0, list->getRow()), QStringLiteral("Banana"));
+
+    // A keypad digit searches for the digit, not for a letter.
+    QTest::keyClick(list, Qt::Key_1, Qt::KeypadModifier);
+    EXPECT_EQ(list->getCell(0, list->getRow()), QStringLiteral("apple"));  // "1" sorts before the letters
+    QTest::keyClick(list, Qt::Key_2, Qt::KeypadModifier);
+    EXPECT_EQ(list->getItemIndex(), 0);  // "2" <= "apple" as well: the first row at or after it
+
+    // Modifier keys alone, Left and Right search for nothing.
+    ASSERT_TRUE(list->setCurrentItemData(2));
+    for (Qt::Key key : {Qt::Key_Shift, Qt::Key_Control, Qt::Key_Left, Qt::Key_Right, Qt::Key_F5})
+        QTest::keyClick(list, key);
+    EXPECT_EQ(list->getCurrentItemData(), 2);
+    QTest::keyClick(list, Qt::Key_Up);
+    EXPECT_EQ(list->getCurrentItemData(), 1);
+
+    // Enter and Escape reach their events; without IndexKeys letters do not search.
+    QSignalSpy enter(list, &TGridListBox::OnCarriageReturn);
+    QSignalSpy escape(list, &TGridListBox::OnEscape);
+    QTest::keyClick(list, Qt::Key_Return);
+    QTest::keyClick(list, Qt::Key_Escape);
+    EXPECT_EQ(enter.count(), 1);
+    EXPECT_EQ(escape.count(), 1);
+    list->setIndexKeys(false);
+    QTest::keyClick(list, Qt::Key_C);
+    EXPECT_EQ(list->getCurrentItemData(), 1);
+    QTest::keyClick(list, Qt::Key_End);
+    EXPECT_EQ(list->getItemIndex(), 4);
+    QTest::keyClick(list, Qt::Key_Home);
+    EXPECT_EQ(list->getItemIndex(), 0);
+}
+
+TEST_F(GridListTest, ColumnWidths)
+{
+    EXPECT_EQ(TGridListBox::computeColumnWidths(403, 0, {1, 2, 1}, false, 18), (std::vector<int>{100, 201, 99}));
+    EXPECT_EQ(TGridListBox::computeColumnWidths(300, 0, {0, 0, 0}, false, 18), (std::vector<int>{100, 100, 100}));
+    EXPECT_EQ(TGridListBox::computeColumnWidths(316, 16, {0, 0, 0}, false, 18), (std::vector<int>{100, 100, 100}));
+    EXPECT_EQ(TGridListBox::computeColumnWidths(327, 0, {0, 0, 0}, true, 18), (std::vector<int>{27, 150, 150}));
+
+    // Kept under the window's and the list's names; a missing value gets (Width - 20) / ColCount.
+    window->setObjectName(QStringLiteral("frmSortList"));
+    list->setPersistentWidths(true);
+    EXPECT_EQ(list->widthKeyPrefix(), QStringLiteral("frmSortList.list.ColWidth"));
+    list->setColCount(3);
+    EXPECT_EQ(list->getColWidth(0), (list->width() - 20) / 3);
+    list->setColWidth(1, 140);
+    list->storeColumnWidths();
+    TCommonSettings& settings = TCommonSettings::instance();
+    EXPECT_EQ(settings.readIntegerValue(QStringLiteral("frmSortList.list.ColWidth1")), 140);
+    list->setColWidth(1, 50);
+    list->restoreColumnWidths();
+    EXPECT_EQ(list->getColWidth(1), 140);
+
+    // A list without a name keeps nothing.
+    list->setObjectName(QString());
+    EXPECT_EQ(list->widthKeyPrefix(), QString());
+    list->setPersistentWidths(false);
+
+    // Errors carry their codes.
+    const auto error = quillory::test::raised<EGridListBoxError>(
+        [&] { list->setColumnAlignment(21, GL::taLeftJustify, GL::smAscii); });
+    EXPECT_EQ(error.code(), 3909);
+    EXPECT_TRUE(error.getTrace().contains(QStringLiteral("setColumnAlignment - invalid column")));
+}
+
+TEST_F(GridListTest, HeadingsArrowAndBandsArePaintedAsDesigned)
+{
+    list->setColCount(3);
+    list->setColumnHeading(0, QStringLiteral("Provider"));
+    list->setColumnHeading(1, QStringLiteral("Amount"));
+    list->setColumnHeading(2, QStringLiteral("Date"));
+    list->setColumnAlignment(1, GL::taRightJustify, GL::smNumeric);
+    list->setColumnAlignment(2, GL::taLeftJustify, GL::smDate);
+    list->setAlternateRowCount(1);
+    list->setAlternateRowColor(0xF0F8E8);
+    list->setDefaultColWidth(120);
+    fill({{"General Hospital", "125.00", "01/15/2024"},
+          {"Dr. Rivera", "40.00", "02/03/2024"},
+          {"City Pharmacy", "12.50", "02/10/2024"},
+          {"hidden", "0", "03/01/2024"}});
+    list->setRow(
+        3, {QString(QChar(255)) + QStringLiteral("not painted"), QStringLiteral("0"), QStringLiteral("03/01/2024")});
+    clickHeading(1);
+    EXPECT_EQ(list->cellColor(0, 1), list->getAlternateRowColor());
+    EXPECT_EQ(list->cellColor(0, 2), clWindow);
+    EXPECT_EQ(list->cellColor(0, 0), clBtnFace);
+
+    QImage heading = list->horizontalHeader()->grab().toImage();
+    // The ascending arrow is green and sits at the right of the sorted heading.
+    const int right = list->horizontalHeader()->sectionViewportPosition(1) + list->horizontalHeader()->sectionSize(1);
+    EXPECT_EQ(QColor(heading.pixel(right - 9, 9)), QColor(0, 255, 0));
+    clickHeading(1);
+    heading = list->horizontalHeader()->grab().toImage();
+    EXPECT_EQ(QColor(heading.pixel(right - 9, 5)), QColor(255, 0, 0));
+    clickHeading(1);
+
+    list->resize(362, 120);
+    EXPECT_TRUE(quillory::test::matchesGolden(list->grab().toImage(), QStringLiteral("grid_headings"), 48, 60,
+                                              QStringLiteral("ui/controls/golden")));
+    quillory::test::saveScreen(window.get(), QStringLiteral("grid-list"));
+}
+
+}  // namespace

@@ -108,7 +108,7 @@ IMessagePresenter* TfrmMessageDlg::presenter()
     return g_presenter ? g_presenter : &fallback();
 }
 
-int TfrmMessageDlg::present(TMessageRequest request)
+int TfrmMessageDlg::present(const TMessageRequest& request)
 {
     return presenter()->present(request);
 }

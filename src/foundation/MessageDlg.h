@@ -69,5 +69,5 @@ public:
     static IMessagePresenter* presenter();
 
 private:
-    static int present(TMessageRequest request);
+    static int present(const TMessageRequest& request);
 };

@@ -72,9 +72,9 @@ void TRand32::addEntropy(quint32 value, int bitCount)
 void TRand32::stirPool()
 {
     for (int i = 0; i < PoolWords - 1; ++i) {
-        const quint32 y = poolStep((quint32(m_pool[static_cast<size_t>(i + 1)]) << 16) | m_pool[static_cast<size_t>(i)]);
+        const quint32 y = poolStep((quint32(m_pool[static_cast<size_t>(i) + 1]) << 16) | m_pool[static_cast<size_t>(i)]);
         m_pool[static_cast<size_t>(i)] = quint16(y & 0xFFFF);
-        m_pool[static_cast<size_t>(i + 1)] = quint16(y >> 16);
+        m_pool[static_cast<size_t>(i) + 1] = quint16(y >> 16);
     }
     const quint32 y = poolStep((quint32(m_pool[0]) << 16) | m_pool[PoolWords - 1]);
     m_pool[PoolWords - 1] = quint16(y & 0xFFFF);

@@ -768,7 +768,8 @@ void TTableSchema::quickSort(int field, bool ascending, int low, int high)
     do {
         i = low;
         int j = high;
-        const TFieldValue pivot = value((low + high) / 2);
+        // A copy: the swaps below move the record it was read from.
+        const TFieldValue pivot = value((low + high) / 2);  // NOLINT(performance-unnecessary-copy-initialization)
         do {
             while (direction * compareValues(value(i), pivot) < 0)
                 ++i;

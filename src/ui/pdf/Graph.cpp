@@ -217,8 +217,8 @@ void TGraph::sortXPointsByTotal()
     }
     for (int m = n - 1; m >= 1; --m) {
         for (int i = 0; i < m; ++i) {
-            if (m_xPoints[size_t(i + 1)].total > m_xPoints[size_t(i)].total) {
-                std::swap(m_xPoints[size_t(i)], m_xPoints[size_t(i + 1)]);
+            if (m_xPoints[size_t(i) + 1].total > m_xPoints[size_t(i)].total) {
+                std::swap(m_xPoints[size_t(i)], m_xPoints[size_t(i) + 1]);
                 for (const auto& s : m_series) {
                     const double a = s->value(i);
                     const double b = s->value(i + 1);

@@ -92,7 +92,7 @@ TEST(SourceLayout, IncludesOnlyTheOwnLayerAndThoseBelow)
     EXPECT_TRUE(upward.isEmpty()) << upward.join(QLatin1Char('\n')).toStdString();
 }
 
-TEST(SourceLayout, DISABLED_HasNoIncludeCycleBetweenUnits)
+TEST(SourceLayout, HasNoIncludeCycleBetweenUnits)
 {
     QMap<QString, QSet<QString>> edges;
     for (const Include& include : quotedIncludes()) {

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "ui/pdf/AnsiText.h"
-#include "ui/pdf/PdfDoc.h"
+#include "ui/pdf/PdfDocParts.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ float TPdfCanvasAttribute::TextWidth(const QString& text) const
 // ---------------------------------------------------------------------------------------
 // TPdfCanvas: page and fonts
 
-TPdfCanvas::TPdfCanvas(TPdfDoc* document) : m_document(document) {}
+TPdfCanvas::TPdfCanvas(TPdfCanvasOwner* document) : m_document(document) {}
 
 void TPdfCanvas::SetPage(TPdfDictionary* page)
 {
@@ -108,7 +108,7 @@ float TPdfCanvas::GetPageHeight() const
 {
     const TPdfArray* box = GetPage()->PdfArrayByName(QStringLiteral("MediaBox"));
     const auto* height = box ? dynamic_cast<const TPdfNumber*>(box->Items(3)) : nullptr;
-    return height ? float(height->Value()) : float(m_document->defaultPageHeight);
+    return height ? float(height->Value()) : float(m_document->DefaultPageHeight());
 }
 
 void TPdfCanvas::SetFont(const QString& name, float size)

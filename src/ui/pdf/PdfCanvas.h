@@ -9,7 +9,7 @@
 #include "platform/Color.h"
 #include "ui/pdf/PdfObject.h"
 
-class TPdfDoc;
+class TPdfCanvasOwner;
 class TPdfFont;
 
 // Pen styles: 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot, 5 clear, 6 inside frame.
@@ -54,7 +54,7 @@ private:
 
 class TPdfCanvas {
 public:
-    explicit TPdfCanvas(TPdfDoc* document);
+    explicit TPdfCanvas(TPdfCanvasOwner* document);
 
     // Makes the page current (nullptr: none) and selects "Arial" at 10.
     void SetPage(TPdfDictionary* page);
@@ -119,7 +119,7 @@ private:
     bool hasStream() const { return m_stream != nullptr; }
     void writeText(const QString& text, float x, float y);
 
-    TPdfDoc* m_document;
+    TPdfCanvasOwner* m_document;
     TPdfDictionary* m_page = nullptr;
     TPdfStream* m_stream = nullptr;
     QByteArray m_fontName;

@@ -5,12 +5,11 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
 #include "foundation/Random.h"
 #include "platform/Clock.h"
@@ -32,137 +31,18 @@ void renameNoReplace(const QString& from, const QString& to)
     if (::syscall(SYS_renameat2, AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), 1u /* no replace */) == 0)
         return;
     if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP && errno != EPERM)
-        throw EInOutError(errno, QStringLiteral("Cannot create the file ") + to + QStringLiteral(": ") +
-                                     QString::fromLocal8Bit(std::strerror(errno)));
+        throw EInOutError(errno,
+                          QStringLiteral("Cannot create the file ") + to + QStringLiteral(": ") +
+                              QString::fromLocal8Bit(std::strerror(errno)));
 #endif
     if (::link(source.constData(), target.constData()) != 0)
-        throw EInOutError(errno, QStringLiteral("Cannot create the file ") + to + QStringLiteral(": ") +
-                                     QString::fromLocal8Bit(std::strerror(errno)));
+        throw EInOutError(errno,
+                          QStringLiteral("Cannot create the file ") + to + QStringLiteral(": ") +
+                              QString::fromLocal8Bit(std::strerror(errno)));
     ::unlink(source.constData());
 }
 
 }  // namespace
-
-// ---------------------------------------------------------------------------------------
-// Cross-reference table, header, trailer
-
-TPdfXref::TPdfXref()
-{
-    TPdfXrefEntry free;
-    free.entryType = 'f';
-    free.generationNumber = 65535;
-    m_entries.push_back(std::move(free));
-}
-
-void TPdfXref::AddObject(TPdfObject* object)
-{
-    if (!object || object->ObjectType() != otDirectObject)
-        throw EPdfInvalidOperation(QStringLiteral("AddObject --wrong object type."));
-    TPdfXrefEntry entry;
-    entry.generationNumber = object->GenerationNumber();
-    entry.value.reset(object);
-    m_entries.push_back(std::move(entry));
-    object->AssignNumber(int(m_entries.size()) - 1);
-}
-
-TPdfObject* TPdfXref::GetObject(int objectNumber) const
-{
-    if (objectNumber < 0 || objectNumber >= int(m_entries.size()))
-        return nullptr;
-    return m_entries[size_t(objectNumber)].value.get();
-}
-
-void TPdfXref::SaveToStream(QIODevice& stream)
-{
-    writeString("xref\r\n0 " + QByteArray::number(qsizetype(m_entries.size())) + "\r\n", stream);
-    for (const TPdfXrefEntry& entry : m_entries) {
-        char line[32];
-        std::snprintf(line, sizeof line, "%010lld %05d %c\r\n", static_cast<long long>(entry.byteOffset < 0 ? 0 : entry.byteOffset),
-                      entry.generationNumber, entry.entryType);
-        writeString(QByteArray(line), stream);
-    }
-}
-
-void TPdfHeader::WriteToStream(QIODevice& stream)
-{
-    writeString("%PDF-1.3 \r\n", stream);
-}
-
-TPdfTrailer::TPdfTrailer(TPdfObjectMgr* manager) : m_attributes(manager)
-{
-    m_attributes.AddNumberItem(QStringLiteral("Size"), 0);
-}
-
-void TPdfTrailer::WriteToStream(QIODevice& stream)
-{
-    writeString("trailer\r\n", stream);
-    m_attributes.WriteBody(stream);
-    writeString("\r\nstartxref\r\n" + QByteArray::number(m_xrefAddress) + "\r\n%%EOF\r\n", stream);
-}
-
-// ---------------------------------------------------------------------------------------
-// Wrappers
-
-void TPdfDictionaryWrapper::AddStrElements(TPdfDictionary& dictionary, const TPDF_STR_TBL* rows, int count)
-{
-    for (int i = 0; i < count; ++i)
-        dictionary.AddNameItem(QString::fromLatin1(rows[i].key), QString::fromLatin1(rows[i].value));
-}
-
-void TPdfDictionaryWrapper::AddIntElements(TPdfDictionary& dictionary, const TPDF_INT_TBL* rows, int count)
-{
-    for (int i = 0; i < count; ++i)
-        dictionary.AddNumberItem(QString::fromLatin1(rows[i].key), rows[i].value);
-}
-
-void TPdfInfo::SetAuthor(const QString& text)
-{
-    m_data->AddItem(QStringLiteral("Author"), new TPdfText(text));
-}
-
-void TPdfInfo::SetCreator(const QString& text)
-{
-    m_data->AddItem(QStringLiteral("Creator"), new TPdfText(text));
-}
-
-void TPdfInfo::SetTitle(const QString& text)
-{
-    m_data->AddItem(QStringLiteral("Title"), new TPdfText(text));
-}
-
-void TPdfInfo::SetCreationDate(const QDateTime& dateTime)
-{
-    m_data->AddItem(QStringLiteral("CreationDate"), new TPdfText(QString::fromLatin1(formatPdfDate(dateTime))));
-}
-
-void TPdfInfo::SetModDate(const QDateTime& dateTime)
-{
-    m_data->AddItem(QStringLiteral("ModDate"), new TPdfText(QString::fromLatin1(formatPdfDate(dateTime))));
-}
-
-void TPdfCatalog::SetPages(TPdfDictionary* pages)
-{
-    if (pages && pages->TypeOf() == QStringLiteral("Pages"))
-        m_data->AddItem(QStringLiteral("Pages"), pages);
-}
-
-int TPdfFont::GetCharWidth(const QByteArray&, int) const
-{
-    return 0;
-}
-
-void addKid(TPdfDictionary* pages, TPdfDictionary* page)
-{
-    TPdfArray* kids = pages->PdfArrayByName(QStringLiteral("Kids"));
-    kids->AddItem(page);
-    pages->AddNumberItem(QStringLiteral("Count"), kids->ItemCount());
-}
-
-TPdfObject* getResource(TPdfDictionary* page, const QString& name)
-{
-    TPdfDictionary* resources = page ? page->PdfDictionaryByName(QStringLiteral("Resources")) : nullptr;
-    return resources ? resources->ValueByName(name) : nullptr;
-}
 
 // ---------------------------------------------------------------------------------------
 // TPdfDoc
@@ -349,14 +229,17 @@ void TPdfDoc::SaveToFile(const QString& path)
     m_canvas->GetPage();
     const QFileInfo target(path);
     if (target.exists() || target.isSymLink())
-        throw EInOutError(EEXIST, QStringLiteral("Cannot create the file ") + path + QStringLiteral(": the file exists."));
+        throw EInOutError(EEXIST,
+                          QStringLiteral("Cannot create the file ") + path + QStringLiteral(": the file exists."));
     QTemporaryFile file(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
     if (!file.open())
-        throw EInOutError(5, QStringLiteral("Cannot create the file ") + path + QStringLiteral(": ") + file.errorString());
+        throw EInOutError(5,
+                          QStringLiteral("Cannot create the file ") + path + QStringLiteral(": ") + file.errorString());
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     SaveToStream(file);
     if (!file.flush() || ::fsync(file.handle()) != 0)
-        throw EInOutError(5, QStringLiteral("Cannot write the file ") + path + QStringLiteral(": ") + file.errorString());
+        throw EInOutError(5,
+                          QStringLiteral("Cannot write the file ") + path + QStringLiteral(": ") + file.errorString());
     renameNoReplace(file.fileName(), target.absoluteFilePath());
     file.setAutoRemove(false);  // its name now belongs to the target
 }

@@ -9,112 +9,17 @@
 #include <memory>
 #include <vector>
 
-#include "ui/pdf/PdfObject.h"
+#include "ui/pdf/PdfDocParts.h"
 
 class TPdfCanvas;
 
-struct TPdfXrefEntry {
-    char entryType = 'n';  // "n" in use, "f" free
-    qint64 byteOffset = -1;
-    int generationNumber = 0;
-    std::unique_ptr<TPdfObject> value;
-};
-
-// The cross-reference table: owns every numbered object; the entry index is the
-// object number.
-class TPdfXref : public TPdfObjectMgr {
-public:
-    TPdfXref();
-    // Numbers a direct object (which passes into the table); raises
-    // "AddObject --wrong object type." for any other.
-    void AddObject(TPdfObject* object) override;
-    TPdfObject* GetObject(int objectNumber) const override;
-    int ItemCount() const { return int(m_entries.size()); }
-    TPdfXrefEntry& Items(int index) { return m_entries.at(size_t(index)); }
-    void SaveToStream(QIODevice& stream);
-
-private:
-    std::vector<TPdfXrefEntry> m_entries;
-};
-
-class TPdfHeader {
-public:
-    void WriteToStream(QIODevice& stream);
-};
-
-class TPdfTrailer {
-public:
-    explicit TPdfTrailer(TPdfObjectMgr* manager);
-    TPdfDictionary& Attributes() { return m_attributes; }
-    void setXrefAddress(qint64 address) { m_xrefAddress = address; }
-    qint64 xrefAddress() const { return m_xrefAddress; }
-    void WriteToStream(QIODevice& stream);
-
-private:
-    TPdfDictionary m_attributes;
-    qint64 m_xrefAddress = 0;
-};
-
-struct TPDF_STR_TBL {
-    const char* key;
-    const char* value;
-};
-
-struct TPDF_INT_TBL {
-    const char* key;
-    int value;
-};
-
-// A wrapped dictionary (the dictionary itself belongs to the cross-reference table).
-class TPdfDictionaryWrapper {
-public:
-    virtual ~TPdfDictionaryWrapper() = default;
-    virtual void SetData(TPdfDictionary* data) { m_data = data; }
-    TPdfDictionary* Data() const { return m_data; }
-    static void AddStrElements(TPdfDictionary& dictionary, const TPDF_STR_TBL* rows, int count);
-    static void AddIntElements(TPdfDictionary& dictionary, const TPDF_INT_TBL* rows, int count);
-
-protected:
-    TPdfDictionary* m_data = nullptr;
-};
-
-class TPdfInfo : public TPdfDictionaryWrapper {
-public:
-    void SetAuthor(const QString& text);
-    void SetCreator(const QString& text);
-    void SetTitle(const QString& text);
-    void SetCreationDate(const QDateTime& dateTime);
-    void SetModDate(const QDateTime& dateTime);
-};
-
-class TPdfCatalog : public TPdfDictionaryWrapper {
-public:
-    // Adds the node as "Pages" only when its type is Pages.
-    void SetPages(TPdfDictionary* pages);
-};
-
-// A font of the document: its name, style and the width of each character.
-class TPdfFont : public TPdfDictionaryWrapper {
-public:
-    TPdfFont(const QString& name, int style) : m_name(name), m_style(style) {}
-    const QString& Name() const { return m_name; }
-    int Style() const { return m_style; }
-    // The advance width of the byte at the one-based position, in thousandths of the
-    // font size (the base answers 0).
-    virtual int GetCharWidth(const QByteArray& text, int position) const;
-
-private:
-    QString m_name;
-    int m_style;
-};
-
-class TPdfDoc {
+class TPdfDoc : public TPdfCanvasOwner {
 public:
     // The text naming the writer in every document's information.
     static const QString Producer;
 
     TPdfDoc();
-    ~TPdfDoc();
+    ~TPdfDoc() override;
     TPdfDoc(const TPdfDoc&) = delete;
     TPdfDoc& operator=(const TPdfDoc&) = delete;
 
@@ -125,7 +30,7 @@ public:
     TPdfInfo* GetInfo();
     TPdfCanvas* GetCanvas();
     void AddPage();
-    TPdfFont* GetFont(const QString& name, int style = 0, const QString& fileName = QString());
+    TPdfFont* GetFont(const QString& name, int style = 0, const QString& fileName = QString()) override;
     TPdfFont* CreateFont(const QString& name, int style = 0, const QString& fileName = QString());
     static bool IsStandardFont(const QString& name);
 
@@ -140,6 +45,8 @@ public:
     // hexadecimal digits taken from two random bytes, drawn again while the name is
     // taken; answers the path written.
     QString SaveToNewFile(const QString& folder, const QString& baseName);
+
+    int DefaultPageHeight() const override { return defaultPageHeight; }
 
     int defaultPageWidth = 612;
     int defaultPageHeight = 792;
@@ -167,8 +74,3 @@ private:
     std::vector<std::unique_ptr<TPdfFont>> m_fonts;
     std::vector<std::unique_ptr<TPdfDictionaryWrapper>> m_objects;
 };
-
-// Appends the page to the node's "Kids" and sets its "Count".
-void addKid(TPdfDictionary* pages, TPdfDictionary* page);
-// The entry of that name in the page's "Resources".
-TPdfObject* getResource(TPdfDictionary* page, const QString& name);

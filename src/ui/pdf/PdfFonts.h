@@ -7,7 +7,7 @@
 
 #include <array>
 
-#include "ui/pdf/PdfDoc.h"
+#include "ui/pdf/PdfDocParts.h"
 
 // One row of the standard fonts: the program's name, the name written as "BaseFont",
 // and the width table of the codes 32 to 255 (none: 600 for every code).

@@ -169,10 +169,10 @@ TEST(MarqueeMatrix, EveryStyleEndsOnTheNewImageInItsNumberOfSteps)
                           {dmWipe, 12},        {dmNewWhite, 11},   {dmRunLeft, 60},       {dmRunRight, 60},
                           {dmChaseLeft, 10},   {dmChaseRight, 10}, {dmPopUp, 20},         {dmPaintRandom, 10},
                           {dmPopUpNew, 10},    {dmPopDownNew, 10}, {dmPopDown, 20}};
-    int seed = 7;
+    quint32 seed = 7;  // unsigned: the generator wraps around by design
     const auto random = [&seed](int n) {
-        seed = (seed * 1103515245 + 12345) & 0x7FFFFFFF;
-        return seed % n;
+        seed = (seed * 1103515245u + 12345u) & 0x7FFFFFFFu;
+        return static_cast<int>(seed) % n;
     };
     for (const Case& c : cases) {
         CountingCanvas canvas;

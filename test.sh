@@ -12,7 +12,7 @@ cmake_opts=()
 ctest_args=()
 for arg in "$@"; do
   case "$arg" in
-    --sanitize) build=build-asan; cmake_opts+=(-DQUILLORY_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug) ;;
+    --sanitize) build=build-asan; cmake_opts+=(-DQUILLORY_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DQUILLORY_BENCH=OFF) ;;
     *) ctest_args+=("$arg") ;;
   esac
 done

@@ -25,11 +25,18 @@ int main(int argc, char** argv)
     const QByteArray cache = (home.path() + "/cache").toUtf8();
     const QByteArray runtime = (home.path() + "/runtime").toUtf8();
     QDir().mkpath(QString::fromUtf8(runtime));
-    QFile::setPermissions(QString::fromUtf8(runtime), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(QString::fromUtf8(runtime),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     setenv("XDG_CONFIG_HOME", config.constData(), 1);
     setenv("XDG_DATA_HOME", data.constData(), 1);
     setenv("XDG_CACHE_HOME", cache.constData(), 1);
     setenv("XDG_RUNTIME_DIR", runtime.constData(), 1);
+    // The user's documents folder (where reports go) is private too.
+    QDir().mkpath(QString::fromUtf8(config));
+    QFile userDirs(QString::fromUtf8(config) + QStringLiteral("/user-dirs.dirs"));
+    if (userDirs.open(QIODevice::WriteOnly))
+        userDirs.write("XDG_DOCUMENTS_DIR=\"" + home.path().toUtf8() + "/Documents\"\n");
+    userDirs.close();
 
     QApplication app(argc, argv);
     QApplication::setOrganizationName("Vantrell Software");

@@ -1,12 +1,14 @@
 #include "data/DataController.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QThread>
 
 #include "data/ActionQuery.h"
 #include "data/DatabaseErrors.h"
 #include "data/Providers.h"
+#include "data/StatementRunner.h"
 #include "foundation/HiresTimer.h"
 #include "foundation/MessageDlg.h"
 #include "foundation/MousePointer.h"
@@ -21,6 +23,9 @@ using providers::kSQLiteProvider;
 namespace {
 
 int g_nextSerial = 0;
+
+// How long a transaction waits for another program's write transaction to end.
+constexpr qint64 kTransactionWaitMilliseconds = 30000;
 
 const char* statusName(TConnectionStatus status)
 {
@@ -277,9 +282,18 @@ void TDataController::beginTransaction()
             if (!c)
                 throw EDataControllerError(QStringLiteral("beginTransaction - no database connection"), 3015);
             QSqlDatabase db = c->database();
-            if (!db.transaction()) {
+            // Each attempt waits through the busy timeout; a writer that holds the
+            // database longer than that is waited for a few rounds more.
+            QSqlError error;
+            bool begun = false;
+            QElapsedTimer waited;
+            waited.start();
+            do {
+                begun = TStatementRunner::beginWriteTransaction(db, &error);
+            } while (!begun && TStatementRunner::isBusy(error) && waited.elapsed() < kTransactionWaitMilliseconds);
+            if (!begun) {
                 releaseConnection(c);
-                throw EDataControllerError(QStringLiteral("beginTransaction - ") + db.lastError().text(), 3015);
+                throw EDataControllerError(QStringLiteral("beginTransaction - ") + error.text(), 3015);
             }
             m_pinned = c;
             m_transactionOpen = true;

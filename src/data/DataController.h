@@ -55,7 +55,9 @@ public:
     // Transactions: every statement and query of the controller runs on one pinned
     // connection until the outermost commit or rollback. Levels nest; a rollback at any
     // level dooms the whole transaction (later action statements fail at once, and the
-    // outermost commit rolls back).
+    // outermost commit rolls back). A transaction is a write transaction: on SQLite it
+    // holds the database's write lock from its start, so it waits for another program's
+    // transaction to end instead of failing at its first write.
     void beginTransaction();
     // True when the work was committed, false when it was rolled back instead.
     bool commitTransaction();

@@ -61,3 +61,30 @@ bool TStatementRunner::isUniqueViolation(const QSqlError& error)
            text.contains(QLatin1String("duplicate key value violates unique constraint"), Qt::CaseInsensitive) ||
            text.contains(QLatin1String("23505"));
 }
+
+bool TStatementRunner::isBusy(const QSqlError& error)
+{
+    // SQLITE_BUSY and its extended codes (recovery, snapshot, timeout).
+    const QString code = error.nativeErrorCode();
+    if (code == QLatin1String("5") || code == QLatin1String("261") || code == QLatin1String("517") ||
+        code == QLatin1String("773"))
+        return true;
+    return error.databaseText().contains(QLatin1String("database is locked"), Qt::CaseInsensitive);
+}
+
+bool TStatementRunner::beginWriteTransaction(QSqlDatabase& db, QSqlError* error)
+{
+    if (db.driverName() != QLatin1String("QSQLITE")) {
+        if (db.transaction())
+            return true;
+        if (error)
+            *error = db.lastError();
+        return false;
+    }
+    QSqlQuery query(db);
+    if (query.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return true;
+    if (error)
+        *error = query.lastError();
+    return false;
+}

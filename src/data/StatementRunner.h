@@ -20,4 +20,11 @@ public:
     static bool execute(QSqlDatabase& db, QSqlQuery& query, const QString& statement, bool underSavepoint, QSqlError* error);
     // Whether a failed statement's error is a unique-key violation.
     static bool isUniqueViolation(const QSqlError& error);
+    // Whether a statement failed only because another program held the database.
+    static bool isBusy(const QSqlError& error);
+    // Begins a write transaction. SQLite takes its write lock at once (BEGIN IMMEDIATE),
+    // waiting through the busy timeout while another program writes: a transaction that
+    // began deferred would meet a rival writer only at its first write, where SQLite
+    // gives up at once. False with the error.
+    static bool beginWriteTransaction(QSqlDatabase& db, QSqlError* error);
 };

@@ -317,10 +317,11 @@ bool TDataController::commitTransaction()
             rollbackTransactionNow();
         } else {
             QSqlDatabase db = c->database();
-            committed = db.commit();
+            QSqlError error;
+            committed = TStatementRunner::endWriteTransaction(db, true, &error);
             if (!committed) {
-                problem = db.lastError().text();
-                db.rollback();
+                problem = error.text();
+                TStatementRunner::endWriteTransaction(db, false, nullptr);
             }
             m_transactionOpen = false;
         }
@@ -352,7 +353,7 @@ void TDataController::rollbackTransactionNow()
 {
     if (m_pinned && m_transactionOpen) {
         QSqlDatabase db = m_pinned->database();
-        db.rollback();
+        TStatementRunner::endWriteTransaction(db, false, nullptr);
     }
     m_transactionOpen = false;
     if (m_pinned)

@@ -1,5 +1,7 @@
 #include "data/StatementRunner.h"
 
+#include <functional>
+
 #include "data/DriverKind.h"
 #include "data/EngineDescription.h"
 #include "data/SqlLiterals.h"
@@ -23,6 +25,38 @@ QStringList TStatementRunner::handshakeStatements(int dialect, int driverKind, c
                                      "'NO_BACKSLASH_ESCAPES' )");
     return statements;
 }
+
+namespace {
+
+// SQLite through its own driver or an ODBC driver. Its transactions are begun and ended
+// with statements of their own: an ODBC driver would begin a deferred one.
+bool reachesSQLite(const QSqlDatabase& db)
+{
+    return db.driverName() == QLatin1String("QSQLITE") ||
+        (db.driverName() == QLatin1String("QODBC") &&
+         TOdbcDriverManager::dbmsName(db).contains(QLatin1String("SQLite"), Qt::CaseInsensitive));
+}
+
+// Runs a transaction statement through the driver's call, or as a statement of its own.
+bool runTransactionStep(QSqlDatabase& db, const QString& statement, const std::function<bool()>& driverCall,
+                        QSqlError* error)
+{
+    if (reachesSQLite(db)) {
+        QSqlQuery query(db);
+        if (query.exec(statement))
+            return true;
+        if (error)
+            *error = query.lastError();
+        return false;
+    }
+    if (driverCall())
+        return true;
+    if (error)
+        *error = db.lastError();
+    return false;
+}
+
+}  // namespace
 
 bool TStatementRunner::runHandshake(QSqlDatabase& db, int dialect, int driverKind, QSqlError* error)
 {
@@ -74,17 +108,15 @@ bool TStatementRunner::isBusy(const QSqlError& error)
 
 bool TStatementRunner::beginWriteTransaction(QSqlDatabase& db, QSqlError* error)
 {
-    if (db.driverName() != QLatin1String("QSQLITE")) {
-        if (db.transaction())
-            return true;
-        if (error)
-            *error = db.lastError();
-        return false;
-    }
-    QSqlQuery query(db);
-    if (query.exec(QStringLiteral("BEGIN IMMEDIATE")))
-        return true;
-    if (error)
-        *error = query.lastError();
-    return false;
+    return runTransactionStep(
+        db, QStringLiteral("BEGIN IMMEDIATE"), [&] { return db.transaction(); }, error);
+}
+
+bool TStatementRunner::endWriteTransaction(QSqlDatabase& db, bool commit, QSqlError* error)
+{
+    if (commit)
+        return runTransactionStep(
+            db, QStringLiteral("COMMIT"), [&] { return db.commit(); }, error);
+    return runTransactionStep(
+        db, QStringLiteral("ROLLBACK"), [&] { return db.rollback(); }, error);
 }

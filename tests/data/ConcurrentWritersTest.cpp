@@ -113,6 +113,11 @@ TEST(ConcurrentWriterCopy, Writes)
         answer = mrCancel;
     };
     ASSERT_TRUE(dc.open());
+    // Commits need not reach the disk in a test (the writers take turns all the same), so
+    // that the run takes seconds, not minutes.
+    if (!postgres) {
+        ASSERT_FALSE(dc.actionQuery(QStringLiteral("PRAGMA synchronous = OFF")));
+    }
     std::cout << "READY" << std::endl;
     std::string line;
     ASSERT_TRUE(std::getline(std::cin, line));

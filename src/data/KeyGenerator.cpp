@@ -31,6 +31,15 @@ qint32 keyLockOf(const QString& table)
     return static_cast<qint32>(hash);
 }
 
+// Whether a row holds the key.
+bool keyIsTaken(TDataController* controller, const QString& table, const QString& keyColumn, int key)
+{
+    return TLiteQuery::singleLongDC(controller,
+                                    QStringLiteral("SELECT COUNT(*) FROM ") + controller->QTable(table) +
+                                        QStringLiteral(" WHERE ( ") + keyColumn + QStringLiteral(" = ") +
+                                        controller->QInt(key) + QStringLiteral(" )")) > 0;
+}
+
 // MAX + 1 and the INSERT until a key is stored. Runs inside a transaction; on PostgreSQL the
 // table's key lock is taken first, so that programs allocating keys of one table take turns
 // and see each other's committed rows. Rows written without the lock (another tool) can
@@ -55,10 +64,14 @@ bool insertInTransaction(TDataController* controller, const QString& table, cons
         }
         if (result == TActionResult::Failed)
             return true;
+        // Another unique index refused the row: a fresh key would not help.
+        if (!keyIsTaken(controller, table, keyColumn, next))
+            break;
         const int longest = std::min(kLongestPauseMilliseconds, 1 << std::min(attempt, 6));
         QThread::msleep(static_cast<unsigned long>(QRandomGenerator::global()->bounded(1, longest + 1)));
     }
-    // Still colliding: one last attempt that reports its error like any other.
+    // Still colliding, or refused for another reason: one last attempt that reports its
+    // error like any other.
     const int next = TLiteQuery::autoNumberDC(controller, table, keyColumn);
     if (controller->actionQuery(makeInsert(next)))
         return true;

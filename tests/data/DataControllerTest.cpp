@@ -2,6 +2,7 @@
 // table rights, the trace file, the idle timer and transactions.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 
 #include "support/DatabaseFixture.h"
@@ -477,6 +478,26 @@ TEST_P(ControllerOnEngines, SQLiteTransactionsHoldTheWriteLockFromTheirStart)
     EXPECT_TRUE(dc->commitTransaction());
     EXPECT_EQ(db->value("SELECT COUNT(*) FROM T").toInt(), sqlite ? 1 : 2);
     EXPECT_TRUE(quillory::test::messageBox().requests().isEmpty());
+}
+
+TEST_P(ControllerOnEngines, AnotherUniqueIndexRefusingTheRowIsReportedAtOnce)
+{
+    ASSERT_TRUE(db->exec("CREATE TABLE T (Identifier INTEGER PRIMARY KEY, Name " + db->textType() + ")"));
+    ASSERT_TRUE(db->exec("CREATE UNIQUE INDEX T_Name ON T (Name)"));
+    ASSERT_TRUE(db->exec("INSERT INTO T VALUES (1, 'taken')"));
+    quillory::test::messageBox().answer(mrCancel);
+    int key = -7;
+    QElapsedTimer timer;
+    timer.start();
+    const bool failed = TKeyGenerator::insertWithNewKey(
+        dc.get(), "T", "Identifier", [](int k) { return QStringLiteral("INSERT INTO T VALUES (%1, 'taken')").arg(k); },
+        &key);
+    EXPECT_TRUE(failed);
+    EXPECT_LT(timer.elapsed(), 3000);  // no fresh keys were tried meanwhile
+    EXPECT_EQ(key, -7);
+    EXPECT_EQ(quillory::test::messageBox().requests().size(), 1);
+    EXPECT_FALSE(dc->inTransaction());
+    EXPECT_EQ(db->value("SELECT COUNT(*) FROM T").toInt(), 1);
 }
 
 TEST_P(ControllerOnEngines, UniqueViolationsAreRecognised)

@@ -104,6 +104,7 @@ void TDataController::reset()
         m_transactionDepth = 0;
         m_transactionDoomed = false;
         m_transactionOpen = false;
+        m_rollbackActions.clear();
         for (int i = 0; i < kPoolSize; ++i)
             m_connections[static_cast<size_t>(i)] = std::make_unique<TConnection>(this, i, QString::number(i), false);
     });
@@ -319,9 +320,12 @@ bool TDataController::commitTransaction()
             QSqlDatabase db = c->database();
             QSqlError error;
             committed = TStatementRunner::endWriteTransaction(db, true, &error);
-            if (!committed) {
+            if (committed) {
+                m_rollbackActions.clear();
+            } else {
                 problem = error.text();
                 TStatementRunner::endWriteTransaction(db, false, nullptr);
+                runRollbackActions();
             }
             m_transactionOpen = false;
         }
@@ -358,6 +362,26 @@ void TDataController::rollbackTransactionNow()
     m_transactionOpen = false;
     if (m_pinned)
         m_transactionDoomed = true;
+    runRollbackActions();
+}
+
+void TDataController::onRollback(std::function<void()> action)
+{
+    if (m_pinned && action)
+        m_rollbackActions.push_back(std::move(action));
+}
+
+void TDataController::runRollbackActions()
+{
+    std::vector<std::function<void()>> actions;
+    actions.swap(m_rollbackActions);
+    for (auto action = actions.rbegin(); action != actions.rend(); ++action) {
+        try {
+            (*action)();
+        } catch (...) {
+            // Putting one record back never keeps the others from it.
+        }
+    }
 }
 
 QString TDataController::formatDouble(int width, int decimals, double value) const

@@ -12,6 +12,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "data/Connection.h"
 #include "data/DriverKind.h"
@@ -63,6 +64,11 @@ public:
     bool commitTransaction();
     void rollbackTransaction();
     bool inTransaction() const { return m_pinned != nullptr; }
+    // Inside a transaction: an action that puts back what a write inside it changed in
+    // memory (a record's marks and new key), run when the transaction is rolled back
+    // (the last registered first) and dropped when the outermost commit succeeds.
+    // Outside a transaction nothing is registered.
+    void onRollback(std::function<void()> action);
     TConnection* pinnedConnection() const override { return m_pinned; }
 
     // Literal builders of the connected dialect.
@@ -185,6 +191,8 @@ private:
     TActionQueryThread* startActionThread(TConnection* connection, const QString& statement);
     void threadFinished(TActionQueryThread* thread);
     void rollbackTransactionNow() override;
+    // Runs the registered rollback actions and forgets them.
+    void runRollbackActions();
     void connectionStatusChanging(TConnection* connection, TConnectionStatus status) override;
     void connectionSQLActive(const QString& statement, TConnection* connection, bool active) override;
 
@@ -195,6 +203,7 @@ private:
     int m_transactionDepth = 0;
     bool m_transactionDoomed = false;
     bool m_transactionOpen = false;
+    std::vector<std::function<void()>> m_rollbackActions;
 
     TADODialect m_adoDialect = addNIL;
     int m_dialectOverride = 0;

@@ -500,6 +500,55 @@ TEST_P(ControllerOnEngines, AnotherUniqueIndexRefusingTheRowIsReportedAtOnce)
     EXPECT_EQ(db->value("SELECT COUNT(*) FROM T").toInt(), 1);
 }
 
+TEST_P(ControllerOnEngines, RollbackActionsRunOnlyWhenTheTransactionIsRolledBack)
+{
+    ASSERT_TRUE(db->exec("CREATE TABLE T (Identifier INTEGER PRIMARY KEY)"));
+    QStringList ran;
+    dc->onRollback([&] { ran << "outside"; });  // no transaction: nothing to undo
+
+    // Committed: dropped.
+    dc->beginTransaction();
+    dc->onRollback([&] { ran << "committed"; });
+    EXPECT_TRUE(dc->commitTransaction());
+    // Rolled back at the outer level after an inner commit: the last registered first.
+    dc->beginTransaction();
+    dc->onRollback([&] { ran << "outer"; });
+    dc->beginTransaction();
+    dc->onRollback([&] { ran << "inner"; });
+    EXPECT_TRUE(dc->commitTransaction());
+    EXPECT_TRUE(ran.isEmpty());
+    dc->rollbackTransaction();
+    EXPECT_EQ(ran, (QStringList{"inner", "outer"}));
+
+    // An inner rollback: the work is gone at once.
+    ran.clear();
+    dc->beginTransaction();
+    dc->onRollback([&] { ran << "doomed"; });
+    dc->beginTransaction();
+    dc->rollbackTransaction();
+    EXPECT_EQ(ran, QStringList{"doomed"});
+    EXPECT_FALSE(dc->commitTransaction());
+    EXPECT_EQ(ran, QStringList{"doomed"});
+
+    // A failed statement answered with Cancel rolls the transaction back.
+    ran.clear();
+    dc->beginTransaction();
+    EXPECT_FALSE(dc->actionQuery("INSERT INTO T VALUES (1)"));
+    dc->onRollback([&] { ran << "cancelled"; });
+    quillory::test::messageBox().answer(mrCancel);
+    EXPECT_TRUE(dc->actionQuery("INSERT INTO Nowhere VALUES (1)"));
+    EXPECT_EQ(ran, QStringList{"cancelled"});
+    EXPECT_FALSE(dc->commitTransaction());
+
+    // Closing with a transaction open rolls it back too.
+    ran.clear();
+    dc->beginTransaction();
+    dc->onRollback([&] { ran << "closed"; });
+    dc->close();
+    EXPECT_EQ(ran, QStringList{"closed"});
+    EXPECT_EQ(db->value("SELECT COUNT(*) FROM T").toInt(), 0);
+}
+
 TEST_P(ControllerOnEngines, UniqueViolationsAreRecognised)
 {
     ASSERT_TRUE(db->exec("CREATE TABLE T (Identifier INTEGER PRIMARY KEY)"));

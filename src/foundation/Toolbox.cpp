@@ -5,11 +5,11 @@
 #include <QLocale>
 #include <QSettings>
 
+#include <unistd.h>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
-#include <unistd.h>
 
 #include "foundation/IsXxx.h"
 #include "platform/FileSearch.h"
@@ -322,7 +322,8 @@ QString TToolbox::HTMLEncode(const QString& text)
             case u'"': result += QStringLiteral("&quot;"); break;
             default:
                 if (c.unicode() <= 26)
-                    result += QStringLiteral("&#x%1;").arg(QString::number(c.unicode(), 16).toUpper(), 2, QLatin1Char('0'));
+                    result +=
+                        QStringLiteral("&#x%1;").arg(QString::number(c.unicode(), 16).toUpper(), 2, QLatin1Char('0'));
                 else
                     result += c;
             }
@@ -405,7 +406,8 @@ QString TToolbox::colorName(TColor color)
     case 16776960: return QStringLiteral("Aqua");
     case 16777215: return QStringLiteral("White");
     default:
-        return QLatin1Char('#') + QStringLiteral("%1").arg(static_cast<quint32>(color), 6, 16, QLatin1Char('0')).toUpper();
+        return QLatin1Char('#') +
+            QStringLiteral("%1").arg(static_cast<quint32>(color), 6, 16, QLatin1Char('0')).toUpper();
     }
 }
 
@@ -425,7 +427,8 @@ TColor TToolbox::blendColors(TColor a, TColor b, double percent)
     const TColor ca = resolveColor(a);
     const TColor cb = resolveColor(b);
     auto mix = [&](int x, int y) { return static_cast<int>(std::trunc(((100 - percent) * x + percent * y) / 100)); };
-    return rgbColor(mix(colorRed(ca), colorRed(cb)), mix(colorGreen(ca), colorGreen(cb)), mix(colorBlue(ca), colorBlue(cb)));
+    return rgbColor(mix(colorRed(ca), colorRed(cb)), mix(colorGreen(ca), colorGreen(cb)),
+                    mix(colorBlue(ca), colorBlue(cb)));
 }
 
 TColor TToolbox::shadeColor(TColor color, double percent)
@@ -440,7 +443,7 @@ int TToolbox::colorDistance(TColor a, TColor b)
     const TColor ca = resolveColor(a);
     const TColor cb = resolveColor(b);
     return std::abs(colorRed(ca) - colorRed(cb)) + std::abs(colorGreen(ca) - colorGreen(cb)) +
-           std::abs(colorBlue(ca) - colorBlue(cb)) / 3;
+        std::abs(colorBlue(ca) - colorBlue(cb)) / 3;
 }
 
 QString TToolbox::fontFamilyList(int typefaceCode)
@@ -529,7 +532,8 @@ void TToolbox::deleteFile(const QString& path)
 {
     if (::unlink(QFile::encodeName(path).constData()) != 0) {
         const int error = errno;
-        throw EInOutError(error, QStringLiteral("Cannot delete %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(error))));
+        throw EInOutError(
+            error, QStringLiteral("Cannot delete %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(error))));
     }
 }
 

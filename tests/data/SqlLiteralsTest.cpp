@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "data/DataController.h"
-#include "support/DatabaseFixture.h"
 #include "platform/SystemLocale.h"
+#include "support/DatabaseFixture.h"
 #include "support/ScriptedMessageBox.h"
 
 namespace {
@@ -181,8 +181,10 @@ TEST(SqlLiterals, InStrPerDialectIsNeverEmpty)
 TEST(SqlLiterals, ConcatenationAndTables)
 {
     const QStringList parts{QStringLiteral("a"), QStringLiteral("' - '"), QStringLiteral("b")};
-    EXPECT_EQ(controllerFor(kSQLite)->QConcat(parts), "COALESCE( a, '' ) || COALESCE( ' - ', '' ) || COALESCE( b, '' )");
-    EXPECT_EQ(controllerFor(kPostgreSQL)->QConcat(parts), "COALESCE( a, '' ) || COALESCE( ' - ', '' ) || COALESCE( b, '' )");
+    EXPECT_EQ(controllerFor(kSQLite)->QConcat(parts),
+              "COALESCE( a, '' ) || COALESCE( ' - ', '' ) || COALESCE( b, '' )");
+    EXPECT_EQ(controllerFor(kPostgreSQL)->QConcat(parts),
+              "COALESCE( a, '' ) || COALESCE( ' - ', '' ) || COALESCE( b, '' )");
     EXPECT_EQ(controllerFor(kAccess)->QConcat(parts), "a + ' - ' + b");
     EXPECT_EQ(controllerFor(kOracle)->QConcat(parts), "a || ' - ' || b");
 

@@ -1,12 +1,14 @@
 #include "data/DataController.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QThread>
 
 #include "data/ActionQuery.h"
 #include "data/DatabaseErrors.h"
 #include "data/Providers.h"
+#include "data/StatementRunner.h"
 #include "foundation/HiresTimer.h"
 #include "foundation/MessageDlg.h"
 #include "foundation/MousePointer.h"
@@ -21,6 +23,9 @@ using providers::kSQLiteProvider;
 namespace {
 
 int g_nextSerial = 0;
+
+// How long a transaction waits for another program's write transaction to end.
+constexpr qint64 kTransactionWaitMilliseconds = 30000;
 
 const char* statusName(TConnectionStatus status)
 {
@@ -99,6 +104,7 @@ void TDataController::reset()
         m_transactionDepth = 0;
         m_transactionDoomed = false;
         m_transactionOpen = false;
+        m_rollbackActions.clear();
         for (int i = 0; i < kPoolSize; ++i)
             m_connections[static_cast<size_t>(i)] = std::make_unique<TConnection>(this, i, QString::number(i), false);
     });
@@ -287,9 +293,18 @@ void TDataController::beginTransaction()
             if (!c)
                 throw EDataControllerError(QStringLiteral("beginTransaction - no database connection"), 3015);
             QSqlDatabase db = c->database();
-            if (!db.transaction()) {
+            // Each attempt waits through the busy timeout; a writer that holds the
+            // database longer than that is waited for a few rounds more.
+            QSqlError error;
+            bool begun = false;
+            QElapsedTimer waited;
+            waited.start();
+            do {
+                begun = TStatementRunner::beginWriteTransaction(db, &error);
+            } while (!begun && TStatementRunner::isBusy(error) && waited.elapsed() < kTransactionWaitMilliseconds);
+            if (!begun) {
                 releaseConnection(c);
-                throw EDataControllerError(QStringLiteral("beginTransaction - ") + db.lastError().text(), 3015);
+                throw EDataControllerError(QStringLiteral("beginTransaction - ") + error.text(), 3015);
             }
             m_pinned = c;
             m_transactionOpen = true;
@@ -313,10 +328,14 @@ bool TDataController::commitTransaction()
             rollbackTransactionNow();
         } else {
             QSqlDatabase db = c->database();
-            committed = db.commit();
-            if (!committed) {
-                problem = db.lastError().text();
-                db.rollback();
+            QSqlError error;
+            committed = TStatementRunner::endWriteTransaction(db, true, &error);
+            if (committed) {
+                m_rollbackActions.clear();
+            } else {
+                problem = error.text();
+                TStatementRunner::endWriteTransaction(db, false, nullptr);
+                runRollbackActions();
             }
             m_transactionOpen = false;
         }
@@ -348,11 +367,31 @@ void TDataController::rollbackTransactionNow()
 {
     if (m_pinned && m_transactionOpen) {
         QSqlDatabase db = m_pinned->database();
-        db.rollback();
+        TStatementRunner::endWriteTransaction(db, false, nullptr);
     }
     m_transactionOpen = false;
     if (m_pinned)
         m_transactionDoomed = true;
+    runRollbackActions();
+}
+
+void TDataController::onRollback(std::function<void()> action)
+{
+    if (m_pinned && action)
+        m_rollbackActions.push_back(std::move(action));
+}
+
+void TDataController::runRollbackActions()
+{
+    std::vector<std::function<void()>> actions;
+    actions.swap(m_rollbackActions);
+    for (auto action = actions.rbegin(); action != actions.rend(); ++action) {
+        try {
+            (*action)();
+        } catch (...) {
+            // Putting one record back never keeps the others from it.
+        }
+    }
 }
 
 QString TDataController::formatDouble(int width, int decimals, double value) const

@@ -12,6 +12,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "data/Connection.h"
 #include "data/DriverKind.h"
@@ -58,12 +59,19 @@ public:
     // Transactions: every statement and query of the controller runs on one pinned
     // connection until the outermost commit or rollback. Levels nest; a rollback at any
     // level dooms the whole transaction (later action statements fail at once, and the
-    // outermost commit rolls back).
+    // outermost commit rolls back). A transaction is a write transaction: on SQLite it
+    // holds the database's write lock from its start, so it waits for another program's
+    // transaction to end instead of failing at its first write.
     void beginTransaction();
     // True when the work was committed, false when it was rolled back instead.
     bool commitTransaction();
     void rollbackTransaction();
     bool inTransaction() const { return m_pinned != nullptr; }
+    // Inside a transaction: an action that puts back what a write inside it changed in
+    // memory (a record's marks and new key), run when the transaction is rolled back
+    // (the last registered first) and dropped when the outermost commit succeeds.
+    // Outside a transaction nothing is registered.
+    void onRollback(std::function<void()> action);
     TConnection* pinnedConnection() const override { return m_pinned; }
 
     // Literal builders of the connected dialect.
@@ -189,6 +197,8 @@ private:
     TActionQueryThread* startActionThread(TConnection* connection, const QString& statement);
     void threadFinished(TActionQueryThread* thread);
     void rollbackTransactionNow() override;
+    // Runs the registered rollback actions and forgets them.
+    void runRollbackActions();
     void connectionStatusChanging(TConnection* connection, TConnectionStatus status) override;
     void connectionSQLActive(const QString& statement, TConnection* connection, bool active) override;
 
@@ -199,6 +209,7 @@ private:
     int m_transactionDepth = 0;
     bool m_transactionDoomed = false;
     bool m_transactionOpen = false;
+    std::vector<std::function<void()>> m_rollbackActions;
 
     TADODialect m_adoDialect = addNIL;
     int m_dialectOverride = 0;

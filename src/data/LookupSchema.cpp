@@ -42,6 +42,7 @@ QString TLookupSchema::getTableName() const
 
 void TLookupSchema::reset()
 {
+    ++m_generation;
     m_identifier = -1;
     m_description.clear();
     m_itemData = -1.0;
@@ -194,6 +195,7 @@ QString TLookupSchema::getDescriptionOf(int identifier)
 bool TLookupSchema::restore()
 {
     return failure::guarded<ELookupSchemaError>(2122, "restore", [&] {
+        ++m_generation;
         m_isModified = false;
         if (getTableUnavailable() || m_identifier == -1)
             return false;
@@ -231,20 +233,18 @@ bool TLookupSchema::store()
         const QString description = dc->Q(trim(m_description));
         const QString itemData = dc->QDbl(m_itemData);
         bool failed = false;
+        int stored = m_identifier;
         if (m_isNew) {
             const auto insert = [&](int key) {
                 return QStringLiteral("INSERT INTO ") + table +
                     QStringLiteral(" ( Identifier, Description, ItemData ) VALUES ( ") + dc->QInt(key) +
                     QStringLiteral(", ") + description + QStringLiteral(", ") + itemData + QStringLiteral(" )");
             };
-            if (m_identifier == -1) {
-                int key = -1;
-                failed = TKeyGenerator::insertWithNewKey(dc, m_tableName, QStringLiteral("Identifier"), insert, &key);
-                if (!failed)
-                    m_identifier = key;
-            } else {
+            if (m_identifier == -1)
+                failed =
+                    TKeyGenerator::insertWithNewKey(dc, m_tableName, QStringLiteral("Identifier"), insert, &stored);
+            else
                 failed = dc->actionQuery(insert(m_identifier));
-            }
         } else {
             const QString id = dc->QInt(m_identifier);
             failed =
@@ -255,6 +255,18 @@ bool TLookupSchema::store()
         if (failed || dc->getRowsAffected() != 1)
             throw ELookupSchemaError(
                 QStringLiteral("store - error storing ") + m_tableName + QStringLiteral(" lookup value"), 2100);
+        // Inside a transaction the row is saved only when the transaction commits: a
+        // rollback makes the row new or modified again, under the key it had before.
+        onRollback(
+            [this, generation = m_generation, identifier = m_identifier, isNew = m_isNew, isModified = m_isModified] {
+                m_stale = true;
+                if (m_generation != generation)
+                    return;
+                m_identifier = identifier;
+                m_isNew = isNew;
+                m_isModified = isModified;
+            });
+        m_identifier = stored;
         m_stale = true;
         m_loaded = true;
         m_isNew = false;

@@ -84,6 +84,9 @@ private:
     bool m_stale = false;
     bool m_loaded = false;
     bool m_textKey = false;
+    // Counts the rows this object has held (reset, restore): a rollback puts back only
+    // the row that was stored.
+    int m_generation = 0;
 };
 
 // The program's cache of code lists: one schema per table name (compared exactly, so

@@ -8,6 +8,16 @@ TSchema::TSchema(TDataController* controller) : m_controller(controller ? contro
 
 TSchema::~TSchema() = default;
 
+void TSchema::onRollback(std::function<void()> action)
+{
+    if (!m_controller || !m_controller->inTransaction())
+        return;
+    m_controller->onRollback([alive = std::weak_ptr<char>(m_alive), action = std::move(action)] {
+        if (!alive.expired())
+            action();
+    });
+}
+
 int TSchema::getRecordCount() const
 {
     return m_recordCount;

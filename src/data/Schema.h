@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 #include "data/TableRights.h"
@@ -124,6 +125,11 @@ public:
     TDataController* dataController() const { return m_controller; }
 
 protected:
+    // Inside the controller's transaction: an action that puts this object's records back
+    // (marks, new keys) when the transaction is rolled back. Once this object is gone the
+    // action does nothing.
+    void onRollback(std::function<void()> action);
+
     int m_recordCount = 0;
     int m_cursor = 0;
     QString m_tableName;
@@ -141,4 +147,6 @@ private:
     QStringList m_presetValues;
     TDataController* m_controller = nullptr;
     bool m_tableUnavailable = false;
+    // Alive as long as this object: what the rollback actions look at.
+    std::shared_ptr<char> m_alive = std::make_shared<char>();
 };

@@ -1,5 +1,7 @@
 #include "data/StatementRunner.h"
 
+#include <functional>
+
 #include "data/DriverKind.h"
 #include "data/EngineDescription.h"
 #include "data/SqlLiterals.h"
@@ -25,6 +27,38 @@ QStringList TStatementRunner::handshakeStatements(int dialect, int driverKind, c
             "'NO_BACKSLASH_ESCAPES' )");
     return statements;
 }
+
+namespace {
+
+// SQLite through its own driver or an ODBC driver. Its transactions are begun and ended
+// with statements of their own: an ODBC driver would begin a deferred one.
+bool reachesSQLite(const QSqlDatabase& db)
+{
+    return db.driverName() == QLatin1String("QSQLITE") ||
+        (db.driverName() == QLatin1String("QODBC") &&
+         TOdbcDriverManager::dbmsName(db).contains(QLatin1String("SQLite"), Qt::CaseInsensitive));
+}
+
+// Runs a transaction statement through the driver's call, or as a statement of its own.
+bool runTransactionStep(QSqlDatabase& db, const QString& statement, const std::function<bool()>& driverCall,
+                        QSqlError* error)
+{
+    if (reachesSQLite(db)) {
+        QSqlQuery query(db);
+        if (query.exec(statement))
+            return true;
+        if (error)
+            *error = query.lastError();
+        return false;
+    }
+    if (driverCall())
+        return true;
+    if (error)
+        *error = db.lastError();
+    return false;
+}
+
+}  // namespace
 
 bool TStatementRunner::runHandshake(QSqlDatabase& db, int dialect, int driverKind, QSqlError* error)
 {
@@ -64,4 +98,29 @@ bool TStatementRunner::isUniqueViolation(const QSqlError& error)
     return text.contains(QLatin1String("UNIQUE constraint failed"), Qt::CaseInsensitive) ||
         text.contains(QLatin1String("duplicate key value violates unique constraint"), Qt::CaseInsensitive) ||
         text.contains(QLatin1String("23505"));
+}
+
+bool TStatementRunner::isBusy(const QSqlError& error)
+{
+    // SQLITE_BUSY and its extended codes (recovery, snapshot, timeout).
+    const QString code = error.nativeErrorCode();
+    if (code == QLatin1String("5") || code == QLatin1String("261") || code == QLatin1String("517") ||
+        code == QLatin1String("773"))
+        return true;
+    return error.databaseText().contains(QLatin1String("database is locked"), Qt::CaseInsensitive);
+}
+
+bool TStatementRunner::beginWriteTransaction(QSqlDatabase& db, QSqlError* error)
+{
+    return runTransactionStep(
+        db, QStringLiteral("BEGIN IMMEDIATE"), [&] { return db.transaction(); }, error);
+}
+
+bool TStatementRunner::endWriteTransaction(QSqlDatabase& db, bool commit, QSqlError* error)
+{
+    if (commit)
+        return runTransactionStep(
+            db, QStringLiteral("COMMIT"), [&] { return db.commit(); }, error);
+    return runTransactionStep(
+        db, QStringLiteral("ROLLBACK"), [&] { return db.rollback(); }, error);
 }

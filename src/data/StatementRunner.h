@@ -21,4 +21,14 @@ public:
                         QSqlError* error);
     // Whether a failed statement's error is a unique-key violation.
     static bool isUniqueViolation(const QSqlError& error);
+    // Whether a statement failed only because another program held the database.
+    static bool isBusy(const QSqlError& error);
+    // Begins a write transaction. SQLite (through its own driver or ODBC) takes its write
+    // lock at once (BEGIN IMMEDIATE), waiting through the busy timeout while another
+    // program writes: a transaction that began deferred would meet a rival writer only at
+    // its first write, where SQLite cannot wait. False with the error.
+    static bool beginWriteTransaction(QSqlDatabase& db, QSqlError* error);
+    // Commits or rolls back the transaction that beginWriteTransaction began. False with
+    // the error.
+    static bool endWriteTransaction(QSqlDatabase& db, bool commit, QSqlError* error);
 };

@@ -2,6 +2,7 @@
 // table rights, the trace file, the idle timer and transactions.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 
 #include "data/KeyGenerator.h"
@@ -430,13 +431,51 @@ TEST_P(ControllerOnEngines, CancelInsideATransactionRollsItAllBack)
     EXPECT_EQ(db->value("SELECT COUNT(*) FROM T").toInt(), 1);
 }
 
+namespace {
+
+// Another program's write to a SQLite file that waits at most 100 ms; true when it was written.
+bool rivalSQLiteWrite(const QString& file, const QString& statement)
+{
+    const QString name = QStringLiteral("quillory.rival");
+    bool written = false;
+    {
+        QSqlDatabase rival = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        rival.setDatabaseName(file);
+        rival.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=100"));
+        if (rival.open())
+            written = QSqlQuery(rival).exec(statement);
+        rival.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return written;
+}
+
+}  // namespace
+
 TEST_P(ControllerOnEngines, KeyCollisionTakesAFreshKey)
 {
     ASSERT_TRUE(db->exec("CREATE TABLE T (Identifier INTEGER PRIMARY KEY, Name " + db->textType() + ")"));
     ASSERT_TRUE(db->exec("INSERT INTO T VALUES (41, 'old')"));
-    // SQLite serves one user at a time: a rival writer inside a transaction is PostgreSQL's case.
-    const QList<bool> cases = quillory::test::isPostgres(engine()) ? QList<bool>{false, true} : QList<bool>{false};
-    for (bool inTransaction : cases) {
+    if (!quillory::test::isPostgres(engine())) {
+        // SQLite: the highest key and the INSERT are one write transaction, so another
+        // program cannot write in between.
+        int key = 0;
+        const bool failed = TKeyGenerator::insertWithNewKey(
+            dc.get(), "T", "Identifier",
+            [&](int k) {
+                EXPECT_FALSE(rivalSQLiteWrite(db->name(), QStringLiteral("INSERT INTO T VALUES (%1, 'rival')").arg(k)));
+                return QStringLiteral("INSERT INTO T VALUES (%1, 'mine')").arg(k);
+            },
+            &key);
+        EXPECT_FALSE(failed);
+        EXPECT_EQ(key, 42);
+        EXPECT_EQ(db->value("SELECT Name FROM T WHERE Identifier = 42").toString(), "mine");
+        EXPECT_TRUE(quillory::test::messageBox().requests().isEmpty());
+        return;
+    }
+    // PostgreSQL: programs that allocate keys take turns, but a row written otherwise can
+    // still take the key first.
+    for (bool inTransaction : {false, true}) {
         if (inTransaction)
             dc->beginTransaction();
         int attempts = 0;
@@ -462,6 +501,94 @@ TEST_P(ControllerOnEngines, KeyCollisionTakesAFreshKey)
         EXPECT_EQ(db->value(QStringLiteral("SELECT Name FROM T WHERE Identifier = %1").arg(key)).toString(), "mine");
     }
     EXPECT_TRUE(quillory::test::messageBox().requests().isEmpty());
+}
+
+TEST_P(ControllerOnEngines, SQLiteTransactionsHoldTheWriteLockFromTheirStart)
+{
+    ASSERT_TRUE(db->exec("CREATE TABLE T (Identifier INTEGER PRIMARY KEY, Name " + db->textType() + ")"));
+    const bool sqlite = !quillory::test::isPostgres(engine());
+    dc->beginTransaction();
+    EXPECT_EQ(TLiteQuery::singleLongDC(dc.get(), "SELECT COUNT(*) FROM T"), 0);
+    // Another program's write waits for the transaction on SQLite (here it gives up soon);
+    // PostgreSQL locks rows, not the database.
+    if (sqlite)
+        EXPECT_FALSE(rivalSQLiteWrite(db->name(), "INSERT INTO T VALUES (1, 'rival')"));
+    else
+        EXPECT_TRUE(db->exec("INSERT INTO T VALUES (1, 'rival')"));
+    // The transaction read first and writes afterwards all the same.
+    EXPECT_FALSE(dc->actionQuery("INSERT INTO T VALUES (2, 'mine')"));
+    EXPECT_TRUE(dc->commitTransaction());
+    EXPECT_EQ(db->value("SELECT COUNT(*) FROM T").toInt(), sqlite ? 1 : 2);
+    EXPECT_TRUE(quillory::test::messageBox().requests().isEmpty());
+}
+
+TEST_P(ControllerOnEngines, AnotherUniqueIndexRefusingTheRowIsReportedAtOnce)
+{
+    ASSERT_TRUE(db->exec("CREATE TABLE T (Identifier INTEGER PRIMARY KEY, Name " + db->textType() + ")"));
+    ASSERT_TRUE(db->exec("CREATE UNIQUE INDEX T_Name ON T (Name)"));
+    ASSERT_TRUE(db->exec("INSERT INTO T VALUES (1, 'taken')"));
+    quillory::test::messageBox().answer(mrCancel);
+    int key = -7;
+    QElapsedTimer timer;
+    timer.start();
+    const bool failed = TKeyGenerator::insertWithNewKey(
+        dc.get(), "T", "Identifier", [](int k) { return QStringLiteral("INSERT INTO T VALUES (%1, 'taken')").arg(k); },
+        &key);
+    EXPECT_TRUE(failed);
+    EXPECT_LT(timer.elapsed(), 3000);  // no fresh keys were tried meanwhile
+    EXPECT_EQ(key, -7);
+    EXPECT_EQ(quillory::test::messageBox().requests().size(), 1);
+    EXPECT_FALSE(dc->inTransaction());
+    EXPECT_EQ(db->value("SELECT COUNT(*) FROM T").toInt(), 1);
+}
+
+TEST_P(ControllerOnEngines, RollbackActionsRunOnlyWhenTheTransactionIsRolledBack)
+{
+    ASSERT_TRUE(db->exec("CREATE TABLE T (Identifier INTEGER PRIMARY KEY)"));
+    QStringList ran;
+    dc->onRollback([&] { ran << "outside"; });  // no transaction: nothing to undo
+
+    // Committed: dropped.
+    dc->beginTransaction();
+    dc->onRollback([&] { ran << "committed"; });
+    EXPECT_TRUE(dc->commitTransaction());
+    // Rolled back at the outer level after an inner commit: the last registered first.
+    dc->beginTransaction();
+    dc->onRollback([&] { ran << "outer"; });
+    dc->beginTransaction();
+    dc->onRollback([&] { ran << "inner"; });
+    EXPECT_TRUE(dc->commitTransaction());
+    EXPECT_TRUE(ran.isEmpty());
+    dc->rollbackTransaction();
+    EXPECT_EQ(ran, (QStringList{"inner", "outer"}));
+
+    // An inner rollback: the work is gone at once.
+    ran.clear();
+    dc->beginTransaction();
+    dc->onRollback([&] { ran << "doomed"; });
+    dc->beginTransaction();
+    dc->rollbackTransaction();
+    EXPECT_EQ(ran, QStringList{"doomed"});
+    EXPECT_FALSE(dc->commitTransaction());
+    EXPECT_EQ(ran, QStringList{"doomed"});
+
+    // A failed statement answered with Cancel rolls the transaction back.
+    ran.clear();
+    dc->beginTransaction();
+    EXPECT_FALSE(dc->actionQuery("INSERT INTO T VALUES (1)"));
+    dc->onRollback([&] { ran << "cancelled"; });
+    quillory::test::messageBox().answer(mrCancel);
+    EXPECT_TRUE(dc->actionQuery("INSERT INTO Nowhere VALUES (1)"));
+    EXPECT_EQ(ran, QStringList{"cancelled"});
+    EXPECT_FALSE(dc->commitTransaction());
+
+    // Closing with a transaction open rolls it back too.
+    ran.clear();
+    dc->beginTransaction();
+    dc->onRollback([&] { ran << "closed"; });
+    dc->close();
+    EXPECT_EQ(ran, QStringList{"closed"});
+    EXPECT_EQ(db->value("SELECT COUNT(*) FROM T").toInt(), 0);
 }
 
 TEST_P(ControllerOnEngines, UniqueViolationsAreRecognised)

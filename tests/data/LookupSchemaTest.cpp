@@ -244,6 +244,59 @@ TEST_P(TLookupSchemaTest, StoreAndDeleteWriteTheCurrentRowAndReloadOnNextUse)
     EXPECT_EQ(messageBox().requests().size(), 1);
 }
 
+TEST_P(TLookupSchemaTest, RowsStoredInARolledBackTransactionAreStoredAgainOnTheNextTry)
+{
+    ASSERT_TRUE(createList("Status"));
+    ASSERT_TRUE(db->exec("INSERT INTO Status VALUES (4, 'Open', 1)"));
+    TLookupSchema added[2] = {TLookupSchema(dc.get()), TLookupSchema(dc.get())};
+    TLookupSchema changed(dc.get());
+    for (int i = 0; i < 2; ++i) {
+        added[i].setTableName("Status");
+        added[i].setDescription(QStringLiteral("Added %1").arg(i));
+    }
+    changed.setTableName("Status");
+    changed.setIdentifier(4);
+    ASSERT_TRUE(changed.restore());
+    changed.setDescription("Reopened");
+
+    dc->beginTransaction();
+    ASSERT_TRUE(added[0].store());
+    ASSERT_TRUE(added[1].store());
+    ASSERT_TRUE(changed.store());
+    EXPECT_EQ(added[1].getIdentifier(), 6);
+    EXPECT_EQ(added[1].getDescriptionOf(6), "Added 1");  // read inside the transaction
+    dc->rollbackTransaction();
+
+    for (TLookupSchema& row : added) {
+        EXPECT_TRUE(row.isNew());
+        EXPECT_TRUE(row.isModified());
+        EXPECT_EQ(row.getIdentifier(), -1);
+    }
+    EXPECT_FALSE(changed.isNew());
+    EXPECT_TRUE(changed.isModified());
+    EXPECT_EQ(changed.getIdentifier(), 4);
+    EXPECT_EQ(added[1].getDescriptionOf(6), "");  // the cache forgets the rolled-back row
+
+    for (TLookupSchema& row : added)
+        ASSERT_TRUE(row.store());
+    ASSERT_TRUE(changed.store());
+    EXPECT_EQ(db->value("SELECT COUNT(*) FROM Status").toInt(), 3);
+    EXPECT_EQ(db->value("SELECT Description FROM Status WHERE Identifier = 4").toString(), "Reopened");
+    EXPECT_EQ(added[0].getIdentifier(), 5);
+    EXPECT_EQ(added[1].getIdentifier(), 6);
+
+    // A row that was reset after its store is another row: the rollback leaves it alone.
+    TLookupSchema reused(dc.get());
+    reused.setTableName("Status");
+    reused.setDescription("Temporary");
+    dc->beginTransaction();
+    ASSERT_TRUE(reused.store());
+    reused.reset();
+    dc->rollbackTransaction();
+    EXPECT_TRUE(reused.isNew());
+    EXPECT_FALSE(reused.isModified());
+}
+
 TEST_P(TLookupSchemaTest, UnreadableTablesAreReportedOnceOrNotAskedAgain)
 {
     // The whole list: the error carries the table's name in its trace.

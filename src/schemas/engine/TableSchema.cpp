@@ -371,6 +371,7 @@ void TTableSchema::reset()
             record.isNew = true;
             record.modified = false;
             record.marked = false;
+            record.storedStamp = 0;
         }
         first();
     });
@@ -389,6 +390,7 @@ void TTableSchema::reuse()
             record.isNew = true;
             record.modified = false;
             record.marked = false;
+            record.storedStamp = 0;
         }
         first();
     });
@@ -1020,11 +1022,15 @@ bool TTableSchema::storeRecord(int index)
     TRecord& record = m_records[static_cast<size_t>(index)];
     if (!record.modified)
         return false;
+    TDataController* dc = dataController();
+    const bool wasNew = record.isNew;
+    const TFieldValue keyBefore = record.cells[0].value;
+    const bool schemaWasNew = m_isNew;
+    const bool schemaWasModified = m_isModified;
     bool written = false;
     if (record.isNew) {
         written = insertRecord(record);
     } else {
-        TDataController* dc = dataController();
         QString sql = QStringLiteral("UPDATE ") + dc->QTable(m_tableName) + QStringLiteral(" SET Identifier = ") +
             literal(record.cells[0].value, column(0).type);
         for (int field = 1; field < m_fieldCount; ++field)
@@ -1040,6 +1046,26 @@ bool TTableSchema::storeRecord(int index)
         record.modified = false;
         m_isNew = false;
         m_isModified = false;
+        // Inside a transaction the row is saved only when the transaction commits: a
+        // rollback makes the record new or modified again, under the key it had before.
+        if (dc->inTransaction()) {
+            const quint64 stampBefore = record.storedStamp;
+            const quint64 stamp = ++m_lastStoredStamp;
+            record.storedStamp = stamp;
+            onRollback([=, this] {
+                for (TRecord& stored : m_records) {
+                    if (stored.storedStamp != stamp)
+                        continue;
+                    stored.isNew = wasNew;
+                    stored.modified = true;
+                    stored.cells[0].value = keyBefore;
+                    stored.storedStamp = stampBefore;
+                    m_isNew = schemaWasNew;
+                    m_isModified = schemaWasModified;
+                    return;
+                }
+            });
+        }
     }
     return written;
 }

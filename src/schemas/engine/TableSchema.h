@@ -36,6 +36,9 @@ public:
         bool isNew = true;
         bool modified = false;
         bool marked = false;
+        // Set by a store inside a transaction that is still open: which store last wrote
+        // the record (0: none), so that a rollback finds it again.
+        quint64 storedStamp = 0;
     };
 
     // The offsets of the error codes from the table's base. 11 is this engine's own: a
@@ -212,6 +215,7 @@ private:
     std::vector<TRecord> m_records;
     std::vector<int> m_searchOperators;
     QStringList m_searchValues;
+    quint64 m_lastStoredStamp = 0;
 };
 
 // --- Generated class bodies ---

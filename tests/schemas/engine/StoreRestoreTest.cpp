@@ -142,6 +142,8 @@ TEST_P(StoreRestore, FailedInsertKeepsItsMarksAndIsWrittenAgain)
 
 TEST_P(StoreRestore, AKeyTakenByAnotherUserIsTakenAgainFresh)
 {
+    if (!quillory::test::isPostgres(engine()))
+        GTEST_SKIP() << "on SQLite the key and the INSERT hold the write lock: no other program writes in between";
     // A second connection stores a claim under the very key this one is about to use.
     std::unique_ptr<TDataController> other = openController();
     ASSERT_TRUE(other);
@@ -167,6 +169,8 @@ TEST_P(StoreRestore, AKeyTakenByAnotherUserIsTakenAgainFresh)
 
 TEST_P(StoreRestore, AnInsertThatBreaksOffLeavesNoTakenKeyBehind)
 {
+    if (!quillory::test::isPostgres(engine()))
+        GTEST_SKIP() << "on SQLite the key and the INSERT hold the write lock: no other program writes in between";
     // The first key collides with another user's row; the table is gone before a
     // fresh key can be read, and the user cancels the failing SELECT.
     std::unique_ptr<TDataController> other = openController();

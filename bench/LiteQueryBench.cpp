@@ -32,11 +32,12 @@ bool makeDatabase(const QString& file)
         db.setDatabaseName(file);
         ok = db.open();
         QSqlQuery q(db);
-        ok = ok && q.exec(QStringLiteral(
-                       "CREATE TABLE MedicalBill (Identifier INTEGER PRIMARY KEY, MedicalVisit INTEGER, "
-                       "HealthcareProviderAccount INTEGER, Person INTEGER, Description TEXT COLLATE NOCASE, "
-                       "InvoiceNumber TEXT COLLATE NOCASE, StatementDate TEXT, DueDate TEXT, TotalAmount NUMERIC, "
-                       "AmountDue NUMERIC, Status INTEGER, Notes TEXT COLLATE NOCASE, Paid INTEGER NOT NULL DEFAULT 0)"));
+        ok = ok &&
+            q.exec(QStringLiteral(
+                "CREATE TABLE MedicalBill (Identifier INTEGER PRIMARY KEY, MedicalVisit INTEGER, "
+                "HealthcareProviderAccount INTEGER, Person INTEGER, Description TEXT COLLATE NOCASE, "
+                "InvoiceNumber TEXT COLLATE NOCASE, StatementDate TEXT, DueDate TEXT, TotalAmount NUMERIC, "
+                "AmountDue NUMERIC, Status INTEGER, Notes TEXT COLLATE NOCASE, Paid INTEGER NOT NULL DEFAULT 0)"));
         ok = ok && db.transaction();
         ok = ok && q.prepare(QStringLiteral("INSERT INTO MedicalBill VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)"));
         for (int i = 1; ok && i <= kRows; ++i) {
@@ -48,7 +49,8 @@ bool makeDatabase(const QString& file)
             q.addBindValue(QStringLiteral("General Hospital - INV%1 %2").arg(i).arg(date.toString(u"MM/dd/yyyy")));
             q.addBindValue(QStringLiteral("INV%1").arg(i));
             q.addBindValue(date.toString(Qt::ISODate) + QStringLiteral(" 00:00:00"));
-            q.addBindValue(i % 5 ? QVariant(date.addDays(30).toString(Qt::ISODate) + QStringLiteral(" 00:00:00")) : QVariant());
+            q.addBindValue(i % 5 ? QVariant(date.addDays(30).toString(Qt::ISODate) + QStringLiteral(" 00:00:00"))
+                                 : QVariant());
             q.addBindValue(125.5 + i % 1000);
             q.addBindValue(i % 4 ? QVariant(20.25) : QVariant());
             q.addBindValue(i % 7);

@@ -39,11 +39,12 @@ bool makeDatabase(const QString& file)
         for (const QString& statement : TCreationScript::statements(TCreationScript::script(TDatabaseEngine::SQLite)))
             ok = ok && q.exec(statement);
         ok = ok && db.transaction();
-        ok = ok && q.prepare(QStringLiteral("INSERT INTO MedicalBill ( Identifier, Description, ItemData, InvoiceNumber, "
-                                            "FollowUpTo, HowFollowUp, StatementDate, ServiceDate, DateReceived, "
-                                            "MedicalVisitID, ProviderAccountID, PersonID, PolicyID, TotalAmount, "
-                                            "PatientAmount, HowPatientAmount, DateMatched, Status ) "
-                                            "VALUES ( ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ? )"));
+        ok = ok &&
+            q.prepare(QStringLiteral("INSERT INTO MedicalBill ( Identifier, Description, ItemData, InvoiceNumber, "
+                                     "FollowUpTo, HowFollowUp, StatementDate, ServiceDate, DateReceived, "
+                                     "MedicalVisitID, ProviderAccountID, PersonID, PolicyID, TotalAmount, "
+                                     "PatientAmount, HowPatientAmount, DateMatched, Status ) "
+                                     "VALUES ( ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ? )"));
         for (int i = 1; ok && i <= kRows; ++i) {
             const QDate date = QDate(2000, 1, 1).addDays(i % 9000);
             q.addBindValue(i);

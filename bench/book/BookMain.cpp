@@ -33,11 +33,13 @@ int usage(const char* problem = nullptr)
 {
     if (problem)
         std::fprintf(stderr, "quillory-book: %s\n\n", problem);
-    std::fprintf(stderr,
-                 "usage: quillory-book (--sqlite FILE [--fresh] | --postgres [--create-database NAME|auto [--drop-afterwards]])\n"
-                 "                     [--scale N] [--seed S] [--last-day YYYY-MM-DD] [--keys-from-store] [--verify]\n"
-                 "--fresh removes the SQLite file first; --create-database auto names the new database after the process\n"
-                 "--keys-from-store lets every store take MAX(Identifier) + 1 itself (slower; as the windows do)\n");
+    std::fprintf(
+        stderr,
+        "usage: quillory-book (--sqlite FILE [--fresh] | --postgres [--create-database NAME|auto "
+        "[--drop-afterwards]])\n"
+        "                     [--scale N] [--seed S] [--last-day YYYY-MM-DD] [--keys-from-store] [--verify]\n"
+        "--fresh removes the SQLite file first; --create-database auto names the new database after the process\n"
+        "--keys-from-store lets every store take MAX(Identifier) + 1 itself (slower; as the windows do)\n");
     return 2;
 }
 
@@ -152,7 +154,8 @@ int main(int argc, char** argv)
     const DatabaseTarget server = target;  // the database through which others are made and dropped
     if (!newDatabase.isEmpty()) {
         if (!createPostgresDatabase(target, newDatabase, &why)) {
-            std::fprintf(stderr, "quillory-book: cannot create the database %s: %s\n", qPrintable(newDatabase), qPrintable(why));
+            std::fprintf(stderr, "quillory-book: cannot create the database %s: %s\n", qPrintable(newDatabase),
+                         qPrintable(why));
             return 1;
         }
         target.database = newDatabase;
@@ -180,8 +183,9 @@ int main(int argc, char** argv)
                 const BookResult result = writeHouseholdBook(&dc, options);
                 printCounts(result);
             } else if (!verify) {
-                std::fprintf(stderr, "quillory-book: the database already holds records; give an empty one, "
-                                     "or --verify to check the book it holds\n");
+                std::fprintf(stderr,
+                             "quillory-book: the database already holds records; give an empty one, "
+                             "or --verify to check the book it holds\n");
                 exitCode = 1;
             } else {
                 std::printf("the database already holds a book: checking it\n");
@@ -195,7 +199,8 @@ int main(int argc, char** argv)
         dc.close();
     }
     if (dropAfterwards && !dropPostgresDatabase(server, newDatabase, &why)) {
-        std::fprintf(stderr, "quillory-book: cannot drop the database %s: %s\n", qPrintable(newDatabase), qPrintable(why));
+        std::fprintf(stderr, "quillory-book: cannot drop the database %s: %s\n", qPrintable(newDatabase),
+                     qPrintable(why));
         exitCode = exitCode ? exitCode : 1;
     }
     return exitCode;

@@ -93,8 +93,9 @@ bool postgresTargetFromEnvironment(DatabaseTarget& target, QString* why)
     bool ok = false;
     target.port = env.value(QStringLiteral("QUILLORY_PG_PORT")).toInt(&ok);
     if (target.host.isEmpty() || target.database.isEmpty() || target.user.isEmpty() || !ok || target.port <= 0) {
-        setWhy(why, QStringLiteral("QUILLORY_PG_HOST, QUILLORY_PG_PORT, QUILLORY_PG_DATABASE and QUILLORY_PG_USER "
-                                   "must all be set"));
+        setWhy(why,
+               QStringLiteral("QUILLORY_PG_HOST, QUILLORY_PG_PORT, QUILLORY_PG_DATABASE and QUILLORY_PG_USER "
+                              "must all be set"));
         return false;
     }
     return true;
@@ -174,7 +175,8 @@ bool hasProgramTables(const DatabaseTarget& target, bool* has, QString* why)
 
 bool createProgramTables(const DatabaseTarget& target, QString* why)
 {
-    const TDatabaseEngine engine = target.engine == BenchEngine::SQLite ? TDatabaseEngine::SQLite : TDatabaseEngine::PostgreSQL;
+    const TDatabaseEngine engine =
+        target.engine == BenchEngine::SQLite ? TDatabaseEngine::SQLite : TDatabaseEngine::PostgreSQL;
     return runSetupStatements(target, TCreationScript::statements(TCreationScript::script(engine)), why);
 }
 

@@ -16,7 +16,7 @@ enum class BenchEngine { SQLite, PostgreSQL };
 struct DatabaseTarget {
     BenchEngine engine = BenchEngine::SQLite;
     QString sqliteFile;  // SQLite: the file
-    QString host;        // PostgreSQL: the server and login
+    QString host;  // PostgreSQL: the server and login
     int port = 5432;
     QString database;
     QString user;

@@ -58,19 +58,64 @@ namespace {
 // --- Codes of the delivered lists ---
 
 enum BenefitClass : int {
-    bcGeneral = 1, bcPreventive = 2, bcSpecialist = 3, bcHospital = 4, bcOutpatientSurgery = 5, bcEmergency = 6,
-    bcUrgentCare = 7, bcLabXRay = 8, bcDrugs = 9, bcMentalHealth = 10, bcPhysicalTherapy = 11, bcChiropractic = 12,
-    bcMaternity = 13, bcDental = 14, bcVision = 15, bcEquipment = 16, bcAmbulance = 17,
+    bcGeneral = 1,
+    bcPreventive = 2,
+    bcSpecialist = 3,
+    bcHospital = 4,
+    bcOutpatientSurgery = 5,
+    bcEmergency = 6,
+    bcUrgentCare = 7,
+    bcLabXRay = 8,
+    bcDrugs = 9,
+    bcMentalHealth = 10,
+    bcPhysicalTherapy = 11,
+    bcChiropractic = 12,
+    bcMaternity = 13,
+    bcDental = 14,
+    bcVision = 15,
+    bcEquipment = 16,
+    bcAmbulance = 17,
 };
 enum NetworkClass : int { ncIn = 1, ncOut = 2 };
 enum ProviderType : int {
-    ptFamilyDoctor = 1, ptSpecialist = 2, ptHospital = 3, ptClinic = 4, ptLaboratory = 5, ptPharmacy = 6,
-    ptDentist = 7, ptEyeDoctor = 8, ptTherapist = 9, ptChiropractor = 10, ptAmbulance = 11, ptEquipment = 12,
+    ptFamilyDoctor = 1,
+    ptSpecialist = 2,
+    ptHospital = 3,
+    ptClinic = 4,
+    ptLaboratory = 5,
+    ptPharmacy = 6,
+    ptDentist = 7,
+    ptEyeDoctor = 8,
+    ptTherapist = 9,
+    ptChiropractor = 10,
+    ptAmbulance = 11,
+    ptEquipment = 12,
     ptOther = 13,
 };
-enum BillStatus : int { bsOpen = 1, bsDisputedCoverage = 2, bsWaitingForEOB = 3, bsPartlyPaid = 4, bsPaid = 5, bsDisputedCharges = 6 };
-enum PaymentType : int { pyCopay = 1, pyDeductible = 2, pyCoinsurance = 3, pyNotCovered = 4, pyEncounterFee = 5, pyReimbursable = 6 };
-enum EOBReason : int { erDeductible = 1, erCopay = 2, erCoinsurance = 3, erNotCovered = 4, erAboveUsual = 5, erNetworkDiscount = 6 };
+enum BillStatus : int {
+    bsOpen = 1,
+    bsDisputedCoverage = 2,
+    bsWaitingForEOB = 3,
+    bsPartlyPaid = 4,
+    bsPaid = 5,
+    bsDisputedCharges = 6
+};
+enum PaymentType : int {
+    pyCopay = 1,
+    pyDeductible = 2,
+    pyCoinsurance = 3,
+    pyNotCovered = 4,
+    pyEncounterFee = 5,
+    pyReimbursable = 6
+};
+enum EOBReason : int {
+    erDeductible = 1,
+    erCopay = 2,
+    erCoinsurance = 3,
+    erNotCovered = 4,
+    erAboveUsual = 5,
+    erNetworkDiscount = 6
+};
 enum ClaimStatus : int { csSubmitted = 1, csInProcess = 2, csReimbursed = 3, csDenied = 4, csAppealed = 5 };
 
 // --- The seeded random source (the same numbers on every platform) ---
@@ -95,7 +140,10 @@ public:
     // An amount in cents between low and high.
     double money(double low, double high) { return std::round((low + unit() * (high - low)) * 100.0) / 100.0; }
     template <class T>
-    const T& pick(const std::vector<T>& items) { return items[static_cast<size_t>(below(static_cast<int>(items.size())))]; }
+    const T& pick(const std::vector<T>& items)
+    {
+        return items[static_cast<size_t>(below(static_cast<int>(items.size())))];
+    }
     // An index drawn with the given weights.
     int weighted(const std::vector<double>& weights)
     {
@@ -143,26 +191,27 @@ QString fit(const QString& text, int length)
 // --- Texts ---
 
 const std::vector<QString> kDoctorFirstNames = {
-    QStringLiteral("James"), QStringLiteral("Maria"), QStringLiteral("Robert"), QStringLiteral("Linda"),
-    QStringLiteral("David"), QStringLiteral("Patricia"), QStringLiteral("Renée"), QStringLiteral("José"),
-    QStringLiteral("Björn"), QStringLiteral("Aisha"), QStringLiteral("Wei"), QStringLiteral("François"),
-    QStringLiteral("Priya"), QStringLiteral("Kenji"), QStringLiteral("Siobhán"), QStringLiteral("Thomas"),
-    QStringLiteral("Elena"), QStringLiteral("Samuel"), QStringLiteral("Ingrid"), QStringLiteral("Omar"),
-    QStringLiteral("Grace"), QStringLiteral("Daniel"), QStringLiteral("Chloé"), QStringLiteral("Héctor"),
+    QStringLiteral("James"), QStringLiteral("Maria"),    QStringLiteral("Robert"),  QStringLiteral("Linda"),
+    QStringLiteral("David"), QStringLiteral("Patricia"), QStringLiteral("Renée"),   QStringLiteral("José"),
+    QStringLiteral("Björn"), QStringLiteral("Aisha"),    QStringLiteral("Wei"),     QStringLiteral("François"),
+    QStringLiteral("Priya"), QStringLiteral("Kenji"),    QStringLiteral("Siobhán"), QStringLiteral("Thomas"),
+    QStringLiteral("Elena"), QStringLiteral("Samuel"),   QStringLiteral("Ingrid"),  QStringLiteral("Omar"),
+    QStringLiteral("Grace"), QStringLiteral("Daniel"),   QStringLiteral("Chloé"),   QStringLiteral("Héctor"),
 };
 const std::vector<QString> kDoctorLastNames = {
-    QStringLiteral("Okafor"), QStringLiteral("Lindqvist"), QStringLiteral("Patel"), QStringLiteral("O'Connor"),
-    QStringLiteral("Nguyen"), QStringLiteral("Müller"), QStringLiteral("Ramírez"), QStringLiteral("Lefèvre"),
-    QStringLiteral("Kowalski"), QStringLiteral("Chen"), QStringLiteral("Goldberg"), QStringLiteral("Haddad"),
-    QStringLiteral("Åkesson"), QStringLiteral("Fitzgerald"), QStringLiteral("Moreau"), QStringLiteral("Yamamoto"),
-    QStringLiteral("Schröder"), QStringLiteral("Alvarez"), QStringLiteral("McAllister"), QStringLiteral("Brooks"),
-    QStringLiteral("Dubois"), QStringLiteral("Novak"), QStringLiteral("Ibáñez"), QStringLiteral("Whitfield"),
-    QStringLiteral("Castillo"), QStringLiteral("Sørensen"), QStringLiteral("Abernathy"), QStringLiteral("Kim"),
+    QStringLiteral("Okafor"),   QStringLiteral("Lindqvist"),  QStringLiteral("Patel"),      QStringLiteral("O'Connor"),
+    QStringLiteral("Nguyen"),   QStringLiteral("Müller"),     QStringLiteral("Ramírez"),    QStringLiteral("Lefèvre"),
+    QStringLiteral("Kowalski"), QStringLiteral("Chen"),       QStringLiteral("Goldberg"),   QStringLiteral("Haddad"),
+    QStringLiteral("Åkesson"),  QStringLiteral("Fitzgerald"), QStringLiteral("Moreau"),     QStringLiteral("Yamamoto"),
+    QStringLiteral("Schröder"), QStringLiteral("Alvarez"),    QStringLiteral("McAllister"), QStringLiteral("Brooks"),
+    QStringLiteral("Dubois"),   QStringLiteral("Novak"),      QStringLiteral("Ibáñez"),     QStringLiteral("Whitfield"),
+    QStringLiteral("Castillo"), QStringLiteral("Sørensen"),   QStringLiteral("Abernathy"),  QStringLiteral("Kim"),
 };
 const std::vector<QString> kPlaces = {
-    QStringLiteral("Riverside"), QStringLiteral("Lakeshore"), QStringLiteral("Maple Grove"), QStringLiteral("Huron Valley"),
-    QStringLiteral("Westgate"), QStringLiteral("St. Mary's"), QStringLiteral("Briarwood"), QStringLiteral("Cedar Ridge"),
-    QStringLiteral("Northfield"), QStringLiteral("Ypsilanti"), QStringLiteral("Arbor Hills"), QStringLiteral("Pinecrest"),
+    QStringLiteral("Riverside"),    QStringLiteral("Lakeshore"),   QStringLiteral("Maple Grove"),
+    QStringLiteral("Huron Valley"), QStringLiteral("Westgate"),    QStringLiteral("St. Mary's"),
+    QStringLiteral("Briarwood"),    QStringLiteral("Cedar Ridge"), QStringLiteral("Northfield"),
+    QStringLiteral("Ypsilanti"),    QStringLiteral("Arbor Hills"), QStringLiteral("Pinecrest"),
 };
 struct Town {
     const char* city;
@@ -171,13 +220,18 @@ struct Town {
     const char* area;
 };
 const std::array<Town, 8> kTowns = {{
-    {"Ann Arbor", "MI", "48104", "734"}, {"Ypsilanti", "MI", "48197", "734"}, {"Saline", "MI", "48176", "734"},
-    {"Dexter", "MI", "48130", "734"}, {"Canton", "MI", "48187", "734"}, {"Detroit", "MI", "48201", "313"},
-    {"Toledo", "OH", "43604", "419"}, {"Brighton", "MI", "48116", "810"},
+    {"Ann Arbor", "MI", "48104", "734"},
+    {"Ypsilanti", "MI", "48197", "734"},
+    {"Saline", "MI", "48176", "734"},
+    {"Dexter", "MI", "48130", "734"},
+    {"Canton", "MI", "48187", "734"},
+    {"Detroit", "MI", "48201", "313"},
+    {"Toledo", "OH", "43604", "419"},
+    {"Brighton", "MI", "48116", "810"},
 }};
 const std::vector<QString> kStreets = {
-    QStringLiteral("Main Street"), QStringLiteral("Washtenaw Avenue"), QStringLiteral("Packard Road"),
-    QStringLiteral("Plymouth Road"), QStringLiteral("Huron Parkway"), QStringLiteral("Liberty Street"),
+    QStringLiteral("Main Street"),    QStringLiteral("Washtenaw Avenue"),  QStringLiteral("Packard Road"),
+    QStringLiteral("Plymouth Road"),  QStringLiteral("Huron Parkway"),     QStringLiteral("Liberty Street"),
     QStringLiteral("Jackson Avenue"), QStringLiteral("Stadium Boulevard"), QStringLiteral("Michigan Avenue"),
     QStringLiteral("Geddes Road"),
 };
@@ -197,59 +251,109 @@ struct ClassTexts {
 const std::map<int, ClassTexts>& classTexts()
 {
     static const std::map<int, ClassTexts> texts = {
-        {bcGeneral, {{QStringLiteral("Sore throat and fever"), QStringLiteral("Persistent cough"), QStringLiteral("Ear infection"),
-                      QStringLiteral("Follow-up on blood pressure"), QStringLiteral("Sinus infection"), QStringLiteral("Rash on forearm")},
-                     {{"Office visit, established patient", 95, 185}, {"Rapid strep test", 25, 45}, {"Influenza vaccine", 30, 55},
-                      {"Urinalysis", 15, 40}, {"Nebulizer treatment", 40, 90}}}},
-        {bcPreventive, {{QStringLiteral("Annual physical"), QStringLiteral("Well-child check-up"), QStringLiteral("School sports physical"),
-                         QStringLiteral("Routine immunizations")},
-                        {{"Preventive visit", 150, 280}, {"Immunization administration", 25, 60}, {"Vision screening", 15, 35},
-                         {"Lipid panel", 30, 80}}}},
-        {bcSpecialist, {{QStringLiteral("Dermatology consultation"), QStringLiteral("Allergy testing"), QStringLiteral("Cardiology follow-up"),
-                         QStringLiteral("Orthopedic evaluation of the knee"), QStringLiteral("ENT consultation")},
-                        {{"Specialist consultation", 180, 420}, {"Allergy skin test panel", 150, 380}, {"Electrocardiogram", 60, 160},
-                         {"Joint injection", 120, 300}, {"Biopsy, skin", 140, 320}}}},
-        {bcHospital, {{QStringLiteral("Admitted for pneumonia"), QStringLiteral("Overnight observation"), QStringLiteral("Appendectomy")},
-                      {{"Semi-private room, per day", 1800, 3200}, {"Pharmacy charges", 200, 900}, {"Operating room services", 2500, 7800},
-                       {"Anesthesia", 700, 1900}, {"Laboratory services", 150, 600}}}},
-        {bcOutpatientSurgery, {{QStringLiteral("Removal of a cyst"), QStringLiteral("Colonoscopy"), QStringLiteral("Arthroscopy of the knee")},
-                               {{"Outpatient surgery facility fee", 900, 2600}, {"Surgeon's fee", 600, 2200}, {"Anesthesia", 400, 1200}}}},
-        {bcEmergency, {{QStringLiteral("Broken wrist after a fall"), QStringLiteral("Chest pain"), QStringLiteral("Deep cut on the hand"),
-                        QStringLiteral("High fever in the night")},
-                       {{"Emergency room visit, level 4", 650, 1400}, {"X-ray, two views", 120, 320}, {"Laceration repair", 250, 650},
-                        {"Splint application", 90, 240}}}},
-        {bcUrgentCare, {{QStringLiteral("Sprained ankle"), QStringLiteral("Minor burn"), QStringLiteral("Pink eye")},
-                        {{"Urgent care visit", 120, 240}, {"X-ray, ankle", 90, 200}, {"Wound dressing", 30, 80}}}},
-        {bcLabXRay, {{QStringLiteral("Blood work ordered by the doctor"), QStringLiteral("Chest X-ray"), QStringLiteral("MRI of the lower back"),
-                      QStringLiteral("Thyroid panel")},
-                     {{"Comprehensive metabolic panel", 40, 120}, {"Complete blood count", 25, 70}, {"Chest X-ray", 90, 260},
-                      {"MRI, lumbar spine", 900, 2400}, {"Thyroid stimulating hormone", 35, 95}}}},
-        {bcDrugs, {{QStringLiteral("Prescription refill"), QStringLiteral("New prescription"), QStringLiteral("Antibiotics")},
-                   {{"Amoxicillin 500 mg, 30 capsules", 12, 38}, {"Lisinopril 10 mg, 90 tablets", 15, 45},
-                    {"Albuterol inhaler", 45, 85}, {"Fluticasone nasal spray", 25, 60}, {"Cetirizine 10 mg, 30 tablets", 8, 22}}}},
-        {bcMentalHealth, {{QStringLiteral("Counseling session"), QStringLiteral("Psychiatric evaluation")},
-                          {{"Psychotherapy, 45 minutes", 120, 190}, {"Psychiatric diagnostic evaluation", 220, 380}}}},
-        {bcPhysicalTherapy, {{QStringLiteral("Physical therapy for the knee"), QStringLiteral("Rehabilitation after surgery"),
-                              QStringLiteral("Therapy for lower back pain")},
-                             {{"Therapeutic exercise, 15 minutes", 45, 85}, {"Manual therapy, 15 minutes", 45, 90},
-                              {"Physical therapy evaluation", 120, 220}, {"Ultrasound therapy", 30, 60}}}},
-        {bcChiropractic, {{QStringLiteral("Chiropractic adjustment"), QStringLiteral("Neck pain")},
-                          {{"Spinal manipulation, 1-2 regions", 45, 80}, {"Hot/cold pack therapy", 15, 30}}}},
-        {bcMaternity, {{QStringLiteral("Prenatal check-up"), QStringLiteral("Ultrasound, second trimester"), QStringLiteral("Delivery")},
-                       {{"Prenatal visit", 150, 260}, {"Obstetric ultrasound", 220, 480}, {"Glucose tolerance test", 40, 110},
-                        {"Vaginal delivery, global care", 3800, 7200}}}},
-        {bcDental, {{QStringLiteral("Dental cleaning"), QStringLiteral("Cavity filling"), QStringLiteral("Toothache"),
-                     QStringLiteral("Orthodontic adjustment")},
-                    {{"Periodic oral evaluation", 45, 90}, {"Prophylaxis, adult", 80, 140}, {"Bitewing X-rays", 50, 95},
-                     {"Composite filling, one surface", 140, 260}, {"Fluoride varnish", 25, 50}}}},
-        {bcVision, {{QStringLiteral("Eye examination"), QStringLiteral("New glasses"), QStringLiteral("Contact lens fitting")},
-                    {{"Comprehensive eye exam", 110, 210}, {"Eyeglass lenses, pair", 90, 280}, {"Frames", 80, 260},
-                     {"Contact lens fitting", 60, 140}}}},
-        {bcEquipment, {{QStringLiteral("Crutches after the ankle injury"), QStringLiteral("Blood pressure monitor"),
-                        QStringLiteral("Knee brace")},
-                       {{"Crutches, pair", 35, 90}, {"Knee brace", 60, 220}, {"Blood pressure monitor", 45, 120}}}},
-        {bcAmbulance, {{QStringLiteral("Ambulance to the emergency room")},
-                       {{"Ambulance, basic life support", 600, 1400}, {"Mileage, per trip", 80, 260}}}},
+        {bcGeneral,
+         {{QStringLiteral("Sore throat and fever"), QStringLiteral("Persistent cough"), QStringLiteral("Ear infection"),
+           QStringLiteral("Follow-up on blood pressure"), QStringLiteral("Sinus infection"),
+           QStringLiteral("Rash on forearm")},
+          {{"Office visit, established patient", 95, 185},
+           {"Rapid strep test", 25, 45},
+           {"Influenza vaccine", 30, 55},
+           {"Urinalysis", 15, 40},
+           {"Nebulizer treatment", 40, 90}}}},
+        {bcPreventive,
+         {{QStringLiteral("Annual physical"), QStringLiteral("Well-child check-up"),
+           QStringLiteral("School sports physical"), QStringLiteral("Routine immunizations")},
+          {{"Preventive visit", 150, 280},
+           {"Immunization administration", 25, 60},
+           {"Vision screening", 15, 35},
+           {"Lipid panel", 30, 80}}}},
+        {bcSpecialist,
+         {{QStringLiteral("Dermatology consultation"), QStringLiteral("Allergy testing"),
+           QStringLiteral("Cardiology follow-up"), QStringLiteral("Orthopedic evaluation of the knee"),
+           QStringLiteral("ENT consultation")},
+          {{"Specialist consultation", 180, 420},
+           {"Allergy skin test panel", 150, 380},
+           {"Electrocardiogram", 60, 160},
+           {"Joint injection", 120, 300},
+           {"Biopsy, skin", 140, 320}}}},
+        {bcHospital,
+         {{QStringLiteral("Admitted for pneumonia"), QStringLiteral("Overnight observation"),
+           QStringLiteral("Appendectomy")},
+          {{"Semi-private room, per day", 1800, 3200},
+           {"Pharmacy charges", 200, 900},
+           {"Operating room services", 2500, 7800},
+           {"Anesthesia", 700, 1900},
+           {"Laboratory services", 150, 600}}}},
+        {bcOutpatientSurgery,
+         {{QStringLiteral("Removal of a cyst"), QStringLiteral("Colonoscopy"),
+           QStringLiteral("Arthroscopy of the knee")},
+          {{"Outpatient surgery facility fee", 900, 2600}, {"Surgeon's fee", 600, 2200}, {"Anesthesia", 400, 1200}}}},
+        {bcEmergency,
+         {{QStringLiteral("Broken wrist after a fall"), QStringLiteral("Chest pain"),
+           QStringLiteral("Deep cut on the hand"), QStringLiteral("High fever in the night")},
+          {{"Emergency room visit, level 4", 650, 1400},
+           {"X-ray, two views", 120, 320},
+           {"Laceration repair", 250, 650},
+           {"Splint application", 90, 240}}}},
+        {bcUrgentCare,
+         {{QStringLiteral("Sprained ankle"), QStringLiteral("Minor burn"), QStringLiteral("Pink eye")},
+          {{"Urgent care visit", 120, 240}, {"X-ray, ankle", 90, 200}, {"Wound dressing", 30, 80}}}},
+        {bcLabXRay,
+         {{QStringLiteral("Blood work ordered by the doctor"), QStringLiteral("Chest X-ray"),
+           QStringLiteral("MRI of the lower back"), QStringLiteral("Thyroid panel")},
+          {{"Comprehensive metabolic panel", 40, 120},
+           {"Complete blood count", 25, 70},
+           {"Chest X-ray", 90, 260},
+           {"MRI, lumbar spine", 900, 2400},
+           {"Thyroid stimulating hormone", 35, 95}}}},
+        {bcDrugs,
+         {{QStringLiteral("Prescription refill"), QStringLiteral("New prescription"), QStringLiteral("Antibiotics")},
+          {{"Amoxicillin 500 mg, 30 capsules", 12, 38},
+           {"Lisinopril 10 mg, 90 tablets", 15, 45},
+           {"Albuterol inhaler", 45, 85},
+           {"Fluticasone nasal spray", 25, 60},
+           {"Cetirizine 10 mg, 30 tablets", 8, 22}}}},
+        {bcMentalHealth,
+         {{QStringLiteral("Counseling session"), QStringLiteral("Psychiatric evaluation")},
+          {{"Psychotherapy, 45 minutes", 120, 190}, {"Psychiatric diagnostic evaluation", 220, 380}}}},
+        {bcPhysicalTherapy,
+         {{QStringLiteral("Physical therapy for the knee"), QStringLiteral("Rehabilitation after surgery"),
+           QStringLiteral("Therapy for lower back pain")},
+          {{"Therapeutic exercise, 15 minutes", 45, 85},
+           {"Manual therapy, 15 minutes", 45, 90},
+           {"Physical therapy evaluation", 120, 220},
+           {"Ultrasound therapy", 30, 60}}}},
+        {bcChiropractic,
+         {{QStringLiteral("Chiropractic adjustment"), QStringLiteral("Neck pain")},
+          {{"Spinal manipulation, 1-2 regions", 45, 80}, {"Hot/cold pack therapy", 15, 30}}}},
+        {bcMaternity,
+         {{QStringLiteral("Prenatal check-up"), QStringLiteral("Ultrasound, second trimester"),
+           QStringLiteral("Delivery")},
+          {{"Prenatal visit", 150, 260},
+           {"Obstetric ultrasound", 220, 480},
+           {"Glucose tolerance test", 40, 110},
+           {"Vaginal delivery, global care", 3800, 7200}}}},
+        {bcDental,
+         {{QStringLiteral("Dental cleaning"), QStringLiteral("Cavity filling"), QStringLiteral("Toothache"),
+           QStringLiteral("Orthodontic adjustment")},
+          {{"Periodic oral evaluation", 45, 90},
+           {"Prophylaxis, adult", 80, 140},
+           {"Bitewing X-rays", 50, 95},
+           {"Composite filling, one surface", 140, 260},
+           {"Fluoride varnish", 25, 50}}}},
+        {bcVision,
+         {{QStringLiteral("Eye examination"), QStringLiteral("New glasses"), QStringLiteral("Contact lens fitting")},
+          {{"Comprehensive eye exam", 110, 210},
+           {"Eyeglass lenses, pair", 90, 280},
+           {"Frames", 80, 260},
+           {"Contact lens fitting", 60, 140}}}},
+        {bcEquipment,
+         {{QStringLiteral("Crutches after the ankle injury"), QStringLiteral("Blood pressure monitor"),
+           QStringLiteral("Knee brace")},
+          {{"Crutches, pair", 35, 90}, {"Knee brace", 60, 220}, {"Blood pressure monitor", 45, 120}}}},
+        {bcAmbulance,
+         {{QStringLiteral("Ambulance to the emergency room")},
+          {{"Ambulance, basic life support", 600, 1400}, {"Mileage, per trip", 80, 260}}}},
     };
     return texts;
 }
@@ -295,8 +399,8 @@ struct PolicyPlan {
     const char* groupNumber;
     const char* idNumber;
     const char* claimNumberPrefix;
-    double deductible;       // individual, per plan year
-    double coinsurance;      // percent the patient pays
+    double deductible;  // individual, per plan year
+    double coinsurance;  // percent the patient pays
     double maxOutOfPocket;
     std::vector<int> classes;
 };
@@ -304,11 +408,40 @@ struct PolicyPlan {
 const std::array<PolicyPlan, 3>& policyPlans()
 {
     static const std::array<PolicyPlan, 3> plans = {{
-        {"Lakeshore Health PPO", "Lakeshore Mutual Health Insurance Co.", 1, 0, "G-48213", "LMH5550192837", "LM", 1500, 20, 6000,
-         {bcGeneral, bcPreventive, bcSpecialist, bcHospital, bcOutpatientSurgery, bcEmergency, bcUrgentCare, bcLabXRay, bcDrugs,
-          bcMentalHealth, bcPhysicalTherapy, bcChiropractic, bcMaternity, bcEquipment, bcAmbulance}},
-        {"Brightsmile Dental Plus", "Brightsmile Dental Insurance, Inc.", 2, 0, "D-7730", "BSD00481273", "BS", 50, 20, 1500, {bcDental}},
-        {"ClearView Vision Care", "ClearView Vision Benefits", 3, 1, "V-1102", "CVV8830021", "CV", 0, 0, 400, {bcVision}},
+        {"Lakeshore Health PPO",
+         "Lakeshore Mutual Health Insurance Co.",
+         1,
+         0,
+         "G-48213",
+         "LMH5550192837",
+         "LM",
+         1500,
+         20,
+         6000,
+         {bcGeneral, bcPreventive, bcSpecialist, bcHospital, bcOutpatientSurgery, bcEmergency, bcUrgentCare, bcLabXRay,
+          bcDrugs, bcMentalHealth, bcPhysicalTherapy, bcChiropractic, bcMaternity, bcEquipment, bcAmbulance}},
+        {"Brightsmile Dental Plus",
+         "Brightsmile Dental Insurance, Inc.",
+         2,
+         0,
+         "D-7730",
+         "BSD00481273",
+         "BS",
+         50,
+         20,
+         1500,
+         {bcDental}},
+        {"ClearView Vision Care",
+         "ClearView Vision Benefits",
+         3,
+         1,
+         "V-1102",
+         "CVV8830021",
+         "CV",
+         0,
+         0,
+         400,
+         {bcVision}},
     }};
     return plans;
 }
@@ -325,10 +458,10 @@ int policyIndexOf(int benefitClass)
 
 struct ProviderKind {
     int type;
-    int count;          // providers of the kind at scale 1
-    double visitWeight; // how often the household goes to one of them
+    int count;  // providers of the kind at scale 1
+    double visitWeight;  // how often the household goes to one of them
     std::vector<int> classes;
-    const char* suffix; // company name
+    const char* suffix;  // company name
 };
 
 const std::vector<ProviderKind>& providerKinds()
@@ -382,7 +515,7 @@ struct CaseRow {
 
 struct VisitPlan {
     QDate date;
-    int person;    // index into the family
+    int person;  // index into the family
     int provider;  // index into the providers
     int benefitClass;
     int caseIndex;  // -1: none
@@ -432,8 +565,8 @@ public:
         if (!m_options.keysFromStore)
             schema.setIdentifier(nextKey(schema.getTableName()));
         if (!schema.store())
-            throw std::runtime_error(("a row of " + schema.getTableName() + QStringLiteral(" could not be stored"))
-                                         .toStdString());
+            throw std::runtime_error(
+                ("a row of " + schema.getTableName() + QStringLiteral(" could not be stored")).toStdString());
         count(schema.getTableName());
         return schema.getIdentifier();
     }
@@ -443,8 +576,8 @@ public:
     void update(S& schema)
     {
         if (!schema.store())
-            throw std::runtime_error(("a row of " + schema.getTableName() + QStringLiteral(" could not be updated"))
-                                         .toStdString());
+            throw std::runtime_error(
+                ("a row of " + schema.getTableName() + QStringLiteral(" could not be updated")).toStdString());
     }
 
     void count(const QString& table)
@@ -477,7 +610,8 @@ private:
     {
         auto found = m_nextKeys.find(table);
         if (found == m_nextKeys.end())
-            found = m_nextKeys.emplace(table, TLiteQuery::autoNumberDC(m_dc, table, QStringLiteral("Identifier"))).first;
+            found =
+                m_nextKeys.emplace(table, TLiteQuery::autoNumberDC(m_dc, table, QStringLiteral("Identifier"))).first;
         return found->second++;
     }
 
@@ -493,7 +627,10 @@ private:
 class BookBuilder {
 public:
     BookBuilder(TDataController* dc, const BookOptions& options)
-        : m_dc(dc), m_options(options), m_random(options.seed), m_writer(options, dc),
+        : m_dc(dc),
+          m_options(options),
+          m_random(options.seed),
+          m_writer(options, dc),
           m_scale(std::max(1, options.scale)),
           m_lastDay(options.lastDay.isValid() ? options.lastDay : TClock::today()),
           m_firstDay(m_lastDay.addYears(-10).addDays(1))
@@ -578,7 +715,8 @@ private:
             policy.setCity(QStringLiteral("Grand Rapids"));
             policy.setState(QStringLiteral("MI"));
             policy.setPostalCode(QStringLiteral("49501"));
-            policy.setEMailAddress(QStringLiteral("members@%1.example.com").arg(QString::fromLatin1(plan.claimNumberPrefix).toLower()));
+            policy.setEMailAddress(
+                QStringLiteral("members@%1.example.com").arg(QString::fromLatin1(plan.claimNumberPrefix).toLower()));
             policy.setTelephone(QStringLiteral("(800) 555-%1").arg(m_random.between(1000, 9999)));
             policy.setFraudTelephone(QStringLiteral("(800) 555-%1").arg(m_random.between(1000, 9999)));
             policy.setIsCurrent(true);
@@ -659,7 +797,8 @@ private:
             contact.setCity(QStringLiteral("Grand Rapids"));
             contact.setState(QStringLiteral("MI"));
             contact.setPostalCode(QStringLiteral("49501"));
-            contact.setEMailAddress(QStringLiteral("help@%1.example.com").arg(QString::fromLatin1(plans[c.policy].claimNumberPrefix).toLower()));
+            contact.setEMailAddress(QStringLiteral("help@%1.example.com")
+                                        .arg(QString::fromLatin1(plans[c.policy].claimNumberPrefix).toLower()));
             contact.setTelephone(QStringLiteral("(800) 555-%1").arg(m_random.between(1000, 9999)));
             contact.setEmergencyTelephone(QStringLiteral("(800) 555-%1 (24 hours)").arg(m_random.between(1000, 9999)));
             const int id = m_writer.store(contact);
@@ -687,7 +826,9 @@ private:
                         details.setCopayRate(benefitClass == bcPreventive ? 0.0 : plan.coinsurance * (out ? 2.0 : 1.0));
                         details.setCopayLimit(cents(plan.maxOutOfPocket * 0.8 * growth * (out ? 2.0 : 1.0)));
                         details.setMaxOutOfPocket(cents(plan.maxOutOfPocket * growth * (out ? 2.0 : 1.0)));
-                        details.setEncounterFee(benefitClass == bcEmergency ? 150.0 : benefitClass == bcHospital ? 250.0 : 0.0);
+                        details.setEncounterFee(benefitClass == bcEmergency      ? 150.0
+                                                    : benefitClass == bcHospital ? 250.0
+                                                                                 : 0.0);
                         details.setSeparateDeductible(benefitClass == bcDrugs || benefitClass == bcMentalHealth);
                         details.setSeparateCopayment(benefitClass == bcDrugs);
                         details.setSeparateMaxOutOfPocket(out);
@@ -717,8 +858,9 @@ private:
                 const QString first = m_random.pick(kDoctorFirstNames);
                 const QString last = m_random.pick(kDoctorLastNames);
                 const QString place = m_random.pick(kPlaces);
-                const bool personal = kind.type == ptFamilyDoctor || kind.type == ptSpecialist || kind.type == ptDentist
-                                      || kind.type == ptEyeDoctor || kind.type == ptChiropractor || kind.type == ptTherapist;
+                const bool personal = kind.type == ptFamilyDoctor || kind.type == ptSpecialist ||
+                    kind.type == ptDentist || kind.type == ptEyeDoctor || kind.type == ptChiropractor ||
+                    kind.type == ptTherapist;
                 QString company;
                 if (kind.type == ptFamilyDoctor || kind.type == ptDentist || kind.type == ptChiropractor)
                     company = last + QLatin1Char(' ') + QString::fromLatin1(kind.suffix);
@@ -727,41 +869,53 @@ private:
                 if (n >= static_cast<int>(kPlaces.size()))
                     company += QStringLiteral(" #%1").arg(n / static_cast<int>(kPlaces.size()) + 1);
                 const QString name = personal ? QStringLiteral("%1 (Dr. %2 %3)").arg(company, first, last) : company;
-                const int network = m_random.chance(kind.type == ptTherapist || kind.type == ptChiropractor ? 0.6 : 0.88) ? ncIn : ncOut;
+                const int network =
+                    m_random.chance(kind.type == ptTherapist || kind.type == ptChiropractor ? 0.6 : 0.88) ? ncIn
+                                                                                                          : ncOut;
                 // Out-of-network therapists and chiropractors have the patient pay and claim.
-                const int submission = network == ncOut && (kind.type == ptTherapist || kind.type == ptChiropractor
-                                                             || kind.type == ptSpecialist) ? 2 : 1;
+                const int submission = network == ncOut &&
+                        (kind.type == ptTherapist || kind.type == ptChiropractor || kind.type == ptSpecialist)
+                    ? 2
+                    : 1;
                 provider.reset();
                 provider.setDescription(fit(name, 72));
                 provider.setHealthcareProviderTypeID(kind.type);
                 provider.setBenefitClassID(kind.classes.front());
                 provider.setNetworkClassID(network);
                 provider.setCompanyName(fit(company, 50));
-                provider.setAddress1(QStringLiteral("%1 %2").arg(m_random.between(10, 4999)).arg(m_random.pick(kStreets)));
+                provider.setAddress1(
+                    QStringLiteral("%1 %2").arg(m_random.between(10, 4999)).arg(m_random.pick(kStreets)));
                 if (m_random.chance(0.3))
                     provider.setAddress2(QStringLiteral("Suite %1").arg(m_random.between(100, 450)));
                 provider.setCity(QString::fromLatin1(town.city));
                 provider.setState(QString::fromLatin1(town.state));
                 provider.setPostalCode(QString::fromLatin1(town.zip));
-                provider.setTaxIDNumber(QStringLiteral("%1-%2").arg(m_random.between(10, 99)).arg(m_random.between(1000000, 9999999)));
+                provider.setTaxIDNumber(
+                    QStringLiteral("%1-%2").arg(m_random.between(10, 99)).arg(m_random.between(1000000, 9999999)));
                 provider.setIsSSN(false);
                 if (personal) {
                     provider.setDoctorSalutation(5);
                     provider.setDoctorLastName(last);
                     provider.setDoctorFirstName(first);
-                    provider.setDoctorEMailAddress(QStringLiteral("office%1@provider%2.example.com").arg(n).arg(m_providers.size()));
+                    provider.setDoctorEMailAddress(
+                        QStringLiteral("office%1@provider%2.example.com").arg(n).arg(m_providers.size()));
                 }
-                provider.setDoctorTelephone(QStringLiteral("(%1) 555-%2").arg(QString::fromLatin1(town.area)).arg(m_random.between(1000, 9999)));
+                provider.setDoctorTelephone(QStringLiteral("(%1) 555-%2")
+                                                .arg(QString::fromLatin1(town.area))
+                                                .arg(m_random.between(1000, 9999)));
                 if (kind.type == ptHospital || kind.type == ptAmbulance)
-                    provider.setEmergencyTelephone(QStringLiteral("911 or (%1) 555-0100").arg(QString::fromLatin1(town.area)));
+                    provider.setEmergencyTelephone(
+                        QStringLiteral("911 or (%1) 555-0100").arg(QString::fromLatin1(town.area)));
                 provider.setContactSalutation(m_random.pick(std::vector<int>{1, 2, 3}));
                 provider.setContactLastName(m_random.pick(kDoctorLastNames));
                 provider.setContactFirstName(m_random.pick(kDoctorFirstNames));
-                provider.setContactEMailAddress(QStringLiteral("billing@provider%1.example.com").arg(m_providers.size()));
+                provider.setContactEMailAddress(
+                    QStringLiteral("billing@provider%1.example.com").arg(m_providers.size()));
                 provider.setIsActive(m_random.chance(0.85));
                 provider.setClaimSubmissionBy(submission);
                 const int id = m_writer.store(provider);
-                m_providers.push_back({id, kind.type, static_cast<int>(k), fit(company, 40), network, submission, kind.classes});
+                m_providers.push_back(
+                    {id, kind.type, static_cast<int>(k), fit(company, 40), network, submission, kind.classes});
             }
         }
         m_writer.tableDone(provider.getTableName());
@@ -829,15 +983,24 @@ private:
             {"Knee injury at work", bcSpecialist, ptSpecialist, true, false, false, false, 5, 150},
             {"Asthma, diagnosis and control", bcSpecialist, ptSpecialist, false, false, false, false, 5, 200},
             {"Anxiety, counseling", bcMentalHealth, ptTherapist, false, false, false, false, 10, 180},
-            {"Torn ACL, surgery and rehabilitation", bcPhysicalTherapy, ptTherapist, false, false, true, false, 12, 160},
+            {"Torn ACL, surgery and rehabilitation", bcPhysicalTherapy, ptTherapist, false, false, true, false, 12,
+             160},
             {"Recurring migraines", bcSpecialist, ptSpecialist, false, false, false, false, 4, 120},
         }};
         for (int c = 0; c < 40 * m_scale; ++c) {
             const CaseKind& kind = caseKinds[static_cast<size_t>(m_random.below(static_cast<int>(caseKinds.size())))];
             const QDate start = randomDay(m_firstDay.addDays(30), m_lastDay.addDays(-20));
             const int person = pickPerson(start);
-            CaseRow row{-1, person, start, start.addDays(kind.days), kind.employment && m_people[static_cast<size_t>(person)].birthdate.daysTo(start) > 18 * 365,
-                        kind.autoAccident, kind.other, kind.pregnancy, kind.benefitClass, QString::fromLatin1(kind.brief)};
+            CaseRow row{-1,
+                        person,
+                        start,
+                        start.addDays(kind.days),
+                        kind.employment && m_people[static_cast<size_t>(person)].birthdate.daysTo(start) > 18 * 365,
+                        kind.autoAccident,
+                        kind.other,
+                        kind.pregnancy,
+                        kind.benefitClass,
+                        QString::fromLatin1(kind.brief)};
             m_cases.push_back(row);
             const int kindIndex = kindOf(kind.providerType);
             const int provider = pickProvider(kindIndex);
@@ -854,8 +1017,8 @@ private:
             const int obstetrician = pickProvider(kindOf(ptOther));
             for (int week = 36; week >= 0; week -= 3) {
                 const bool delivery = week == 0;
-                m_visits.push_back({birth.addDays(-7 * week), 1, delivery ? pickProvider(kindOf(ptHospital)) : obstetrician,
-                                    bcMaternity, -1});
+                m_visits.push_back({birth.addDays(-7 * week), 1,
+                                    delivery ? pickProvider(kindOf(ptHospital)) : obstetrician, bcMaternity, -1});
             }
         }
         // Everyday care for the rest.
@@ -873,7 +1036,8 @@ private:
                 benefitClass = bcSpecialist;
             m_visits.push_back({date, person, provider, benefitClass, -1});
         }
-        std::stable_sort(m_visits.begin(), m_visits.end(), [](const VisitPlan& a, const VisitPlan& b) { return a.date < b.date; });
+        std::stable_sort(m_visits.begin(), m_visits.end(),
+                         [](const VisitPlan& a, const VisitPlan& b) { return a.date < b.date; });
     }
 
     void writeCases()
@@ -897,9 +1061,11 @@ private:
                 cases.setAutoAccidentState(QStringLiteral("MI"));
             cases.setOtherAccident(row.otherAccident);
             cases.setIsPregnancy(row.pregnancy);
-            cases.setRemarks(QStringLiteral("Started %1. Keep every bill and EOB of this case together.").arg(usDate(row.start)));
+            cases.setRemarks(
+                QStringLiteral("Started %1. Keep every bill and EOB of this case together.").arg(usDate(row.start)));
             cases.setSubjective(QStringLiteral("%1 reports %2.").arg(person.firstName, row.brief.toLower()));
-            cases.setObjective(QStringLiteral("Seen by the provider on %1; findings as in the visit notes.").arg(usDate(row.start)));
+            cases.setObjective(
+                QStringLiteral("Seen by the provider on %1; findings as in the visit notes.").arg(usDate(row.start)));
             cases.setAction(QStringLiteral("Treatment started; follow-up visits scheduled."));
             cases.setPlan(open ? QStringLiteral("Continue treatment and review in four weeks.")
                                : QStringLiteral("Resolved on %1; no further visits planned.").arg(usDate(row.end)));
@@ -922,7 +1088,8 @@ private:
             account.reset();
             account.setDescription(fit(provider.name + QStringLiteral(" - ") + person.firstName, 72));
             account.setHealthcareProviderID(provider.id);
-            account.setAccountNumber(QStringLiteral("%1-%2").arg(m_random.between(100, 999)).arg(m_random.between(100000, 999999)));
+            account.setAccountNumber(
+                QStringLiteral("%1-%2").arg(m_random.between(100, 999)).arg(m_random.between(100000, 999999)));
             account.setPersonID(person.id);
             account.setPolicyID(m_policies[static_cast<size_t>(policyIndexOf(provider.classes.front()))]);
             account.setBenefitClassID(provider.classes.front());
@@ -978,7 +1145,8 @@ private:
             const QString reason = kase ? kase->brief : m_random.pick(classText.reasons);
 
             visit.reset();
-            visit.setDescription(fit(QStringLiteral("%1 - %2 %3").arg(person.firstName, provider.name, usDate(plan.date)), 72));
+            visit.setDescription(
+                fit(QStringLiteral("%1 - %2 %3").arg(person.firstName, provider.name, usDate(plan.date)), 72));
             if (kase)
                 visit.setCaseID(kase->id);
             visit.setPersonID(person.id);
@@ -988,8 +1156,9 @@ private:
             visit.setNetworkClassID(provider.network);
             visit.setDateOfVisit(serial(plan.date));
             visit.setBriefDescription(fit(reason, 132));
-            visit.setReasonForVisit(QStringLiteral("%1. %2 was seen on %3; see the provider's notes.")
-                                        .arg(reason, person.firstName, plan.date.toString(QStringLiteral("MMMM d, yyyy"))));
+            visit.setReasonForVisit(
+                QStringLiteral("%1. %2 was seen on %3; see the provider's notes.")
+                    .arg(reason, person.firstName, plan.date.toString(QStringLiteral("MMMM d, yyyy"))));
             visit.setEmploymentRelatedInjury(kase && kase->employment);
             visit.setWorkersCompensation(kase && kase->employment);
             visit.setAutoAccident(kase && kase->autoAccident);
@@ -1027,8 +1196,9 @@ private:
             const bool hasEob = providerClaims && eobDate <= m_lastDay && m_random.chance(0.98);
             const PolicyPlan& policyPlan = plans[policyIndex];
             const int year = periodIndex(plan.date);
-            double& left = deductibleLeft.try_emplace({plan.person, static_cast<int>(policyIndex), year},
-                                                      cents(policyPlan.deductible * (1.0 + 0.04 * year)))
+            double& left = deductibleLeft
+                               .try_emplace({plan.person, static_cast<int>(policyIndex), year},
+                                            cents(policyPlan.deductible * (1.0 + 0.04 * year)))
                                .first->second;
             const bool outOfNetwork = provider.network == ncOut;
             std::vector<Money> lineMoney(lines.size());
@@ -1037,16 +1207,19 @@ private:
                 Money& m = lineMoney[l];
                 m.billed = lines[l].second;
                 const bool excluded = m_random.chance(0.03);
-                m.notCovered = excluded ? m.billed
-                                        : cents(m.billed * (outOfNetwork ? m_random.unit() * 0.15 : 0.12 + m_random.unit() * 0.25));
+                m.notCovered = excluded
+                    ? m.billed
+                    : cents(m.billed * (outOfNetwork ? m_random.unit() * 0.15 : 0.12 + m_random.unit() * 0.25));
                 const double approved = cents(m.billed - m.notCovered);
                 if (plan.benefitClass != bcPreventive && approved > 0) {
                     m.deductible = cents(std::min(left, approved));
                     left = cents(left - m.deductible);
-                    m.coinsurance = cents((approved - m.deductible) * policyPlan.coinsurance * (outOfNetwork ? 2.0 : 1.0) / 100.0);
+                    m.coinsurance =
+                        cents((approved - m.deductible) * policyPlan.coinsurance * (outOfNetwork ? 2.0 : 1.0) / 100.0);
                 }
                 if (l == 0 && (plan.benefitClass == bcEmergency || plan.benefitClass == bcHospital))
-                    m.fee = std::min(approved - m.deductible - m.coinsurance, plan.benefitClass == bcEmergency ? 150.0 : 250.0);
+                    m.fee = std::min(approved - m.deductible - m.coinsurance,
+                                     plan.benefitClass == bcEmergency ? 150.0 : 250.0);
                 m.fee = std::max(0.0, cents(m.fee));
                 sum.billed += m.billed;
                 sum.notCovered += m.notCovered;
@@ -1077,7 +1250,8 @@ private:
 
             bill.reset();
             ++invoice;
-            bill.setDescription(fit(QStringLiteral("%1 - INV%2 %3").arg(provider.name).arg(invoice).arg(usDate(statement)), 72));
+            bill.setDescription(
+                fit(QStringLiteral("%1 - INV%2 %3").arg(provider.name).arg(invoice).arg(usDate(statement)), 72));
             bill.setInvoiceNumber(QStringLiteral("INV%1").arg(invoice));
             bill.setStatementDate(serial(statement));
             bill.setServiceDate(serial(plan.date));
@@ -1095,7 +1269,8 @@ private:
                 bill.setDateMatched(serial(matchedOn));
             bill.setStatus(status);
             const int billId = m_writer.store(bill);
-            BillRow billRow{billId, visitId, accountId, plan.provider, plan.person, policyId, statement, received, total, status};
+            BillRow billRow{billId,   visitId,   accountId, plan.provider, plan.person,
+                            policyId, statement, received,  total,         status};
 
             for (const auto& line : lines) {
                 billLine.reset();
@@ -1107,12 +1282,14 @@ private:
             }
 
             // A second notice now and then for a bill that stayed open or was disputed.
-            if ((status == bsPartlyPaid || status == bsDisputedCharges || status == bsDisputedCoverage || m_random.chance(0.01))
-                && statement.addDays(30) <= m_lastDay) {
+            if ((status == bsPartlyPaid || status == bsDisputedCharges || status == bsDisputedCoverage ||
+                 m_random.chance(0.01)) &&
+                statement.addDays(30) <= m_lastDay) {
                 const QDate second = statement.addDays(30);
                 bill.reset();
                 ++invoice;
-                bill.setDescription(fit(QStringLiteral("%1 - INV%2 %3").arg(provider.name).arg(invoice).arg(usDate(second)), 72));
+                bill.setDescription(
+                    fit(QStringLiteral("%1 - INV%2 %3").arg(provider.name).arg(invoice).arg(usDate(second)), 72));
                 bill.setInvoiceNumber(QStringLiteral("INV%1").arg(invoice));
                 bill.setFollowUpTo(billId);
                 bill.setHowFollowUp(status == bsPartlyPaid ? 5 : m_random.between(1, 3));
@@ -1138,9 +1315,12 @@ private:
 
             if (hasEob) {
                 eob.reset();
-                const QString number = QStringLiteral("%1%2").arg(QString::fromLatin1(policyPlan.claimNumberPrefix)).arg(++claimNumber);
-                eob.setDescription(fit(QStringLiteral("%1 - %2 - %3").arg(QString::fromLatin1(policyPlan.description),
-                                                                         person.firstName, usDate(plan.date)), 72));
+                const QString number =
+                    QStringLiteral("%1%2").arg(QString::fromLatin1(policyPlan.claimNumberPrefix)).arg(++claimNumber);
+                eob.setDescription(
+                    fit(QStringLiteral("%1 - %2 - %3")
+                            .arg(QString::fromLatin1(policyPlan.description), person.firstName, usDate(plan.date)),
+                        72));
                 eob.setClaimNumber(number);
                 eob.setDateReceived(serial(eobDate));
                 eob.setMedicalVisitID(visitId);
@@ -1173,13 +1353,16 @@ private:
                     eobLine.setAmountApproved(cents(m.billed - m.notCovered));
                     eobLine.setAmountPatientResponsibility(m.patient());
                     const int lineReason = m.notCovered >= m.billed ? erNotCovered
-                                           : m.deductible > 0      ? erDeductible
-                                           : m.coinsurance > 0     ? erCoinsurance
-                                                                   : (outOfNetwork ? erAboveUsual : erNetworkDiscount);
-                    static const std::array<const char*, 7> reasonTexts = {
-                        "", "Applied to your deductible", "Your co-payment", "Your co-insurance share",
-                        "This service is not covered by your plan", "Above the usual and customary charge",
-                        "Network discount applied"};
+                        : m.deductible > 0                          ? erDeductible
+                        : m.coinsurance > 0                         ? erCoinsurance
+                                                                    : (outOfNetwork ? erAboveUsual : erNetworkDiscount);
+                    static const std::array<const char*, 7> reasonTexts = {"",
+                                                                           "Applied to your deductible",
+                                                                           "Your co-payment",
+                                                                           "Your co-insurance share",
+                                                                           "This service is not covered by your plan",
+                                                                           "Above the usual and customary charge",
+                                                                           "Network discount applied"};
                     eobLine.setReasonDescription(QString::fromLatin1(reasonTexts[static_cast<size_t>(lineReason)]));
                     eobLine.setEOBReasonID(lineReason);
                     m_writer.store(eobLine);
@@ -1201,10 +1384,11 @@ private:
             const bool reimbursable = provider.claimSubmissionBy == 2;
             const int method = m_random.weighted({6, 3, 1});
             const QString how = method == 0 ? QStringLiteral("check %1").arg(check++)
-                                : method == 1 ? QStringLiteral("credit card")
-                                              : QStringLiteral("online bank transfer");
+                : method == 1               ? QStringLiteral("credit card")
+                                            : QStringLiteral("online bank transfer");
             payment.reset();
-            payment.setDescription(fit(QStringLiteral("%1 - %2 %3").arg(provider.name, money(amount), usDate(paid)), 72));
+            payment.setDescription(
+                fit(QStringLiteral("%1 - %2 %3").arg(provider.name, money(amount), usDate(paid)), 72));
             payment.setDatePaid(serial(paid));
             payment.setAmount(amount);
             payment.setProviderAccountID(accountId);
@@ -1245,10 +1429,10 @@ private:
                     continue;
                 const double expected = cents(amount * (1.0 - 2.0 * policyPlan.coinsurance / 100.0));
                 const qint64 since = submitted.daysTo(m_lastDay);
-                const int claimStatus = since < 20   ? csSubmitted
-                                        : since < 45 ? csInProcess
-                                        : m_random.chance(0.1) ? (m_random.chance(0.5) ? csDenied : csAppealed)
-                                                               : csReimbursed;
+                const int claimStatus = since < 20 ? csSubmitted
+                    : since < 45                   ? csInProcess
+                    : m_random.chance(0.1)         ? (m_random.chance(0.5) ? csDenied : csAppealed)
+                                                   : csReimbursed;
                 claim.reset();
                 claim.setDescription(fit(QStringLiteral("Claim %1 %2").arg(provider.name, usDate(submitted)), 50));
                 claim.setPaymentID(paymentId);
@@ -1259,14 +1443,17 @@ private:
                     claim.setReimbursementDate(serial(submitted.addDays(m_random.between(14, 40))));
                     claim.setReimbursementAmount(cents(expected * (0.85 + 0.15 * m_random.unit())));
                 }
-                claim.setRemarks(claimStatus == csDenied     ? QStringLiteral("Denied: out-of-network provider without referral.")
-                                 : claimStatus == csAppealed ? QStringLiteral("Appealed with the referral letter attached.")
-                                                             : QString());
+                claim.setRemarks(
+                    claimStatus == csDenied ? QStringLiteral("Denied: out-of-network provider without referral.")
+                        : claimStatus == csAppealed ? QStringLiteral("Appealed with the referral letter attached.")
+                                                    : QString());
                 int claimId = m_writer.store(claim);
                 // A denied or appealed claim is often sent again, replacing the first.
                 if ((claimStatus == csDenied || claimStatus == csAppealed) && submitted.addDays(60) <= m_lastDay) {
                     claim.reset();
-                    claim.setDescription(fit(QStringLiteral("Resubmitted claim %1 %2").arg(provider.name, usDate(submitted.addDays(60))), 50));
+                    claim.setDescription(
+                        fit(QStringLiteral("Resubmitted claim %1 %2").arg(provider.name, usDate(submitted.addDays(60))),
+                            50));
                     claim.setPaymentID(paymentId);
                     claim.setExpectedAmount(expected);
                     claim.setClaimSubmitDate(serial(submitted.addDays(60)));
@@ -1282,9 +1469,9 @@ private:
                 m_claimPayments.push_back(m_payments.size() - 1);
             }
         }
-        for (const QString& table : {visit.getTableName(), bill.getTableName(), billLine.getTableName(), eob.getTableName(),
-                                     eobLine.getTableName(), link.getTableName(), payment.getTableName(),
-                                     paymentLine.getTableName(), claim.getTableName()})
+        for (const QString& table : {visit.getTableName(), bill.getTableName(), billLine.getTableName(),
+                                     eob.getTableName(), eobLine.getTableName(), link.getTableName(),
+                                     payment.getTableName(), paymentLine.getTableName(), claim.getTableName()})
             m_writer.tableDone(table);
     }
 
@@ -1303,7 +1490,8 @@ private:
         for (size_t e = 0; e < m_eobs.size(); ++e)
             if (m_eobs[e].notCovered > 0)
                 deniedEobs.push_back(e);
-        const QString signature = QStringLiteral("\n\nSincerely,\n\nMichael J. Brennan\n1427 Maplewood Drive\nAnn Arbor, MI 48104");
+        const QString signature =
+            QStringLiteral("\n\nSincerely,\n\nMichael J. Brennan\n1427 Maplewood Drive\nAnn Arbor, MI 48104");
         for (int n = 0; n < target; ++n) {
             const int kind = m_random.weighted({3, 3, 1, 1, 1});
             letter.reset();
@@ -1318,23 +1506,26 @@ private:
                 letter.setMedicalBillID(b.id);
                 letter.setReasonID(2);
                 why = QStringLiteral("The bill shows charges we do not recognize.");
-                body = QStringLiteral("To the billing office of %1:\n\nWe received your statement of %2 for %3. It lists "
-                                      "charges that do not match the services %4 received, and it does not show the "
-                                      "payment from our insurer. Please send an itemized statement and hold the account "
-                                      "until the matter is resolved.")
+                body = QStringLiteral(
+                           "To the billing office of %1:\n\nWe received your statement of %2 for %3. It lists "
+                           "charges that do not match the services %4 received, and it does not show the "
+                           "payment from our insurer. Please send an itemized statement and hold the account "
+                           "until the matter is resolved.")
                            .arg(m_providers[static_cast<size_t>(b.provider)].name, usDate(b.statement), money(b.total),
                                 m_people[static_cast<size_t>(b.person)].firstName);
             } else if ((kind == 0 || kind == 1) && !m_payments.empty()) {
                 letterType = 2;
-                const PaymentRow& p = m_payments[static_cast<size_t>(m_random.below(static_cast<int>(m_payments.size())))];
+                const PaymentRow& p =
+                    m_payments[static_cast<size_t>(m_random.below(static_cast<int>(m_payments.size())))];
                 sent = p.paid;
                 letter.setMedicalVisitID(p.visit);
                 letter.setMedicalBillID(p.bill);
                 letter.setPaymentID(p.id);
                 letter.setReasonID(1);
                 why = QStringLiteral("Payment enclosed.");
-                body = QStringLiteral("Dear Sir or Madam,\n\nEnclosed please find our payment of %1 for the account's "
-                                      "balance. Please apply it to the bill named above and send a receipt.")
+                body = QStringLiteral(
+                           "Dear Sir or Madam,\n\nEnclosed please find our payment of %1 for the account's "
+                           "balance. Please apply it to the bill named above and send a receipt.")
                            .arg(money(p.amount));
             } else if (kind == 2 && !m_claimPayments.empty()) {
                 const PaymentRow& p = m_payments[m_random.pick(m_claimPayments)];
@@ -1344,8 +1535,9 @@ private:
                 letter.setPaymentID(p.id);
                 letter.setReasonID(3);
                 why = QStringLiteral("Claim for reimbursement of a paid bill.");
-                body = QStringLiteral("To the claims department:\n\nWe paid %1 to an out-of-network provider and ask to be "
-                                      "reimbursed under our policy. The itemized bill and the receipt are enclosed.")
+                body = QStringLiteral(
+                           "To the claims department:\n\nWe paid %1 to an out-of-network provider and ask to be "
+                           "reimbursed under our policy. The itemized bill and the receipt are enclosed.")
                            .arg(money(p.amount));
             } else if (kind == 3 && !deniedEobs.empty()) {
                 const EobRow& e = m_eobs[m_random.pick(deniedEobs)];
@@ -1355,15 +1547,17 @@ private:
                 letter.setExplanationofBenefitsID(e.id);
                 letter.setReasonID(4);
                 why = QStringLiteral("Appeal: a covered service was denied.");
-                body = QStringLiteral("To the appeals and grievances unit:\n\nWe appeal the decision shown on the explanation "
-                                      "of benefits received %1 for services from %2. %3 of the charges were not covered, "
-                                      "although our policy covers these services. Please review the claim again.")
+                body = QStringLiteral(
+                           "To the appeals and grievances unit:\n\nWe appeal the decision shown on the explanation "
+                           "of benefits received %1 for services from %2. %3 of the charges were not covered, "
+                           "although our policy covers these services. Please review the claim again.")
                            .arg(usDate(e.received), e.provider, money(e.notCovered));
                 if (sent <= m_lastDay) {
                     appeal.reset();
                     appeal.setMedicalBenefitID(e.id);
                     appeal.setDateInitiated(serial(sent));
-                    appeal.setReason(QStringLiteral("Denied charges of %1: the plan covers this service.").arg(money(e.notCovered)));
+                    appeal.setReason(
+                        QStringLiteral("Denied charges of %1: the plan covers this service.").arg(money(e.notCovered)));
                     m_writer.store(appeal);
                 }
             } else {
@@ -1374,8 +1568,9 @@ private:
                 letter.setMedicalBillID(b.id);
                 letter.setReasonID(5);
                 why = QStringLiteral("Request for the visit's records.");
-                body = QStringLiteral("Dear Dr. office staff,\n\nPlease send a copy of the records of %1's visit for our "
-                                      "files, and a statement showing the payments received so far.")
+                body = QStringLiteral(
+                           "Dear Dr. office staff,\n\nPlease send a copy of the records of %1's visit for our "
+                           "files, and a statement showing the payments received so far.")
                            .arg(m_people[static_cast<size_t>(b.person)].firstName);
             }
             sent = std::min(sent, m_lastDay);
@@ -1389,7 +1584,8 @@ private:
             letter.setLetterText(usDate(sent) + QStringLiteral("\n\n") + body + signature);
             letter.setRemarksOpen(why);
             if (!open || m_random.chance(0.5))
-                letter.setRemarksOngoing(QStringLiteral("Called on %1; they are looking into it.").arg(usDate(std::min(m_lastDay, sent.addDays(10)))));
+                letter.setRemarksOngoing(QStringLiteral("Called on %1; they are looking into it.")
+                                             .arg(usDate(std::min(m_lastDay, sent.addDays(10)))));
             if (!open)
                 letter.setRemarksClosing(QStringLiteral("Settled; the corrected statement matches the EOB."));
             m_writer.store(letter);
@@ -1439,7 +1635,8 @@ BookResult writeHouseholdBook(TDataController* controller, const BookOptions& op
         builder.build();
     } catch (const std::exception& e) {
         controller->rollbackTransaction();
-        throw std::runtime_error("the book was not written (nothing of it was kept): " + exceptionMessage(e).toStdString());
+        throw std::runtime_error("the book was not written (nothing of it was kept): " +
+                                 exceptionMessage(e).toStdString());
     } catch (...) {
         controller->rollbackTransaction();
         throw;
@@ -1454,10 +1651,11 @@ BookResult writeHouseholdBook(TDataController* controller, const BookOptions& op
 
 bool isEmptyForBook(TDataController* controller)
 {
-    for (const char* table : {"Policy", "HealthcareProvider", "MedicalVisit", "MedicalBill", "ExplanationOfBenefits", "Payment"}) {
-        const QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + controller->QTable(QString::fromLatin1(table))
-                            + (QString::fromLatin1(table) == QLatin1String("MedicalVisit") ? QStringLiteral(" WHERE Identifier <> 1")
-                                                                                            : QString());
+    for (const char* table :
+         {"Policy", "HealthcareProvider", "MedicalVisit", "MedicalBill", "ExplanationOfBenefits", "Payment"}) {
+        const QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + controller->QTable(QString::fromLatin1(table)) +
+            (QString::fromLatin1(table) == QLatin1String("MedicalVisit") ? QStringLiteral(" WHERE Identifier <> 1")
+                                                                         : QString());
         if (TLiteQuery::singleLongDC(controller, sql) != 0)
             return false;
     }
@@ -1494,9 +1692,10 @@ QList<BookCheckRow> checkBook(TDataController* controller)
                 continue;
             const QString name = QString::fromLatin1(column.name);
             row.dangling += TLiteQuery::singleLongDC(
-                controller, QStringLiteral("SELECT COUNT(*) FROM ") + table + QStringLiteral(" WHERE ") + name
-                                + QStringLiteral(" IS NOT NULL AND ") + name + QStringLiteral(" NOT IN ( SELECT Identifier FROM ")
-                                + controller->QTable(target) + QStringLiteral(" )"));
+                controller,
+                QStringLiteral("SELECT COUNT(*) FROM ") + table + QStringLiteral(" WHERE ") + name +
+                    QStringLiteral(" IS NOT NULL AND ") + name + QStringLiteral(" NOT IN ( SELECT Identifier FROM ") +
+                    controller->QTable(target) + QStringLiteral(" )"));
         }
         rows.append(row);
     }

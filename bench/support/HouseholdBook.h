@@ -20,9 +20,9 @@ class TDataController;
 namespace quillory::bench {
 
 struct BookOptions {
-    int scale = 1;                 // 1: about 60,000 rows; 10: the stress book
-    quint64 seed = 20100601;       // fixed, so that every run writes the same book
-    QDate lastDay;                 // the book's last day; not valid: today
+    int scale = 1;  // 1: about 60,000 rows; 10: the stress book
+    quint64 seed = 20100601;  // fixed, so that every run writes the same book
+    QDate lastDay;  // the book's last day; not valid: today
     // How new rows get their keys. false (the fast load): the writer reads each table's
     // highest Identifier once, at its first row, and gives every new row the next key
     // itself; the load holds the only write transaction, so no other key can come
@@ -41,7 +41,7 @@ struct BookTableCount {
 
 struct BookResult {
     QList<BookTableCount> counts;  // rows written per table, in the order written
-    double seconds = 0.0;          // the whole load, commit included
+    double seconds = 0.0;  // the whole load, commit included
     int total() const;
     int rowsOf(const QString& table) const;
 };
@@ -58,11 +58,11 @@ bool isEmptyForBook(TDataController* controller);
 
 struct BookCheckRow {
     QString table;
-    int counted = 0;     // SELECT COUNT(*)
-    int restored = 0;    // rows that the table schema's restore gave
-    int dangling = 0;    // values of reference columns that name no row of their table
+    int counted = 0;  // SELECT COUNT(*)
+    int restored = 0;  // rows that the table schema's restore gave
+    int dangling = 0;  // values of reference columns that name no row of their table
     double firstMs = 0.0;  // the first restore (the heap still growing)
-    double warmMs = 0.0;   // a second restore of the same table
+    double warmMs = 0.0;  // a second restore of the same table
     bool ok() const { return counted == restored && dangling == 0; }
 };
 

@@ -2,13 +2,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+#include <sys/resource.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <malloc.h>
-#include <sys/resource.h>
 #include <memory>
 
 namespace quillory::bench {
@@ -61,8 +61,8 @@ double median(std::vector<double> values)
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
 }
 
-RatioResult measureRatio(const std::string& name, const BenchWork& measured, const BenchWork& baseline,
-                         int repetitions, double target, RatioClock clock)
+RatioResult measureRatio(const std::string& name, const BenchWork& measured, const BenchWork& baseline, int repetitions,
+                         double target, RatioClock clock)
 {
     RatioResult result;
     result.name = name;
@@ -124,23 +124,25 @@ void registerRatio(const std::string& name, BenchWork measured, BenchWork baseli
                    RatioClock clock)
 {
     auto work = std::make_shared<std::pair<BenchWork, BenchWork>>(std::move(measured), std::move(baseline));
-    benchmark::RegisterBenchmark(name.c_str(), [name, work, repetitions, target, clock](benchmark::State& state) {
-        RatioResult result;
-        for (auto _ : state) {
-            result = measureRatio(name, work->first, work->second, repetitions, target, clock);
-            // The iteration's time is the measured side's median, so the table shows it.
-            state.SetIterationTime(result.measuredMedianMs / 1000.0);
-        }
-        if (!result.ok()) {
-            state.SkipWithError(result.error.c_str());
-        } else {
-            state.counters["median"] = result.median;
-            state.counters["min"] = result.min;
-            state.counters["max"] = result.max;
-            state.counters["baseline_ms"] = result.baselineMedianMs;
-        }
-        results().push_back(result);
-    })
+    benchmark::RegisterBenchmark(name.c_str(),
+                                 [name, work, repetitions, target, clock](benchmark::State& state) {
+                                     RatioResult result;
+                                     for (auto _ : state) {
+                                         result =
+                                             measureRatio(name, work->first, work->second, repetitions, target, clock);
+                                         // The iteration's time is the measured side's median, so the table shows it.
+                                         state.SetIterationTime(result.measuredMedianMs / 1000.0);
+                                     }
+                                     if (!result.ok()) {
+                                         state.SkipWithError(result.error.c_str());
+                                     } else {
+                                         state.counters["median"] = result.median;
+                                         state.counters["min"] = result.min;
+                                         state.counters["max"] = result.max;
+                                         state.counters["baseline_ms"] = result.baselineMedianMs;
+                                     }
+                                     results().push_back(result);
+                                 })
         ->Iterations(1)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);

@@ -52,8 +52,8 @@ double median(std::vector<double> values);
 // are taken whatever is asked) and gives the ratio's median and spread. A failing piece
 // of work stops it with the error. With the environment variable QUILLORY_BENCH_PAIRS
 // set, every pair's two times are written to standard error.
-RatioResult measureRatio(const std::string& name, const BenchWork& measured, const BenchWork& baseline,
-                         int repetitions, double target, RatioClock clock = RatioClock::ThreadCpu);
+RatioResult measureRatio(const std::string& name, const BenchWork& measured, const BenchWork& baseline, int repetitions,
+                         double target, RatioClock clock = RatioClock::ThreadCpu);
 
 // Registers a ratio as a Google Benchmark named `name`; runRatios runs it.
 void registerRatio(const std::string& name, BenchWork measured, BenchWork baseline, int repetitions, double target,

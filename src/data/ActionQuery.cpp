@@ -43,7 +43,8 @@ void TActionQueryThread::run()
             QMetaObject::invokeMethod(
                 this,
                 [&] {
-                    answer = controller->askAboutError(QStringLiteral("Error Updating Database"), error, m_statement, m_connection);
+                    answer = controller->askAboutError(QStringLiteral("Error Updating Database"), error, m_statement,
+                                                       m_connection);
                     if (answer == mrAbort)
                         TConnectionOwner::terminate(1);
                 },

@@ -154,7 +154,7 @@ TConnection::Target TConnection::target() const
             }
             // Opened read-write through a URI so that a missing file is never created.
             t.databaseName = QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(file, "/")) +
-                             QStringLiteral("?mode=rw");
+                QStringLiteral("?mode=rw");
             t.options = QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000");
             t.passCredentials = false;
         } else if (name == kPostgreSQLProvider) {
@@ -164,10 +164,11 @@ TConnection::Target TConnection::target() const
             t.databaseName = dc.getDatasource();
             t.options = QStringLiteral("connect_timeout=15");
             t.shown = QStringLiteral("Server=") + dc.getHost() + QStringLiteral(";Database=") + t.databaseName +
-                      QStringLiteral(";UID=") + dc.getUsername();
+                QStringLiteral(";UID=") + dc.getUsername();
         } else {
-            t.problem = QStringLiteral("The database provider \"%1\" is not available on this computer; "
-                                       "use \"OLE: %2\" or \"OLE: %3\".")
+            t.problem = QStringLiteral(
+                            "The database provider \"%1\" is not available on this computer; "
+                            "use \"OLE: %2\" or \"OLE: %3\".")
                             .arg(name, kSQLiteProvider, kPostgreSQLProvider);
         }
         return t;
@@ -215,8 +216,9 @@ TConnection::Target TConnection::target() const
         if (!TOdbcDriverManager::drivers().isEmpty() && !TOdbcDriverManager::isDriverInstalled(name))
             t.problem = QStringLiteral("The ODBC driver \"%1\" is not installed on this computer.").arg(name);
     } else if (kind == dkMSAccess) {
-        t.problem = QStringLiteral("MS Access databases cannot be opened here: there is no writable MS Access driver "
-                                   "on Linux. Move the data into an SQLite or PostgreSQL database.");
+        t.problem = QStringLiteral(
+            "MS Access databases cannot be opened here: there is no writable MS Access driver "
+            "on Linux. Move the data into an SQLite or PostgreSQL database.");
     } else if (kind == dkODBC) {
         t.shown = QStringLiteral("DSN=") + braced(dc.getHost());
         if (!dc.getDatasource().isEmpty())
@@ -224,9 +226,11 @@ TConnection::Target TConnection::target() const
     } else if (const ClassicEngine* engine = classicEngine(kind)) {
         const QString driver = installedDriverFor(*engine);
         if (driver.isEmpty()) {
-            t.problem = QStringLiteral("No ODBC driver for %1 is installed on this computer (looked for a driver "
-                                       "whose name holds \"%2\").")
-                            .arg(QString::fromLatin1(engine->engine), engine->driverWords.join(QStringLiteral("\" or \"")));
+            t.problem =
+                QStringLiteral(
+                    "No ODBC driver for %1 is installed on this computer (looked for a driver "
+                    "whose name holds \"%2\").")
+                    .arg(QString::fromLatin1(engine->engine), engine->driverWords.join(QStringLiteral("\" or \"")));
         } else {
             t.shown = QStringLiteral("DRIVER=") + braced(driver);
             if (!dc.getHost().isEmpty())
@@ -256,8 +260,9 @@ bool TConnection::open(bool quiet)
     if (!t.problem.isEmpty())
         return fail(t.problem);
     if (t.fileMissing)
-        return fail(t.missingFile.isEmpty() ? QStringLiteral("No database file was named.")
-                                            : QStringLiteral("The database file \"%1\" does not exist.").arg(t.missingFile));
+        return fail(t.missingFile.isEmpty()
+                        ? QStringLiteral("No database file was named.")
+                        : QStringLiteral("The database file \"%1\" does not exist.").arg(t.missingFile));
     if (!QSqlDatabase::isDriverAvailable(t.driver))
         return fail(QStringLiteral("The Qt SQL driver %1 is not installed.").arg(t.driver));
 
@@ -398,7 +403,8 @@ TActionResult TConnection::runAction(const QString& statement, bool detectUnique
             dc.connectionSQLActive(statement, this, true);
             QSqlQuery query(db);
             QSqlError error;
-            const bool ok = TStatementRunner::execute(db, query, statement, dc.pinnedConnection() == this && dc.getDialect() == sdPostgreSQL, &error);
+            const bool ok = TStatementRunner::execute(
+                db, query, statement, dc.pinnedConnection() == this && dc.getDialect() == sdPostgreSQL, &error);
             if (ok) {
                 m_rowsAffected = query.numRowsAffected();
                 restartIdleCountdown();

@@ -152,36 +152,40 @@ void TDataController::close()
 
 TConnection* TDataController::getAvailableConnection(bool reserve, bool quiet)
 {
-    return failure::guardedNoted<EDataControllerError, EDataControllerAccessViolation>(3029, "getAvailableConnection", [&]() -> TConnection* {
-        if (m_statusValue == csFatal)
-            throw EDataControllerError(QStringLiteral("getAvailableConnection - controller is in \"Fatal\" state. Now terminating."), 3027);
-        if (m_pinned)
-            return m_pinned;
-        for (int round = 0; round <= m_waitLoops; ++round) {
-            for (int slot = 0; slot <= m_maxConnection; ++slot) {
-                TConnection* c = m_connections[static_cast<size_t>(slot)].get();
-                if (!c->isForLogging() && c->getStatus() == csReady) {
-                    if (reserve)
-                        c->setStatus(csBusy);
-                    return c;
+    return failure::guardedNoted<EDataControllerError, EDataControllerAccessViolation>(
+        3029, "getAvailableConnection", [&]() -> TConnection* {
+            if (m_statusValue == csFatal)
+                throw EDataControllerError(
+                    QStringLiteral("getAvailableConnection - controller is in \"Fatal\" state. Now terminating."),
+                    3027);
+            if (m_pinned)
+                return m_pinned;
+            for (int round = 0; round <= m_waitLoops; ++round) {
+                for (int slot = 0; slot <= m_maxConnection; ++slot) {
+                    TConnection* c = m_connections[static_cast<size_t>(slot)].get();
+                    if (!c->isForLogging() && c->getStatus() == csReady) {
+                        if (reserve)
+                            c->setStatus(csBusy);
+                        return c;
+                    }
                 }
-            }
-            for (int slot = 0; slot <= m_maxConnection; ++slot) {
-                TConnection* c = m_connections[static_cast<size_t>(slot)].get();
-                if (!c->isForLogging() && c->getStatus() == csClosed) {
-                    if (!c->open(quiet))
-                        return nullptr;
-                    if (reserve)
-                        c->setStatus(csBusy);
-                    return c;
+                for (int slot = 0; slot <= m_maxConnection; ++slot) {
+                    TConnection* c = m_connections[static_cast<size_t>(slot)].get();
+                    if (!c->isForLogging() && c->getStatus() == csClosed) {
+                        if (!c->open(quiet))
+                            return nullptr;
+                        if (reserve)
+                            c->setStatus(csBusy);
+                        return c;
+                    }
                 }
+                waitForConnection();
             }
-            waitForConnection();
-        }
-        throw EDataControllerError(QStringLiteral("getAvailableConnection - Timeout waiting for available database connections.\r\r") +
-                                       statusReport(),
-                                   3028);
-    });
+            throw EDataControllerError(
+                QStringLiteral("getAvailableConnection - Timeout waiting for available database connections.\r\r") +
+                    statusReport(),
+                3028);
+        });
 }
 
 void TDataController::waitForConnection()
@@ -262,16 +266,17 @@ bool TDataController::actionQuery(const QString& statement)
 
 TActionResult TDataController::actionQueryDetecting(const QString& statement)
 {
-    return failure::guardedNoted<EDataControllerError, EDataControllerAccessViolation>(3022, "actionQueryDetecting", [&] {
-        if (m_pinned && m_transactionDoomed)
-            return TActionResult::Failed;
-        TConnection* c = getAvailableConnection(false, false);
-        if (!c)
-            throw EDataControllerError(QStringLiteral("actionQueryDetecting - no database connection"), 3022);
-        const TActionResult result = c->executeActionDetecting(statement);
-        m_rowsAffected = c->rowsAffected();
-        return result;
-    });
+    return failure::guardedNoted<EDataControllerError, EDataControllerAccessViolation>(
+        3022, "actionQueryDetecting", [&] {
+            if (m_pinned && m_transactionDoomed)
+                return TActionResult::Failed;
+            TConnection* c = getAvailableConnection(false, false);
+            if (!c)
+                throw EDataControllerError(QStringLiteral("actionQueryDetecting - no database connection"), 3022);
+            const TActionResult result = c->executeActionDetecting(statement);
+            m_rowsAffected = c->rowsAffected();
+            return result;
+        });
 }
 
 void TDataController::beginTransaction()
@@ -467,19 +472,19 @@ QString TDataController::installedProviderOrDefault(const QString& provider)
     return isProviderInstalled(provider) ? provider : defaultProvider();
 }
 
-void TDataController::showADOError(const QString& message, const QSqlError* error, int& answer, const QString* statement,
-                                   TConnection* connection)
+void TDataController::showADOError(const QString& message, const QSqlError* error, int& answer,
+                                   const QString* statement, TConnection* connection)
 {
     answer = TfrmMessageDlg::showDatabaseError(message, formatADOError(error, connection, statement), mkError,
                                                mbCancelAbortRetry, 0);
 }
 
-void TDataController::showBDEError(const QString& message, const QSqlError* error, int& answer, const QString* statement,
-                                   TConnection* connection)
+void TDataController::showBDEError(const QString& message, const QSqlError* error, int& answer,
+                                   const QString* statement, TConnection* connection)
 {
     const QList<TEngineErrorEntry> entries = error ? engineErrorEntries(*error) : QList<TEngineErrorEntry>();
-    answer = TfrmMessageDlg::showDatabaseError(message, formatBDEError(error ? &entries : nullptr, connection, statement),
-                                               mkError, mbCancelAbortRetry, 0);
+    answer = TfrmMessageDlg::showDatabaseError(
+        message, formatBDEError(error ? &entries : nullptr, connection, statement), mkError, mbCancelAbortRetry, 0);
 }
 
 void TDataController::showOtherDatabaseError(const QString& message, const QSqlError* error, int& answer,
@@ -553,14 +558,16 @@ void TDataController::setMaxConnection(int value)
 void TDataController::setMultiSession(bool value)
 {
     if (m_statusValue != csClosed)
-        throw EDataControllerError(QStringLiteral("setMultiSession - Cannot change this value on an open database!"), 3010);
+        throw EDataControllerError(QStringLiteral("setMultiSession - Cannot change this value on an open database!"),
+                                   3010);
     m_multiSession = value;
 }
 
 void TDataController::setMultiThread(bool value)
 {
     if (m_statusValue != csClosed)
-        throw EDataControllerError(QStringLiteral("setMultiThread - Cannot change this value on an open database!"), 3010);
+        throw EDataControllerError(QStringLiteral("setMultiThread - Cannot change this value on an open database!"),
+                                   3010);
     m_multiThread = value;
 }
 

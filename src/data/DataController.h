@@ -99,9 +99,12 @@ public:
 
     // The built-in error dialogs (or the matching error event when it is set); the
     // answer is 2 Cancel, 3 Abort or 4 Retry.
-    void showADOError(const QString& message, const QSqlError* error, int& answer, const QString* statement, TConnection* connection);
-    void showBDEError(const QString& message, const QSqlError* error, int& answer, const QString* statement, TConnection* connection);
-    void showOtherDatabaseError(const QString& message, const QSqlError* error, int& answer, const QString* statement, TConnection* connection);
+    void showADOError(const QString& message, const QSqlError* error, int& answer, const QString* statement,
+                      TConnection* connection);
+    void showBDEError(const QString& message, const QSqlError* error, int& answer, const QString* statement,
+                      TConnection* connection);
+    void showOtherDatabaseError(const QString& message, const QSqlError* error, int& answer, const QString* statement,
+                                TConnection* connection);
     // The dialog of this controller's route for a failed statement; sets csError meanwhile.
     int askAboutError(const QString& message, const QSqlError& error, const QString& statement,
                       TConnection* connection) override;

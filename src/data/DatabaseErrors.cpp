@@ -34,7 +34,8 @@ QString connectionAndQuery(const TConnection* connection, const QString* stateme
     QString result;
     if (connection) {
         result += QStringLiteral("Session: ") + connection->connectionName() + kBreak + kBreak;
-        result += QStringLiteral("Data Source: %1 (%2)").arg(connection->getDatabaseName(), connection->driverName()) + kBreak;
+        result += QStringLiteral("Data Source: %1 (%2)").arg(connection->getDatabaseName(), connection->driverName()) +
+            kBreak;
         for (const QString& entry : connectionStringEntries(connection->connectionString()))
             result += entry + kBreak;
     }
@@ -62,8 +63,8 @@ QString formatADOError(const QSqlError* error, const TConnection* connection, co
 {
     QString result;
     if (error) {
-        const QString source = connection && !connection->driverName().isEmpty() ? connection->driverName()
-                                                                                  : QStringLiteral("Database");
+        const QString source =
+            connection && !connection->driverName().isEmpty() ? connection->driverName() : QStringLiteral("Database");
         const QString code = error->nativeErrorCode().isEmpty() ? QStringLiteral("0") : error->nativeErrorCode();
         result += source + QStringLiteral(": Error ") + code + QStringLiteral(" - ") + engineMessage(*error) + kBreak;
     } else {
@@ -93,7 +94,10 @@ QString formatBDEError(const QList<TEngineErrorEntry>* entries, const TConnectio
                 result += entry.message;
             else if (entry.nativeError != 0)
                 result += QStringLiteral("Code=%1.%2 (SQLCODE=%3): %4")
-                              .arg(entry.errorCode).arg(entry.subcode()).arg(entry.nativeError).arg(entry.message);
+                              .arg(entry.errorCode)
+                              .arg(entry.subcode())
+                              .arg(entry.nativeError)
+                              .arg(entry.message);
             else
                 result += QStringLiteral("Code=%1.%2: %3").arg(entry.errorCode).arg(entry.subcode()).arg(entry.message);
             lastCode = entry.errorCode;

@@ -21,5 +21,6 @@ QList<TEngineErrorEntry> engineErrorEntries(const QSqlError& error);
 
 // Reports; every line ends in "\r\n". A null argument stands for "none".
 QString formatADOError(const QSqlError* error, const TConnection* connection, const QString* statement);
-QString formatBDEError(const QList<TEngineErrorEntry>* entries, const TConnection* connection, const QString* statement);
+QString formatBDEError(const QList<TEngineErrorEntry>* entries, const TConnection* connection,
+                       const QString* statement);
 QString formatDatabaseError(const QSqlError* error, const TConnection* connection, const QString* statement);

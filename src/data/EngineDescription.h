@@ -10,7 +10,7 @@ enum class TDatabaseEngine { SQLite, PostgreSQL };
 struct TEngineDescription {
     TDatabaseEngine engine;
     QString name;  // "SQLite", "PostgreSQL"
-    int dialect;   // sdSQLite, sdPostgreSQL
+    int dialect;  // sdSQLite, sdPostgreSQL
     // Column types as the creation scripts declare them. Texts compare without regard to
     // case; the declared text type is what the engine reports back for such a column.
     QString textColumn;

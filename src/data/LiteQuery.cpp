@@ -88,8 +88,7 @@ TDateTime fieldAsDateTime(const QVariant& field)
     case QMetaType::Double:
     case QMetaType::Float:
     case QMetaType::Int:
-    case QMetaType::LongLong:
-        return field.toDouble();
+    case QMetaType::LongLong: return field.toDouble();
     case QMetaType::QDateTime: {
         const QDateTime dt = field.toDateTime();
         return toDateTimeSerial(dt.date(), dt.time());
@@ -119,7 +118,7 @@ bool fieldAsBoolean(const QVariant& field)
     }
     const QString text = field.toString().trimmed().toLower();
     return text == QLatin1String("t") || text == QLatin1String("true") || text == QLatin1String("1") ||
-           text == QLatin1String("-1") || text == QLatin1String("y") || text == QLatin1String("yes");
+        text == QLatin1String("-1") || text == QLatin1String("y") || text == QLatin1String("yes");
 }
 
 QString fieldAsString(const QVariant& field)
@@ -223,9 +222,9 @@ void TLiteQuery::run()
 
 void TLiteQuery::notOpen(const char* method) const
 {
-    throw ELiteQueryError(QLatin1String(method) +
-                              QStringLiteral(" - the SELECT did not run, so there is nothing to read: ") + m_sql,
-                          5413);
+    throw ELiteQueryError(
+        QLatin1String(method) + QStringLiteral(" - the SELECT did not run, so there is nothing to read: ") + m_sql,
+        5413);
 }
 
 void TLiteQuery::first()
@@ -378,8 +377,9 @@ int TLiteQuery::autoNumber(const QString& table, const QString& keyColumn)
 int TLiteQuery::autoNumberDC(TDataController* controller, const QString& table, const QString& keyColumn)
 {
     return failure::guarded<ELiteQueryError, ELiteQueryAccessViolation>(5410, "autoNumberDC", [&] {
-        return singleLongDC(controller, QStringLiteral("SELECT MAX( ") + keyColumn + QStringLiteral(" ) FROM ") +
-                                            controller->QTable(table)) +
-               1;
+        return singleLongDC(controller,
+                            QStringLiteral("SELECT MAX( ") + keyColumn + QStringLiteral(" ) FROM ") +
+                                controller->QTable(table)) +
+            1;
     });
 }

@@ -22,11 +22,11 @@ public:
 };
 
 // NULL-aware reads of one field.
-int fieldAsInteger(const QVariant& field);       // NULL: -1
-double fieldAsDouble(const QVariant& field);     // NULL: -1.0
+int fieldAsInteger(const QVariant& field);  // NULL: -1
+double fieldAsDouble(const QVariant& field);  // NULL: -1.0
 TDateTime fieldAsDateTime(const QVariant& field);  // NULL: the null date; a number is a day serial
-bool fieldAsBoolean(const QVariant& field);      // true for 1, -1, t, true, y, yes; NULL: false
-QString fieldAsString(const QVariant& field);    // NULL: empty
+bool fieldAsBoolean(const QVariant& field);  // true for 1, -1, t, true, y, yes; NULL: false
+QString fieldAsString(const QVariant& field);  // NULL: empty
 
 class TLiteQuery {
 public:

@@ -70,63 +70,65 @@ void TLookupSchema::setItemData(double itemData)
 QString TLookupSchema::getCountSQLStatement() const
 {
     return failure::guarded<ELookupSchemaError>(2123, "getCountSQLStatement", [&] {
-        return QStringLiteral("SELECT COUNT(*) FROM ") + dataController()->QTable(m_tableName) + QStringLiteral(" WHERE ( 1 = 1 ) ");
+        return QStringLiteral("SELECT COUNT(*) FROM ") + dataController()->QTable(m_tableName) +
+            QStringLiteral(" WHERE ( 1 = 1 ) ");
     });
 }
 
 QString TLookupSchema::getSelectSQLStatement() const
 {
     const QString& n = m_tableName;
-    return QStringLiteral("SELECT ") + n + QStringLiteral(".Identifier, ") + n + QStringLiteral(".Description, ") + n
-           + QStringLiteral(".ItemData FROM ") + dataController()->QTable(n) + QStringLiteral(" WHERE ( 1 = 1 )  ORDER BY ")
-           + n + QStringLiteral(".Description");
+    return QStringLiteral("SELECT ") + n + QStringLiteral(".Identifier, ") + n + QStringLiteral(".Description, ") + n +
+        QStringLiteral(".ItemData FROM ") + dataController()->QTable(n) +
+        QStringLiteral(" WHERE ( 1 = 1 )  ORDER BY ") + n + QStringLiteral(".Description");
 }
 
 bool TLookupSchema::restoreVector()
 {
-    return failure::guarded<ELookupSchemaError>(2103, QStringLiteral("restoreVector( ") + m_tableName + QStringLiteral(" )"), [&] {
-        IPleaseWaitForm* form = TPleaseWait::form();
-        m_rows.clear();
-        m_recordCount = 0;
-        if (getTableUnavailable())
-            return false;
+    return failure::guarded<ELookupSchemaError>(
+        2103, QStringLiteral("restoreVector( ") + m_tableName + QStringLiteral(" )"), [&] {
+            IPleaseWaitForm* form = TPleaseWait::form();
+            m_rows.clear();
+            m_recordCount = 0;
+            if (getTableUnavailable())
+                return false;
 
-        TDataController* dc = dataController();
-        const int count = TLiteQuery::singleLongDC(dc, getCountSQLStatement());
-        TLiteQuery query(dc, getSelectSQLStatement());
-        const bool showForm = form && count > kPleaseWaitRows;
-        if (showForm)
-            form->start(QStringLiteral("Loading ") + m_tableName, QString(), false, count);
-        try {
-            bool firstRow = true;
-            for (; !query.eof(); query.next()) {
+            TDataController* dc = dataController();
+            const int count = TLiteQuery::singleLongDC(dc, getCountSQLStatement());
+            TLiteQuery query(dc, getSelectSQLStatement());
+            const bool showForm = form && count > kPleaseWaitRows;
+            if (showForm)
+                form->start(QStringLiteral("Loading ") + m_tableName, QString(), false, count);
+            try {
+                bool firstRow = true;
+                for (; !query.eof(); query.next()) {
+                    if (showForm)
+                        form->step();  // the list cannot be cancelled
+                    const QVariant key = query.getField(0);
+                    if (firstRow)
+                        m_textKey = key.typeId() == QMetaType::QString;
+                    firstRow = false;
+                    TLookupRecord row;
+                    if (m_textKey)
+                        row.textKey = wholeCharacters(fieldAsString(key), 0, kTextKeyLength);
+                    else
+                        row.key = fieldAsInteger(key);
+                    row.description = wholeCharacters(query.asString(1), 0, kDescriptionLength);
+                    const QVariant itemData = query.getField(2);
+                    row.itemData = itemData.isNull() ? 0.0 : fieldAsDouble(itemData);
+                    m_rows.append(row);
+                }
+            } catch (...) {
                 if (showForm)
-                    form->step();  // the list cannot be cancelled
-                const QVariant key = query.getField(0);
-                if (firstRow)
-                    m_textKey = key.typeId() == QMetaType::QString;
-                firstRow = false;
-                TLookupRecord row;
-                if (m_textKey)
-                    row.textKey = wholeCharacters(fieldAsString(key), 0, kTextKeyLength);
-                else
-                    row.key = fieldAsInteger(key);
-                row.description = wholeCharacters(query.asString(1), 0, kDescriptionLength);
-                const QVariant itemData = query.getField(2);
-                row.itemData = itemData.isNull() ? 0.0 : fieldAsDouble(itemData);
-                m_rows.append(row);
+                    form->stop();
+                finishLoading();
+                throw;
             }
-        } catch (...) {
             if (showForm)
                 form->stop();
             finishLoading();
-            throw;
-        }
-        if (showForm)
-            form->stop();
-        finishLoading();
-        return true;
-    });
+            return true;
+        });
 }
 
 void TLookupSchema::finishLoading()
@@ -198,9 +200,10 @@ bool TLookupSchema::restore()
         TDataController* dc = dataController();
         std::unique_ptr<TLiteQuery> query;
         try {
-            query = std::make_unique<TLiteQuery>(dc, QStringLiteral("SELECT Identifier, Description, ItemData FROM ")
-                                                         + dc->QTable(m_tableName) + QStringLiteral(" WHERE ( Identifier = ")
-                                                         + dc->QInt(m_identifier) + QStringLiteral(" )"));
+            query = std::make_unique<TLiteQuery>(
+                dc,
+                QStringLiteral("SELECT Identifier, Description, ItemData FROM ") + dc->QTable(m_tableName) +
+                    QStringLiteral(" WHERE ( Identifier = ") + dc->QInt(m_identifier) + QStringLiteral(" )"));
         } catch (const std::exception&) {
             query.reset();
         }
@@ -230,8 +233,9 @@ bool TLookupSchema::store()
         bool failed = false;
         if (m_isNew) {
             const auto insert = [&](int key) {
-                return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" ( Identifier, Description, ItemData ) VALUES ( ")
-                       + dc->QInt(key) + QStringLiteral(", ") + description + QStringLiteral(", ") + itemData + QStringLiteral(" )");
+                return QStringLiteral("INSERT INTO ") + table +
+                    QStringLiteral(" ( Identifier, Description, ItemData ) VALUES ( ") + dc->QInt(key) +
+                    QStringLiteral(", ") + description + QStringLiteral(", ") + itemData + QStringLiteral(" )");
             };
             if (m_identifier == -1) {
                 int key = -1;
@@ -243,12 +247,14 @@ bool TLookupSchema::store()
             }
         } else {
             const QString id = dc->QInt(m_identifier);
-            failed = dc->actionQuery(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET Identifier = ") + id
-                                     + QStringLiteral(", Description = ") + description + QStringLiteral(", ItemData = ")
-                                     + itemData + QStringLiteral(" WHERE ( Identifier = ") + id + QStringLiteral(" )"));
+            failed =
+                dc->actionQuery(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET Identifier = ") + id +
+                                QStringLiteral(", Description = ") + description + QStringLiteral(", ItemData = ") +
+                                itemData + QStringLiteral(" WHERE ( Identifier = ") + id + QStringLiteral(" )"));
         }
         if (failed || dc->getRowsAffected() != 1)
-            throw ELookupSchemaError(QStringLiteral("store - error storing ") + m_tableName + QStringLiteral(" lookup value"), 2100);
+            throw ELookupSchemaError(
+                QStringLiteral("store - error storing ") + m_tableName + QStringLiteral(" lookup value"), 2100);
         m_stale = true;
         m_loaded = true;
         m_isNew = false;
@@ -265,9 +271,9 @@ bool TLookupSchema::deleteRecords()
 {
     return failure::guarded<ELookupSchemaError>(2120, "delete", [&] {
         TDataController* dc = dataController();
-        const bool failed = dc->actionQuery(QStringLiteral("DELETE FROM ") + dc->QTable(m_tableName)
-                                            + QStringLiteral(" WHERE ( Identifier = ") + dc->QInt(m_identifier)
-                                            + QStringLiteral(" )"));
+        const bool failed =
+            dc->actionQuery(QStringLiteral("DELETE FROM ") + dc->QTable(m_tableName) +
+                            QStringLiteral(" WHERE ( Identifier = ") + dc->QInt(m_identifier) + QStringLiteral(" )"));
         m_stale = true;
         m_loaded = true;
         return !failed;

@@ -27,10 +27,14 @@ int databaseDriverName(const QString& provider)
 TADODialect providerDialect(const QString& name)
 {
     static const QList<QPair<QString, TADODialect>> words = {
-        {QStringLiteral("*.mdb"), addAccess},      {QStringLiteral("Jet"), addAccess},
-        {QStringLiteral("SQL Server"), addSQLServer}, {QStringLiteral("Oracle"), addOracle},
-        {QStringLiteral("DB2"), addDB2},           {QStringLiteral("SQLOLEDB"), addSQLServer},
-        {QStringLiteral("SQLite"), addSQLite},     {QStringLiteral("PostgreSQL"), addPostgreSQL},
+        {QStringLiteral("*.mdb"), addAccess},
+        {QStringLiteral("Jet"), addAccess},
+        {QStringLiteral("SQL Server"), addSQLServer},
+        {QStringLiteral("Oracle"), addOracle},
+        {QStringLiteral("DB2"), addDB2},
+        {QStringLiteral("SQLOLEDB"), addSQLServer},
+        {QStringLiteral("SQLite"), addSQLite},
+        {QStringLiteral("PostgreSQL"), addPostgreSQL},
     };
     for (const auto& [word, dialect] : words)
         if (name.contains(word))
@@ -41,9 +45,9 @@ TADODialect providerDialect(const QString& name)
 TADODialect dbmsDialect(const QString& dbmsName)
 {
     static const QList<QPair<QString, TADODialect>> words = {
-        {QStringLiteral("ACCESS"), addAccess},  {QStringLiteral("SQL Server"), addSQLServer},
-        {QStringLiteral("Oracle"), addOracle},  {QStringLiteral("DB2"), addDB2},
-        {QStringLiteral("SQLite"), addSQLite},  {QStringLiteral("PostgreSQL"), addPostgreSQL},
+        {QStringLiteral("ACCESS"), addAccess}, {QStringLiteral("SQL Server"), addSQLServer},
+        {QStringLiteral("Oracle"), addOracle}, {QStringLiteral("DB2"), addDB2},
+        {QStringLiteral("SQLite"), addSQLite}, {QStringLiteral("PostgreSQL"), addPostgreSQL},
     };
     for (const auto& [word, dialect] : words)
         if (dbmsName.contains(word, Qt::CaseInsensitive))
@@ -54,7 +58,9 @@ TADODialect dbmsDialect(const QString& dbmsName)
 const QList<ClassicEngine>& classicEngines()
 {
     static const QList<ClassicEngine> engines = {
-        {dkStandard, "Paradox, dBase or FoxPro", {QStringLiteral("Paradox"), QStringLiteral("dBase"), QStringLiteral("FoxPro")}},
+        {dkStandard,
+         "Paradox, dBase or FoxPro",
+         {QStringLiteral("Paradox"), QStringLiteral("dBase"), QStringLiteral("FoxPro")}},
         {dkOracle, "Oracle", {QStringLiteral("Oracle")}},
         {dkMSSQL, "Microsoft SQL Server", {QStringLiteral("SQL Server"), QStringLiteral("FreeTDS")}},
         {dkDB2, "DB2", {QStringLiteral("DB2")}},

@@ -43,23 +43,28 @@ void TRecordLockManager::login(const QString& user, const QString& computer)
         TDataController* dc = m_controller;
         const QString u = dc->Q(user);
         const QString c = dc->Q(computer);
-        const QString who = QStringLiteral("( ( Username = ") + u + QStringLiteral(" ) AND ( Computername = ") + c
-                            + QStringLiteral(" ) )");
+        const QString who = QStringLiteral("( ( Username = ") + u + QStringLiteral(" ) AND ( Computername = ") + c +
+            QStringLiteral(" ) )");
         if (TLiteQuery::singleLongDC(dc, QStringLiteral("SELECT Identifier FROM RLMUsers WHERE ") + who) > 0) {
-            dc->actionQuery(QStringLiteral("DELETE FROM RLMRecords WHERE RLMUserID IN ( SELECT Identifier FROM RLMUsers WHERE ")
-                            + who + QStringLiteral(" )"));
+            dc->actionQuery(
+                QStringLiteral("DELETE FROM RLMRecords WHERE RLMUserID IN ( SELECT Identifier FROM RLMUsers WHERE ") +
+                who + QStringLiteral(" )"));
             dc->actionQuery(QStringLiteral("DELETE FROM RLMUsers WHERE ") + who);
         }
         int key = -1;
-        const bool failed = TKeyGenerator::insertWithNewKey(dc, QStringLiteral("RLMUsers"), QStringLiteral("Identifier"), [&](int next) {
-            return QStringLiteral("INSERT INTO RLMUsers ( Identifier, Username, Computername ) VALUES ( ") + dc->QInt(next)
-                   + QStringLiteral(", ") + u + QStringLiteral(", ") + c + QStringLiteral(" )");
-        }, &key);
+        const bool failed = TKeyGenerator::insertWithNewKey(
+            dc, QStringLiteral("RLMUsers"), QStringLiteral("Identifier"),
+            [&](int next) {
+                return QStringLiteral("INSERT INTO RLMUsers ( Identifier, Username, Computername ) VALUES ( ") +
+                    dc->QInt(next) + QStringLiteral(", ") + u + QStringLiteral(", ") + c + QStringLiteral(" )");
+            },
+            &key);
         m_userID = failed ? -1 : key;
         return !failed;
     });
     if (!registered)
-        throw ERecordLockManagerError(QStringLiteral("login - ") + user + QStringLiteral(" could not be registered"), 6300);
+        throw ERecordLockManagerError(QStringLiteral("login - ") + user + QStringLiteral(" could not be registered"),
+                                      6300);
 }
 
 void TRecordLockManager::logout()
@@ -84,15 +89,16 @@ bool TRecordLockManager::lockRecord(const QString& table, int record)
         TDataController* dc = m_controller;
         const QString t = dc->Q(table);
         const QString n = dc->QInt(record);
-        const QString theRecord = QStringLiteral("( Tablename = ") + t + QStringLiteral(" ) AND ( Recnum = ") + n + QStringLiteral(" )");
+        const QString theRecord =
+            QStringLiteral("( Tablename = ") + t + QStringLiteral(" ) AND ( Recnum = ") + n + QStringLiteral(" )");
         // The INSERT is the test: the database keeps one row per record, so of two
         // programs that lock one record at the same moment exactly one writes its row.
         for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
             const int key = TLiteQuery::autoNumberDC(dc, QStringLiteral("RLMRecords"), QStringLiteral("Identifier"));
             const TActionResult result = dc->actionQueryDetecting(
-                QStringLiteral("INSERT INTO RLMRecords ( Identifier, RLMUserID, Tablename, Recnum ) VALUES ( ") + dc->QInt(key)
-                + QStringLiteral(", ") + dc->QInt(m_userID) + QStringLiteral(", ") + t + QStringLiteral(", ") + n
-                + QStringLiteral(" )"));
+                QStringLiteral("INSERT INTO RLMRecords ( Identifier, RLMUserID, Tablename, Recnum ) VALUES ( ") +
+                dc->QInt(key) + QStringLiteral(", ") + dc->QInt(m_userID) + QStringLiteral(", ") + t +
+                QStringLiteral(", ") + n + QStringLiteral(" )"));
             if (result == TActionResult::Succeeded)
                 return true;
             if (result == TActionResult::Failed)
@@ -111,7 +117,8 @@ bool TRecordLockManager::lockRecord(const QString& table, int record)
             if (!held)
                 continue;
             {
-                TLiteQuery user(dc, QStringLiteral("SELECT Username FROM RLMUsers WHERE Identifier = ") + dc->QInt(holder));
+                TLiteQuery user(dc,
+                                QStringLiteral("SELECT Username FROM RLMUsers WHERE Identifier = ") + dc->QInt(holder));
                 if (!user.isOpen())
                     break;
                 if (!user.eof()) {
@@ -121,10 +128,11 @@ bool TRecordLockManager::lockRecord(const QString& table, int record)
                 }
             }
             // The holder is registered no more: the lock is stale and is taken over.
-            const QString ofHolder = holder == -1 ? QStringLiteral("( RLMUserID IS NULL )")
-                                                  : QStringLiteral("( RLMUserID = ") + dc->QInt(holder) + QStringLiteral(" )");
-            if (dc->actionQuery(QStringLiteral("DELETE FROM RLMRecords WHERE ( ") + theRecord + QStringLiteral(" AND ")
-                                + ofHolder + QStringLiteral(" )")))
+            const QString ofHolder = holder == -1
+                ? QStringLiteral("( RLMUserID IS NULL )")
+                : QStringLiteral("( RLMUserID = ") + dc->QInt(holder) + QStringLiteral(" )");
+            if (dc->actionQuery(QStringLiteral("DELETE FROM RLMRecords WHERE ( ") + theRecord +
+                                QStringLiteral(" AND ") + ofHolder + QStringLiteral(" )")))
                 break;
         }
         m_holderID = 0;
@@ -139,8 +147,8 @@ void TRecordLockManager::unlockRecord(const QString& table, int record)
         if (m_mode == lmSingleUserUnchecked)
             return;
         TDataController* dc = m_controller;
-        dc->actionQuery(QStringLiteral("DELETE FROM RLMRecords WHERE ( ( Tablename = ") + dc->Q(table)
-                        + QStringLiteral(" ) AND ( Recnum = ") + dc->QInt(record) + QStringLiteral(" ) AND ( RLMUserID = ")
-                        + dc->QInt(m_userID) + QStringLiteral(" ) )"));
+        dc->actionQuery(QStringLiteral("DELETE FROM RLMRecords WHERE ( ( Tablename = ") + dc->Q(table) +
+                        QStringLiteral(" ) AND ( Recnum = ") + dc->QInt(record) +
+                        QStringLiteral(" ) AND ( RLMUserID = ") + dc->QInt(m_userID) + QStringLiteral(" ) )"));
     });
 }

@@ -15,8 +15,8 @@ QUILLORY_UNIT_ERROR(ERecordLockManagerError, "TRecordLockManager::");
 
 // The record-lock modes; the setting DataSharingMode holds them as "1", "2" and "3".
 enum TLockMode : int {
-    lmMultiUser = 0,            // locks kept in the tables
-    lmSingleUserChecked = 1,    // locks kept in the tables, as multi-user
+    lmMultiUser = 0,  // locks kept in the tables
+    lmSingleUserChecked = 1,  // locks kept in the tables, as multi-user
     lmSingleUserUnchecked = 2,  // no lock statements at all; every lock is granted
 };
 

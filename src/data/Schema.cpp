@@ -4,10 +4,7 @@
 #include "data/TableRights.h"
 #include "foundation/Toolbox.h"
 
-TSchema::TSchema(TDataController* controller)
-    : m_controller(controller ? controller : TDataController::instance())
-{
-}
+TSchema::TSchema(TDataController* controller) : m_controller(controller ? controller : TDataController::instance()) {}
 
 TSchema::~TSchema() = default;
 
@@ -179,8 +176,8 @@ QString TSchema::asXML() const
         if (value.isEmpty())
             continue;
         const QString name = getFieldName(field);
-        xml += QLatin1Char('<') + name + QLatin1Char('>') + TToolbox::HTMLEncode(value) + QStringLiteral("</") + name
-               + QStringLiteral(">\r");
+        xml += QLatin1Char('<') + name + QLatin1Char('>') + TToolbox::HTMLEncode(value) + QStringLiteral("</") + name +
+            QStringLiteral(">\r");
     }
     return xml + QStringLiteral("</") + table + QLatin1Char('>');
 }

@@ -28,8 +28,14 @@ QString quoted(const QString& text)
     return QLatin1Char('\'') + doubleSingleQuotes(storable(text)) + QLatin1Char('\'');
 }
 
-QString two(int n) { return QString::number(n).rightJustified(2, QLatin1Char('0')); }
-QString four(int n) { return QString::number(n).rightJustified(4, QLatin1Char('0')); }
+QString two(int n)
+{
+    return QString::number(n).rightJustified(2, QLatin1Char('0'));
+}
+QString four(int n)
+{
+    return QString::number(n).rightJustified(4, QLatin1Char('0'));
+}
 
 struct Parts {
     int year, month, day, hour, minute, second;
@@ -46,8 +52,14 @@ Parts partsOf(TDateTime value)
     return {dt.date().year(), dt.date().month(), dt.date().day(), t.hour(), t.minute(), t.second()};
 }
 
-QString isoDate(const Parts& p) { return four(p.year) + QLatin1Char('-') + two(p.month) + QLatin1Char('-') + two(p.day); }
-QString usDate(const Parts& p) { return two(p.month) + QLatin1Char('/') + two(p.day) + QLatin1Char('/') + four(p.year); }
+QString isoDate(const Parts& p)
+{
+    return four(p.year) + QLatin1Char('-') + two(p.month) + QLatin1Char('-') + two(p.day);
+}
+QString usDate(const Parts& p)
+{
+    return two(p.month) + QLatin1Char('/') + two(p.day) + QLatin1Char('/') + four(p.year);
+}
 QString clock(const Parts& p, QChar separator)
 {
     return two(p.hour) + separator + two(p.minute) + separator + two(p.second);
@@ -113,10 +125,12 @@ QString date(int dialect, TDateTime value, bool allTimestamp)
     case sdAccess: return QLatin1Char('#') + usDate(p) + QLatin1Char('#');
     case sdOracle: return QStringLiteral("DATE( '") + isoDate(p) + QStringLiteral("', 'YYYY-MM-DD' )");
     case sdDB2:
-        return QLatin1Char('\'') + isoDate(p) + (allTimestamp ? QStringLiteral("-00.00.00") : QString()) + QLatin1Char('\'');
+        return QLatin1Char('\'') + isoDate(p) + (allTimestamp ? QStringLiteral("-00.00.00") : QString()) +
+            QLatin1Char('\'');
     case sdSQLite:
     case sdPostgreSQL:
-        return engineDescriptionOfDialect(dialect)->dateLiteralPrefix + QLatin1Char('\'') + isoDate(p) + QStringLiteral(" 00:00:00'");
+        return engineDescriptionOfDialect(dialect)->dateLiteralPrefix + QLatin1Char('\'') + isoDate(p) +
+            QStringLiteral(" 00:00:00'");
     default: return QLatin1Char('\'') + usDate(p) + QLatin1Char('\'');
     }
 }
@@ -131,13 +145,15 @@ QString timestamp(int dialect, TDateTime value)
     switch (dialect) {
     case sdOracle:
         return QStringLiteral("DATE( '") + isoDate(p) + QLatin1Char(' ') + clock(p, QLatin1Char('.')) +
-               QStringLiteral("', 'YYYY-MM-DD HH:MI:SS' )");
-    case sdDB2: return QLatin1Char('\'') + isoDate(p) + QLatin1Char('-') + clock(p, QLatin1Char('.')) + QLatin1Char('\'');
-    case sdSQLServer: return QLatin1Char('\'') + isoDate(p) + QLatin1Char('T') + clock(p, QLatin1Char(':')) + QLatin1Char('\'');
+            QStringLiteral("', 'YYYY-MM-DD HH:MI:SS' )");
+    case sdDB2:
+        return QLatin1Char('\'') + isoDate(p) + QLatin1Char('-') + clock(p, QLatin1Char('.')) + QLatin1Char('\'');
+    case sdSQLServer:
+        return QLatin1Char('\'') + isoDate(p) + QLatin1Char('T') + clock(p, QLatin1Char(':')) + QLatin1Char('\'');
     case sdSQLite:
     case sdPostgreSQL:
-        return engineDescriptionOfDialect(dialect)->dateLiteralPrefix + QLatin1Char('\'') + isoDate(p) + QLatin1Char(' ') +
-               clock(p, QLatin1Char(':')) + QLatin1Char('\'');
+        return engineDescriptionOfDialect(dialect)->dateLiteralPrefix + QLatin1Char('\'') + isoDate(p) +
+            QLatin1Char(' ') + clock(p, QLatin1Char(':')) + QLatin1Char('\'');
     default: return QLatin1Char('\'') + isoDate(p) + QLatin1Char(' ') + clock(p, QLatin1Char(':')) + QLatin1Char('\'');
     }
 }
@@ -160,7 +176,8 @@ QString boolean(int driverKind, TADODialect adoDialect, bool value)
 {
     bool numeric = driverKind == dkOracle || driverKind == dkMSSQL || driverKind == dkDB2;
     if (driverKind == dkOLE || driverKind == dkODBCDriver)
-        numeric = adoDialect == addSQLServer || adoDialect == addOracle || adoDialect == addDB2 || adoDialect == addSQLite;
+        numeric =
+            adoDialect == addSQLServer || adoDialect == addOracle || adoDialect == addDB2 || adoDialect == addSQLite;
     if (numeric)
         return value ? QStringLiteral("1") : QStringLiteral("0");
     return value ? QStringLiteral("true") : QStringLiteral("false");
@@ -171,19 +188,26 @@ QString inStr(int dialect, const QString& search, const QString& column)
     const QString plain = doubleSingleQuotes(storable(search));
     const QString upper = upperCaseLetters(plain);
     switch (dialect) {
-    case sdAccess: return QStringLiteral("InStr( UCase( ") + column + QStringLiteral(" ), '") + upper + QStringLiteral("' ) ");
-    case sdOracle: return QStringLiteral("INSTR( UPPER( ") + column + QStringLiteral(" ), '") + upper + QStringLiteral("' ) ");
+    case sdAccess:
+        return QStringLiteral("InStr( UCase( ") + column + QStringLiteral(" ), '") + upper + QStringLiteral("' ) ");
+    case sdOracle:
+        return QStringLiteral("INSTR( UPPER( ") + column + QStringLiteral(" ), '") + upper + QStringLiteral("' ) ");
     case sdSQLServer:
-        return QStringLiteral("PATINDEX( '%") + patternEscaped(upper) + QStringLiteral("%', UPPER( ") + column + QStringLiteral(" ) ) ");
-    case sdDB2: return QStringLiteral("POSSTR( UCASE( ") + column + QStringLiteral(" ), '") + upper + QStringLiteral("' ) ");
+        return QStringLiteral("PATINDEX( '%") + patternEscaped(upper) + QStringLiteral("%', UPPER( ") + column +
+            QStringLiteral(" ) ) ");
+    case sdDB2:
+        return QStringLiteral("POSSTR( UCASE( ") + column + QStringLiteral(" ), '") + upper + QStringLiteral("' ) ");
     // The engine upper-cases both sides itself, so both follow the same case rules.
     case sdSQLite:
-        return QStringLiteral("instr( upper( ") + column + QStringLiteral(" ), upper( '") + plain + QStringLiteral("' ) ) ");
+        return QStringLiteral("instr( upper( ") + column + QStringLiteral(" ), upper( '") + plain +
+            QStringLiteral("' ) ) ");
     case sdPostgreSQL:
-        return QStringLiteral("strpos( upper( ") + column + QStringLiteral(" ), upper( '") + plain + QStringLiteral("' ) ) ");
+        return QStringLiteral("strpos( upper( ") + column + QStringLiteral(" ), upper( '") + plain +
+            QStringLiteral("' ) ) ");
     default:
         // The ODBC scalar functions, which every ODBC driver translates.
-        return QStringLiteral("{fn LOCATE( '") + upper + QStringLiteral("', {fn UCASE( ") + column + QStringLiteral(" )} )} ");
+        return QStringLiteral("{fn LOCATE( '") + upper + QStringLiteral("', {fn UCASE( ") + column +
+            QStringLiteral(" )} )} ");
     }
 }
 

@@ -2,8 +2,8 @@
 
 #include "data/DriverKind.h"
 #include "data/EngineDescription.h"
-#include "data/SqliteTextRules.h"
 #include "data/SqlLiterals.h"
+#include "data/SqliteTextRules.h"
 #include "platform/OdbcDrivers.h"
 
 QStringList TStatementRunner::handshakeStatements(int dialect, int driverKind, const QString& dbmsName)
@@ -20,8 +20,9 @@ QStringList TStatementRunner::handshakeStatements(int dialect, int driverKind, c
         statements << QStringLiteral("SET standard_conforming_strings = on");
     if (dbmsName.contains(QLatin1String("MySQL"), Qt::CaseInsensitive) ||
         dbmsName.contains(QLatin1String("MariaDB"), Qt::CaseInsensitive))
-        statements << QStringLiteral("SET SESSION sql_mode = CONCAT_WS( ',', NULLIF( @@SESSION.sql_mode, '' ), "
-                                     "'NO_BACKSLASH_ESCAPES' )");
+        statements << QStringLiteral(
+            "SET SESSION sql_mode = CONCAT_WS( ',', NULLIF( @@SESSION.sql_mode, '' ), "
+            "'NO_BACKSLASH_ESCAPES' )");
     return statements;
 }
 
@@ -41,7 +42,7 @@ bool TStatementRunner::runHandshake(QSqlDatabase& db, int dialect, int driverKin
 }
 
 bool TStatementRunner::execute(QSqlDatabase& db, QSqlQuery& query, const QString& statement, bool underSavepoint,
-                                 QSqlError* error)
+                               QSqlError* error)
 {
     if (underSavepoint)
         QSqlQuery(db).exec(QStringLiteral("SAVEPOINT quillory_statement"));
@@ -61,6 +62,6 @@ bool TStatementRunner::isUniqueViolation(const QSqlError& error)
         return true;
     const QString text = error.databaseText() + QLatin1Char(' ') + error.driverText();
     return text.contains(QLatin1String("UNIQUE constraint failed"), Qt::CaseInsensitive) ||
-           text.contains(QLatin1String("duplicate key value violates unique constraint"), Qt::CaseInsensitive) ||
-           text.contains(QLatin1String("23505"));
+        text.contains(QLatin1String("duplicate key value violates unique constraint"), Qt::CaseInsensitive) ||
+        text.contains(QLatin1String("23505"));
 }

@@ -17,7 +17,8 @@ public:
     static bool runHandshake(QSqlDatabase& db, int dialect, int driverKind, QSqlError* error);
     // Runs one statement; inside a PostgreSQL transaction it runs under a savepoint, so
     // that a failed statement leaves the transaction usable.
-    static bool execute(QSqlDatabase& db, QSqlQuery& query, const QString& statement, bool underSavepoint, QSqlError* error);
+    static bool execute(QSqlDatabase& db, QSqlQuery& query, const QString& statement, bool underSavepoint,
+                        QSqlError* error);
     // Whether a failed statement's error is a unique-key violation.
     static bool isUniqueViolation(const QSqlError& error);
 };

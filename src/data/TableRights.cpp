@@ -27,9 +27,10 @@ int TTableRights::getPermission(TDataController* controller, const QString& user
 {
     return failure::guarded<EDataControllerError, EDataControllerAccessViolation>(3014, "getPermission", [&] {
         if (controller->getADODialect() == addSQLServer) {
-            const QString sql = QStringLiteral("SELECT p.action, p.protecttype FROM sysprotects p "
-                                               "INNER JOIN sysobjects o ON o.id = p.id, sysusers u "
-                                               "WHERE o.name = %1 AND u.name = %2 AND ( p.uid = u.uid OR p.uid = u.gid )")
+            const QString sql = QStringLiteral(
+                                    "SELECT p.action, p.protecttype FROM sysprotects p "
+                                    "INNER JOIN sysobjects o ON o.id = p.id, sysusers u "
+                                    "WHERE o.name = %1 AND u.name = %2 AND ( p.uid = u.uid OR p.uid = u.gid )")
                                     .arg(controller->Q(table), controller->Q(user));
             TLiteQuery query(controller, sql);
             QList<QPair<int, int>> rows;
@@ -45,8 +46,9 @@ int TTableRights::getPermission(TDataController* controller, const QString& user
                 return QStringLiteral("CASE WHEN has_table_privilege( %1, %2, '%3' ) THEN %4 ELSE 0 END")
                     .arg(role, name, QLatin1String(privilege), QString::number(bit));
             };
-            const QString sql = QStringLiteral("SELECT CASE WHEN to_regclass( %1 ) IS NULL OR NOT EXISTS "
-                                               "( SELECT 1 FROM pg_roles WHERE rolname = %2 ) THEN 0 ELSE %3 + %4 + %5 + %6 END")
+            const QString sql = QStringLiteral(
+                                    "SELECT CASE WHEN to_regclass( %1 ) IS NULL OR NOT EXISTS "
+                                    "( SELECT 1 FROM pg_roles WHERE rolname = %2 ) THEN 0 ELSE %3 + %4 + %5 + %6 END")
                                     .arg(name, role, right("SELECT", trSelect), right("INSERT", trInsert),
                                          right("DELETE", trDelete), right("UPDATE", trUpdate));
             return TLiteQuery::singleLongDC(controller, sql);

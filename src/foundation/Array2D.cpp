@@ -4,8 +4,8 @@
 #include <QLocale>
 
 #include <algorithm>
-#include <numeric>
 #include <new>
+#include <numeric>
 #include <vector>
 
 #include "foundation/Date.h"
@@ -37,9 +37,7 @@ SortKey sortKeyOf(const QString& cell, int kind)
 {
     SortKey key;
     switch (kind) {
-    case TArray2D::sortText:
-        key.text = cell;
-        break;
+    case TArray2D::sortText: key.text = cell; break;
     case TArray2D::sortNumber:
         key.numeric = true;
         key.value = TToolbox::toReal(cell);
@@ -55,8 +53,7 @@ SortKey sortKeyOf(const QString& cell, int kind)
         else
             key.text = cell;
         break;
-    default:
-        break;
+    default: break;
     }
     return key;
 }
@@ -65,19 +62,16 @@ SortKey sortKeyOf(const QString& cell, int kind)
 int compareKeys(const SortKey& a, const SortKey& b, int kind, const QCollator& collator)
 {
     switch (kind) {
-    case TArray2D::sortText:
-        return collator.compare(a.text, b.text);
+    case TArray2D::sortText: return collator.compare(a.text, b.text);
     case TArray2D::sortNumber:
-    case TArray2D::sortDate:
-        return a.value < b.value ? -1 : (b.value < a.value ? 1 : 0);
+    case TArray2D::sortDate: return a.value < b.value ? -1 : (b.value < a.value ? 1 : 0);
     case TArray2D::sortMixed:
         if (a.numeric && b.numeric)
             return a.value < b.value ? -1 : (b.value < a.value ? 1 : 0);
         if (a.numeric != b.numeric)
             return a.numeric ? -1 : 1;
         return collator.compare(a.text, b.text);
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
@@ -110,7 +104,8 @@ TArray2D::Block& TArray2D::allocateBlock(int block)
         return *(m_blocks[block] = std::make_unique<Block>());
     } catch (const std::bad_alloc& e) {
         m_blocks.erase(block);
-        throw EArray2D(QStringLiteral("allocateBlock - Memory allocation failure: ") + QString::fromUtf8(e.what()), 2307);
+        throw EArray2D(QStringLiteral("allocateBlock - Memory allocation failure: ") + QString::fromUtf8(e.what()),
+                       2307);
     }
 }
 
@@ -186,8 +181,9 @@ void TArray2D::sortRows(int lo, int hi)
         std::vector<int> order(static_cast<size_t>(count));
         std::iota(order.begin(), order.end(), 0);
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            return m_ascending ? compareKeys(keys[static_cast<size_t>(a)], keys[static_cast<size_t>(b)], m_sortKind, collator) < 0
-                               : compareKeys(keys[static_cast<size_t>(b)], keys[static_cast<size_t>(a)], m_sortKind, collator) < 0;
+            return m_ascending
+                ? compareKeys(keys[static_cast<size_t>(a)], keys[static_cast<size_t>(b)], m_sortKind, collator) < 0
+                : compareKeys(keys[static_cast<size_t>(b)], keys[static_cast<size_t>(a)], m_sortKind, collator) < 0;
         });
 
         std::vector<Row> rows;

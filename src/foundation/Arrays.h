@@ -5,10 +5,10 @@
 
 // One cached row of a code list.
 struct TLookupRecord {
-    int key = 0;            // the Identifier
-    QString textKey;        // the key as text (at most 5 characters), for text-keyed lists
-    QString description;    // at most 64 characters
-    QString extra1;         // three extra texts of at most 30 characters
+    int key = 0;  // the Identifier
+    QString textKey;  // the key as text (at most 5 characters), for text-keyed lists
+    QString description;  // at most 64 characters
+    QString extra1;  // three extra texts of at most 30 characters
     QString extra2;
     QString extra3;
     double itemData = 0.0;  // also the compare key of the array

@@ -26,10 +26,19 @@ const char* const kLongDays[7] = {"Monday", "Tuesday", "Wednesday", "Thursday", 
 // Typed numbers stop growing here: far beyond any day, month, year or time part.
 const int kNumberCap = 10000000;
 
-QString shortMonth(int month) { return QString::fromLatin1(kShortMonths[month - 1]); }
-QString longMonth(int month) { return QString::fromLatin1(kLongMonths[month - 1]); }
+QString shortMonth(int month)
+{
+    return QString::fromLatin1(kShortMonths[month - 1]);
+}
+QString longMonth(int month)
+{
+    return QString::fromLatin1(kLongMonths[month - 1]);
+}
 
-bool isDigitChar(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+bool isDigitChar(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
 bool isLetterChar(QChar c)
 {
     return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
@@ -230,7 +239,7 @@ QString formatDateTime(const QString& format, TDateTime value)
     const TSystemLocale& locale = TSystemLocale::current();
     const QString upper = format.toUpper();
     const bool twelveHour = upper.contains(QStringLiteral("AM/PM")) || upper.contains(QStringLiteral("A/P")) ||
-                            upper.contains(QStringLiteral("AMPM"));
+        upper.contains(QStringLiteral("AMPM"));
     const bool afternoon = time.hour() >= 12;
 
     QString out;
@@ -268,18 +277,26 @@ QString formatDateTime(const QString& format, TDateTime value)
         const char letter = u.toLatin1();
         switch (letter) {
         case 'D':
-            if (run == 1) out += QString::number(date.day());
-            else if (run == 2) out += pad(date.day(), 2);
-            else if (run == 3) out += QString::fromLatin1(kShortDays[date.dayOfWeek() - 1]);
-            else out += QString::fromLatin1(kLongDays[date.dayOfWeek() - 1]);
+            if (run == 1)
+                out += QString::number(date.day());
+            else if (run == 2)
+                out += pad(date.day(), 2);
+            else if (run == 3)
+                out += QString::fromLatin1(kShortDays[date.dayOfWeek() - 1]);
+            else
+                out += QString::fromLatin1(kLongDays[date.dayOfWeek() - 1]);
             break;
         case 'M':
             if (afterHour && run <= 2) {
                 out += run == 1 ? QString::number(time.minute()) : pad(time.minute(), 2);
-            } else if (run == 1) out += QString::number(date.month());
-            else if (run == 2) out += pad(date.month(), 2);
-            else if (run == 3) out += shortMonth(date.month());
-            else out += longMonth(date.month());
+            } else if (run == 1)
+                out += QString::number(date.month());
+            else if (run == 2)
+                out += pad(date.month(), 2);
+            else if (run == 3)
+                out += shortMonth(date.month());
+            else
+                out += longMonth(date.month());
             break;
         case 'Y': out += run <= 2 ? pad(date.year() % 100, 2) : pad(date.year(), 4); break;
         case 'H': {
@@ -350,10 +367,10 @@ QString TDate::asDateString(int layout) const
         case 9: return pad(year % 100, 2) + pad(month, 2) + pad(day, 2);
         case 10:
             return QLatin1Char('"') + QString::number(month) + sep + pad(day, 2) + sep + pad(year, 4) +
-                   QLatin1Char('"');
+                QLatin1Char('"');
         case 11:
             return QStringLiteral("DATE( '") + pad(year, 4) + QLatin1Char('-') + pad(month, 2) + QLatin1Char('-') +
-                   pad(day, 2) + QStringLiteral("' )");
+                pad(day, 2) + QStringLiteral("' )");
         case 12: return shortMonth(month) + QLatin1Char(' ') + pad(year % 100, 2);
         default: return QString();
         }
@@ -438,7 +455,8 @@ void TDate::fromTimeString(const QString& text)
         }
         if (hour > 23 || minute > 59 || second > 59 || milliseconds > 99)
             throw std::invalid_argument(
-                (QLatin1Char('"') + text + QStringLiteral("\" is an incorrect or unrecognized time string.")).toStdString());
+                (QLatin1Char('"') + text + QStringLiteral("\" is an incorrect or unrecognized time string."))
+                    .toStdString());
         m_value = (((hour * 60 + minute) * 60 + second) * 1000 + milliseconds) / 86400000.0;
     });
 }

@@ -24,10 +24,10 @@ TDateTime lastDay(int year, int month)
 const QStringList& TDateRangeTable::rangeNames()
 {
     static const QStringList names = {
-        QStringLiteral("Current Month"),   QStringLiteral("Current Quarter"),    QStringLiteral("Current Year"),
+        QStringLiteral("Current Month"),     QStringLiteral("Current Quarter"),  QStringLiteral("Current Year"),
         QStringLiteral("Include all dates"), QStringLiteral("Month to date"),    QStringLiteral("Quarter to date"),
-        QStringLiteral("Year to date"),    QStringLiteral("Earliest to date"),   QStringLiteral("Last Month"),
-        QStringLiteral("Last Quarter"),    QStringLiteral("Last Year"),          QStringLiteral("Last Twelve Months")};
+        QStringLiteral("Year to date"),      QStringLiteral("Earliest to date"), QStringLiteral("Last Month"),
+        QStringLiteral("Last Quarter"),      QStringLiteral("Last Year"),        QStringLiteral("Last Twelve Months")};
     return names;
 }
 
@@ -83,10 +83,10 @@ QString TToolbox::dateRangePhrase(const QString& prefix, TDateTime start, TDateT
             phrase = QStringLiteral("only on ") + from.asDateString(1);
         else if (from.getYear() == to.getYear() && from.getMonth() == to.getMonth())
             phrase = QStringLiteral("between ") + from.asFormattedString(QStringLiteral("mmmm d")) +
-                     QStringLiteral(" - ") + to.asFormattedString(QStringLiteral("d, yyyy"));
+                QStringLiteral(" - ") + to.asFormattedString(QStringLiteral("d, yyyy"));
         else if (from.getYear() == to.getYear())
             phrase = QStringLiteral("between ") + from.asFormattedString(QStringLiteral("mmmm d")) +
-                     QStringLiteral(" and ") + to.asFormattedString(QStringLiteral("mmmm d, yyyy"));
+                QStringLiteral(" and ") + to.asFormattedString(QStringLiteral("mmmm d, yyyy"));
         else
             phrase = QStringLiteral("between ") + from.asDateString(1) + QStringLiteral(" and ") + to.asDateString(1);
     } else if (from.isSet()) {

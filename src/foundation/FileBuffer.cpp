@@ -17,16 +17,12 @@ void TFileBuffer::load(const QString& fileName)
 
 QString TFileBuffer::getLine()
 {
-    return failure::guarded<EFileBufferError>(3605, "getLine", [&] {
-        return TLineBuffer::getLine();
-    });
+    return failure::guarded<EFileBufferError>(3605, "getLine", [&] { return TLineBuffer::getLine(); });
 }
 
 void TFileBuffer::putLine(const QString& text)
 {
-    failure::guarded<EFileBufferError>(3606, "putLine", [&] {
-        TLineBuffer::putLine(text);
-    });
+    failure::guarded<EFileBufferError>(3606, "putLine", [&] { TLineBuffer::putLine(text); });
 }
 
 void TFileBuffer::reset()

@@ -76,14 +76,12 @@ QString helpPage(int command, int data)
     const QString index = indexPage(state().folder);
     switch (command) {
     case HH_DISPLAY_TOPIC:
-    case HH_DISPLAY_INDEX:
-        return index;
+    case HH_DISPLAY_INDEX: return index;
     case HH_HELP_CONTEXT: {
         const QString topic = state().folder + QLatin1Char('/') + QString::number(data) + QStringLiteral(".html");
         return data > 0 && QFileInfo(topic).isFile() ? topic : index;
     }
-    default:
-        return {};
+    default: return {};
     }
 }
 

@@ -8,10 +8,10 @@ class QWidget;
 
 // The help commands that the windows pass.
 enum THelpCommand : int {
-    HH_DISPLAY_TOPIC = 0,   // data 0: the index page
-    HH_DISPLAY_INDEX = 2,   // the index page
-    HH_HELP_CONTEXT = 15,   // data: the topic's context number
-    HH_CLOSE_ALL = 18       // closes every help window
+    HH_DISPLAY_TOPIC = 0,  // data 0: the index page
+    HH_DISPLAY_INDEX = 2,  // the index page
+    HH_HELP_CONTEXT = 15,  // data: the topic's context number
+    HH_CLOSE_ALL = 18  // closes every help window
 };
 
 // What shows a help page; the main window installs one over its browser window.

@@ -320,7 +320,7 @@ QString formatTime(int hour, int minute, int second, int layout)
     case 7: return QLatin1Char('"') + two(hour) + sep + two(minute) + sep + two(second) + QLatin1Char('"');
     case 8:
         return QStringLiteral("TIME( '") + two(hour) + QLatin1Char('.') + two(minute) + QLatin1Char('.') + two(second) +
-               QStringLiteral(".000000' )");
+            QStringLiteral(".000000' )");
     default: return QString();
     }
 }

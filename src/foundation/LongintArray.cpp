@@ -18,9 +18,8 @@ int TLongintArray::add(int value)
 
 int TLongintArray::indexOf(int value) const
 {
-    return failure::guarded<ELongintArrayError>(5703, "indexOf", [&] {
-        return static_cast<int>(m_items.indexOf(value));
-    });
+    return failure::guarded<ELongintArrayError>(5703, "indexOf",
+                                                [&] { return static_cast<int>(m_items.indexOf(value)); });
 }
 
 int TLongintArray::getItem(int index) const

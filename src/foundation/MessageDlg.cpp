@@ -29,7 +29,7 @@ public:
         text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
         box.setText(text);
         const std::pair<int, QMessageBox::StandardButton> map[] = {
-            {mbYes, QMessageBox::Yes},     {mbNo, QMessageBox::No},       {mbOK, QMessageBox::Ok},
+            {mbYes, QMessageBox::Yes},       {mbNo, QMessageBox::No},       {mbOK, QMessageBox::Ok},
             {mbCancel, QMessageBox::Cancel}, {mbAbort, QMessageBox::Abort}, {mbRetry, QMessageBox::Retry},
             {mbIgnore, QMessageBox::Ignore}};
         QMessageBox::StandardButtons buttons;
@@ -118,7 +118,8 @@ int TfrmMessageDlg::showMessage(const QString& text, int kind, int buttons, int 
     return showMessageWithCaption(QString(), text, kind, buttons, topic);
 }
 
-int TfrmMessageDlg::showMessageWithCaption(const QString& caption, const QString& text, int kind, int buttons, int topic)
+int TfrmMessageDlg::showMessageWithCaption(const QString& caption, const QString& text, int kind, int buttons,
+                                           int topic)
 {
     return present({TMessageRequest::Form::Text, caption, text, kind, buttons, topic});
 }
@@ -135,7 +136,19 @@ int TfrmMessageDlg::showDatabaseError(const QString& caption, const QString& rep
     return present({TMessageRequest::Form::DatabaseError, caption, report, kind, buttons, topic});
 }
 
-void TfrmMessageDlg::setStatusBar(QObject* statusBar) { presenter()->setStatusBar(statusBar); }
-void TfrmMessageDlg::setHelpFile(const QString& fileName) { presenter()->setHelpFile(fileName); }
-void TfrmMessageDlg::setMessageFont(const QString& typeface) { presenter()->setMessageFont(typeface); }
-void TfrmMessageDlg::setHeadingFont(const QString& typeface) { presenter()->setHeadingFont(typeface); }
+void TfrmMessageDlg::setStatusBar(QObject* statusBar)
+{
+    presenter()->setStatusBar(statusBar);
+}
+void TfrmMessageDlg::setHelpFile(const QString& fileName)
+{
+    presenter()->setHelpFile(fileName);
+}
+void TfrmMessageDlg::setMessageFont(const QString& typeface)
+{
+    presenter()->setMessageFont(typeface);
+}
+void TfrmMessageDlg::setHeadingFont(const QString& typeface)
+{
+    presenter()->setHeadingFont(typeface);
+}

@@ -10,16 +10,21 @@ class QObject;
 enum TMsgDlgKind : int { mkWarning = 0, mkError = 1, mkInformation = 2, mkConfirmation = 3 };
 
 // Button mask bits, left to right in this order.
-enum TMsgDlgButton : int {
-    mbYes = 1, mbNo = 2, mbOK = 4, mbCancel = 8, mbAbort = 16, mbRetry = 32, mbIgnore = 64
-};
-inline constexpr int mbYesNo = mbYes | mbNo;                          // 3
-inline constexpr int mbOKCancel = mbOK | mbCancel;                    // 12
+enum TMsgDlgButton : int { mbYes = 1, mbNo = 2, mbOK = 4, mbCancel = 8, mbAbort = 16, mbRetry = 32, mbIgnore = 64 };
+inline constexpr int mbYesNo = mbYes | mbNo;  // 3
+inline constexpr int mbOKCancel = mbOK | mbCancel;  // 12
 inline constexpr int mbCancelAbortRetry = mbCancel | mbAbort | mbRetry;  // 56
 
 // Modal results.
 enum TModalResult : int {
-    mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7
+    mrNone = 0,
+    mrOk = 1,
+    mrCancel = 2,
+    mrAbort = 3,
+    mrRetry = 4,
+    mrIgnore = 5,
+    mrYes = 6,
+    mrNo = 7
 };
 
 // The modal result of one button bit; 0 for a value that is not a single button.
@@ -30,7 +35,7 @@ struct TMessageRequest {
     enum class Form { Text, HTMLFile, DatabaseError };
     Form form = Form::Text;
     QString caption;  // null: the kind's own caption
-    QString text;     // the text, the report, or the HTML file's name
+    QString text;  // the text, the report, or the HTML file's name
     int kind = mkInformation;
     int buttons = mbOK;
     int topic = 0;

@@ -10,12 +10,9 @@ Qt::CursorShape shapeOf(int cursor)
 {
     switch (cursor) {
     case crHourGlass:
-    case crSQLWait:
-        return Qt::WaitCursor;
-    case crAppStart:
-        return Qt::BusyCursor;
-    default:
-        return Qt::ArrowCursor;
+    case crSQLWait: return Qt::WaitCursor;
+    case crAppStart: return Qt::BusyCursor;
+    default: return Qt::ArrowCursor;
     }
 }
 
@@ -38,8 +35,7 @@ int TMousePointer::effectiveCursor(const QList<int>& requests)
     int effective = crDefault;
     for (const int request : requests) {
         switch (request) {
-        case crSQLWait:
-            return crSQLWait;
+        case crSQLWait: return crSQLWait;
         case crHourGlass:
             if (effective == crDefault || effective == crAppStart || effective == crArrow)
                 effective = crHourGlass;
@@ -52,8 +48,7 @@ int TMousePointer::effectiveCursor(const QList<int>& requests)
             if (effective == crDefault)
                 effective = crArrow;
             break;
-        default:
-            break;
+        default: break;
         }
     }
     return effective;

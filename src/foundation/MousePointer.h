@@ -5,13 +5,7 @@
 #include <QList>
 
 // The cursor numbers that the stack ranks; any other number counts as no request.
-enum TCursorNumber : int {
-    crDefault = 0,
-    crArrow = -2,
-    crHourGlass = -11,
-    crSQLWait = -17,
-    crAppStart = -19
-};
+enum TCursorNumber : int { crDefault = 0, crArrow = -2, crHourGlass = -11, crSQLWait = -17, crAppStart = -19 };
 
 class TMousePointer {
 public:

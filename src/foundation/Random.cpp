@@ -5,8 +5,8 @@
 namespace {
 
 constexpr qint32 Multiplier = 16807;
-constexpr qint32 Quotient = 127773;   // Modulus div Multiplier
-constexpr qint32 Remainder = 2836;    // Modulus mod Multiplier
+constexpr qint32 Quotient = 127773;  // Modulus div Multiplier
+constexpr qint32 Remainder = 2836;  // Modulus mod Multiplier
 
 // One step of the generator on the pool's 32-bit pairs: the low 32 bits of the result.
 quint32 poolStep(quint32 x)
@@ -72,7 +72,8 @@ void TRand32::addEntropy(quint32 value, int bitCount)
 void TRand32::stirPool()
 {
     for (int i = 0; i < PoolWords - 1; ++i) {
-        const quint32 y = poolStep((quint32(m_pool[static_cast<size_t>(i + 1)]) << 16) | m_pool[static_cast<size_t>(i)]);
+        const quint32 y =
+            poolStep((quint32(m_pool[static_cast<size_t>(i + 1)]) << 16) | m_pool[static_cast<size_t>(i)]);
         m_pool[static_cast<size_t>(i)] = quint16(y & 0xFFFF);
         m_pool[static_cast<size_t>(i + 1)] = quint16(y >> 16);
     }

@@ -14,9 +14,9 @@ class TStyle {
 public:
     QString name;
     QFont font;
-    QColor color;                        // the text colour
+    QColor color;  // the text colour
     QColor backgroundColor = Qt::white;
-    int number = 0;                      // 1 to 8
+    int number = 0;  // 1 to 8
 };
 
 class TStyleSheet {

@@ -13,10 +13,10 @@
 #include <QTemporaryFile>
 #include <QTextStream>
 
-#include <cerrno>
 #include <pwd.h>
-#include <stdexcept>
 #include <unistd.h>
+#include <cerrno>
+#include <stdexcept>
 
 #include "Version.h"
 #include "platform/FontFiles.h"
@@ -49,12 +49,9 @@ int TSystem::getDateOrder() const
 {
     return failure::guardedShort<ESystemError>(7200, "getDateOrder", [] {
         switch (TSystemLocale::current().dateOrder) {
-        case TSystemLocale::DateOrder::DMY:
-            return 1;
-        case TSystemLocale::DateOrder::YMD:
-            return 2;
-        case TSystemLocale::DateOrder::MDY:
-            break;
+        case TSystemLocale::DateOrder::DMY: return 1;
+        case TSystemLocale::DateOrder::YMD: return 2;
+        case TSystemLocale::DateOrder::MDY: break;
         }
         return 0;
     });
@@ -68,14 +65,10 @@ QString TSystem::getShellFolderPath(const QString& name, const QString& defaultP
             QStandardPaths::StandardLocation location;
         };
         static const Folder folders[] = {
-            {"Desktop", QStandardPaths::DesktopLocation},
-            {"Personal", QStandardPaths::DocumentsLocation},
-            {"My Pictures", QStandardPaths::PicturesLocation},
-            {"My Music", QStandardPaths::MusicLocation},
-            {"My Video", QStandardPaths::MoviesLocation},
-            {"AppData", QStandardPaths::GenericDataLocation},
-            {"Local AppData", QStandardPaths::GenericDataLocation},
-            {"Cache", QStandardPaths::GenericCacheLocation},
+            {"Desktop", QStandardPaths::DesktopLocation},           {"Personal", QStandardPaths::DocumentsLocation},
+            {"My Pictures", QStandardPaths::PicturesLocation},      {"My Music", QStandardPaths::MusicLocation},
+            {"My Video", QStandardPaths::MoviesLocation},           {"AppData", QStandardPaths::GenericDataLocation},
+            {"Local AppData", QStandardPaths::GenericDataLocation}, {"Cache", QStandardPaths::GenericCacheLocation},
         };
         if (name.compare(QLatin1String("Fonts"), Qt::CaseInsensitive) == 0) {
             const QStringList fontFolders = TFontFiles::fontFolders();
@@ -329,8 +322,8 @@ QString TSystem::lockFileName() const
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (folder.isEmpty())
         return {};
-    return folder + QLatin1Char('/') + QFileInfo(QCoreApplication::applicationFilePath()).fileName()
-           + QStringLiteral(".lock");
+    return folder + QLatin1Char('/') + QFileInfo(QCoreApplication::applicationFilePath()).fileName() +
+        QStringLiteral(".lock");
 }
 
 bool TSystem::setMutex()
@@ -368,8 +361,8 @@ void TSystem::URL(const QString& document)
     if (result > 32)
         return;
     const QString head = QStringLiteral("URL( ") + document + QStringLiteral(" ) - ");
-    const ESystemError refused(head + QStringLiteral("Error ") + QString::number(result) + QStringLiteral(": ")
-                                   + shellErrorText(result) + QStringLiteral("\r\rwhile trying to run program."),
+    const ESystemError refused(head + QStringLiteral("Error ") + QString::number(result) + QStringLiteral(": ") +
+                                   shellErrorText(result) + QStringLiteral("\r\rwhile trying to run program."),
                                7223);
     // As the method's handler passes it on: 7224 with the method and the inner message.
     throw ESystemError(head + refused.message(), 7224);
@@ -378,35 +371,23 @@ void TSystem::URL(const QString& document)
 QString TSystem::shellErrorText(int code)
 {
     switch (code) {
-    case 0:
-        return QStringLiteral("Out of memory or resources");
-    case 2:
-        return QStringLiteral("File was not found");
-    case 3:
-        return QStringLiteral("Path was not found");
-    case 5:
-        return QStringLiteral("Access to the specified file was denied");
-    case 8:
-        return QStringLiteral("There was not enough memory to complete the operation");
-    case 11:
-        return QStringLiteral("Specified program was not a valid Windows 32-bit application");
-    case 26:
-        return QStringLiteral("A sharing violation occurred.");
-    case 27:
-        return QStringLiteral("Specified document type is not correctly associated with a program");
-    case 28:
-        return QStringLiteral("The DDE transaction could not be completed because the request timed out");
-    case 29:
-        return QStringLiteral("This DDE transaction failed");
-    case 30:
-        return QStringLiteral("This DDE transaction could not be completed at this time");
+    case 0: return QStringLiteral("Out of memory or resources");
+    case 2: return QStringLiteral("File was not found");
+    case 3: return QStringLiteral("Path was not found");
+    case 5: return QStringLiteral("Access to the specified file was denied");
+    case 8: return QStringLiteral("There was not enough memory to complete the operation");
+    case 11: return QStringLiteral("Specified program was not a valid Windows 32-bit application");
+    case 26: return QStringLiteral("A sharing violation occurred.");
+    case 27: return QStringLiteral("Specified document type is not correctly associated with a program");
+    case 28: return QStringLiteral("The DDE transaction could not be completed because the request timed out");
+    case 29: return QStringLiteral("This DDE transaction failed");
+    case 30: return QStringLiteral("This DDE transaction could not be completed at this time");
     case 31:
-        return QStringLiteral("There is no application associated with the given file name extension. This error "
-                              "will also be returned if you attempt to print a file that is not printable.");
-    case 32:
-        return QStringLiteral("The specified dynamic-link library was not found");
-    default:
-        return {};
+        return QStringLiteral(
+            "There is no application associated with the given file name extension. This error "
+            "will also be returned if you attempt to print a file that is not printable.");
+    case 32: return QStringLiteral("The specified dynamic-link library was not found");
+    default: return {};
     }
 }
 

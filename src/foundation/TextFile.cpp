@@ -55,7 +55,8 @@ void TTextFile::open(const QString& name)
     }
     openDisk(name, QIODevice::WriteOnly | QIODevice::Truncate);
     if (!m_open)
-        ioError(7319, QStringLiteral("open - Error %1: %2 creating output file %3; are you viewing another copy of it?"),
+        ioError(7319,
+                QStringLiteral("open - Error %1: %2 creating output file %3; are you viewing another copy of it?"),
                 false);
 }
 
@@ -63,7 +64,8 @@ void TTextFile::appendTo(const QString& name)
 {
     openDisk(name, QIODevice::WriteOnly | QIODevice::Append);
     if (!m_open)
-        ioError(7318, QStringLiteral("appendTo - Error %1: %2 opening file %3. Are you viewing another copy of it?"), false);
+        ioError(7318, QStringLiteral("appendTo - Error %1: %2 opening file %3. Are you viewing another copy of it?"),
+                false);
 }
 
 void TTextFile::openForReading(const QString& name)

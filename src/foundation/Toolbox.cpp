@@ -5,11 +5,11 @@
 #include <QLocale>
 #include <QSettings>
 
+#include <unistd.h>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
-#include <unistd.h>
 
 #include "foundation/IsXxx.h"
 #include "platform/FileSearch.h"
@@ -203,7 +203,8 @@ double TToolbox::toRealFromText(const QString& text)
 {
     QString kept;
     for (const QChar c : text)
-        if (isDigit(c) || c == QLatin1Char('.') || c == QLatin1Char('-') || c == QLatin1Char('(') || c == QLatin1Char(')'))
+        if (isDigit(c) || c == QLatin1Char('.') || c == QLatin1Char('-') || c == QLatin1Char('(') ||
+            c == QLatin1Char(')'))
             kept += c;
     return toReal(kept);
 }
@@ -336,7 +337,8 @@ QString TToolbox::HTMLEncode(const QString& text)
             case u'"': result += QStringLiteral("&quot;"); break;
             default:
                 if (c.unicode() <= 26)
-                    result += QStringLiteral("&#x%1;").arg(QString::number(c.unicode(), 16).toUpper(), 2, QLatin1Char('0'));
+                    result +=
+                        QStringLiteral("&#x%1;").arg(QString::number(c.unicode(), 16).toUpper(), 2, QLatin1Char('0'));
                 else
                     result += c;
             }
@@ -419,7 +421,8 @@ QString TToolbox::colorName(TColor color)
     case 16776960: return QStringLiteral("Aqua");
     case 16777215: return QStringLiteral("White");
     default:
-        return QLatin1Char('#') + QStringLiteral("%1").arg(static_cast<quint32>(color), 6, 16, QLatin1Char('0')).toUpper();
+        return QLatin1Char('#') +
+            QStringLiteral("%1").arg(static_cast<quint32>(color), 6, 16, QLatin1Char('0')).toUpper();
     }
 }
 
@@ -439,7 +442,8 @@ TColor TToolbox::blendColors(TColor a, TColor b, double percent)
     const TColor ca = resolveColor(a);
     const TColor cb = resolveColor(b);
     auto mix = [&](int x, int y) { return static_cast<int>(std::trunc(((100 - percent) * x + percent * y) / 100)); };
-    return rgbColor(mix(colorRed(ca), colorRed(cb)), mix(colorGreen(ca), colorGreen(cb)), mix(colorBlue(ca), colorBlue(cb)));
+    return rgbColor(mix(colorRed(ca), colorRed(cb)), mix(colorGreen(ca), colorGreen(cb)),
+                    mix(colorBlue(ca), colorBlue(cb)));
 }
 
 TColor TToolbox::shadeColor(TColor color, double percent)
@@ -454,7 +458,7 @@ int TToolbox::colorDistance(TColor a, TColor b)
     const TColor ca = resolveColor(a);
     const TColor cb = resolveColor(b);
     return std::abs(colorRed(ca) - colorRed(cb)) + std::abs(colorGreen(ca) - colorGreen(cb)) +
-           std::abs(colorBlue(ca) - colorBlue(cb)) / 3;
+        std::abs(colorBlue(ca) - colorBlue(cb)) / 3;
 }
 
 QString TToolbox::fontFamilyList(int typefaceCode)
@@ -543,7 +547,8 @@ void TToolbox::deleteFile(const QString& path)
 {
     if (::unlink(QFile::encodeName(path).constData()) != 0) {
         const int error = errno;
-        throw EInOutError(error, QStringLiteral("Cannot delete %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(error))));
+        throw EInOutError(
+            error, QStringLiteral("Cannot delete %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(error))));
     }
 }
 

@@ -49,20 +49,22 @@ QString exceptionMessage(const std::exception& e);
 // A unit's error class: every message begins with the unit's class prefix.
 //   Name(message, code)               coded constructor
 //   Name(inner trace, code, method)   traced constructor
-#define QUILLORY_UNIT_ERROR(Name, Prefix)                                                  \
-    class Name : public TVantrellException {                                               \
-    public:                                                                                \
-        static QString prefix() { return QStringLiteral(Prefix); }                         \
+#define QUILLORY_UNIT_ERROR(Name, Prefix) \
+    class Name : public TVantrellException { \
+    public: \
+        static QString prefix() { return QStringLiteral(Prefix); } \
         Name(const QString& message, int code) : TVantrellException(prefix() + message, code) {} \
-        Name(const QStringList& inner, int code, const QString& method)                    \
-            : TVantrellException(inner, code, prefix() + method) {}                        \
+        Name(const QStringList& inner, int code, const QString& method) \
+            : TVantrellException(inner, code, prefix() + method) \
+        { \
+        } \
     }
 
 // A subclass of a unit's error class whose coded constructor appends a fixed suffix to
 // the method text (" - access violation", " - invalid conversion", ...).
-#define QUILLORY_UNIT_SUBERROR(Name, Base, Suffix)                                         \
-    class Name : public Base {                                                             \
-    public:                                                                                \
+#define QUILLORY_UNIT_SUBERROR(Name, Base, Suffix) \
+    class Name : public Base { \
+    public: \
         Name(const QString& method, int code) : Base(method + QStringLiteral(Suffix), code) {} \
         Name(const QStringList& inner, int code, const QString& method) : Base(inner, code, method) {} \
     }
@@ -71,8 +73,14 @@ namespace failure {
 
 // The method name is made a text only when something was caught, so the wrapper costs
 // nothing on the way through.
-inline QString methodText(const QString& method) { return method; }
-inline QString methodText(const char* method) { return QString::fromUtf8(method); }
+inline QString methodText(const QString& method)
+{
+    return method;
+}
+inline QString methodText(const char* method)
+{
+    return QString::fromUtf8(method);
+}
 
 // The four-way handler of the failure convention:
 //  1. our own family      -> E(caught trace, code, method): one more trace line

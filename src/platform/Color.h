@@ -95,9 +95,18 @@ constexpr TColor clNone = 0x1FFFFFFF;
 constexpr TColor clDefault = 0x20000000;
 
 // The channels of a stored (non-system) value.
-constexpr int colorRed(TColor c) { return c & 0xFF; }
-constexpr int colorGreen(TColor c) { return (c >> 8) & 0xFF; }
-constexpr int colorBlue(TColor c) { return (c >> 16) & 0xFF; }
+constexpr int colorRed(TColor c)
+{
+    return c & 0xFF;
+}
+constexpr int colorGreen(TColor c)
+{
+    return (c >> 8) & 0xFF;
+}
+constexpr int colorBlue(TColor c)
+{
+    return (c >> 16) & 0xFF;
+}
 constexpr TColor rgbColor(int red, int green, int blue)
 {
     return TColor((red & 0xFF) | ((green & 0xFF) << 8) | ((blue & 0xFF) << 16));

@@ -8,7 +8,7 @@ namespace {
 constexpr QDate kEpoch = QDate::fromJulianDay(2415019);
 // Whole days beyond which no serial names a day of the calendar (years 1 to 9999).
 constexpr double kFarOut = 1e7;
-}
+}  // namespace
 
 TDateTime toDateTimeSerial(const QDate& date, const QTime& time)
 {

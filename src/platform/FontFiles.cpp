@@ -26,8 +26,8 @@ FcPattern* bestMatch(const QString& family, const QString& style)
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(familyBytes.constData()));
     if (!style.isEmpty()) {
         const bool bold = style.contains(QLatin1String("bold"), Qt::CaseInsensitive);
-        const bool italic = style.contains(QLatin1String("italic"), Qt::CaseInsensitive)
-                            || style.contains(QLatin1String("oblique"), Qt::CaseInsensitive);
+        const bool italic = style.contains(QLatin1String("italic"), Qt::CaseInsensitive) ||
+            style.contains(QLatin1String("oblique"), Qt::CaseInsensitive);
         FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
         FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     }

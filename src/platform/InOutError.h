@@ -8,7 +8,9 @@
 class EInOutError : public std::runtime_error {
 public:
     EInOutError(int errorCode, const QString& message)
-        : std::runtime_error(message.toStdString()), m_errorCode(errorCode) {}
+        : std::runtime_error(message.toStdString()), m_errorCode(errorCode)
+    {
+    }
     int errorCode() const noexcept { return m_errorCode; }
 
 private:

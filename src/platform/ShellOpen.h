@@ -11,8 +11,8 @@ class TShellOpen {
 public:
     // Results in the shell's manner: above 32 is success, else an error code.
     static constexpr int Opened = 33;
-    static constexpr int FileNotFound = 2;    // a local file that does not exist
-    static constexpr int AccessDenied = 5;    // an address of a kind that is never opened
+    static constexpr int FileNotFound = 2;  // a local file that does not exist
+    static constexpr int AccessDenied = 5;  // an address of a kind that is never opened
     static constexpr int NoAssociation = 31;  // the opener could not open it
 
     // The address that would be opened for a document text: an http, https or mailto

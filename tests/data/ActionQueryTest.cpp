@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "data/ActionQuery.h"
-#include "support/DatabaseFixture.h"
 #include "data/LiteQuery.h"
+#include "support/DatabaseFixture.h"
 #include "support/ScriptedMessageBox.h"
 
 using quillory::test::messageBox;
@@ -15,7 +15,8 @@ namespace {
 struct ActiveLog {
     explicit ActiveLog(TDataController* dc)
     {
-        QObject::connect(dc, &TDataController::OnSQLActive, &scope, [this](const QString&, TConnection*, bool active) { flags << active; });
+        QObject::connect(dc, &TDataController::OnSQLActive, &scope,
+                         [this](const QString&, TConnection*, bool active) { flags << active; });
     }
     QList<bool> flags;
     QObject scope;  // ends the connection with the log
@@ -125,7 +126,9 @@ TEST_P(ActionQueryOnEngines, WorkerThreadReportsTheRealResult)
     };
     QList<Finished> finished;
     QObject::connect(dc.get(), &TDataController::OnActionThreadFinished, &scope,
-                     [&](const QString&, TConnection*, bool failed, int rows) { finished.append({failed, rows}); });
+                     [&](const QString&, TConnection*, bool failed, int rows) {
+                         finished.append({failed, rows});
+                     });
 
     EXPECT_FALSE(dc->actionQuery("INSERT INTO T VALUES (1, 'from a worker')"));
     dc->waitForActionThreads();

@@ -4,13 +4,13 @@
 
 #include <QFile>
 
-#include "support/DatabaseFixture.h"
 #include "data/KeyGenerator.h"
 #include "data/LiteQuery.h"
 #include "data/StatementRunner.h"
 #include "data/TableRights.h"
 #include "platform/Clock.h"
 #include "platform/OdbcDrivers.h"
+#include "support/DatabaseFixture.h"
 #include "support/ScriptedMessageBox.h"
 
 using quillory::test::DatabaseTest;
@@ -22,9 +22,19 @@ TEST(DataController, ProviderTextsGiveDriverKinds)
     struct Row {
         const char* provider;
         int kind;
-    } rows[] = {{"STANDARD", 1}, {"MSACCESS", 2}, {"ORACLE", 3},  {"MSSQL", 4},     {"DB2", 5},
-                {"ODBC", 6},     {"DBASE", 7},    {"FOXPRO", 8},  {"INFORMIX", 9},  {"INTRBASE", 10},
-                {"SYBASE", 11},  {"OLE: Microsoft Jet 4.0 OLE DB Provider", 12}, {"ODBC: SQL Server", 13}};
+    } rows[] = {{"STANDARD", 1},
+                {"MSACCESS", 2},
+                {"ORACLE", 3},
+                {"MSSQL", 4},
+                {"DB2", 5},
+                {"ODBC", 6},
+                {"DBASE", 7},
+                {"FOXPRO", 8},
+                {"INFORMIX", 9},
+                {"INTRBASE", 10},
+                {"SYBASE", 11},
+                {"OLE: Microsoft Jet 4.0 OLE DB Provider", 12},
+                {"ODBC: SQL Server", 13}};
     for (const Row& row : rows)
         EXPECT_EQ(TDataController::databaseDriverName(QString::fromLatin1(row.provider)), row.kind) << row.provider;
 
@@ -34,7 +44,9 @@ TEST(DataController, ProviderTextsGiveDriverKinds)
             ADD_FAILURE() << "accepted " << bad;
         } catch (const EDataControllerError& e) {
             EXPECT_EQ(e.code(), 3011);
-            EXPECT_EQ(e.message(), QStringLiteral("TDataController::databaseDriverName - Invalid driver name: ") + QString::fromLatin1(bad));
+            EXPECT_EQ(e.message(),
+                      QStringLiteral("TDataController::databaseDriverName - Invalid driver name: ") +
+                          QString::fromLatin1(bad));
         }
     }
 
@@ -42,7 +54,7 @@ TEST(DataController, ProviderTextsGiveDriverKinds)
     dc.setProvider(QStringLiteral("OLE: SQLite Embedded Database"));
     EXPECT_THROW(dc.setProvider(QStringLiteral("msaccess")), EDataControllerError);
     EXPECT_EQ(dc.getProvider(), "OLE: SQLite Embedded Database");  // keeps the old value
-    dc.setProvider(QString());                                     // an empty text is accepted...
+    dc.setProvider(QString());  // an empty text is accepted...
     try {
         dc.open();  // ...but cannot be opened
         ADD_FAILURE() << "opened without a provider";
@@ -51,8 +63,9 @@ TEST(DataController, ProviderTextsGiveDriverKinds)
         ASSERT_EQ(e.trace().size(), 2);
         EXPECT_TRUE(e.trace().first().startsWith("3011 - "));
         // The controller's own line carries the caught message after the method name.
-        EXPECT_EQ(e.trace().last(), "3031 - TDataController::open - TDataController::databaseDriverName - "
-                                    "Invalid driver name: ");
+        EXPECT_EQ(e.trace().last(),
+                  "3031 - TDataController::open - TDataController::databaseDriverName - "
+                  "Invalid driver name: ");
         EXPECT_EQ(e.message(), "TDataController::open - TDataController::databaseDriverName - Invalid driver name: ");
     }
 }
@@ -74,8 +87,9 @@ TEST(DataController, ProviderDialects)
 
 TEST(DataController, HandshakeByDialectAndEngine)
 {
-    const QString mysqlMode = QStringLiteral("SET SESSION sql_mode = CONCAT_WS( ',', NULLIF( @@SESSION.sql_mode, '' ), "
-                                             "'NO_BACKSLASH_ESCAPES' )");
+    const QString mysqlMode = QStringLiteral(
+        "SET SESSION sql_mode = CONCAT_WS( ',', NULLIF( @@SESSION.sql_mode, '' ), "
+        "'NO_BACKSLASH_ESCAPES' )");
     struct Row {
         int dialect;
         int driverKind;
@@ -94,7 +108,8 @@ TEST(DataController, HandshakeByDialectAndEngine)
         {sdGeneric, 13, "MariaDB", {mysqlMode}},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(TStatementRunner::handshakeStatements(row.dialect, row.driverKind, QString::fromLatin1(row.dbms)), row.expected)
+        EXPECT_EQ(TStatementRunner::handshakeStatements(row.dialect, row.driverKind, QString::fromLatin1(row.dbms)),
+                  row.expected)
             << row.dbms << " " << row.dialect;
 }
 
@@ -116,7 +131,8 @@ TEST(DataController, PropertiesKeepTheirRules)
         dc.getAvailableConnection(false, false);
         ADD_FAILURE() << "a fatal controller handed out a connection";
     } catch (const EDataControllerError& e) {
-        EXPECT_TRUE(e.trace().first().contains("controller is in \"Fatal\" state. Now terminating.")) << e.getTrace().toStdString();
+        EXPECT_TRUE(e.trace().first().contains("controller is in \"Fatal\" state. Now terminating."))
+            << e.getTrace().toStdString();
         EXPECT_TRUE(e.trace().first().startsWith("3027 - "));
     }
     try {
@@ -137,11 +153,14 @@ TEST(DataController, ProviderNotInstalledFallsBackToTheDefault)
     EXPECT_TRUE(TDataController::isProviderInstalled("OLE: SQLite Embedded Database"));
     EXPECT_TRUE(TDataController::isProviderInstalled("OLE: PostgreSQL Database Server"));
     EXPECT_TRUE(TDataController::isProviderInstalled("ODBC: PostgreSQL Unicode"));
-    for (const char* missing : {"OLE: Microsoft Jet 4.0 OLE DB Provider", "ODBC: No Such Driver", "MSACCESS", "garbage"}) {
+    for (const char* missing :
+         {"OLE: Microsoft Jet 4.0 OLE DB Provider", "ODBC: No Such Driver", "MSACCESS", "garbage"}) {
         EXPECT_FALSE(TDataController::isProviderInstalled(QString::fromLatin1(missing))) << missing;
-        EXPECT_EQ(TDataController::installedProviderOrDefault(QString::fromLatin1(missing)), TDataController::defaultProvider());
+        EXPECT_EQ(TDataController::installedProviderOrDefault(QString::fromLatin1(missing)),
+                  TDataController::defaultProvider());
     }
-    EXPECT_EQ(TDataController::installedProviderOrDefault("OLE: PostgreSQL Database Server"), "OLE: PostgreSQL Database Server");
+    EXPECT_EQ(TDataController::installedProviderOrDefault("OLE: PostgreSQL Database Server"),
+              "OLE: PostgreSQL Database Server");
 }
 
 TEST(DataController, OpenFailsClearlyWithoutCreatingAFile)
@@ -159,7 +178,8 @@ TEST(DataController, OpenFailsClearlyWithoutCreatingAFile)
         {"ORACLE", missing, "No ODBC driver for Oracle"},
         {"ODBC: No Such Driver", missing, "is not installed"},
         // A bare file name lives in the user's data folder.
-        {"OLE: SQLite Embedded Database", QStringLiteral("Quillory.db"), "Vantrell Software/Quillory/Quillory.db\" does not exist"},
+        {"OLE: SQLite Embedded Database", QStringLiteral("Quillory.db"),
+         "Vantrell Software/Quillory/Quillory.db\" does not exist"},
         // A value cannot add keys to a connection string.
         {"ODBC: SQLite3", dir.filePath(QStringLiteral("x;PWD=evil.db")), "Database={"},
     };
@@ -241,7 +261,9 @@ TEST_P(ControllerOnEngines, OpensWithTheEnginesDialectAndHandshake)
         EXPECT_EQ(dc->getDialect(), sdSQLite);
         EXPECT_EQ(TLiteQuery::singleStringDC(dc.get(), "PRAGMA journal_mode", false).toLower(), "wal");
     }
-    const char* dbms = engine() == Engine::PostgreSQLOdbc ? "PostgreSQL" : engine() == Engine::SQLiteOdbc ? "SQLite" : "";
+    const char* dbms = engine() == Engine::PostgreSQLOdbc ? "PostgreSQL"
+        : engine() == Engine::SQLiteOdbc                  ? "SQLite"
+                                                          : "";
     EXPECT_EQ(TOdbcDriverManager::dbmsName(c->database()), dbms);
     // Writing another provider changes neither the driver kind nor the dialect of the open
     // connection: the literals stay those of the engine until the next open.
@@ -253,11 +275,13 @@ TEST_P(ControllerOnEngines, OpensWithTheEnginesDialectAndHandshake)
     EXPECT_EQ(dc->getDriverKind(), kind);
     EXPECT_EQ(dc->QBool(true), literal);
     EXPECT_EQ(dc->getProvider(), "ORACLE");
-    EXPECT_EQ(TTableRights::getPermission(dc.get(), dc->getUsername(), "nosuchtable"), quillory::test::isPostgres(engine()) ? 0 : 15);
+    EXPECT_EQ(TTableRights::getPermission(dc.get(), dc->getUsername(), "nosuchtable"),
+              quillory::test::isPostgres(engine()) ? 0 : 15);
     ASSERT_TRUE(db->exec("CREATE TABLE Rights (Identifier INTEGER)"));
     EXPECT_EQ(TTableRights::getTablePermission(dc.get(), "Rights"), 15);
     // Names are literals, whatever they hold.
-    EXPECT_EQ(TTableRights::getPermission(dc.get(), "nobody%1'%4", "Rights"), quillory::test::isPostgres(engine()) ? 0 : 15);
+    EXPECT_EQ(TTableRights::getPermission(dc.get(), "nobody%1'%4", "Rights"),
+              quillory::test::isPostgres(engine()) ? 0 : 15);
     dc->close();
     EXPECT_EQ(dc->getStatus(), csClosed);
     EXPECT_EQ(dc->connection(0)->getStatus(), csClosed);
@@ -281,7 +305,9 @@ TEST_P(ControllerOnEngines, PoolHandsOutFreeConnectionsAndTimesOut)
         ADD_FAILURE() << "a statement ran without a free connection";
     } catch (const EDataControllerError& e) {
         EXPECT_EQ(e.code(), 3024);
-        EXPECT_TRUE(e.trace().first().startsWith("3028 - TDataController::getAvailableConnection - Timeout waiting for available database connections.\r\r"));
+        EXPECT_TRUE(
+            e.trace().first().startsWith("3028 - TDataController::getAvailableConnection - Timeout waiting for "
+                                         "available database connections.\r\r"));
         EXPECT_TRUE(e.trace().first().contains("Con 3 - Busy: SELECT 3\r"));
         EXPECT_EQ(e.trace().first().count(QLatin1String("Con ")), 10);
     }
@@ -310,12 +336,15 @@ TEST_P(ControllerOnEngines, TraceFileAndEvents)
     QObject::connect(dc.get(), &TDataController::OnTrace, &scope, [&](const QString&, TConnection*) { ++traces; });
     ASSERT_TRUE(db->exec("CREATE TABLE T (Identifier INTEGER)"));
     EXPECT_FALSE(dc->actionQuery("INSERT INTO T VALUES (1)"));
-    { TLiteQuery q(dc.get(), "SELECT Identifier FROM T"); }
+    {
+        TLiteQuery q(dc.get(), "SELECT Identifier FROM T");
+    }
     TClock::setFixed(std::nullopt);
     EXPECT_EQ(traces, 2);
     QFile trace(file);
     ASSERT_TRUE(trace.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(trace.readAll()), "13:05:07   INSERT INTO T VALUES (1)\r\n13:05:07   SELECT Identifier FROM T\r\n");
+    EXPECT_EQ(QString::fromUtf8(trace.readAll()),
+              "13:05:07   INSERT INTO T VALUES (1)\r\n13:05:07   SELECT Identifier FROM T\r\n");
 }
 
 TEST_P(ControllerOnEngines, IdleTimerClosesOnlyReadyConnections)
@@ -413,12 +442,15 @@ TEST_P(ControllerOnEngines, KeyCollisionTakesAFreshKey)
         int attempts = 0;
         int key = 0;
         // Another user stores a row under the same key just before each of the first two attempts.
-        const bool failed = TKeyGenerator::insertWithNewKey(dc.get(), "T", "Identifier", [&](int k) {
-            if (++attempts <= 2) {
-                EXPECT_TRUE(db->exec(QStringLiteral("INSERT INTO T VALUES (%1, 'rival')").arg(k)));
-            }
-            return QStringLiteral("INSERT INTO T VALUES (%1, 'mine')").arg(k);
-        }, &key);
+        const bool failed = TKeyGenerator::insertWithNewKey(
+            dc.get(), "T", "Identifier",
+            [&](int k) {
+                if (++attempts <= 2) {
+                    EXPECT_TRUE(db->exec(QStringLiteral("INSERT INTO T VALUES (%1, 'rival')").arg(k)));
+                }
+                return QStringLiteral("INSERT INTO T VALUES (%1, 'mine')").arg(k);
+            },
+            &key);
         EXPECT_FALSE(failed);
         EXPECT_EQ(attempts, 3);
         if (inTransaction) {

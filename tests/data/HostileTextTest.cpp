@@ -5,8 +5,8 @@
 
 #include <random>
 
-#include "support/DatabaseFixture.h"
 #include "data/LiteQuery.h"
+#include "support/DatabaseFixture.h"
 #include "support/ScriptedMessageBox.h"
 
 namespace {
@@ -86,24 +86,27 @@ TEST_P(HostileTexts, ReadBackExactlyAndNeverChangeAStatement)
     for (int i = 0; i < texts.size(); ++i) {
         const QString& text = texts.at(i);
         const QString key = dc->QInt(i + 1);
-        ASSERT_FALSE(dc->actionQuery("INSERT INTO Target ( Identifier, Name ) VALUES ( " + key + ", " + dc->Q(text) + " )"))
+        ASSERT_FALSE(
+            dc->actionQuery("INSERT INTO Target ( Identifier, Name ) VALUES ( " + key + ", " + dc->Q(text) + " )"))
             << "text " << i;
         ASSERT_EQ(dc->getRowsAffected(), 1) << "text " << i;
         // Read back by key: the very same text.
-        ASSERT_EQ(TLiteQuery::singleStringDC(dc.get(), "SELECT Name FROM Target WHERE Identifier = " + key, false), text)
+        ASSERT_EQ(TLiteQuery::singleStringDC(dc.get(), "SELECT Name FROM Target WHERE Identifier = " + key, false),
+                  text)
             << "text " << i;
         // Found by equality and by position, and only that row (by key).
-        EXPECT_EQ(TLiteQuery::singleLongDC(dc.get(), "SELECT COUNT(*) FROM Target WHERE Identifier = " + key +
-                                                          " AND Name = " + dc->Q(text)),
+        EXPECT_EQ(TLiteQuery::singleLongDC(
+                      dc.get(), "SELECT COUNT(*) FROM Target WHERE Identifier = " + key + " AND Name = " + dc->Q(text)),
                   1)
             << "text " << i;
-        EXPECT_EQ(TLiteQuery::singleLongDC(dc.get(), "SELECT COUNT(*) FROM Target WHERE Identifier = " + key + " AND " +
-                                                          dc->QInStr(text, "Name") + "> 0"),
+        EXPECT_EQ(TLiteQuery::singleLongDC(dc.get(),
+                                           "SELECT COUNT(*) FROM Target WHERE Identifier = " + key + " AND " +
+                                               dc->QInStr(text, "Name") + "> 0"),
                   1)
             << "text " << i;
         // An UPDATE through the builders touches exactly the one row.
-        ASSERT_FALSE(dc->actionQuery("UPDATE Target SET Name = " + dc->Q(text) + " WHERE Identifier = " + key + " AND Name = " +
-                                     dc->Q(text)));
+        ASSERT_FALSE(dc->actionQuery("UPDATE Target SET Name = " + dc->Q(text) + " WHERE Identifier = " + key +
+                                     " AND Name = " + dc->Q(text)));
         EXPECT_EQ(dc->getRowsAffected(), 1) << "text " << i;
     }
     EXPECT_EQ(TLiteQuery::singleLongDC(dc.get(), "SELECT COUNT(*) FROM Target"), texts.size());

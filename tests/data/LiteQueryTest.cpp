@@ -2,10 +2,10 @@
 // failed or cancelled SELECT, and connections held by nested queries.
 #include <gtest/gtest.h>
 
-#include "support/DatabaseFixture.h"
 #include "data/LiteQuery.h"
 #include "data/TableRights.h"
 #include "foundation/MousePointer.h"
+#include "support/DatabaseFixture.h"
 #include "support/ScriptedMessageBox.h"
 
 using quillory::test::messageBox;
@@ -26,9 +26,11 @@ TEST(LiteQueryFields, NullsReadAsTheProgramsNullValues)
     EXPECT_EQ(fieldAsDateTime(QVariant(QStringLiteral("31/12/2003"))), 0.0078125);  // the invalid date
     EXPECT_EQ(fieldAsInteger(QVariant(QStringLiteral("12.0000"))), 12);
     EXPECT_DOUBLE_EQ(fieldAsDouble(QVariant(QStringLiteral("1234.5600"))), 1234.56);
-    for (const QVariant& truth : {QVariant(-1), QVariant(1), QVariant(true), QVariant(QStringLiteral("t")), QVariant(QStringLiteral("1"))})
+    for (const QVariant& truth :
+         {QVariant(-1), QVariant(1), QVariant(true), QVariant(QStringLiteral("t")), QVariant(QStringLiteral("1"))})
         EXPECT_TRUE(fieldAsBoolean(truth)) << truth.toString().toStdString();
-    for (const QVariant& falsehood : {QVariant(0), QVariant(false), QVariant(QStringLiteral("f")), QVariant(QStringLiteral("0"))})
+    for (const QVariant& falsehood :
+         {QVariant(0), QVariant(false), QVariant(QStringLiteral("f")), QVariant(QStringLiteral("0"))})
         EXPECT_FALSE(fieldAsBoolean(falsehood)) << falsehood.toString().toStdString();
 }
 
@@ -37,9 +39,12 @@ protected:
     void SetUp() override
     {
         DatabaseTest::SetUp();
-        const QString date = quillory::test::isPostgres(engine()) ? QStringLiteral("TIMESTAMP") : QStringLiteral("TEXT");
-        const QString money = quillory::test::isPostgres(engine()) ? QStringLiteral("NUMERIC(19,4)") : QStringLiteral("NUMERIC");
-        const QString boolean = quillory::test::isPostgres(engine()) ? QStringLiteral("BOOLEAN") : QStringLiteral("INTEGER");
+        const QString date =
+            quillory::test::isPostgres(engine()) ? QStringLiteral("TIMESTAMP") : QStringLiteral("TEXT");
+        const QString money =
+            quillory::test::isPostgres(engine()) ? QStringLiteral("NUMERIC(19,4)") : QStringLiteral("NUMERIC");
+        const QString boolean =
+            quillory::test::isPostgres(engine()) ? QStringLiteral("BOOLEAN") : QStringLiteral("INTEGER");
         ASSERT_TRUE(db->exec(QStringLiteral("CREATE TABLE Bill (Identifier INTEGER PRIMARY KEY, Description %1, "
                                             "StatementDate %2, TotalAmount %3, Paid %4 NOT NULL DEFAULT false)")
                                  .arg(db->textType(), date, money, boolean)));
@@ -49,11 +54,14 @@ protected:
 TEST_P(LiteQueryOnEngines, ReadsRowsThroughTheBuilders)
 {
     const TDateTime when = toDateTimeSerial(QDate(2003, 12, 31), QTime(12, 0));
-    EXPECT_FALSE(dc->actionQuery(QStringLiteral("INSERT INTO Bill VALUES (%1, %2, %3, %4, %5)")
-                                     .arg(dc->QInt(1), dc->Q("Dr. O'Neil"), dc->QTimestamp(when), dc->QDbl(1234.5), dc->QBool(true))));
-    EXPECT_FALSE(dc->actionQuery(QStringLiteral("INSERT INTO Bill VALUES (%1, %2, %3, %4, %5)")
-                                     .arg(dc->QInt(2), dc->Q(""), dc->QDate(sqlLiteral::kNullDate), dc->QDbl(-1.0), dc->QBool(false))));
-    TLiteQuery q(dc.get(), "SELECT Identifier, Description, StatementDate, TotalAmount, Paid FROM Bill ORDER BY Identifier");
+    EXPECT_FALSE(dc->actionQuery(
+        QStringLiteral("INSERT INTO Bill VALUES (%1, %2, %3, %4, %5)")
+            .arg(dc->QInt(1), dc->Q("Dr. O'Neil"), dc->QTimestamp(when), dc->QDbl(1234.5), dc->QBool(true))));
+    EXPECT_FALSE(dc->actionQuery(
+        QStringLiteral("INSERT INTO Bill VALUES (%1, %2, %3, %4, %5)")
+            .arg(dc->QInt(2), dc->Q(""), dc->QDate(sqlLiteral::kNullDate), dc->QDbl(-1.0), dc->QBool(false))));
+    TLiteQuery q(dc.get(),
+                 "SELECT Identifier, Description, StatementDate, TotalAmount, Paid FROM Bill ORDER BY Identifier");
     ASSERT_TRUE(q.isOpen());
     EXPECT_EQ(q.getFieldCount(), 5);
     ASSERT_FALSE(q.eof());
@@ -74,8 +82,9 @@ TEST_P(LiteQueryOnEngines, ReadsRowsThroughTheBuilders)
     q.first();  // runs the SELECT again
     EXPECT_EQ(q.asInteger(0), 1);
     // Dates compare as dates in WHERE.
-    EXPECT_EQ(TLiteQuery::singleLongDC(dc.get(), "SELECT COUNT(*) FROM Bill WHERE StatementDate >= " +
-                                                     dc->QDate(toDateTimeSerial(QDate(2003, 12, 31)))),
+    EXPECT_EQ(TLiteQuery::singleLongDC(dc.get(),
+                                       "SELECT COUNT(*) FROM Bill WHERE StatementDate >= " +
+                                           dc->QDate(toDateTimeSerial(QDate(2003, 12, 31)))),
               1);
 }
 
@@ -129,7 +138,8 @@ TEST_P(LiteQueryOnEngines, CancelledSelectCannotBeReadAsIfItSucceeded)
 {
     QObject scope;
     QList<bool> flags;
-    QObject::connect(dc.get(), &TDataController::OnSQLActive, &scope, [&](const QString&, TConnection*, bool a) { flags << a; });
+    QObject::connect(dc.get(), &TDataController::OnSQLActive, &scope,
+                     [&](const QString&, TConnection*, bool a) { flags << a; });
     messageBox().answer(mrRetry);
     messageBox().answer(mrCancel);
     TLiteQuery q(dc.get(), "SELECT Nothing FROM Nowhere");
@@ -191,7 +201,8 @@ TEST_P(LiteQueryOnPostgres, PermissionErrorIsNamed)
             TLiteQuery q(dc.get(), "SELECT Identifier FROM Secret");
             ADD_FAILURE() << "read a table without the right";
         } catch (const ELiteQueryError& e) {
-            EXPECT_TRUE(e.getTrace().contains("5406 - TLiteQuery::create - SELECT permission required")) << e.getTrace().toStdString();
+            EXPECT_TRUE(e.getTrace().contains("5406 - TLiteQuery::create - SELECT permission required"))
+                << e.getTrace().toStdString();
         }
     }
     EXPECT_EQ(TMousePointer::instance().count(), cursors);

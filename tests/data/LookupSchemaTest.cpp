@@ -3,12 +3,12 @@
 // table name, and the single-row restore, store and delete.
 #include <gtest/gtest.h>
 
-#include "support/DatabaseFixture.h"
 #include "data/LookupSchema.h"
+#include "foundation/ComboTargets.h"
 #include "foundation/PleaseWait.h"
+#include "support/DatabaseFixture.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TestHelpers.h"
-#include "foundation/ComboTargets.h"
 
 using quillory::test::messageBox;
 
@@ -60,7 +60,8 @@ protected:
     void SetUp() override
     {
         DatabaseTest::SetUp();
-        QObject::connect(dc.get(), &TDataController::OnTrace, &scope, [this](const QString& statement, TConnection*) { statements << statement; });
+        QObject::connect(dc.get(), &TDataController::OnTrace, &scope,
+                         [this](const QString& statement, TConnection*) { statements << statement; });
     }
 
     // A code list; a case-sensitive Description column lets the database return an
@@ -68,18 +69,20 @@ protected:
     bool createList(const QString& name, bool caseSensitive = false)
     {
         const QString real = quillory::test::isPostgres(engine()) ? "DOUBLE PRECISION" : "REAL";
-        const QString text = caseSensitive ? (quillory::test::isPostgres(engine()) ? "TEXT" : "TEXT COLLATE BINARY") : db->textType();
-        return db->exec("CREATE TABLE " + name + " (Identifier INTEGER NOT NULL PRIMARY KEY, Description " + text
-                        + ", ItemData " + real + ")");
+        const QString text =
+            caseSensitive ? (quillory::test::isPostgres(engine()) ? "TEXT" : "TEXT COLLATE BINARY") : db->textType();
+        return db->exec("CREATE TABLE " + name + " (Identifier INTEGER NOT NULL PRIMARY KEY, Description " + text +
+                        ", ItemData " + real + ")");
     }
 
     // Rows 1 .. count named "Row <n>".
     bool fillList(const QString& name, int count)
     {
-        return db->exec(QStringLiteral("INSERT INTO %1 (Identifier, Description) WITH RECURSIVE n(i) AS "
-                                       "(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %2) SELECT i, 'Row ' || i FROM n")
-                            .arg(name)
-                            .arg(count));
+        return db->exec(
+            QStringLiteral("INSERT INTO %1 (Identifier, Description) WITH RECURSIVE n(i) AS "
+                           "(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %2) SELECT i, 'Row ' || i FROM n")
+                .arg(name)
+                .arg(count));
     }
 
     QStringList statementsStartingWith(const QString& word) const
@@ -98,13 +101,15 @@ protected:
 TEST_P(TLookupSchemaTest, CacheIsSortedWithoutRegardToCaseKeepingTheOrderOfEquals)
 {
     ASSERT_TRUE(createList("Colors", true));
-    ASSERT_TRUE(db->exec("INSERT INTO Colors VALUES (1, 'b', 1.5), (2, 'B', NULL), (3, 'a', 3), (4, 'A', 4), (5, 'c', 5)"));
+    ASSERT_TRUE(
+        db->exec("INSERT INTO Colors VALUES (1, 'b', 1.5), (2, 'B', NULL), (3, 'a', 3), (4, 'A', 4), (5, 'c', 5)"));
     TLookupSchema colors(dc.get());
     colors.setTableName("Colors");
     ASSERT_TRUE(colors.restoreVector());
-    EXPECT_EQ(statements, (QStringList{"SELECT COUNT(*) FROM Colors WHERE ( 1 = 1 ) ",
-                                       "SELECT Colors.Identifier, Colors.Description, Colors.ItemData FROM Colors "
-                                       "WHERE ( 1 = 1 )  ORDER BY Colors.Description"}));
+    EXPECT_EQ(statements,
+              (QStringList{"SELECT COUNT(*) FROM Colors WHERE ( 1 = 1 ) ",
+                           "SELECT Colors.Identifier, Colors.Description, Colors.ItemData FROM Colors "
+                           "WHERE ( 1 = 1 )  ORDER BY Colors.Description"}));
 
     // The database returned A B a b c; equal Descriptions keep that order.
     RecordingBox box;
@@ -147,7 +152,8 @@ TEST_P(TLookupSchemaTest, DescriptionsAreCutAndUnknownIdentifiersHaveNone)
     reasons->setDescription(QString(63, 'y') + smile);
     EXPECT_EQ(reasons->getDescription(), QString(63, 'y'));
     if (engine() != quillory::test::Engine::SQLiteOdbc) {  // that route carries Latin-1 only
-        ASSERT_FALSE(dc->actionQuery("INSERT INTO Reasons VALUES (3, " + dc->Q(QString(63, 'z') + smile + "tail") + ", NULL)"));
+        ASSERT_FALSE(
+            dc->actionQuery("INSERT INTO Reasons VALUES (3, " + dc->Q(QString(63, 'z') + smile + "tail") + ", NULL)"));
         TLookupSchemaCollection fresh(dc.get());
         EXPECT_EQ(fresh.getTable("Reasons")->getDescriptionOf(3), QString(63, 'z'));
     }

@@ -12,8 +12,8 @@
 #include <iostream>
 #include <string>
 
-#include "support/DatabaseFixture.h"
 #include "data/RecordLockManager.h"
+#include "support/DatabaseFixture.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TestHelpers.h"
 
@@ -51,7 +51,8 @@ bool createLockTables(quillory::test::TestDatabase& db)
 struct StatementLog {
     explicit StatementLog(TDataController* dc)
     {
-        QObject::connect(dc, &TDataController::OnTrace, &scope, [this](const QString& statement, TConnection*) { statements << statement; });
+        QObject::connect(dc, &TDataController::OnTrace, &scope,
+                         [this](const QString& statement, TConnection*) { statements << statement; });
     }
     QStringList statements;
     QObject scope;
@@ -300,7 +301,8 @@ TEST(TRecordLockManagerRaceCopy, LockRounds)
     while (std::getline(std::cin, line) && line != "quit") {
         const int round = std::stoi(line);
         const bool won = bob.lockRecord("Race", round);
-        std::cout << "ROUND " << round << (won ? " won" : " lost ") << (won ? "" : bob.holderName().toStdString()) << std::endl;
+        std::cout << "ROUND " << round << (won ? " won" : " lost ") << (won ? "" : bob.holderName().toStdString())
+                  << std::endl;
     }
     bob.logout();
 }
@@ -321,7 +323,8 @@ TEST(TRecordLockManagerRace, TwoProgramsLockingOneRecordExactlyOneWins)
     environment.insert(QString::fromLatin1(RaceDatabase), db.name());
     copy.setProcessEnvironment(environment);
     copy.setProcessChannelMode(QProcess::MergedChannels);
-    copy.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=TRecordLockManagerRaceCopy.LockRounds")});
+    copy.start(QCoreApplication::applicationFilePath(),
+               {QStringLiteral("--gtest_filter=TRecordLockManagerRaceCopy.LockRounds")});
     ASSERT_TRUE(copy.waitForStarted(20000));
     ASSERT_EQ(readLine(copy, "READY"), "READY");
 
@@ -346,7 +349,8 @@ TEST(TRecordLockManagerRace, TwoProgramsLockingOneRecordExactlyOneWins)
     ASSERT_TRUE(copy.waitForFinished(30000));
     EXPECT_EQ(copy.exitCode(), 0) << copy.readAll().toStdString();
 
-    EXPECT_EQ(db.value("SELECT COUNT(*) FROM RLMRecords WHERE Tablename = 'Race'").toInt(), aliceWins);  // bob logged out
+    EXPECT_EQ(db.value("SELECT COUNT(*) FROM RLMRecords WHERE Tablename = 'Race'").toInt(),
+              aliceWins);  // bob logged out
     std::cout << "alice won " << aliceWins << " rounds, bob " << bobWins << std::endl;
     EXPECT_GT(aliceWins, 0);
     EXPECT_GT(bobWins, 0);

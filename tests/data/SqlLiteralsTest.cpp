@@ -5,8 +5,8 @@
 
 #include "data/DataController.h"
 #include "foundation/IsXxx.h"
-#include "support/DatabaseFixture.h"
 #include "platform/SystemLocale.h"
+#include "support/DatabaseFixture.h"
 #include "support/ScriptedMessageBox.h"
 
 namespace {
@@ -77,12 +77,8 @@ TEST(SqlLiterals, HalfCharactersBecomeTheReplacementCharacterInEveryDialect)
         QString in;
         QString out;  // inside the quotes
     } texts[] = {
-        {hi + "x'", r + "x''"},
-        {"x" + hi + "'y", "x" + r + "''y"},
-        {"x'" + hi, "x''" + r},
-        {lo + "x'", r + "x''"},
-        {"x" + lo + "'y", "x" + r + "''y"},
-        {"x'" + lo, "x''" + r},
+        {hi + "x'", r + "x''"},         {"x" + hi + "'y", "x" + r + "''y"}, {"x'" + hi, "x''" + r},
+        {lo + "x'", r + "x''"},         {"x" + lo + "'y", "x" + r + "''y"}, {"x'" + lo, "x''" + r},
         {"x" + hi + lo, "x" + hi + lo},
     };
     for (const DialectCase& c : {kAccess, kSQLServer, kOracle, kDB2, kGeneric, kSQLite, kPostgreSQL}) {
@@ -90,7 +86,8 @@ TEST(SqlLiterals, HalfCharactersBecomeTheReplacementCharacterInEveryDialect)
         for (const auto& t : texts) {
             EXPECT_EQ(dc->Q(t.in), "'" + t.out + "'") << c.provider;
             const QString inStr = dc->QInStr(t.in, QStringLiteral("c"));
-            EXPECT_TRUE(inStr.contains(t.out.toUpper()) || inStr.contains(t.out)) << c.provider << " " << inStr.toStdString();
+            EXPECT_TRUE(inStr.contains(t.out.toUpper()) || inStr.contains(t.out))
+                << c.provider << " " << inStr.toStdString();
             EXPECT_EQ(wellFormedText(inStr), inStr) << c.provider;
         }
     }
@@ -228,8 +225,10 @@ TEST(SqlLiterals, InStrPerDialectIsNeverEmpty)
 TEST(SqlLiterals, ConcatenationAndTables)
 {
     const QStringList parts{QStringLiteral("a"), QStringLiteral("' - '"), QStringLiteral("b")};
-    EXPECT_EQ(controllerFor(kSQLite)->QConcat(parts), "COALESCE( a, '' ) || COALESCE( ' - ', '' ) || COALESCE( b, '' )");
-    EXPECT_EQ(controllerFor(kPostgreSQL)->QConcat(parts), "COALESCE( a, '' ) || COALESCE( ' - ', '' ) || COALESCE( b, '' )");
+    EXPECT_EQ(controllerFor(kSQLite)->QConcat(parts),
+              "COALESCE( a, '' ) || COALESCE( ' - ', '' ) || COALESCE( b, '' )");
+    EXPECT_EQ(controllerFor(kPostgreSQL)->QConcat(parts),
+              "COALESCE( a, '' ) || COALESCE( ' - ', '' ) || COALESCE( b, '' )");
     EXPECT_EQ(controllerFor(kAccess)->QConcat(parts), "a + ' - ' + b");
     EXPECT_EQ(controllerFor(kOracle)->QConcat(parts), "a || ' - ' || b");
 

@@ -9,7 +9,10 @@
 
 namespace {
 
-int sign(int n) { return (n > 0) - (n < 0); }
+int sign(int n)
+{
+    return (n > 0) - (n < 0);
+}
 
 // SQLite's built-in NOCASE: A-Z folded to a-z, then compared byte by byte.
 int asciiNocase(const QByteArray& a, const QByteArray& b)
@@ -62,7 +65,8 @@ TEST(SqliteTextRules, FoldedComparison)
             a += char(character(random));
         for (int n = length(random); n > 0; --n)
             b += char(character(random));
-        ASSERT_EQ(sign(sqliteTextRules::compareFolded(QString::fromLatin1(a), QString::fromLatin1(b))), asciiNocase(a, b))
+        ASSERT_EQ(sign(sqliteTextRules::compareFolded(QString::fromLatin1(a), QString::fromLatin1(b))),
+                  asciiNocase(a, b))
             << a.constData() << " / " << b.constData();
     }
 }

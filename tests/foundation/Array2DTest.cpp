@@ -4,10 +4,10 @@
 
 #include <functional>
 
-#include "support/TestHelpers.h"
 #include "foundation/Array2D.h"
 #include "platform/SystemLocale.h"
 #include "support/ScriptedMessageBox.h"
+#include "support/TestHelpers.h"
 
 namespace {
 
@@ -70,8 +70,10 @@ TEST(TArray2D, BadColumnsAndRowsRaiseTheMethodsCode)
         {"column 10", [](TArray2D& c) { c.setCell(10, 1, "x"); }, 2313, "TArray2D::setCell - column 10 out of range"},
         {"column -1", [](TArray2D& c) { c.setCell(-1, 1, "x"); }, 2313, "TArray2D::setCell - column -1 out of range"},
         {"row -1", [](TArray2D& c) { c.setCell(0, -1, "x"); }, 2313, "TArray2D::setCell - row -1 out of range"},
-        {"read column", [](TArray2D& c) { c.getCell(10, 1); }, 2314, "TArray2D::getCell( 10, 1 ) - column 10 out of range"},
-        {"identifier", [](TArray2D& c) { c.setIdentifier(-2, 1); }, 2303, "TArray2D::setIdentifier - row -2 out of range"},
+        {"read column", [](TArray2D& c) { c.getCell(10, 1); }, 2314,
+         "TArray2D::getCell( 10, 1 ) - column 10 out of range"},
+        {"identifier", [](TArray2D& c) { c.setIdentifier(-2, 1); }, 2303,
+         "TArray2D::setIdentifier - row -2 out of range"},
         {"tag", [](TArray2D& c) { c.setTag(-3, 1); }, 2304, "TArray2D::setTag - row -3 out of range"},
     };
     for (const Case& c : cases) {
@@ -151,20 +153,34 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, TArray2DSort,
     ::testing::Values(
         // Texts ignore letter case; rows with equal keys keep their order.
-        SortCase{"text ascending", TArray2D::sortText, true, {"banana", "Apple", "cherry", "apple"},
+        SortCase{"text ascending",
+                 TArray2D::sortText,
+                 true,
+                 {"banana", "Apple", "cherry", "apple"},
                  {"Apple", "apple", "banana", "cherry"}},
-        SortCase{"text descending", TArray2D::sortText, false, {"banana", "Apple", "cherry", "apple"},
+        SortCase{"text descending",
+                 TArray2D::sortText,
+                 false,
+                 {"banana", "Apple", "cherry", "apple"},
                  {"cherry", "banana", "Apple", "apple"}},
-        SortCase{"number ascending", TArray2D::sortNumber, true, {"10", "9", "-3", "1,234.50", "", "abc"},
+        SortCase{"number ascending",
+                 TArray2D::sortNumber,
+                 true,
+                 {"10", "9", "-3", "1,234.50", "", "abc"},
                  {"-3", "", "abc", "9", "10", "1,234.50"}},
-        SortCase{"number descending", TArray2D::sortNumber, false, {"10", "9", "$2.5", "100"},
-                 {"100", "10", "9", "$2.5"}},
+        SortCase{
+            "number descending", TArray2D::sortNumber, false, {"10", "9", "$2.5", "100"}, {"100", "10", "9", "$2.5"}},
         // Cells that are no date count as the invalid date, before the null (empty) date,
         // and open no message box.
-        SortCase{"date ascending", TArray2D::sortDate, true,
+        SortCase{"date ascending",
+                 TArray2D::sortDate,
+                 true,
                  {"01/05/2026", "not a date", "", "12/31/2025", "2/30/2024", "3/1/1999"},
                  {"not a date", "2/30/2024", "", "3/1/1999", "12/31/2025", "01/05/2026"}},
-        SortCase{"date descending", TArray2D::sortDate, false, {"12/31/2025", "junk", "01/05/2026", "1/1/99999"},
+        SortCase{"date descending",
+                 TArray2D::sortDate,
+                 false,
+                 {"12/31/2025", "junk", "01/05/2026", "1/1/99999"},
                  {"01/05/2026", "12/31/2025", "junk", "1/1/99999"}},
         SortCase{"mixed ascending", TArray2D::sortMixed, true, {"10", "abc", "9", ""}, {"9", "10", "", "abc"}},
         SortCase{"mixed descending", TArray2D::sortMixed, false, {"10", "abc", "9", ""}, {"abc", "", "10", "9"}},

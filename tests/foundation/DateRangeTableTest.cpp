@@ -120,12 +120,14 @@ TEST_F(DateRangeTableTest, DateRangePhrases)
         {"", kNull, day(2026, 1, 5), "on or before 01/05/2026"},
         {"Payments ", kNull, kNull, ""},
         {"Payments ", TDate::zeroDate(), TDate::invalidDate(), ""},
-        {"Payments ", day(2024, 1, 1), day(2024, 12, 31), "Payments Current Year (between January 1 and December 31, 2024)"},
+        {"Payments ", day(2024, 1, 1), day(2024, 12, 31),
+         "Payments Current Year (between January 1 and December 31, 2024)"},
         {"", kNull, day(2024, 5, 15), "Earliest to date (on or before 05/15/2024)"},
         {"", day(2024, 5, 1), day(2024, 5, 15), "Month to date (between May 1 - 15, 2024)"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(TToolbox::dateRangePhrase(QString::fromLatin1(c.prefix), c.start, c.end), QString::fromLatin1(c.phrase))
+        EXPECT_EQ(TToolbox::dateRangePhrase(QString::fromLatin1(c.prefix), c.start, c.end),
+                  QString::fromLatin1(c.phrase))
             << c.phrase;
 
     TSystemLocale dayFirst;

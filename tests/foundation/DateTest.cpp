@@ -120,9 +120,12 @@ TEST_F(DateTest, UnreadableDateWarnsWithTheDateOrder)
         const char* text;
         const char* message;
     } cases[] = {
-        {Order::MDY, " 2/30/2024 ", "Date \"2/30/2024\" is not recognizeable. Please enter dates in the form mm-dd-yy[yy]"},
-        {Order::DMY, "30/2/2024", "Date \"30/2/2024\" is not recognizeable. Please enter dates in the form dd-mm-yy[yy]"},
-        {Order::YMD, "2024/2/30", "Date \"2024/2/30\" is not recognizeable. Please enter dates in the form yy[yy]-mm-dd"},
+        {Order::MDY, " 2/30/2024 ",
+         "Date \"2/30/2024\" is not recognizeable. Please enter dates in the form mm-dd-yy[yy]"},
+        {Order::DMY, "30/2/2024",
+         "Date \"30/2/2024\" is not recognizeable. Please enter dates in the form dd-mm-yy[yy]"},
+        {Order::YMD, "2024/2/30",
+         "Date \"2024/2/30\" is not recognizeable. Please enter dates in the form yy[yy]-mm-dd"},
         {Order::MDY, "feb 30", "Date \"FEB 30\" is not recognizeable. Please enter dates in the form mm-dd-yy[yy]"},
     };
     for (const auto& c : cases) {
@@ -191,12 +194,8 @@ TEST_F(DateTest, EveryLayoutOfOneDate)
 {
     const TDate date(day(2026, 1, 5));  // a Monday
     const char* const expected[] = {
-        "01/05/26",        "01/05/2026",
-        "Jan 5, 2026",     "January 5, 2026",
-        "Mon, Jan 5, 2026", "Monday, January 5, 2026",
-        "1/26",            "26005",
-        "Jan 5",           "260105",
-        "\"1/05/2026\"",   "DATE( '2026-01-05' )",
+        "01/05/26", "01/05/2026", "Jan 5, 2026", "January 5, 2026", "Mon, Jan 5, 2026", "Monday, January 5, 2026",
+        "1/26",     "26005",      "Jan 5",       "260105",          "\"1/05/2026\"",    "DATE( '2026-01-05' )",
         "Jan 26",
     };
     for (int layout = 0; layout <= 12; ++layout)
@@ -246,9 +245,7 @@ TEST_F(DateTest, SentinelsCompareExactlyAndShowNothing)
         bool valid;
         bool set;
     } cases[] = {
-        {TDate::nullDate(), false, false},
-        {TDate::invalidDate(), false, false},
-        {TDate::zeroDate(), true, false},
+        {TDate::nullDate(), false, false},       {TDate::invalidDate(), false, false}, {TDate::zeroDate(), true, false},
         {TDate::nullDate() + 1e-12, true, true},  // only the exact value is the sentinel
         {day(2026, 1, 5), true, true},
     };
@@ -276,8 +273,9 @@ TEST_F(DateTest, DateOrderOutsideTheThreeRaises3202)
         FAIL() << "no exception";
     } catch (const EDateError& e) {
         EXPECT_EQ(e.code(), 3202);
-        EXPECT_EQ(e.message(), QStringLiteral("TDate::asDateString - TDate::asDateString -- "
-                                              "TSystem.instance.getDateOrder is invalid or undefined."));
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("TDate::asDateString - TDate::asDateString -- "
+                                 "TSystem.instance.getDateOrder is invalid or undefined."));
     }
 }
 
@@ -304,9 +302,9 @@ TEST_F(DateTest, IsValidDayAndMonthNames)
     const struct {
         const char* word;
         int month;
-    } names[] = {{"JAN", 1},  {"feb", 2},  {"MARCH", 3}, {"APR", 4}, {"MAY", 5},  {"JUNE", 6}, {"JUNK", 6},
-                 {"JULY", 7}, {"AUG", 8},  {"SEPT", 9},  {"OCT", 10}, {"NOV", 11}, {"DEC", 12}, {"MON", -1},
-                 {"A", -1},   {"JU", -1},  {"", -1},     {"XMAS", -1}};
+    } names[] = {{"JAN", 1},  {"feb", 2},  {"MARCH", 3}, {"APR", 4},  {"MAY", 5},  {"JUNE", 6},
+                 {"JUNK", 6}, {"JULY", 7}, {"AUG", 8},   {"SEPT", 9}, {"OCT", 10}, {"NOV", 11},
+                 {"DEC", 12}, {"MON", -1}, {"A", -1},    {"JU", -1},  {"", -1},    {"XMAS", -1}};
     for (const auto& n : names)
         EXPECT_EQ(TDate::monthFromName(QString::fromLatin1(n.word)), n.month) << n.word;
 }
@@ -347,24 +345,13 @@ TEST_F(DateTest, FromTimeStringReadsTypedTimes)
         const char* text;
         QTime expected;
     } cases[] = {
-        {"12", QTime(12, 0)},
-        {"12 AM", QTime(0, 0)},
-        {"7", QTime(19, 0)},
-        {"10", QTime(10, 0)},
-        {"3:15", QTime(15, 15)},
-        {"9:15", QTime(9, 15)},
-        {"9:15 pm", QTime(21, 15)},
-        {"7:30 am", QTime(7, 30)},
-        {"12:30 pm", QTime(12, 30)},
-        {"14:05:09", QTime(14, 5, 9)},
-        {"2:05:09 PM", QTime(14, 5, 9)},
-        {"14:05:09:50", QTime(14, 5, 9, 50)},
-        {"1430", QTime(14, 30)},
-        {"0800", QTime(8, 0)},
-        {"1200", QTime(12, 0)},
+        {"12", QTime(12, 0)},          {"12 AM", QTime(0, 0)},          {"7", QTime(19, 0)},
+        {"10", QTime(10, 0)},          {"3:15", QTime(15, 15)},         {"9:15", QTime(9, 15)},
+        {"9:15 pm", QTime(21, 15)},    {"7:30 am", QTime(7, 30)},       {"12:30 pm", QTime(12, 30)},
+        {"14:05:09", QTime(14, 5, 9)}, {"2:05:09 PM", QTime(14, 5, 9)}, {"14:05:09:50", QTime(14, 5, 9, 50)},
+        {"1430", QTime(14, 30)},       {"0800", QTime(8, 0)},           {"1200", QTime(12, 0)},
         {"230 PM", QTime(14, 30)},  // a marker typed with hours and minutes together counts
-        {"1200 AM", QTime(0, 0)},
-        {"noon", QTime(10, 20, 30)},  // "N": the current time
+        {"1200 AM", QTime(0, 0)},      {"noon", QTime(10, 20, 30)},  // "N": the current time
     };
     for (const auto& c : cases) {
         TDate date(day(2026, 1, 5));
@@ -386,8 +373,9 @@ TEST_F(DateTest, FromTimeStringRefusesImpossibleTimesWith3205)
             ADD_FAILURE() << "no exception for " << text;
         } catch (const EDateError& e) {
             EXPECT_EQ(e.code(), 3205);
-            EXPECT_EQ(e.message(), QStringLiteral("TDate::fromTimeString - \"") + QString::fromLatin1(text) +
-                                       QStringLiteral("\" is an incorrect or unrecognized time string."));
+            EXPECT_EQ(e.message(),
+                      QStringLiteral("TDate::fromTimeString - \"") + QString::fromLatin1(text) +
+                          QStringLiteral("\" is an incorrect or unrecognized time string."));
         }
         EXPECT_EQ(date.asDateTime(), kNull) << text;  // the value is left as it was
     }
@@ -399,9 +387,15 @@ TEST_F(DateTest, FromMMYYStringGivesTheLastDayOfTheMonth)
         const char* text;
         TDateTime expected;
     } cases[] = {
-        {"2/24", day(2024, 2, 29)}, {"12/25", day(2025, 12, 31)}, {"1/25", day(2025, 1, 31)},
-        {"225", day(2025, 2, 28)},  {"02-1900", day(1900, 2, 28)}, {"11/2031", day(2031, 11, 30)},
-        {"13/24", kInvalid},        {"", kNull},                   {"/", kNull},
+        {"2/24", day(2024, 2, 29)},
+        {"12/25", day(2025, 12, 31)},
+        {"1/25", day(2025, 1, 31)},
+        {"225", day(2025, 2, 28)},
+        {"02-1900", day(1900, 2, 28)},
+        {"11/2031", day(2031, 11, 30)},
+        {"13/24", kInvalid},
+        {"", kNull},
+        {"/", kNull},
     };
     for (const auto& c : cases) {
         TDate date(day(2026, 1, 5));

@@ -6,8 +6,8 @@
 
 #include <ctime>
 
-#include "support/TestHelpers.h"
 #include "foundation/HiresTimer.h"
+#include "support/TestHelpers.h"
 
 namespace {
 

@@ -69,12 +69,9 @@ TEST_F(HtmlHelpTest, CommandsShowTheirPages)
         QString page;  // empty: nothing shown
     };
     const Case cases[] = {
-        {HH_HELP_CONTEXT, 42, page("42.html")},
-        {HH_HELP_CONTEXT, 7, page("index.html")},  // a topic without a page
-        {HH_HELP_CONTEXT, 0, page("index.html")},
-        {HH_DISPLAY_TOPIC, 0, page("index.html")},
-        {HH_DISPLAY_INDEX, 0, page("index.html")},
-        {99, 0, QString()},
+        {HH_HELP_CONTEXT, 42, page("42.html")},    {HH_HELP_CONTEXT, 7, page("index.html")},  // a topic without a page
+        {HH_HELP_CONTEXT, 0, page("index.html")},  {HH_DISPLAY_TOPIC, 0, page("index.html")},
+        {HH_DISPLAY_INDEX, 0, page("index.html")}, {99, 0, QString()},
     };
     for (const Case& c : cases) {
         viewer.shown.clear();

@@ -10,9 +10,9 @@
 #include <QWidget>
 
 #include "foundation/IsXxx.h"
-#include "support/TestHelpers.h"
 #include "platform/Clock.h"
 #include "platform/SystemLocale.h"
+#include "support/TestHelpers.h"
 
 namespace {
 
@@ -21,12 +21,8 @@ TEST(IsXxxTrim, DropsOuterBlanksOnly)
     const struct {
         QString in, out;
     } cases[] = {
-        {"  a  b  ", "a  b"},
-        {"", ""},
-        {" \t\r\n", ""},
-        {QString(QChar(0)) + "x" + QChar(0), "x"},
-        {"\tabc\n", "abc"},
-        {"abc", "abc"},
+        {"  a  b  ", "a  b"}, {"", ""},       {" \t\r\n", ""}, {QString(QChar(0)) + "x" + QChar(0), "x"},
+        {"\tabc\n", "abc"},   {"abc", "abc"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(trim(c.in), c.out) << c.in.toStdString();
@@ -45,7 +41,8 @@ TEST(IsXxxTrimDigits, KeepsDigitsUpToThirtyOne)
     EXPECT_EQ(trimDigits("(555) 123-4567"), "5551234567");
     const QString digits31(31, QLatin1Char('7'));
     EXPECT_EQ(trimDigits(digits31 + "-"), digits31);
-    const EStringTooLongException e = quillory::test::raised<EStringTooLongException>([&] { trimDigits(digits31 + "-8"); });
+    const EStringTooLongException e =
+        quillory::test::raised<EStringTooLongException>([&] { trimDigits(digits31 + "-8"); });
     EXPECT_EQ(e.code(), 4905);
     EXPECT_EQ(e.message(), "IsXXX::trimDigits - string too long");
 }
@@ -56,8 +53,8 @@ TEST(IsXxxDuration, ReadsAndWritesMinutes)
         QString text;
         int minutes;
     } read[] = {
-        {"1:30", 90}, {"1.30", 90}, {"1 : 30", 90}, {"45", 45}, {":05", 5}, {"", 0},
-        {"1h30", -1}, {"-5", -1}, {"1:30:00", -1}, {"99999999999", -1},
+        {"1:30", 90}, {"1.30", 90}, {"1 : 30", 90}, {"45", 45},      {":05", 5},
+        {"", 0},      {"1h30", -1}, {"-5", -1},     {"1:30:00", -1}, {"99999999999", -1},
     };
     for (const auto& c : read)
         EXPECT_EQ(durationFromString(c.text), c.minutes) << c.text.toStdString();
@@ -98,20 +95,11 @@ TEST(IsXxxNumberTests, SignsPointsAndCurrency)
         QString text;
         bool integer, real, currency;
     } cases[] = {
-        {"", false, false, false},
-        {"+", false, false, false},
-        {"-12", true, true, true},
-        {"+7", true, true, true},
-        {"1-2", false, false, false},
-        {"--1", false, false, false},
-        {"1.5", false, true, true},
-        {"-.5", false, true, true},
-        {".", false, false, false},
-        {"1.2.3", false, false, false},
-        {"$1,234.50", false, false, true},
-        {"  $12  ", false, false, true},
-        {"12a", false, false, false},
-        {" 12", false, false, true},
+        {"", false, false, false},      {"+", false, false, false},        {"-12", true, true, true},
+        {"+7", true, true, true},       {"1-2", false, false, false},      {"--1", false, false, false},
+        {"1.5", false, true, true},     {"-.5", false, true, true},        {".", false, false, false},
+        {"1.2.3", false, false, false}, {"$1,234.50", false, false, true}, {"  $12  ", false, false, true},
+        {"12a", false, false, false},   {" 12", false, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
@@ -154,18 +142,9 @@ TEST(IsXxxWholeCharacters, HalvesOfPairsNeverSurvive)
         qsizetype count;
         QString out;
     } cuts[] = {
-        {0, 2, "ab"},
-        {0, 3, "ab"},
-        {0, 4, "ab" + smile},
-        {3, 2, "c"},
-        {3, -1, "cd" + smile},
-        {2, 5, smile + "cd"},
-        {2, 1, ""},
-        {0, 7, "ab" + smile + "cd"},
-        {0, 99, text},
-        {-3, 2, "ab"},
-        {7, 1, ""},
-        {8, 1, ""},
+        {0, 2, "ab"},          {0, 3, "ab"},         {0, 4, "ab" + smile}, {3, 2, "c"},
+        {3, -1, "cd" + smile}, {2, 5, smile + "cd"}, {2, 1, ""},           {0, 7, "ab" + smile + "cd"},
+        {0, 99, text},         {-3, 2, "ab"},        {7, 1, ""},           {8, 1, ""},
     };
     for (const auto& c : cuts) {
         const QString cut = wholeCharacters(text, c.start, c.count);
@@ -255,8 +234,8 @@ TEST(IsXxxCalendar, GregorianMonthsAndDaysOfYear)
     const struct {
         int month, year, days;
     } months[] = {
-        {2, 1900, 28}, {2, 2000, 29}, {2, 2024, 29}, {2, 2023, 28}, {2, 2100, 28},
-        {1, 2023, 31}, {4, 2023, 30}, {12, 2023, 31}, {0, 2023, 0}, {13, 2023, 0},
+        {2, 1900, 28}, {2, 2000, 29}, {2, 2024, 29},  {2, 2023, 28}, {2, 2100, 28},
+        {1, 2023, 31}, {4, 2023, 30}, {12, 2023, 31}, {0, 2023, 0},  {13, 2023, 0},
     };
     for (const auto& c : months)
         EXPECT_EQ(daysInMonth(c.month, c.year), c.days) << c.month << "/" << c.year;
@@ -295,25 +274,16 @@ TEST(IsXxxFormatTime, LayoutsUseTheLocalesSeparatorAndDesignators)
         int hour, minute, second, layout;
         QString text;
     } cases[] = {
-        {14, 5, 9, 0, "2.05 nachm"},
-        {0, 5, 0, 0, "12.05 vorm"},
-        {12, 0, 0, 0, "12.00 nachm"},
-        {14, 5, 9, 1, ".05"},
-        {14, 5, 9, 2, " 205n"},
-        {11, 59, 0, 2, "1159v"},
-        {14, 5, 9, 3, "14.05"},
-        {0, 5, 0, 3, "0.05"},
-        {14, 5, 9, 4, "2.05n"},
-        {14, 5, 9, 5, afternoon5},
-        {0, 5, 0, 5, morning5},
-        {14, 5, 9, 6, "14.05.09"},
-        {7, 5, 9, 6, "07.05.09"},
-        {14, 5, 9, 7, "\"14.05.09\""},
-        {14, 5, 9, 8, "TIME( '14.05.09.000000' )"},
+        {14, 5, 9, 0, "2.05 nachm"}, {0, 5, 0, 0, "12.05 vorm"},    {12, 0, 0, 0, "12.00 nachm"},
+        {14, 5, 9, 1, ".05"},        {14, 5, 9, 2, " 205n"},        {11, 59, 0, 2, "1159v"},
+        {14, 5, 9, 3, "14.05"},      {0, 5, 0, 3, "0.05"},          {14, 5, 9, 4, "2.05n"},
+        {14, 5, 9, 5, afternoon5},   {0, 5, 0, 5, morning5},        {14, 5, 9, 6, "14.05.09"},
+        {7, 5, 9, 6, "07.05.09"},    {14, 5, 9, 7, "\"14.05.09\""}, {14, 5, 9, 8, "TIME( '14.05.09.000000' )"},
         {14, 5, 9, 9, ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(formatTime(c.hour, c.minute, c.second, c.layout), c.text) << "layout " << c.layout << " hour " << c.hour;
+        EXPECT_EQ(formatTime(c.hour, c.minute, c.second, c.layout), c.text)
+            << "layout " << c.layout << " hour " << c.hour;
     TSystemLocale::setOverride(std::nullopt);
 
     TSystemLocale us;

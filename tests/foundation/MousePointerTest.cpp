@@ -4,8 +4,8 @@
 #include <QCursor>
 #include <QGuiApplication>
 
-#include "support/TestHelpers.h"
 #include "foundation/MousePointer.h"
+#include "support/TestHelpers.h"
 
 namespace {
 
@@ -39,7 +39,8 @@ TEST(TMousePointer, RankingIgnoresTheOrderOfRequests)
         {{-3, crArrow, 7}, crArrow},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(TMousePointer::effectiveCursor(c.requests), c.effective) << ::testing::PrintToString(std::vector<int>(c.requests.begin(), c.requests.end()));
+        EXPECT_EQ(TMousePointer::effectiveCursor(c.requests), c.effective)
+            << ::testing::PrintToString(std::vector<int>(c.requests.begin(), c.requests.end()));
 }
 
 TEST(TMousePointer, PopsUndoTheirPushesAndShowTheRankedCursor)

@@ -8,16 +8,16 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <utime.h>
 #include <iostream>
 #include <string>
-#include <utime.h>
 
 #include "foundation/System.h"
 
 namespace {
 
-constexpr char HelperMode[] = "QUILLORY_LOCK_HELPER";      // "hold" or "try"
-constexpr char HelperFolder[] = "QUILLORY_LOCK_FOLDER";    // the runtime folder to share
+constexpr char HelperMode[] = "QUILLORY_LOCK_HELPER";  // "hold" or "try"
+constexpr char HelperFolder[] = "QUILLORY_LOCK_FOLDER";  // the runtime folder to share
 
 // Starts a second copy of this program that takes the lock; answers "held" or
 // "refused" once the copy has tried.

@@ -63,12 +63,9 @@ TEST(TSystem, VersionStringsByDetail)
         const char* text;
     };
     const Case cases[] = {
-        {2, 5, 12, 340, 0, "2"},
-        {2, 5, 12, 340, 1, "2.05"},
-        {2, 5, 12, 340, 2, "2.05.012"},
-        {2, 5, 12, 340, 3, "2.05.012 (Build 340)"},
-        {2, 5, 0, 0, 3, "2.05"},
-        {2, 5, 0, 340, 3, "2.05 (Build 340)"},
+        {2, 5, 12, 340, 0, "2"},        {2, 5, 12, 340, 1, "2.05"},
+        {2, 5, 12, 340, 2, "2.05.012"}, {2, 5, 12, 340, 3, "2.05.012 (Build 340)"},
+        {2, 5, 0, 0, 3, "2.05"},        {2, 5, 0, 340, 3, "2.05 (Build 340)"},
         {1, 10, 3, 0, 2, "1.10.003"},
     };
     for (const Case& c : cases)
@@ -187,8 +184,9 @@ TEST(TSystem, UrlOpensOnlyAllowedAddresses)
         } catch (const ESystemError& e) {
             const QString head = "URL( " + c.document + " ) - ";
             EXPECT_EQ(e.code(), 7224);
-            EXPECT_EQ(e.message(), "TSystem::" + head + "TSystem::" + head + "Error " + QString::number(c.code) + ": "
-                                       + TSystem::shellErrorText(c.code) + "\r\rwhile trying to run program.");
+            EXPECT_EQ(e.message(),
+                      "TSystem::" + head + "TSystem::" + head + "Error " + QString::number(c.code) + ": " +
+                          TSystem::shellErrorText(c.code) + "\r\rwhile trying to run program.");
         }
     }
     EXPECT_EQ(opener.opened.size(), 1);

@@ -9,8 +9,8 @@
 
 #include <sys/stat.h>
 
-#include "support/TestHelpers.h"
 #include "foundation/TextFile.h"
+#include "support/TestHelpers.h"
 
 namespace {
 

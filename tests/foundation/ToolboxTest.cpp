@@ -31,9 +31,8 @@ TEST(ToolboxConversion, Integers)
         QString text;
         int value, leading;
     } cases[] = {
-        {"abc12x7", 12, 12}, {"$1F", 31, 1}, {"#FF", 255, 0}, {"#ff", 0, 0},
-        {"-42", -42, -42},   {"42-", -42, -42}, {"12 34", 12, 12}, {"", 0, 0},
-        {"  007", 7, 7},     {"x", 0, 0},
+        {"abc12x7", 12, 12}, {"$1F", 31, 1},    {"#FF", 255, 0}, {"#ff", 0, 0},   {"-42", -42, -42},
+        {"42-", -42, -42},   {"12 34", 12, 12}, {"", 0, 0},      {"  007", 7, 7}, {"x", 0, 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(TToolbox::toInteger(c.text), c.value) << c.text.toStdString();
@@ -49,9 +48,19 @@ TEST(ToolboxConversion, Reals)
         QString text;
         double value;
     } cases[] = {
-        {"1,234.50", 1234.5}, {"$-3", -3}, {"1.2.3", 3.3}, {"", 0}, {".5", 0.5},
-        {"0.07", 0.07},       {"12", 12},  {"(2.00)", -2}, {"$(1,234.50)", -1234.5}, {"(-2)", -2},
-        {"2 (two)", 2},       {"(2", 2},   {"2)", 2},
+        {"1,234.50", 1234.5},
+        {"$-3", -3},
+        {"1.2.3", 3.3},
+        {"", 0},
+        {".5", 0.5},
+        {"0.07", 0.07},
+        {"12", 12},
+        {"(2.00)", -2},
+        {"$(1,234.50)", -1234.5},
+        {"(-2)", -2},
+        {"2 (two)", 2},
+        {"(2", 2},
+        {"2)", 2},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(TToolbox::toReal(c.text), c.value) << c.text.toStdString();
@@ -65,8 +74,9 @@ TEST(ToolboxConversion, Booleans)
         QString text;
         bool value;
     } cases[] = {
-        {" yes ", true}, {"TRUE", true}, {"1", true}, {"2", true}, {"\tY\r\n", true}, {"YES", true},
-        {"no", false},   {"0", false},   {"maybe", false}, {"", false}, {" \t", false}, {"NO", false}, {"false", false},
+        {" yes ", true}, {"TRUE", true}, {"1", true},      {"2", true},      {"\tY\r\n", true},
+        {"YES", true},   {"no", false},  {"0", false},     {"maybe", false}, {"", false},
+        {" \t", false},  {"NO", false},  {"false", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(TToolbox::toBoolean(c.text), c.value) << c.text.toStdString();
@@ -154,7 +164,8 @@ TEST(ToolboxMoney, FormatsAndReadsBack)
         ASSERT_EQ(TToolbox::toReal(TToolbox::formatCurrency(value)), value) << cents;
     }
 
-    const EToolboxError e = raised<EToolboxError>([] { TToolbox::formatCurrency(std::numeric_limits<double>::quiet_NaN()); });
+    const EToolboxError e =
+        raised<EToolboxError>([] { TToolbox::formatCurrency(std::numeric_limits<double>::quiet_NaN()); });
     EXPECT_EQ(e.code(), 7403);
     EXPECT_TRUE(e.message().startsWith("TToolbox::formatCurrency( float ) - "));
 }
@@ -174,7 +185,8 @@ TEST(ToolboxHtml, EncodesMarkupBlanksAndControlCharacters)
 {
     EXPECT_EQ(TToolbox::HTMLEncode("a<b> & \"c\" 'd'\r\n"),
               "a&lt;b&gt;&#x20;&amp;&#x20;&quot;c&quot;&#x20;&apos;d&apos;&#x0D;&#x0A;");
-    EXPECT_EQ(TToolbox::HTMLEncode(QString(QChar(26)) + QChar(27) + QChar(1)), QStringLiteral("&#x1A;") + QChar(27) + "&#x01;");
+    EXPECT_EQ(TToolbox::HTMLEncode(QString(QChar(26)) + QChar(27) + QChar(1)),
+              QStringLiteral("&#x1A;") + QChar(27) + "&#x01;");
     EXPECT_EQ(TToolbox::HTMLEncode(""), "");
     const QString memo(10000, QLatin1Char('<'));
     EXPECT_EQ(TToolbox::HTMLEncode(memo).size(), 40000);
@@ -188,7 +200,7 @@ TEST(ToolboxHtml, FontsAndStyles)
     EXPECT_EQ(TToolbox::fontFamilyList(0), "");
     EXPECT_EQ(TToolbox::fontFamilyList(16), "");
 
-    const int sizes[][2] = {{6, 1}, {9, 1}, {10, 2}, {11, 3}, {13, 3}, {14, 4}, {16, 4},
+    const int sizes[][2] = {{6, 1},  {9, 1},  {10, 2}, {11, 3}, {13, 3}, {14, 4}, {16, 4},
                             {17, 5}, {21, 5}, {22, 6}, {30, 6}, {31, 7}, {72, 7}};
     for (const auto& s : sizes)
         EXPECT_EQ(TToolbox::htmlFontSize(s[0]), s[1]) << s[0];
@@ -244,9 +256,14 @@ TEST(ToolboxEmail, LettersDigitsAndOneAtSign)
         QString text;
         bool valid;
     } cases[] = {
-        {"john.doe@example.com", true}, {" jane_d-1@mail.example.org ", true}, {"@", true},
-        {"jo hn@example.com", false},   {"john@example@com", false},          {"john.example.com", false},
-        {"john+x@example.com", false},  {"", false},
+        {"john.doe@example.com", true},
+        {" jane_d-1@mail.example.org ", true},
+        {"@", true},
+        {"jo hn@example.com", false},
+        {"john@example@com", false},
+        {"john.example.com", false},
+        {"john+x@example.com", false},
+        {"", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(TToolbox::isValidEmailAddress(c.text), c.valid) << c.text.toStdString();
@@ -268,12 +285,9 @@ TEST(ToolboxDates, YearsBetweenLeavesOutLeapDays)
         TDateTime later, earlier;
         int leapDays;
     } cases[] = {
-        {day(2027, 1, 1), day(2008, 1, 1), 5},
-        {day(2024, 2, 29), day(2024, 1, 1), 0},
-        {day(2024, 3, 1), day(2024, 2, 29), 1},
-        {day(2104, 1, 1), day(2096, 1, 1), 1},
-        {day(2001, 1, 1), day(1899, 1, 1), 25},
-        {day(2008, 1, 1), day(2027, 1, 1), 5},
+        {day(2027, 1, 1), day(2008, 1, 1), 5},  {day(2024, 2, 29), day(2024, 1, 1), 0},
+        {day(2024, 3, 1), day(2024, 2, 29), 1}, {day(2104, 1, 1), day(2096, 1, 1), 1},
+        {day(2001, 1, 1), day(1899, 1, 1), 25}, {day(2008, 1, 1), day(2027, 1, 1), 5},
         {day(2023, 6, 1), day(2023, 1, 1), 0},
     };
     for (const auto& c : cases)
@@ -286,9 +300,9 @@ TEST(ToolboxColors, NamesAndArithmetic)
         TColor color;
         QString name;
     } names[] = {
-        {0, "Black"},          {clMaroon, "Maroon"}, {clRed, "Red"},         {clOlive, "Olive Green"},
-        {clNavy, "Navy Blue"}, {clGray, "Dark Gray"}, {clFuchsia, "Fuchsia"}, {clWhite, "White"},
-        {0x123456, "#123456"}, {0x0A, "#00000A"},    {clBtnFace, "#FF00000F"},
+        {0, "Black"},          {clMaroon, "Maroon"},  {clRed, "Red"},           {clOlive, "Olive Green"},
+        {clNavy, "Navy Blue"}, {clGray, "Dark Gray"}, {clFuchsia, "Fuchsia"},   {clWhite, "White"},
+        {0x123456, "#123456"}, {0x0A, "#00000A"},     {clBtnFace, "#FF00000F"},
     };
     for (const auto& n : names)
         EXPECT_EQ(TToolbox::colorName(n.color), n.name);

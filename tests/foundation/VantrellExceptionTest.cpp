@@ -44,8 +44,7 @@ TEST(TVantrellException, UnitErrorsCarryTheirPrefix)
 
     const ESampleError traced(coded.trace(), 6802, QStringLiteral("openCurrentKey"));
     EXPECT_EQ(traced.message(), "TSample::openCurrentKey");
-    EXPECT_EQ(traced.trace(),
-              (QStringList{"6800 - TSample::ROOT_KEY - boom", "6802 - TSample::openCurrentKey"}));
+    EXPECT_EQ(traced.trace(), (QStringList{"6800 - TSample::ROOT_KEY - boom", "6802 - TSample::openCurrentKey"}));
 
     const ESampleAccessViolation violation(QStringLiteral("restore"), 7);
     EXPECT_EQ(violation.message(), "TSample::restore - access violation");
@@ -99,9 +98,8 @@ TEST(Failure, ThreeNestedReRaisesGiveThreeLinesInnermostFirst)
 {
     try {
         failure::guarded<EOuterError>(3, "outer", [] {
-            failure::guarded<ESampleError>(2, "middle", [] {
-                failure::guarded<ESampleError>(1, "inner", [] { throw std::logic_error("bad"); });
-            });
+            failure::guarded<ESampleError>(
+                2, "middle", [] { failure::guarded<ESampleError>(1, "inner", [] { throw std::logic_error("bad"); }); });
         });
         FAIL();
     } catch (const EOuterError& e) {
@@ -145,7 +143,7 @@ TEST(TVantrellException, ShowPutsTheTraceInAnErrorBoxWithTheCodeAsTopic)
 
 TEST(TfrmMessageDlg, ButtonBitsMapToModalResults)
 {
-    const std::pair<int, int> cases[] = {{mbYes, mrYes},     {mbNo, mrNo},       {mbOK, mrOk},
+    const std::pair<int, int> cases[] = {{mbYes, mrYes},       {mbNo, mrNo},       {mbOK, mrOk},
                                          {mbCancel, mrCancel}, {mbAbort, mrAbort}, {mbRetry, mrRetry},
                                          {mbIgnore, mrIgnore}, {3, mrNone}};
     for (const auto& [bit, result] : cases)

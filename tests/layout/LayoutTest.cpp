@@ -19,7 +19,7 @@ namespace {
 const QString kSourceRoot = QStringLiteral(QUILLORY_SOURCE_DIR "/src");
 
 struct Include {
-    QString file;   // below src/, as written in an include
+    QString file;  // below src/, as written in an include
     int line = 0;
     QString target;  // as written
 };

@@ -26,9 +26,9 @@ protected:
         m_saved = QGuiApplication::palette();
         QPalette p;
         int shade = 10;
-        for (QPalette::ColorRole role : {QPalette::Button, QPalette::Base, QPalette::Text, QPalette::Highlight,
-                                         QPalette::HighlightedText, QPalette::ToolTipBase, QPalette::ButtonText,
-                                         QPalette::Dark, QPalette::Window, QPalette::WindowText}) {
+        for (QPalette::ColorRole role :
+             {QPalette::Button, QPalette::Base, QPalette::Text, QPalette::Highlight, QPalette::HighlightedText,
+              QPalette::ToolTipBase, QPalette::ButtonText, QPalette::Dark, QPalette::Window, QPalette::WindowText}) {
             p.setColor(QPalette::Active, role, QColor(shade, shade + 1, shade + 2));
             shade += 10;
         }

@@ -52,10 +52,11 @@ TEST(SecretStore, KeychainStoresAndReadsBackAPassword)
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
     // The keyring is unlocked with a known test password given on its standard input.
-    const QString script = QStringLiteral(
-                               "printf %s quillory-test-keyring | gnome-keyring-daemon --unlock --components=secrets "
-                               ">/dev/null 2>&1 || exit %1; exec \"$0\" --gtest_filter=SecretStore.KeychainStoresAndReadsBackAPassword")
-                               .arg(kKeyringDidNotStart);
+    const QString script =
+        QStringLiteral(
+            "printf %s quillory-test-keyring | gnome-keyring-daemon --unlock --components=secrets "
+            ">/dev/null 2>&1 || exit %1; exec \"$0\" --gtest_filter=SecretStore.KeychainStoresAndReadsBackAPassword")
+            .arg(kKeyringDidNotStart);
     QProcess child;
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);

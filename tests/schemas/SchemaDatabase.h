@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "data/DataController.h"
-#include "support/DatabaseFixture.h"
 #include "schemas/engine/CreationScript.h"
+#include "support/DatabaseFixture.h"
 
 namespace quillory::test {
 
@@ -105,8 +105,7 @@ protected:
 
 }  // namespace quillory::test
 
-#define QUILLORY_INSTANTIATE_SCHEMA_ENGINES(Suite)                                                        \
-    INSTANTIATE_TEST_SUITE_P(Engines, Suite,                                                              \
-                             ::testing::Values(::quillory::test::Engine::SQLite,                          \
-                                               ::quillory::test::Engine::PostgreSQL),                     \
-                             ::quillory::test::engineParamName)
+#define QUILLORY_INSTANTIATE_SCHEMA_ENGINES(Suite) \
+    INSTANTIATE_TEST_SUITE_P( \
+        Engines, Suite, ::testing::Values(::quillory::test::Engine::SQLite, ::quillory::test::Engine::PostgreSQL), \
+        ::quillory::test::engineParamName)

@@ -43,7 +43,10 @@ inline void PrintTo(Engine engine, std::ostream* out)
     *out << engineName(engine);
 }
 
-inline bool isPostgres(Engine engine) { return engine == Engine::PostgreSQL || engine == Engine::PostgreSQLOdbc; }
+inline bool isPostgres(Engine engine)
+{
+    return engine == Engine::PostgreSQL || engine == Engine::PostgreSQLOdbc;
+}
 
 // One fresh database. Setup statements run through exec() on a private connection of
 // the fixture, never through a data controller.
@@ -115,7 +118,10 @@ public:
         return {};
     }
     // A case-insensitive text column type of this engine.
-    QString textType() const { return isPostgres(m_engine) ? QStringLiteral("citext") : QStringLiteral("TEXT COLLATE NOCASE"); }
+    QString textType() const
+    {
+        return isPostgres(m_engine) ? QStringLiteral("citext") : QStringLiteral("TEXT COLLATE NOCASE");
+    }
 
     // Fills the controller's login values for this database.
     void configure(TDataController& controller) const
@@ -135,7 +141,8 @@ public:
         QSqlQuery query(QSqlDatabase::database(m_setupName, false));
         if (query.exec(sql))
             return true;
-        ADD_FAILURE() << "setup statement failed: " << sql.toStdString() << ": " << query.lastError().text().toStdString();
+        ADD_FAILURE() << "setup statement failed: " << sql.toStdString() << ": "
+                      << query.lastError().text().toStdString();
         return false;
     }
 
@@ -144,7 +151,8 @@ public:
     {
         QSqlQuery query(QSqlDatabase::database(m_setupName, false));
         if (!query.exec(sql) || !query.next()) {
-            ADD_FAILURE() << "setup query failed: " << sql.toStdString() << ": " << query.lastError().text().toStdString();
+            ADD_FAILURE() << "setup query failed: " << sql.toStdString() << ": "
+                          << query.lastError().text().toStdString();
             return {};
         }
         return query.value(0);
@@ -200,7 +208,8 @@ protected:
         try {
             ASSERT_TRUE(dc->open()) << "the controller did not open";
         } catch (const TVantrellException& e) {
-            FAIL() << "the controller did not open: " << e.getTrace().replace(QLatin1Char('\r'), QLatin1Char('\n')).toStdString();
+            FAIL() << "the controller did not open: "
+                   << e.getTrace().replace(QLatin1Char('\r'), QLatin1Char('\n')).toStdString();
         }
     }
 
@@ -223,10 +232,9 @@ inline std::string engineParamName(const ::testing::TestParamInfo<Engine>& info)
 
 }  // namespace quillory::test
 
-#define QUILLORY_INSTANTIATE_ALL_ENGINES(Suite)                                                                  \
-    INSTANTIATE_TEST_SUITE_P(Engines, Suite,                                                                     \
-                             ::testing::Values(::quillory::test::Engine::SQLite,                                 \
-                                               ::quillory::test::Engine::PostgreSQL,                             \
-                                               ::quillory::test::Engine::PostgreSQLOdbc,                         \
-                                               ::quillory::test::Engine::SQLiteOdbc),                            \
-                             ::quillory::test::engineParamName)
+#define QUILLORY_INSTANTIATE_ALL_ENGINES(Suite) \
+    INSTANTIATE_TEST_SUITE_P( \
+        Engines, Suite, \
+        ::testing::Values(::quillory::test::Engine::SQLite, ::quillory::test::Engine::PostgreSQL, \
+                          ::quillory::test::Engine::PostgreSQLOdbc, ::quillory::test::Engine::SQLiteOdbc), \
+        ::quillory::test::engineParamName)

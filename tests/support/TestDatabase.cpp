@@ -15,8 +15,9 @@ bool postgresParams(PostgresParams& params, QString* why)
     params.port = env.value(QStringLiteral("QUILLORY_PG_PORT")).toInt(&ok);
     if (params.host.isEmpty() || params.database.isEmpty() || params.user.isEmpty() || !ok) {
         if (why)
-            *why = QStringLiteral("QUILLORY_PG_HOST, QUILLORY_PG_PORT, QUILLORY_PG_DATABASE and QUILLORY_PG_USER "
-                                  "are not all set; run the tests through ./test.sh");
+            *why = QStringLiteral(
+                "QUILLORY_PG_HOST, QUILLORY_PG_PORT, QUILLORY_PG_DATABASE and QUILLORY_PG_USER "
+                "are not all set; run the tests through ./test.sh");
         return false;
     }
     return true;

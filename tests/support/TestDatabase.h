@@ -20,9 +20,9 @@ bool postgresParams(PostgresParams& params, QString* why = nullptr);
 }  // namespace quillory::test
 
 // Fails the test (it does not skip) when no PostgreSQL server was passed in.
-#define QUILLORY_REQUIRE_POSTGRES(params)                                           \
-    do {                                                                            \
-        QString why_;                                                               \
-        if (!::quillory::test::postgresParams(params, &why_))                       \
+#define QUILLORY_REQUIRE_POSTGRES(params) \
+    do { \
+        QString why_; \
+        if (!::quillory::test::postgresParams(params, &why_)) \
             GTEST_FAIL() << "PostgreSQL test server not available: " << why_.toStdString(); \
     } while (0)

@@ -25,7 +25,8 @@ int main(int argc, char** argv)
     const QByteArray cache = (home.path() + "/cache").toUtf8();
     const QByteArray runtime = (home.path() + "/runtime").toUtf8();
     QDir().mkpath(QString::fromUtf8(runtime));
-    QFile::setPermissions(QString::fromUtf8(runtime), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(QString::fromUtf8(runtime),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     setenv("XDG_CONFIG_HOME", config.constData(), 1);
     setenv("XDG_DATA_HOME", data.constData(), 1);
     setenv("XDG_CACHE_HOME", cache.constData(), 1);

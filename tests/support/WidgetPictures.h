@@ -23,8 +23,8 @@ inline QString goldenPath(const QString& name, const QString& folder)
 // The picture against its golden file: every pixel's channels within `tolerance`, and
 // at most `maxDiffering` pixels beyond it (0 and 0: exact).
 inline ::testing::AssertionResult matchesGolden(const QImage& picture, const QString& name, int tolerance = 0,
-                                               int maxDiffering = 0,
-                                               const QString& folder = QStringLiteral("ui/framework/golden"))
+                                                int maxDiffering = 0,
+                                                const QString& folder = QStringLiteral("ui/framework/golden"))
 {
     const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
     const QString path = goldenPath(name, folder);
@@ -36,12 +36,13 @@ inline ::testing::AssertionResult matchesGolden(const QImage& picture, const QSt
     }
     QImage golden(path);
     if (golden.isNull())
-        return ::testing::AssertionFailure() << "no golden picture " << path.toStdString()
-                                             << " (run with QUILLORY_UPDATE_GOLDEN=1 to write it)";
+        return ::testing::AssertionFailure()
+            << "no golden picture " << path.toStdString() << " (run with QUILLORY_UPDATE_GOLDEN=1 to write it)";
     golden = golden.convertToFormat(QImage::Format_ARGB32);
     if (golden.size() != image.size())
-        return ::testing::AssertionFailure() << name.toStdString() << ": size " << image.width() << "x" << image.height()
-                                             << ", golden " << golden.width() << "x" << golden.height();
+        return ::testing::AssertionFailure()
+            << name.toStdString() << ": size " << image.width() << "x" << image.height() << ", golden "
+            << golden.width() << "x" << golden.height();
     int differing = 0;
     QString first;
     for (int y = 0; y < image.height(); ++y) {

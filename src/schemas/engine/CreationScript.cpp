@@ -11,7 +11,9 @@ QString columnClause(const TColumnDefinition& column, bool primaryKey, TDatabase
     switch (column.type) {
     case ftText:
     case ftMemo: clause += description.textColumn; break;
-    case ftBoolean: clause += description.booleanType + QStringLiteral(" NOT NULL DEFAULT ") + description.falseLiteral; break;
+    case ftBoolean:
+        clause += description.booleanType + QStringLiteral(" NOT NULL DEFAULT ") + description.falseLiteral;
+        break;
     default: clause += TCreationScript::declaredType(column.type, engine); break;
     }
     if (primaryKey)
@@ -33,9 +35,11 @@ QString deliveredLiteral(const TTableDefinition& table, const TDeliveredValue& v
         case ftText:
         case ftMemo:
         case ftDateTime:
-            return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+            return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) +
+                QLatin1Char('\'');
         case ftBoolean: {
-            const bool flag = text.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0 || text == QLatin1String("1");
+            const bool flag =
+                text.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0 || text == QLatin1String("1");
             const TEngineDescription& description = engineDescription(engine);
             return flag ? description.trueLiteral : description.falseLiteral;
         }
@@ -68,21 +72,22 @@ QStringList TCreationScript::tableStatements(const TTableDefinition& table, TDat
     const QString name = QString::fromLatin1(table.tableName);
     QStringList columns;
     for (int field = 0; field < table.fieldCount(); ++field)
-        columns.append(QStringLiteral("    ") + columnClause(table.columns[static_cast<size_t>(field)], field == 0, engine));
-    QStringList statements{QStringLiteral("CREATE TABLE ") + name + QStringLiteral(" (\n") + columns.join(QStringLiteral(",\n"))
-                           + QStringLiteral("\n)")};
+        columns.append(QStringLiteral("    ") +
+                       columnClause(table.columns[static_cast<size_t>(field)], field == 0, engine));
+    QStringList statements{QStringLiteral("CREATE TABLE ") + name + QStringLiteral(" (\n") +
+                           columns.join(QStringLiteral(",\n")) + QStringLiteral("\n)")};
     if (!table.uniqueKey.empty()) {
         QStringList key;
         for (const char* column : table.uniqueKey)
             key.append(QString::fromLatin1(column));
-        statements.append(QStringLiteral("CREATE UNIQUE INDEX ") + name + QLatin1Char('_') + key.join(QLatin1Char('_'))
-                          + QStringLiteral(" ON ") + name + QStringLiteral(" (") + key.join(QStringLiteral(", "))
-                          + QLatin1Char(')'));
+        statements.append(QStringLiteral("CREATE UNIQUE INDEX ") + name + QLatin1Char('_') +
+                          key.join(QLatin1Char('_')) + QStringLiteral(" ON ") + name + QStringLiteral(" (") +
+                          key.join(QStringLiteral(", ")) + QLatin1Char(')'));
     }
     for (const char* column : table.indexedColumns)
-        statements.append(QStringLiteral("CREATE INDEX ") + name + QLatin1Char('_') + QString::fromLatin1(column)
-                          + QStringLiteral(" ON ") + name + QStringLiteral(" (") + QString::fromLatin1(column)
-                          + QLatin1Char(')'));
+        statements.append(QStringLiteral("CREATE INDEX ") + name + QLatin1Char('_') + QString::fromLatin1(column) +
+                          QStringLiteral(" ON ") + name + QStringLiteral(" (") + QString::fromLatin1(column) +
+                          QLatin1Char(')'));
     for (const TDeliveredRow& row : table.deliveredRows) {
         QStringList names;
         QStringList values;
@@ -90,8 +95,9 @@ QStringList TCreationScript::tableStatements(const TTableDefinition& table, TDat
             names.append(QString::fromLatin1(value.column));
             values.append(deliveredLiteral(table, value, engine));
         }
-        statements.append(QStringLiteral("INSERT INTO ") + name + QStringLiteral(" ( ") + names.join(QStringLiteral(", "))
-                          + QStringLiteral(" ) VALUES ( ") + values.join(QStringLiteral(", ")) + QStringLiteral(" )"));
+        statements.append(QStringLiteral("INSERT INTO ") + name + QStringLiteral(" ( ") +
+                          names.join(QStringLiteral(", ")) + QStringLiteral(" ) VALUES ( ") +
+                          values.join(QStringLiteral(", ")) + QStringLiteral(" )"));
     }
     return statements;
 }
@@ -99,9 +105,10 @@ QStringList TCreationScript::tableStatements(const TTableDefinition& table, TDat
 QString TCreationScript::script(TDatabaseEngine engine)
 {
     const bool sqlite = engine == TDatabaseEngine::SQLite;
-    QString text = QStringLiteral("-- The Quillory database on ") + engineDescription(engine).name
-                   + QStringLiteral(".\n-- Written by quillory-dbscript from the table definitions; do not edit by hand.\n\n");
-    text += sqlite ? QStringLiteral("BEGIN TRANSACTION;\n") : QStringLiteral("BEGIN;\n\nCREATE EXTENSION IF NOT EXISTS citext;\n");
+    QString text = QStringLiteral("-- The Quillory database on ") + engineDescription(engine).name +
+        QStringLiteral(".\n-- Written by quillory-dbscript from the table definitions; do not edit by hand.\n\n");
+    text += sqlite ? QStringLiteral("BEGIN TRANSACTION;\n")
+                   : QStringLiteral("BEGIN;\n\nCREATE EXTENSION IF NOT EXISTS citext;\n");
     for (const TTableDefinition* table : TSchemaCatalog::tables() + TSchemaCatalog::storageTables()) {
         text += QLatin1Char('\n');
         for (const QString& statement : tableStatements(*table, engine))
@@ -132,5 +139,6 @@ QStringList TCreationScript::statements(const QString& script)
 
 QString TCreationScript::relativePath(TDatabaseEngine engine)
 {
-    return engine == TDatabaseEngine::SQLite ? QStringLiteral("db/sqlite/create.sql") : QStringLiteral("db/postgres/create.sql");
+    return engine == TDatabaseEngine::SQLite ? QStringLiteral("db/sqlite/create.sql")
+                                             : QStringLiteral("db/postgres/create.sql");
 }

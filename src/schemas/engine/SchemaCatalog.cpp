@@ -10,6 +10,8 @@
 #include "schemas/household/PersonPolicyMatrixSchema.h"
 #include "schemas/household/PersonSchema.h"
 #include "schemas/household/PolicySchema.h"
+#include "schemas/lists/LookupListCatalog.h"
+#include "schemas/lists/PermanentValuesTable.h"
 #include "schemas/providers/ExplanationOfBenefitsDetailsSchema.h"
 #include "schemas/providers/ExplanationOfBenefitsSchema.h"
 #include "schemas/providers/HealthcareProviderAccountSchema.h"
@@ -20,8 +22,6 @@
 #include "schemas/providers/MedicalVisitSchema.h"
 #include "schemas/providers/PaymentDetailsSchema.h"
 #include "schemas/providers/PaymentSchema.h"
-#include "schemas/lists/LookupListCatalog.h"
-#include "schemas/lists/PermanentValuesTable.h"
 #include "schemas/storage/RecordLockTables.h"
 
 namespace {
@@ -40,27 +40,17 @@ const QList<const TTableDefinition*>& TSchemaCatalog::tables()
 {
     static const QList<const TTableDefinition*> tables = withCodeLists({
         // Household, policy and benefit tables.
-        &TPersonSchema::tableDefinition(),
-        &TPolicySchema::tableDefinition(),
-        &TPersonPolicyMatrixSchema::tableDefinition(),
-        &TBenefitsPeriodSchema::tableDefinition(),
-        &TBenefitsPeriodDetailsSchema::tableDefinition(),
-        &TBenefitContactSchema::tableDefinition(),
-        &TClaimSchema::tableDefinition(),
-        &TCasesSchema::tableDefinition(),
-        &TCorrespondenceSchema::tableDefinition(),
+        &TPersonSchema::tableDefinition(), &TPolicySchema::tableDefinition(),
+        &TPersonPolicyMatrixSchema::tableDefinition(), &TBenefitsPeriodSchema::tableDefinition(),
+        &TBenefitsPeriodDetailsSchema::tableDefinition(), &TBenefitContactSchema::tableDefinition(),
+        &TClaimSchema::tableDefinition(), &TCasesSchema::tableDefinition(), &TCorrespondenceSchema::tableDefinition(),
         &TAppealsAndProtestsSchema::tableDefinition(),
         // Providers, visits, bills, EOBs and payments.
-        &THealthcareProviderSchema::tableDefinition(),
-        &THealthcareProviderAccountSchema::tableDefinition(),
-        &TMedicalVisitSchema::tableDefinition(),
-        &TMedicalBillSchema::tableDefinition(),
-        &TMedicalBillDetailsSchema::tableDefinition(),
-        &TExplanationOfBenefitsSchema::tableDefinition(),
-        &TExplanationOfBenefitsDetailsSchema::tableDefinition(),
-        &TMedicalBillToEOBSchema::tableDefinition(),
-        &TPaymentSchema::tableDefinition(),
-        &TPaymentDetailsSchema::tableDefinition(),
+        &THealthcareProviderSchema::tableDefinition(), &THealthcareProviderAccountSchema::tableDefinition(),
+        &TMedicalVisitSchema::tableDefinition(), &TMedicalBillSchema::tableDefinition(),
+        &TMedicalBillDetailsSchema::tableDefinition(), &TExplanationOfBenefitsSchema::tableDefinition(),
+        &TExplanationOfBenefitsDetailsSchema::tableDefinition(), &TMedicalBillToEOBSchema::tableDefinition(),
+        &TPaymentSchema::tableDefinition(), &TPaymentDetailsSchema::tableDefinition(),
         // The code lists follow here.
     });
     return tables;

@@ -29,7 +29,7 @@ struct TColumnDefinition {
     const char* name;
     TFieldType type;
     int length;
-    const char* caption;     // "" none, "@@" internal column
+    const char* caption;  // "" none, "@@" internal column
     const char* foreignKey;  // "" none
     bool required;
     const char* defaultValue;
@@ -104,14 +104,14 @@ struct TTableDefinition {
 
 // --- Error classes of a unit ---
 
-#define QUILLORY_SCHEMA_ERRORS_COMMON(Table)                                                              \
-    QUILLORY_UNIT_ERROR(E##Table##SchemaError, "T" #Table "Schema::");                                     \
+#define QUILLORY_SCHEMA_ERRORS_COMMON(Table) \
+    QUILLORY_UNIT_ERROR(E##Table##SchemaError, "T" #Table "Schema::"); \
     QUILLORY_UNIT_SUBERROR(E##Table##SchemaInvalidConversionError, E##Table##SchemaError, " - invalid conversion"); \
     QUILLORY_UNIT_SUBERROR(E##Table##SchemaInvalidFieldNumberError, E##Table##SchemaError, " - invalid field number")
 
 // A table with a text or memo column.
-#define QUILLORY_SCHEMA_ERRORS(Table)                                                                      \
-    QUILLORY_SCHEMA_ERRORS_COMMON(Table);                                                                  \
+#define QUILLORY_SCHEMA_ERRORS(Table) \
+    QUILLORY_SCHEMA_ERRORS_COMMON(Table); \
     QUILLORY_UNIT_SUBERROR(E##Table##SchemaAccessViolationError, E##Table##SchemaError, " - access violation")
 
 // A table without text and memo columns has no access-violation class.
@@ -154,9 +154,9 @@ const TSchemaErrors* schemaErrors()
     return &errors;
 }
 
-#define QUILLORY_SCHEMA_RAISER(Table)                                                                      \
-    schemaErrors<E##Table##SchemaError, E##Table##SchemaAccessViolationError,                              \
-                 E##Table##SchemaInvalidConversionError, E##Table##SchemaInvalidFieldNumberError>()
-#define QUILLORY_SCHEMA_RAISER_NO_TEXT(Table)                                                              \
-    schemaErrors<E##Table##SchemaError, void, E##Table##SchemaInvalidConversionError,                      \
+#define QUILLORY_SCHEMA_RAISER(Table) \
+    schemaErrors<E##Table##SchemaError, E##Table##SchemaAccessViolationError, E##Table##SchemaInvalidConversionError, \
+                 E##Table##SchemaInvalidFieldNumberError>()
+#define QUILLORY_SCHEMA_RAISER_NO_TEXT(Table) \
+    schemaErrors<E##Table##SchemaError, void, E##Table##SchemaInvalidConversionError, \
                  E##Table##SchemaInvalidFieldNumberError>()

@@ -11,9 +11,9 @@
 #include "data/DataController.h"
 #include "data/KeyGenerator.h"
 #include "data/LiteQuery.h"
+#include "foundation/ComboTargets.h"
 #include "foundation/Date.h"
 #include "foundation/Toolbox.h"
-#include "foundation/ComboTargets.h"
 
 namespace {
 
@@ -76,8 +76,8 @@ QString monthDayYear(TDateTime value)
 int roundHalfEven(double value, bool& ok)
 {
     const double rounded = std::nearbyint(value);
-    ok = std::isfinite(rounded) && rounded >= std::numeric_limits<int>::min()
-         && rounded <= std::numeric_limits<int>::max();
+    ok = std::isfinite(rounded) && rounded >= std::numeric_limits<int>::min() &&
+        rounded <= std::numeric_limits<int>::max();
     return ok ? static_cast<int>(rounded) : 0;
 }
 
@@ -182,8 +182,7 @@ QString TTableSchema::literal(const TFieldValue& value, TFieldType type) const
     case ftSmallInt: return dc->QInt(std::get<qint32>(value));
     case ftFloat:
     case ftMoney: return dc->QDbl(std::get<double>(value));
-    case ftDateTime:
-        return dc->QTimestamp(isSqlNull(value, type) ? TDate::nullDate() : std::get<double>(value));
+    case ftDateTime: return dc->QTimestamp(isSqlNull(value, type) ? TDate::nullDate() : std::get<double>(value));
     case ftBoolean: return dc->QBool(std::get<bool>(value));
     case ftText:
     case ftMemo: return dc->Q(std::get<QString>(value));
@@ -508,9 +507,9 @@ void TTableSchema::setFieldValue(int field, int value)
 {
     checkField(field, "setFieldValue( Longint )", eoSetLongint);
     if (column(field).type == ftDateTime && !isCalendarSerial(value))
-        raiseInvalidConversion(QStringLiteral("setFieldValue( ") + QString::fromLatin1(column(field).name)
-                                   + QStringLiteral(", Longint )"),
-                               eoDateTimeConversion);
+        raiseInvalidConversion(
+            QStringLiteral("setFieldValue( ") + QString::fromLatin1(column(field).name) + QStringLiteral(", Longint )"),
+            eoDateTimeConversion);
     currentRecord("setFieldValue( Longint )", eoSetLongint);
     switch (column(field).type) {
     case ftInteger:
@@ -545,13 +544,13 @@ void TTableSchema::setFieldValueDateTime(int field, TDateTime value)
     checkField(field, "setFieldValueDateTime", eoSetDateTime);
     const TFieldType type = column(field).type;
     if (type != ftDateTime && !isTextType(type))
-        raiseInvalidConversion(QStringLiteral("setFieldValueDateTime( ") + QString::fromLatin1(column(field).name)
-                                   + QStringLiteral(", TDateTime )"),
+        raiseInvalidConversion(QStringLiteral("setFieldValueDateTime( ") + QString::fromLatin1(column(field).name) +
+                                   QStringLiteral(", TDateTime )"),
                                eoDateTimeConversion);
     // A day outside the calendar (or not a number) has no date to store or to show.
     if (!isCalendarSerial(value))
-        raiseInvalidConversion(QStringLiteral("setFieldValueDateTime( ") + QString::fromLatin1(column(field).name)
-                                   + QStringLiteral(", TDateTime )"),
+        raiseInvalidConversion(QStringLiteral("setFieldValueDateTime( ") + QString::fromLatin1(column(field).name) +
+                                   QStringLiteral(", TDateTime )"),
                                eoDateTimeConversion);
     currentRecord("setFieldValueDateTime", eoSetDateTime);
     if (type == ftDateTime)
@@ -564,8 +563,8 @@ void TTableSchema::setFieldValue(int field, double value)
 {
     checkField(field, "setFieldValue( Double )", eoSetDouble);
     const TFieldType type = column(field).type;
-    const QString refusal = QStringLiteral("setFieldValue( ") + QString::fromLatin1(column(field).name)
-                            + QStringLiteral(", Double )");
+    const QString refusal =
+        QStringLiteral("setFieldValue( ") + QString::fromLatin1(column(field).name) + QStringLiteral(", Double )");
     if (type == ftBoolean || (type == ftDateTime && !isCalendarSerial(value)))
         raiseInvalidConversion(refusal, eoDoubleConversion);
     currentRecord("setFieldValue( Double )", eoSetDouble);
@@ -593,9 +592,9 @@ void TTableSchema::setFieldValue(int field, bool value)
     checkField(field, "setFieldValue( Boolean )", eoSetBoolean);
     const TFieldType type = column(field).type;
     if (!isIntegerType(type) && type != ftBoolean)
-        raiseInvalidConversion(QStringLiteral("setFieldValue( ") + QString::fromLatin1(column(field).name)
-                                   + QStringLiteral(", Boolean )"),
-                               eoBooleanConversion);
+        raiseInvalidConversion(
+            QStringLiteral("setFieldValue( ") + QString::fromLatin1(column(field).name) + QStringLiteral(", Boolean )"),
+            eoBooleanConversion);
     currentRecord("setFieldValue( Boolean )", eoSetBoolean);
     if (type == ftBoolean)
         setCell(field, value);
@@ -638,7 +637,8 @@ int TTableSchema::getFieldIntegerValue(int field) const
 {
     if (field < 0 || field >= m_fieldCount || !isIntegerType(column(field).type))
         raiseError(QStringLiteral("getFieldIntegerValue( %1 ) - Field is not numeric.").arg(field), eoNotNumeric);
-    return std::get<qint32>(currentRecord("getFieldIntegerValue", eoNotNumeric).cells[static_cast<size_t>(field)].value);
+    return std::get<qint32>(
+        currentRecord("getFieldIntegerValue", eoNotNumeric).cells[static_cast<size_t>(field)].value);
 }
 
 void TTableSchema::getRecordValues(QStringList& values) const
@@ -719,7 +719,9 @@ bool TTableSchema::moveTo(int field, const QString& value)
     return wrapped(eoMoveTo, "moveTo", [&] {
         const bool comparable = field >= 0 && field < m_fieldCount && isTextType(column(field).type);
         for (bool found = first(); found; found = next())
-            if (comparable && std::get<QString>(m_records[static_cast<size_t>(m_cursor)].cells[static_cast<size_t>(field)].value) == value)
+            if (comparable &&
+                std::get<QString>(m_records[static_cast<size_t>(m_cursor)].cells[static_cast<size_t>(field)].value) ==
+                    value)
                 return true;
         return false;
     });
@@ -729,7 +731,8 @@ bool TTableSchema::locate(int field, int value)
 {
     const bool comparable = field >= 0 && field < m_fieldCount && isIntegerType(column(field).type);
     for (bool found = first(); found; found = next())
-        if (comparable && std::get<qint32>(m_records[static_cast<size_t>(m_cursor)].cells[static_cast<size_t>(field)].value) == value)
+        if (comparable &&
+            std::get<qint32>(m_records[static_cast<size_t>(m_cursor)].cells[static_cast<size_t>(field)].value) == value)
             return true;
     return false;
 }
@@ -875,8 +878,8 @@ QString TTableSchema::betweenUpperBound(int field) const
         if (ok)
             return serial == std::trunc(serial) ? dc->QDate(serial) : dc->QTimestamp(serial);
     }
-    raiseError(QStringLiteral("buildWhereClause - the upper bound \"") + text + QStringLiteral("\" of ")
-                   + QString::fromLatin1(col.name) + QStringLiteral(" is no value of the column"),
+    raiseError(QStringLiteral("buildWhereClause - the upper bound \"") + text + QStringLiteral("\" of ") +
+                   QString::fromLatin1(col.name) + QStringLiteral(" is no value of the column"),
                eoSearchSetting);
 }
 
@@ -900,13 +903,15 @@ QString TTableSchema::buildWhereClause()
         } else if (isIntegerType(col.type) || isRealType(col.type) || col.type == ftDateTime) {
             if (op == soBetween) {
                 const QString lower = col.type == ftDateTime
-                                          ? dc->QDate(isSqlNull(value, col.type) ? TDate::nullDate() : std::get<double>(value))
-                                          : literal(value, col.type);
-                appendCondition(where, QStringLiteral("( ") + name + QStringLiteral(" >= ") + lower
-                                           + QStringLiteral(" ) AND ( ") + name + QStringLiteral(" <= ")
-                                           + betweenUpperBound(field) + QStringLiteral(" )"));
+                    ? dc->QDate(isSqlNull(value, col.type) ? TDate::nullDate() : std::get<double>(value))
+                    : literal(value, col.type);
+                appendCondition(where,
+                                QStringLiteral("( ") + name + QStringLiteral(" >= ") + lower +
+                                    QStringLiteral(" ) AND ( ") + name + QStringLiteral(" <= ") +
+                                    betweenUpperBound(field) + QStringLiteral(" )"));
             } else if (!comparison.isEmpty() && !isSqlNull(value, col.type)) {
-                appendCondition(where, name + QLatin1Char(' ') + comparison + QLatin1Char(' ') + literal(value, col.type));
+                appendCondition(where,
+                                name + QLatin1Char(' ') + comparison + QLatin1Char(' ') + literal(value, col.type));
             }
         } else if (isTextType(col.type)) {
             const QString& text = std::get<QString>(value);
@@ -922,8 +927,8 @@ QString TTableSchema::buildWhereClause()
             }
         } else if (col.type == ftBoolean && (op == soEqual || op == soNotEqual)) {
             const bool differsFromFalse = std::get<bool>(value) == (op == soEqual);
-            appendCondition(where, name + (differsFromFalse ? QStringLiteral(" <> ") : QStringLiteral(" = "))
-                                       + dc->QBool(false));
+            appendCondition(
+                where, name + (differsFromFalse ? QStringLiteral(" <> ") : QStringLiteral(" = ")) + dc->QBool(false));
         }
     }
     if (!where.isEmpty())
@@ -936,8 +941,8 @@ QString TTableSchema::selectText() const
     QStringList names;
     for (const TColumnDefinition& col : m_definition.columns)
         names.append(QString::fromLatin1(col.name));
-    return QStringLiteral("SELECT ") + names.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
-           + dataController()->QTable(m_tableName);
+    return QStringLiteral("SELECT ") + names.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+        dataController()->QTable(m_tableName);
 }
 
 bool TTableSchema::restore()
@@ -947,7 +952,8 @@ bool TTableSchema::restore()
         TDataController* dc = dataController();
         const QString where = buildWhereClause();
         releaseVector();
-        const int counted = TLiteQuery::singleLongDC(dc, QStringLiteral("SELECT COUNT(*) FROM ") + dc->QTable(m_tableName) + where);
+        const int counted =
+            TLiteQuery::singleLongDC(dc, QStringLiteral("SELECT COUNT(*) FROM ") + dc->QTable(m_tableName) + where);
         QString select = selectText() + where;
         // Outside the Access dialect, "the database's order" is the order of the keys.
         if (dc->getDialect() != sdAccess) {
@@ -1018,13 +1024,13 @@ bool TTableSchema::storeRecord(int index)
         written = insertRecord(record);
     } else {
         TDataController* dc = dataController();
-        QString sql = QStringLiteral("UPDATE ") + dc->QTable(m_tableName) + QStringLiteral(" SET Identifier = ")
-                      + literal(record.cells[0].value, column(0).type);
+        QString sql = QStringLiteral("UPDATE ") + dc->QTable(m_tableName) + QStringLiteral(" SET Identifier = ") +
+            literal(record.cells[0].value, column(0).type);
         for (int field = 1; field < m_fieldCount; ++field)
-            sql += QStringLiteral(", ") + QString::fromLatin1(column(field).name) + QStringLiteral(" = ")
-                   + literal(record.cells[static_cast<size_t>(field)].value, column(field).type);
-        sql += QStringLiteral(" WHERE ( Identifier = ") + dc->QInt(std::get<qint32>(record.cells[0].value))
-               + QStringLiteral(" ) ");
+            sql += QStringLiteral(", ") + QString::fromLatin1(column(field).name) + QStringLiteral(" = ") +
+                literal(record.cells[static_cast<size_t>(field)].value, column(field).type);
+        sql += QStringLiteral(" WHERE ( Identifier = ") + dc->QInt(std::get<qint32>(record.cells[0].value)) +
+            QStringLiteral(" ) ");
         written = !dc->actionQuery(sql);
     }
     // The marks go only with a statement that succeeded: a failed one is written again.
@@ -1054,8 +1060,8 @@ bool TTableSchema::insertRecord(TRecord& record)
             names.append(QString::fromLatin1(column(field).name));
             literals.append(literal(value, column(field).type));
         }
-        return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" ( ") + names.join(QStringLiteral(", "))
-               + QStringLiteral(" ) VALUES ( ") + literals.join(QStringLiteral(", ")) + QStringLiteral(" )");
+        return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" ( ") + names.join(QStringLiteral(", ")) +
+            QStringLiteral(" ) VALUES ( ") + literals.join(QStringLiteral(", ")) + QStringLiteral(" )");
     };
     const int given = std::get<qint32>(record.cells[0].value);
     if (given != -1)
@@ -1091,9 +1097,9 @@ bool TTableSchema::deleteByID()
     return wrapped(eoDeleteByID, "deleteByID", [&] {
         const qint32 identifier = std::get<qint32>(currentRecord("deleteByID", eoDeleteByID).cells[0].value);
         TDataController* dc = dataController();
-        const bool failed = dc->actionQuery(QStringLiteral("DELETE FROM ") + dc->QTable(m_tableName)
-                                            + QStringLiteral(" WHERE ( Identifier = ") + dc->QInt(identifier)
-                                            + QStringLiteral(" ) "));
+        const bool failed =
+            dc->actionQuery(QStringLiteral("DELETE FROM ") + dc->QTable(m_tableName) +
+                            QStringLiteral(" WHERE ( Identifier = ") + dc->QInt(identifier) + QStringLiteral(" ) "));
         return !failed && dc->getRowsAffected() > 0;
     });
 }

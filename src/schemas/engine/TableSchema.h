@@ -43,14 +43,42 @@ public:
     // upper bound is no value of the column); 27 also answers an operation on the
     // current record when there is none.
     enum ErrorOffset : int {
-        eoReleaseVector = 0, eoAllocateVector = 1, eoSort = 2, eoGetRecordValues = 3, eoReset = 4,
-        eoReuse = 5, eoMoveTo = 6, eoStore = 7, eoDelete = 8, eoDeleteByID = 9, eoMakenull = 10,
-        eoSearchSetting = 11, eoSetLongint = 12, eoSetString = 13, eoDateTimeConversion = 14,
-        eoSetDateTime = 15, eoDoubleConversion = 16, eoSetDouble = 17, eoIsFieldRequired = 18,
-        eoGetFieldNumber = 19, eoGetFieldDescription = 20, eoGetFieldName = 21, eoIsNull = 22,
-        eoGetFieldValue = 23, eoGetFieldType = 24, eoGetDefaultValue = 25, eoGetFieldLength = 26,
-        eoAccessViolation = 27, eoNotNumeric = 28, eoGetForeignKeyTable = 29, eoIsPrimaryKey = 30,
-        eoRestoreTraced = 31, eoRestore = 32, eoDeleteAll = 33, eoBooleanConversion = 34, eoSetBoolean = 35,
+        eoReleaseVector = 0,
+        eoAllocateVector = 1,
+        eoSort = 2,
+        eoGetRecordValues = 3,
+        eoReset = 4,
+        eoReuse = 5,
+        eoMoveTo = 6,
+        eoStore = 7,
+        eoDelete = 8,
+        eoDeleteByID = 9,
+        eoMakenull = 10,
+        eoSearchSetting = 11,
+        eoSetLongint = 12,
+        eoSetString = 13,
+        eoDateTimeConversion = 14,
+        eoSetDateTime = 15,
+        eoDoubleConversion = 16,
+        eoSetDouble = 17,
+        eoIsFieldRequired = 18,
+        eoGetFieldNumber = 19,
+        eoGetFieldDescription = 20,
+        eoGetFieldName = 21,
+        eoIsNull = 22,
+        eoGetFieldValue = 23,
+        eoGetFieldType = 24,
+        eoGetDefaultValue = 25,
+        eoGetFieldLength = 26,
+        eoAccessViolation = 27,
+        eoNotNumeric = 28,
+        eoGetForeignKeyTable = 29,
+        eoIsPrimaryKey = 30,
+        eoRestoreTraced = 31,
+        eoRestore = 32,
+        eoDeleteAll = 33,
+        eoBooleanConversion = 34,
+        eoSetBoolean = 35,
     };
 
     TTableSchema(const TTableDefinition& definition, TDataController* controller);
@@ -226,21 +254,30 @@ private:
 #define QUILLORY_SET_Text setTextValue
 #define QUILLORY_SET_Memo setTextValue
 
-#define QUILLORY_COLUMN_ACCESSORS(Name, Type, ...)                                                 \
-    QUILLORY_VALUE_TYPE_##Type get##Name() const { return QUILLORY_GET_##Type(f##Name); }         \
-    void set##Name(QUILLORY_PARAM_TYPE_##Type value) { QUILLORY_SET_##Type(f##Name, value); }
+#define QUILLORY_COLUMN_ACCESSORS(Name, Type, ...) \
+    QUILLORY_VALUE_TYPE_##Type get##Name() const \
+    { \
+        return QUILLORY_GET_##Type(f##Name); \
+    } \
+    void set##Name(QUILLORY_PARAM_TYPE_##Type value) \
+    { \
+        QUILLORY_SET_##Type(f##Name, value); \
+    }
 
 // The class body of a table schema: the field numbers (fIdentifier ...), the
 // constructors (Create, CreateDC), clone, the definition and one getter and setter per
 // column. The unit's .cpp adds QUILLORY_TABLE_SCHEMA_IMPL(Class).
-#define QUILLORY_TABLE_SCHEMA(Class, COLUMNS)                                                      \
-public:                                                                                            \
-    enum Field : int { COLUMNS(QUILLORY_FIELD_ENUMERATOR) FieldCount };                            \
-    explicit Class(TDataController* controller = nullptr);                                         \
-    static const TTableDefinition& tableDefinition();                                              \
-    std::unique_ptr<TSchema> clone() const override;                                               \
+#define QUILLORY_TABLE_SCHEMA(Class, COLUMNS) \
+public: \
+    enum Field : int { COLUMNS(QUILLORY_FIELD_ENUMERATOR) FieldCount }; \
+    explicit Class(TDataController* controller = nullptr); \
+    static const TTableDefinition& tableDefinition(); \
+    std::unique_ptr<TSchema> clone() const override; \
     COLUMNS(QUILLORY_COLUMN_ACCESSORS)
 
-#define QUILLORY_TABLE_SCHEMA_IMPL(Class)                                                          \
-    Class::Class(TDataController* controller) : TTableSchema(tableDefinition(), controller) {}     \
-    std::unique_ptr<TSchema> Class::clone() const { return std::make_unique<Class>(dataController()); }
+#define QUILLORY_TABLE_SCHEMA_IMPL(Class) \
+    Class::Class(TDataController* controller) : TTableSchema(tableDefinition(), controller) {} \
+    std::unique_ptr<TSchema> Class::clone() const \
+    { \
+        return std::make_unique<Class>(dataController()); \
+    }

@@ -15,7 +15,9 @@ const TTableDefinition& TAppealsAndProtestsSchema::tableDefinition()
         12000,
         kColumns,
         QUILLORY_SCHEMA_RAISER(AppealsAndProtests),
-        [](TDataController* controller) -> std::unique_ptr<TSchema> { return std::make_unique<TAppealsAndProtestsSchema>(controller); },
+        [](TDataController* controller) -> std::unique_ptr<TSchema> {
+            return std::make_unique<TAppealsAndProtestsSchema>(controller);
+        },
         kIndexedColumns,
         {},
     };

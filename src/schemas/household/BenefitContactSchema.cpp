@@ -15,7 +15,9 @@ const TTableDefinition& TBenefitContactSchema::tableDefinition()
         12100,
         kColumns,
         QUILLORY_SCHEMA_RAISER(BenefitContact),
-        [](TDataController* controller) -> std::unique_ptr<TSchema> { return std::make_unique<TBenefitContactSchema>(controller); },
+        [](TDataController* controller) -> std::unique_ptr<TSchema> {
+            return std::make_unique<TBenefitContactSchema>(controller);
+        },
         kIndexedColumns,
         {},
     };

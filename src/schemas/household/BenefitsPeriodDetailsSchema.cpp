@@ -15,7 +15,9 @@ const TTableDefinition& TBenefitsPeriodDetailsSchema::tableDefinition()
         12200,
         kColumns,
         QUILLORY_SCHEMA_RAISER_NO_TEXT(BenefitsPeriodDetails),
-        [](TDataController* controller) -> std::unique_ptr<TSchema> { return std::make_unique<TBenefitsPeriodDetailsSchema>(controller); },
+        [](TDataController* controller) -> std::unique_ptr<TSchema> {
+            return std::make_unique<TBenefitsPeriodDetailsSchema>(controller);
+        },
         kIndexedColumns,
         {},
     };

@@ -15,7 +15,9 @@ const TTableDefinition& TBenefitsPeriodSchema::tableDefinition()
         12150,
         kColumns,
         QUILLORY_SCHEMA_RAISER(BenefitsPeriod),
-        [](TDataController* controller) -> std::unique_ptr<TSchema> { return std::make_unique<TBenefitsPeriodSchema>(controller); },
+        [](TDataController* controller) -> std::unique_ptr<TSchema> {
+            return std::make_unique<TBenefitsPeriodSchema>(controller);
+        },
         kIndexedColumns,
         {},
     };

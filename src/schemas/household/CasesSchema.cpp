@@ -15,7 +15,9 @@ const TTableDefinition& TCasesSchema::tableDefinition()
         12250,
         kColumns,
         QUILLORY_SCHEMA_RAISER(Cases),
-        [](TDataController* controller) -> std::unique_ptr<TSchema> { return std::make_unique<TCasesSchema>(controller); },
+        [](TDataController* controller) -> std::unique_ptr<TSchema> {
+            return std::make_unique<TCasesSchema>(controller);
+        },
         kIndexedColumns,
         {},
     };

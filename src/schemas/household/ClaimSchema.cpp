@@ -15,7 +15,9 @@ const TTableDefinition& TClaimSchema::tableDefinition()
         12300,
         kColumns,
         QUILLORY_SCHEMA_RAISER(Claim),
-        [](TDataController* controller) -> std::unique_ptr<TSchema> { return std::make_unique<TClaimSchema>(controller); },
+        [](TDataController* controller) -> std::unique_ptr<TSchema> {
+            return std::make_unique<TClaimSchema>(controller);
+        },
         kIndexedColumns,
         {},
     };

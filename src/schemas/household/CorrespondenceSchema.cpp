@@ -15,7 +15,9 @@ const TTableDefinition& TCorrespondenceSchema::tableDefinition()
         12300,
         kColumns,
         QUILLORY_SCHEMA_RAISER(Correspondence),
-        [](TDataController* controller) -> std::unique_ptr<TSchema> { return std::make_unique<TCorrespondenceSchema>(controller); },
+        [](TDataController* controller) -> std::unique_ptr<TSchema> {
+            return std::make_unique<TCorrespondenceSchema>(controller);
+        },
         kIndexedColumns,
         {},
     };

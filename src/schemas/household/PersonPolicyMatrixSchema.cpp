@@ -15,7 +15,9 @@ const TTableDefinition& TPersonPolicyMatrixSchema::tableDefinition()
         13850,
         kColumns,
         QUILLORY_SCHEMA_RAISER_NO_TEXT(PersonPolicyMatrix),
-        [](TDataController* controller) -> std::unique_ptr<TSchema> { return std::make_unique<TPersonPolicyMatrixSchema>(controller); },
+        [](TDataController* controller) -> std::unique_ptr<TSchema> {
+            return std::make_unique<TPersonPolicyMatrixSchema>(controller);
+        },
         kIndexedColumns,
         {},
     };

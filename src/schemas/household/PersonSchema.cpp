@@ -19,7 +19,9 @@ const TTableDefinition& TPersonSchema::tableDefinition()
         13800,
         kColumns,
         QUILLORY_SCHEMA_RAISER(Person),
-        [](TDataController* controller) -> std::unique_ptr<TSchema> { return std::make_unique<TPersonSchema>(controller); },
+        [](TDataController* controller) -> std::unique_ptr<TSchema> {
+            return std::make_unique<TPersonSchema>(controller);
+        },
         {},
         kDeliveredRows,
     };

@@ -17,7 +17,9 @@ const TTableDefinition& TPolicySchema::tableDefinition()
         13850,
         kColumns,
         QUILLORY_SCHEMA_RAISER(Policy),
-        [](TDataController* controller) -> std::unique_ptr<TSchema> { return std::make_unique<TPolicySchema>(controller); },
+        [](TDataController* controller) -> std::unique_ptr<TSchema> {
+            return std::make_unique<TPolicySchema>(controller);
+        },
         kIndexedColumns,
         {},
     };

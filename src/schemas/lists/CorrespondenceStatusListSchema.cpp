@@ -4,10 +4,8 @@ namespace {
 
 // The rows a new database holds.
 const TListRow kRows[] = {
-    {.identifier = 1, .description = "Sent, Awaiting Reply"},
-    {.identifier = 2, .description = "Reply Received"},
-    {.identifier = 3, .description = "Follow-Up Needed"},
-    {.identifier = 4, .description = "Resolved"},
+    {.identifier = 1, .description = "Sent, Awaiting Reply"}, {.identifier = 2, .description = "Reply Received"},
+    {.identifier = 3, .description = "Follow-Up Needed"},     {.identifier = 4, .description = "Resolved"},
     {.identifier = 5, .description = "Unresolved"},
 };
 

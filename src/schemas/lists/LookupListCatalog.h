@@ -8,8 +8,8 @@
 
 struct TLookupList {
     const TTableDefinition* definition;
-    const char* windowTitle;     // the caption of the list's record window
-    bool resetDeletesUserRows;   // Reset Database deletes the rows whose OEM is false
+    const char* windowTitle;  // the caption of the list's record window
+    bool resetDeletesUserRows;  // Reset Database deletes the rows whose OEM is false
 };
 
 class TLookupListCatalog {

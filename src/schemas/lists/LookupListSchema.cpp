@@ -32,7 +32,8 @@ void TLookupListSchema::setFieldValue(int field, const QString& value)
     TTableSchema::setFieldValue(field, value.isEmpty() ? -1.0 : TToolbox::toReal(value));
 }
 
-std::span<const TDeliveredRow> deliveredListRows(std::span<const TColumnDefinition> columns, std::span<const TListRow> rows)
+std::span<const TDeliveredRow> deliveredListRows(std::span<const TColumnDefinition> columns,
+                                                 std::span<const TListRow> rows)
 {
     // Every list's rows, built once with its definition.
     static std::deque<std::string> numbers;

@@ -31,13 +31,14 @@ struct TListRow {
     // A row whose Identifier the program relies on: the user cannot change or delete it.
     bool readOnly = false;
     const char* shortDescription = nullptr;  // PolicyTypeList, MedicalBillStatusList
-    bool wantLetter = false;                 // MedicalBillStatusList
-    int relationshipID = -1;                 // RelationshipDetailsList
-    int gender = -1;                         // RelationshipDetailsList
+    bool wantLetter = false;  // MedicalBillStatusList
+    int relationshipID = -1;  // RelationshipDetailsList
+    int gender = -1;  // RelationshipDetailsList
 };
 
 // The rows as a table definition delivers them; they are kept for the program's life.
-std::span<const TDeliveredRow> deliveredListRows(std::span<const TColumnDefinition> columns, std::span<const TListRow> rows);
+std::span<const TDeliveredRow> deliveredListRows(std::span<const TColumnDefinition> columns,
+                                                 std::span<const TListRow> rows);
 
 class TLookupListSchema : public TTableSchema {
 public:
@@ -56,31 +57,30 @@ private:
 // The definition of a list unit's table with its delivered rows (an array of TListRow),
 // its constructor and clone, for the unit's .cpp:
 //   QUILLORY_LOOKUP_LIST_IMPL(BenefitClassList, 12050, QUILLORY_LOOKUP_LIST_COLUMNS, kRows)
-#define QUILLORY_LOOKUP_LIST_IMPL(Table, ErrorBase, COLUMNS, Rows)                                    \
-    namespace {                                                                                       \
-    const TColumnDefinition k##Table##Columns[] = {COLUMNS(QUILLORY_COLUMN_DEFINITION)};              \
-    }                                                                                                 \
-    const TTableDefinition& T##Table##Schema::tableDefinition()                                       \
-    {                                                                                                 \
-        static const TTableDefinition definition{                                                     \
-            #Table,                                                                                   \
-            "T" #Table "Schema",                                                                      \
-            ErrorBase,                                                                                \
-            k##Table##Columns,                                                                        \
-            QUILLORY_SCHEMA_RAISER(Table),                                                            \
-            [](TDataController* controller) -> std::unique_ptr<TSchema> {                             \
-                return std::make_unique<T##Table##Schema>(controller);                                \
-            },                                                                                        \
-            {},                                                                                       \
-            deliveredListRows(k##Table##Columns, Rows),                                               \
-        };                                                                                            \
-        return definition;                                                                            \
-    }                                                                                                 \
-    T##Table##Schema::T##Table##Schema(TDataController* controller)                                   \
-        : TLookupListSchema(tableDefinition(), controller)                                            \
-    {                                                                                                 \
-    }                                                                                                 \
-    std::unique_ptr<TSchema> T##Table##Schema::clone() const                                          \
-    {                                                                                                 \
-        return std::make_unique<T##Table##Schema>(dataController());                                  \
+#define QUILLORY_LOOKUP_LIST_IMPL(Table, ErrorBase, COLUMNS, Rows) \
+    namespace { \
+    const TColumnDefinition k##Table##Columns[] = {COLUMNS(QUILLORY_COLUMN_DEFINITION)}; \
+    } \
+    const TTableDefinition& T##Table##Schema::tableDefinition() \
+    { \
+        static const TTableDefinition definition{ \
+            #Table, \
+            "T" #Table "Schema", \
+            ErrorBase, \
+            k##Table##Columns, \
+            QUILLORY_SCHEMA_RAISER(Table), \
+            [](TDataController* controller) -> std::unique_ptr<TSchema> { \
+                return std::make_unique<T##Table##Schema>(controller); \
+            }, \
+            {}, \
+            deliveredListRows(k##Table##Columns, Rows), \
+        }; \
+        return definition; \
+    } \
+    T##Table##Schema::T##Table##Schema(TDataController* controller) : TLookupListSchema(tableDefinition(), controller) \
+    { \
+    } \
+    std::unique_ptr<TSchema> T##Table##Schema::clone() const \
+    { \
+        return std::make_unique<T##Table##Schema>(dataController()); \
     }

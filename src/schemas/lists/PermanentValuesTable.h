@@ -13,22 +13,22 @@
 
 // How a setting's text encodes its value.
 enum TPermanentValueKind {
-    pvBoolean,    // "YES" / "NO"
-    pvInteger,    // "%d"; -1 is stored as NULL
-    pvColour,     // the colour value as a signed "%d"; system colours are negative
+    pvBoolean,  // "YES" / "NO"
+    pvInteger,  // "%d"; -1 is stored as NULL
+    pvColour,  // the colour value as a signed "%d"; system colours are negative
     pvTreatment,  // "B" bold, then "I" italic; empty for a plain face
-    pvTypeface,   // a typeface name, or the path of its font file
-    pvText,       // as typed
-    pvFolder,     // a folder ending in a separator
-    pvChoice,     // one of a fixed set of texts
-    pvDate,       // "mm/dd/yyyy"
-    pvReal,       // "%4.2f"
+    pvTypeface,  // a typeface name, or the path of its font file
+    pvText,  // as typed
+    pvFolder,  // a folder ending in a separator
+    pvChoice,  // one of a fixed set of texts
+    pvDate,  // "mm/dd/yyyy"
+    pvReal,  // "%4.2f"
 };
 
 struct TPermanentValueKey {
     const char* key;
     TPermanentValueKind kind;
-    bool preference;           // one of the preferences window's keys
+    bool preference;  // one of the preferences window's keys
     const char* defaultValue;  // nullptr: none (NULL)
 };
 

@@ -6,12 +6,9 @@ namespace {
 
 // The rows a new database holds.
 const TListRow kRows[] = {
-    {.identifier = 1, .description = "Mr."},
-    {.identifier = 2, .description = "Mrs."},
-    {.identifier = 3, .description = "Ms."},
-    {.identifier = 4, .description = "Miss"},
-    {.identifier = 5, .description = "Dr."},
-    {.identifier = 6, .description = "Prof."},
+    {.identifier = 1, .description = "Mr."},  {.identifier = 2, .description = "Mrs."},
+    {.identifier = 3, .description = "Ms."},  {.identifier = 4, .description = "Miss"},
+    {.identifier = 5, .description = "Dr."},  {.identifier = 6, .description = "Prof."},
     {.identifier = 7, .description = "Rev."},
 };
 

@@ -15,7 +15,9 @@ const TTableDefinition& TExplanationOfBenefitsDetailsSchema::tableDefinition()
         12550,
         kColumns,
         QUILLORY_SCHEMA_RAISER(ExplanationOfBenefitsDetails),
-        [](TDataController* controller) -> std::unique_ptr<TSchema> { return std::make_unique<TExplanationOfBenefitsDetailsSchema>(controller); },
+        [](TDataController* controller) -> std::unique_ptr<TSchema> {
+            return std::make_unique<TExplanationOfBenefitsDetailsSchema>(controller);
+        },
         kIndexedColumns,
         {},
     };

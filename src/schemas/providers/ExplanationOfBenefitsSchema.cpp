@@ -15,7 +15,9 @@ const TTableDefinition& TExplanationOfBenefitsSchema::tableDefinition()
         12500,
         kColumns,
         QUILLORY_SCHEMA_RAISER(ExplanationOfBenefits),
-        [](TDataController* controller) -> std::unique_ptr<TSchema> { return std::make_unique<TExplanationOfBenefitsSchema>(controller); },
+        [](TDataController* controller) -> std::unique_ptr<TSchema> {
+            return std::make_unique<TExplanationOfBenefitsSchema>(controller);
+        },
         kIndexedColumns,
         {},
     };

@@ -15,7 +15,9 @@ const TTableDefinition& THealthcareProviderAccountSchema::tableDefinition()
         12750,
         kColumns,
         QUILLORY_SCHEMA_RAISER(HealthcareProviderAccount),
-        [](TDataController* controller) -> std::unique_ptr<TSchema> { return std::make_unique<THealthcareProviderAccountSchema>(controller); },
+        [](TDataController* controller) -> std::unique_ptr<TSchema> {
+            return std::make_unique<THealthcareProviderAccountSchema>(controller);
+        },
         kIndexedColumns,
         {},
     };

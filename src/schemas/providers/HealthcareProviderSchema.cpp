@@ -16,7 +16,9 @@ const TTableDefinition& THealthcareProviderSchema::tableDefinition()
         12850,
         kColumns,
         QUILLORY_SCHEMA_RAISER(HealthcareProvider),
-        [](TDataController* controller) -> std::unique_ptr<TSchema> { return std::make_unique<THealthcareProviderSchema>(controller); },
+        [](TDataController* controller) -> std::unique_ptr<TSchema> {
+            return std::make_unique<THealthcareProviderSchema>(controller);
+        },
         {},
         {},
     };

@@ -15,7 +15,9 @@ const TTableDefinition& TMedicalBillDetailsSchema::tableDefinition()
         13000,
         kColumns,
         QUILLORY_SCHEMA_RAISER(MedicalBillDetails),
-        [](TDataController* controller) -> std::unique_ptr<TSchema> { return std::make_unique<TMedicalBillDetailsSchema>(controller); },
+        [](TDataController* controller) -> std::unique_ptr<TSchema> {
+            return std::make_unique<TMedicalBillDetailsSchema>(controller);
+        },
         kIndexedColumns,
         {},
     };

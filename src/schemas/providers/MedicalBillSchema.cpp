@@ -15,7 +15,9 @@ const TTableDefinition& TMedicalBillSchema::tableDefinition()
         12950,
         kColumns,
         QUILLORY_SCHEMA_RAISER(MedicalBill),
-        [](TDataController* controller) -> std::unique_ptr<TSchema> { return std::make_unique<TMedicalBillSchema>(controller); },
+        [](TDataController* controller) -> std::unique_ptr<TSchema> {
+            return std::make_unique<TMedicalBillSchema>(controller);
+        },
         kIndexedColumns,
         {},
     };

@@ -15,7 +15,9 @@ const TTableDefinition& TMedicalBillToEOBSchema::tableDefinition()
         13100,
         kColumns,
         QUILLORY_SCHEMA_RAISER_NO_TEXT(MedicalBillToEOB),
-        [](TDataController* controller) -> std::unique_ptr<TSchema> { return std::make_unique<TMedicalBillToEOBSchema>(controller); },
+        [](TDataController* controller) -> std::unique_ptr<TSchema> {
+            return std::make_unique<TMedicalBillToEOBSchema>(controller);
+        },
         kIndexedColumns,
         {},
     };

@@ -18,7 +18,9 @@ const TTableDefinition& TMedicalVisitSchema::tableDefinition()
         13400,
         kColumns,
         QUILLORY_SCHEMA_RAISER(MedicalVisit),
-        [](TDataController* controller) -> std::unique_ptr<TSchema> { return std::make_unique<TMedicalVisitSchema>(controller); },
+        [](TDataController* controller) -> std::unique_ptr<TSchema> {
+            return std::make_unique<TMedicalVisitSchema>(controller);
+        },
         kIndexedColumns,
         kDeliveredRows,
     };

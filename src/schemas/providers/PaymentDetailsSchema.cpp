@@ -15,7 +15,9 @@ const TTableDefinition& TPaymentDetailsSchema::tableDefinition()
         13400,
         kColumns,
         QUILLORY_SCHEMA_RAISER_NO_TEXT(PaymentDetails),
-        [](TDataController* controller) -> std::unique_ptr<TSchema> { return std::make_unique<TPaymentDetailsSchema>(controller); },
+        [](TDataController* controller) -> std::unique_ptr<TSchema> {
+            return std::make_unique<TPaymentDetailsSchema>(controller);
+        },
         kIndexedColumns,
         {},
     };

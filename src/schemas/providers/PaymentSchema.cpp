@@ -15,7 +15,9 @@ const TTableDefinition& TPaymentSchema::tableDefinition()
         13550,
         kColumns,
         QUILLORY_SCHEMA_RAISER(Payment),
-        [](TDataController* controller) -> std::unique_ptr<TSchema> { return std::make_unique<TPaymentSchema>(controller); },
+        [](TDataController* controller) -> std::unique_ptr<TSchema> {
+            return std::make_unique<TPaymentSchema>(controller);
+        },
         kIndexedColumns,
         {},
     };

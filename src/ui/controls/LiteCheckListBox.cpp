@@ -181,9 +181,9 @@ void TLiteCheckListBox::setLookupTableDC(TDataController* controller, const QStr
 {
     if (!isPlainSqlName(table))
         throw ELiteCheckListBoxError(QStringLiteral("setLookupTable - not a table name: ") + table, 0);
-    TLiteQuery query(controller ? controller : TDataController::instance(),
-                     QStringLiteral("SELECT Identifier, Description FROM ") + table +
-                         QStringLiteral(" ORDER BY Description"));
+    TLiteQuery query(
+        controller ? controller : TDataController::instance(),
+        QStringLiteral("SELECT Identifier, Description FROM ") + table + QStringLiteral(" ORDER BY Description"));
     if (!query.isOpen())
         return;
     while (!query.eof()) {

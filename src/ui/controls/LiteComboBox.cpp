@@ -80,8 +80,10 @@ void TLiteComboBox::setLookupTableWithDC(TDataController* controller, const QStr
     failure::guarded<ELiteComboBoxError>(5001, "setLookupTableWith", [&] {
         for (const QString& name : {table, keyColumn, textColumn})
             if (!isPlainSqlName(name))
-                throw ELiteComboBoxError(QStringLiteral("setLookupTableWith - not a table or column name: ") + name, 5001);
-        const QString select = QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY Description").arg(keyColumn, textColumn, table);
+                throw ELiteComboBoxError(QStringLiteral("setLookupTableWith - not a table or column name: ") + name,
+                                         5001);
+        const QString select =
+            QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY Description").arg(keyColumn, textColumn, table);
         TLiteQuery query(controller ? controller : TDataController::instance(), select);
         if (!query.isOpen())
             return;

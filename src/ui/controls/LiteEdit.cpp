@@ -57,9 +57,8 @@ void TLiteEdit::setEnabled(bool value)
 
 int TLiteEdit::getLongint() const
 {
-    return failure::guarded<ELiteEditError>(5110, "getLongint", [&] {
-        return text().isEmpty() ? -1 : TToolbox::toInteger(text());
-    });
+    return failure::guarded<ELiteEditError>(5110, "getLongint",
+                                            [&] { return text().isEmpty() ? -1 : TToolbox::toInteger(text()); });
 }
 
 void TLiteEdit::focusInEvent(QFocusEvent* event)
@@ -96,8 +95,7 @@ void TLiteEdit::keyPressEvent(QKeyEvent* event)
     // Tab, Enter, Escape) still work.
     const QString typed = event->text();
     const bool character = !typed.isEmpty() && event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter &&
-                           event->key() != Qt::Key_Escape && event->key() != Qt::Key_Tab &&
-                           event->key() != Qt::Key_Backtab;
+        event->key() != Qt::Key_Escape && event->key() != Qt::Key_Tab && event->key() != Qt::Key_Backtab;
     if (m_keyPressLock && character) {
         event->accept();
         return;

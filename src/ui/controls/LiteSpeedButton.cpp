@@ -97,7 +97,7 @@ bool TLiteSpeedButton::dialogKey(int key)
         if (!isEnabled() || !isVisible())
             return false;
         const bool answers = (key == Qt::Key_Escape && m_cancel) || (key == Qt::Key_Return && m_default) ||
-                             (key == Qt::Key_F1 && m_help);
+            (key == Qt::Key_F1 && m_help);
         if (!answers)
             return false;
         if (m_modalResult != mrNone)

@@ -32,7 +32,9 @@ struct Editor {
     bool password() const { return line && line->echoMode() != QLineEdit::Normal; }
     bool hasSelection() const
     {
-        return line ? line->hasSelectedText() : plain ? plain->textCursor().hasSelection() : rich->textCursor().hasSelection();
+        return line ? line->hasSelectedText()
+            : plain ? plain->textCursor().hasSelection()
+                    : rich->textCursor().hasSelection();
     }
     QString selected() const
     {
@@ -119,9 +121,8 @@ bool TClipboardController::canCopy() const
 
 bool TClipboardController::canPaste() const
 {
-    return failure::guarded<EClipboardControllerError>(2603, "canPaste", [] {
-        return Editor(focused()).editable() && clipboardHoldsText();
-    });
+    return failure::guarded<EClipboardControllerError>(
+        2603, "canPaste", [] { return Editor(focused()).editable() && clipboardHoldsText(); });
 }
 
 bool TClipboardController::canDelete() const

@@ -92,8 +92,8 @@ void TControllerCollection::broadcastExceptSender(TViewCommand command, int argu
     walk(2802, command, argument, nullptr, sender, text);
 }
 
-void TControllerCollection::walk(int code, TViewCommand command, int argument, QObject* sender,
-                                 const TController* skip, const QString& text)
+void TControllerCollection::walk(int code, TViewCommand command, int argument, QObject* sender, const TController* skip,
+                                 const QString& text)
 {
     // Each slot is read when the walk reaches it: a controller freed meanwhile is not
     // called, one registered into a later slot is. Every receiver is called, also after

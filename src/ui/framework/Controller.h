@@ -15,8 +15,8 @@
 QUILLORY_UNIT_ERROR(EControllerCollectionError, "TControllerCollection::");
 
 // The listener a view calls: command, argument, result (by reference), sender, text.
-using TViewListener = std::function<void(TViewCommand command, int argument, int& result, QObject* sender,
-                                         const QString& text)>;
+using TViewListener =
+    std::function<void(TViewCommand command, int argument, int& result, QObject* sender, const QString& text)>;
 
 class TController : public QObject {
     Q_OBJECT

@@ -196,7 +196,8 @@ void TMarquee::animate()
         return;
     }
     Canvas canvas(*this);
-    const std::vector<bool> changed = changedCells(m_padded, m_lastDrawn, m_layout.cells, m_matrix.target, m_matrix.frame);
+    const std::vector<bool> changed =
+        changedCells(m_padded, m_lastDrawn, m_layout.cells, m_matrix.target, m_matrix.frame);
     const int steps = m_matrix.begin(m_style, changed, canvas, m_random);
     const int delay = frameDelayOf(m_speed);
     if (steps > 0) {
@@ -260,7 +261,8 @@ void TMarquee::drawDot(int row, int column, bool lit, bool white)
 {
     if (m_image.isNull())
         return;
-    const QRgb colour = lit ? (white ? qRgb(255, 255, 255) : toQColor(m_brightColor).rgb()) : toQColor(m_dimColor).rgb();
+    const QRgb colour =
+        lit ? (white ? qRgb(255, 255, 255) : toQColor(m_brightColor).rgb()) : toQColor(m_dimColor).rgb();
     const int x = m_layout.left + column * m_pipSize;
     const int y = m_layout.top + row * m_pipSize;
     const int side = m_pipSize == 2 ? 1 : m_dotSize;

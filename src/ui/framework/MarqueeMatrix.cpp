@@ -50,9 +50,7 @@ QString padCaption(const QString& caption, int cells, TAlignment alignment)
     const qsizetype length = caption.size();
     QString padded;
     switch (alignment) {
-    case taLeftJustify:
-        padded = caption.left(cells);
-        break;
+    case taLeftJustify: padded = caption.left(cells); break;
     case taRightJustify:
         if (cells - length < 1)
             padded = caption.left(cells);

@@ -58,10 +58,10 @@ private:
 
 // Where the cells lie in the control.
 struct TLayout {
-    int cells = 0;    // C
+    int cells = 0;  // C
     int columns = 0;  // N = 6 × C
-    int left = 0;     // left margin in pixels
-    int top = 0;      // top margin in pixels
+    int left = 0;  // left margin in pixels
+    int top = 0;  // top margin in pixels
 };
 
 // The layout of a control of this size. maxChars 0 fits as many cells as the width
@@ -96,7 +96,7 @@ public:
     using RandomFn = std::function<int(int)>;  // 0 .. n − 1
 
     TDotPlane target;  // the image to be shown
-    TDotPlane frame;   // the image being built
+    TDotPlane frame;  // the image being built
     TDotPlane screen;  // what has been drawn
 
     int columns() const { return m_columns; }
@@ -130,7 +130,8 @@ public:
 private:
     // The work of step k before its wait.
     void prepare(int k, IDotCanvas& canvas);
-    void copyCell(TDotPlane& to, int toCell, const TDotPlane& from, int fromCell, int firstRow, int lastRow, int rowStep);
+    void copyCell(TDotPlane& to, int toCell, const TDotPlane& from, int fromCell, int firstRow, int lastRow,
+                  int rowStep);
     void moveColumns(int row, int from, int to, int count);
     void blankColumns(int row, int from, int count);
     void moveRows(int column, int from, int to, int count);

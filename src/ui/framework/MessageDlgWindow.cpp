@@ -82,7 +82,9 @@ public:
         m_ado = dc->OnADODBEngineError;
         m_engine = dc->OnDBEngineError;
         m_other = dc->OnDatabaseError;
-        auto cancel = [](const QString&, const QSqlError&, TConnection*, const QString&, int& answer) { answer = mrCancel; };
+        auto cancel = [](const QString&, const QSqlError&, TConnection*, const QString&, int& answer) {
+            answer = mrCancel;
+        };
         dc->OnADODBEngineError = cancel;
         dc->OnDBEngineError = cancel;
         dc->OnDatabaseError = cancel;
@@ -165,8 +167,8 @@ TfrmMessageDlgWindow::TfrmMessageDlgWindow(QWidget* parent) : TViewDialog(parent
         m_buttons.append(b);
         buttonRow->addWidget(b);
     }
-    m_buttons.at(2)->setDefault(true);   // OK
-    m_buttons.at(3)->setCancel(true);    // Cancel
+    m_buttons.at(2)->setDefault(true);  // OK
+    m_buttons.at(3)->setCancel(true);  // Cancel
     buttonRow->addStretch(1);
     m_copy = makeButton(toolbar, QStringLiteral("cmdCopy"), QStringLiteral("Co&py"),
                         style()->standardIcon(QStyle::SP_FileDialogDetailedView));
@@ -251,7 +253,8 @@ void TfrmMessageDlgWindow::prepare(const TMessageRequest& request, bool helpAvai
 
     const KindLook* look = lookOf(request.kind);
     QPalette textPalette = m_text->palette();
-    textPalette.setColor(QPalette::Text, look && look->text.isValid() ? look->text : palette().color(QPalette::WindowText));
+    textPalette.setColor(QPalette::Text,
+                         look && look->text.isValid() ? look->text : palette().color(QPalette::WindowText));
     m_text->setPalette(textPalette);
     if (look)
         m_caption->setText(QString::fromLatin1(look->caption));
@@ -406,10 +409,11 @@ bool TMessageDlgPresenter::isSuppressed(int topic)
         return false;
     try {
         QuietErrors quiet(dc);
-        return TLiteQuery::singleStringDC(dc,
-                                          QStringLiteral("SELECT Description FROM PermanentValues WHERE Identifier = ") +
-                                              dc->Q(suppressionKey(topic)),
-                                          true) == QLatin1String("YES");
+        return TLiteQuery::singleStringDC(
+                   dc,
+                   QStringLiteral("SELECT Description FROM PermanentValues WHERE Identifier = ") +
+                       dc->Q(suppressionKey(topic)),
+                   true) == QLatin1String("YES");
     } catch (const std::exception&) {
         return false;
     }
@@ -423,7 +427,8 @@ void TMessageDlgPresenter::suppress(int topic)
     try {
         QuietErrors quiet(dc);
         const QString key = dc->Q(suppressionKey(topic));
-        const int n = TLiteQuery::singleLongDC(dc, QStringLiteral("SELECT COUNT(*) FROM PermanentValues WHERE Identifier = ") + key);
+        const int n = TLiteQuery::singleLongDC(
+            dc, QStringLiteral("SELECT COUNT(*) FROM PermanentValues WHERE Identifier = ") + key);
         if (n <= 0)
             dc->actionQuery(QStringLiteral("INSERT INTO PermanentValues ( Identifier, Description ) VALUES ( ") + key +
                             QStringLiteral(", ") + dc->Q(QStringLiteral("YES")) + QStringLiteral(" )"));

@@ -59,15 +59,42 @@ void TProgressPie::change(T& field, T value)
     update();
 }
 
-void TProgressPie::setBackgroundColor(TColor color) { change(m_backgroundColor, color); }
-void TProgressPie::setCompleteSliceColor(TColor color) { change(m_completeColor, color); }
-void TProgressPie::setDirection(TDirection direction) { change(m_settings.direction, direction); }
-void TProgressPie::setIncompleteSliceColor(TColor color) { change(m_incompleteColor, color); }
-void TProgressPie::setAlternateSliceColor(TColor color) { change(m_alternateColor, color); }
-void TProgressPie::setPerimeterColor(TColor color) { change(m_perimeterColor, color); }
-void TProgressPie::setPieSliceBorderColor(TColor color) { change(m_sliceBorderColor, color); }
-void TProgressPie::setPosition(int position) { change(m_settings.position, position); }
-void TProgressPie::setStartAngle(int degrees) { change(m_settings.startAngle, degrees); }
+void TProgressPie::setBackgroundColor(TColor color)
+{
+    change(m_backgroundColor, color);
+}
+void TProgressPie::setCompleteSliceColor(TColor color)
+{
+    change(m_completeColor, color);
+}
+void TProgressPie::setDirection(TDirection direction)
+{
+    change(m_settings.direction, direction);
+}
+void TProgressPie::setIncompleteSliceColor(TColor color)
+{
+    change(m_incompleteColor, color);
+}
+void TProgressPie::setAlternateSliceColor(TColor color)
+{
+    change(m_alternateColor, color);
+}
+void TProgressPie::setPerimeterColor(TColor color)
+{
+    change(m_perimeterColor, color);
+}
+void TProgressPie::setPieSliceBorderColor(TColor color)
+{
+    change(m_sliceBorderColor, color);
+}
+void TProgressPie::setPosition(int position)
+{
+    change(m_settings.position, position);
+}
+void TProgressPie::setStartAngle(int degrees)
+{
+    change(m_settings.startAngle, degrees);
+}
 
 void TProgressPie::setShowLineIf0Percent(bool show)
 {

@@ -14,14 +14,14 @@ struct TPieGeometry {
     int cx = 0;
     int cy = 0;
     double fraction = 0.0;  // of the disc that is complete, 0 to 1
-    double a = 0.0;         // start angle in radians
-    double b = 0.0;         // end angle in radians
+    double a = 0.0;  // start angle in radians
+    double b = 0.0;  // end angle in radians
     bool drawLines = false;
     QPoint lineA;  // end of the edge line at the start angle
     QPoint lineB;  // end of the edge line at the end angle
     bool fill = false;
     QPoint fillPoint;  // a point inside the complete slice (halfway along its middle)
-    int qtStart = 0;   // the slice for QPainter::drawPie, in 1/16 degree, anticlockwise
+    int qtStart = 0;  // the slice for QPainter::drawPie, in 1/16 degree, anticlockwise
     int qtSpan = 0;
 };
 

@@ -1,10 +1,10 @@
 #include "ui/framework/View.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QAbstractSpinBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -59,7 +59,8 @@ ValueKind valueKind(QObject* control)
 {
     if (qobject_cast<QTextBrowser*>(control))
         return ValueKind::None;
-    if (qobject_cast<QLineEdit*>(control) || qobject_cast<QPlainTextEdit*>(control) || qobject_cast<QTextEdit*>(control))
+    if (qobject_cast<QLineEdit*>(control) || qobject_cast<QPlainTextEdit*>(control) ||
+        qobject_cast<QTextEdit*>(control))
         return ValueKind::Text;
     // The program's own check box keeps no dialog value.
     if (qobject_cast<QCheckBox*>(control) && !control->inherits("TLiteCheckBox"))
@@ -197,11 +198,26 @@ void TView::forwardChildMessage(const TChildEvent& event)
     int code = 0;
     const char* method = "";
     switch (TChildEvent::commandOf(event.type())) {
-    case vcChildKeyDown: code = 7726; method = "CMChildKeyDown"; break;
-    case vcChildKeyUp: code = 7727; method = "CMChildKeyUp"; break;
-    case vcChildClick: code = 7728; method = "CMChildClick"; break;
-    case vcChildEnabled: code = 7729; method = "CMChildEnabled"; break;
-    case vcChildDisabled: code = 7730; method = "CMChildDisabled"; break;
+    case vcChildKeyDown:
+        code = 7726;
+        method = "CMChildKeyDown";
+        break;
+    case vcChildKeyUp:
+        code = 7727;
+        method = "CMChildKeyUp";
+        break;
+    case vcChildClick:
+        code = 7728;
+        method = "CMChildClick";
+        break;
+    case vcChildEnabled:
+        code = 7729;
+        method = "CMChildEnabled";
+        break;
+    case vcChildDisabled:
+        code = 7730;
+        method = "CMChildDisabled";
+        break;
     default: return;
     }
     failure::guardedShort<EViewError>(code, method, [&] {
@@ -300,8 +316,7 @@ bool TView::handleMouse(QMouseEvent* event)
             return false;
         m_dragging = false;
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -363,7 +378,7 @@ bool TView::restoreDimensions(Qt::WindowState defaultState)
         bool maximized = false;
         try {
             maximized = section->valueExists(n + QStringLiteral(".Maximized")) &&
-                        section->readBool(n + QStringLiteral(".Maximized"));
+                section->readBool(n + QStringLiteral(".Maximized"));
         } catch (const ERegistryException&) {
         }
         if (maximized) {
@@ -374,8 +389,9 @@ bool TView::restoreDimensions(Qt::WindowState defaultState)
             return true;
         QRect stored(m_widget->pos(), m_widget->size());
         stored.moveTop(section->readInteger(n + QStringLiteral(".Top")));
-        stored.moveLeft(section->valueExists(n + QStringLiteral(".Left")) ? section->readInteger(n + QStringLiteral(".Left"))
-                                                                          : stored.left());
+        stored.moveLeft(section->valueExists(n + QStringLiteral(".Left"))
+                            ? section->readInteger(n + QStringLiteral(".Left"))
+                            : stored.left());
         if (isSizeable()) {
             if (section->valueExists(n + QStringLiteral(".Width")))
                 stored.setWidth(section->readInteger(n + QStringLiteral(".Width")));
@@ -404,12 +420,13 @@ void TView::storeDimension(const QString& key, int value)
 
 int TView::restoreDimension(const QString& key)
 {
-    return failure::guardedShort<EViewError>(7733, QStringLiteral("restoreDimension( ") + key + QStringLiteral(" )"), [&] {
-        PlacementSection section;
-        if (!section.exists())
-            return -1;
-        return section->readInteger(name() + QLatin1Char('.') + key);
-    });
+    return failure::guardedShort<EViewError>(7733, QStringLiteral("restoreDimension( ") + key + QStringLiteral(" )"),
+                                             [&] {
+                                                 PlacementSection section;
+                                                 if (!section.exists())
+                                                     return -1;
+                                                 return section->readInteger(name() + QLatin1Char('.') + key);
+                                             });
 }
 
 // --- dialog values ---------------------------------------------------------------------
@@ -421,9 +438,15 @@ void TView::storeControlValues(TSettings& settings)
         const QString valueName = prefix + control->objectName();
         switch (valueKind(control)) {
         case ValueKind::Text: settings.writeString(valueName, textOf(control)); break;
-        case ValueKind::Bool: settings.writeBool(valueName, qobject_cast<QAbstractButton*>(control)->isChecked()); break;
-        case ValueKind::RadioGroup: settings.writeInteger(valueName, checkedIndex(qobject_cast<QButtonGroup*>(control))); break;
-        case ValueKind::ItemIndex: settings.writeInteger(valueName, qobject_cast<QComboBox*>(control)->currentIndex()); break;
+        case ValueKind::Bool:
+            settings.writeBool(valueName, qobject_cast<QAbstractButton*>(control)->isChecked());
+            break;
+        case ValueKind::RadioGroup:
+            settings.writeInteger(valueName, checkedIndex(qobject_cast<QButtonGroup*>(control)));
+            break;
+        case ValueKind::ItemIndex:
+            settings.writeInteger(valueName, qobject_cast<QComboBox*>(control)->currentIndex());
+            break;
         case ValueKind::CheckMask: {
             const auto& list = *dynamic_cast<ICheckListTarget*>(control);
             settings.writeInteger(valueName, getCheckMask(list));
@@ -447,8 +470,12 @@ void TView::restoreControlValues(TSettings& settings)
         try {
             switch (kind) {
             case ValueKind::Text: setTextOf(control, settings.readString(valueName)); break;
-            case ValueKind::Bool: qobject_cast<QAbstractButton*>(control)->setChecked(settings.readBool(valueName)); break;
-            case ValueKind::RadioGroup: setCheckedIndex(qobject_cast<QButtonGroup*>(control), settings.readInteger(valueName)); break;
+            case ValueKind::Bool:
+                qobject_cast<QAbstractButton*>(control)->setChecked(settings.readBool(valueName));
+                break;
+            case ValueKind::RadioGroup:
+                setCheckedIndex(qobject_cast<QButtonGroup*>(control), settings.readInteger(valueName));
+                break;
             case ValueKind::ItemIndex: {
                 auto* combo = qobject_cast<QComboBox*>(control);
                 const int index = settings.readInteger(valueName);
@@ -464,7 +491,8 @@ void TView::restoreControlValues(TSettings& settings)
                 const QString extraName = valueName + kExtraTicksSuffix;
                 if (list.checkItemCount() > 32 && settings.valueExists(extraName)) {
                     QList<int> ticked;
-                    for (const QString& part : settings.readString(extraName).split(QLatin1Char(','), Qt::SkipEmptyParts))
+                    for (const QString& part :
+                         settings.readString(extraName).split(QLatin1Char(','), Qt::SkipEmptyParts))
                         ticked.append(part.trimmed().toInt());
                     for (int i = 32; i < list.checkItemCount(); ++i)
                         list.setItemChecked(i, ticked.contains(i));

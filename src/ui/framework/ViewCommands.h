@@ -58,14 +58,14 @@ inline constexpr int vcHighestCommand = vcWizardView;
 // The messages, numbered as the user messages $0591 to $0598 they stand for
 // (QEvent::User + the number above the first user message).
 namespace cm {
-inline constexpr QEvent::Type ChildEnabled = QEvent::Type(QEvent::User + 0x191);      // $0591
-inline constexpr QEvent::Type ChildDisabled = QEvent::Type(QEvent::User + 0x192);     // $0592
-inline constexpr QEvent::Type ChildClick = QEvent::Type(QEvent::User + 0x193);        // $0593
-inline constexpr QEvent::Type ChildKeyUp = QEvent::Type(QEvent::User + 0x194);        // $0594
-inline constexpr QEvent::Type ChildKeyDown = QEvent::Type(QEvent::User + 0x195);      // $0595
-inline constexpr QEvent::Type UndoChanged = QEvent::Type(QEvent::User + 0x196);       // $0596
+inline constexpr QEvent::Type ChildEnabled = QEvent::Type(QEvent::User + 0x191);  // $0591
+inline constexpr QEvent::Type ChildDisabled = QEvent::Type(QEvent::User + 0x192);  // $0592
+inline constexpr QEvent::Type ChildClick = QEvent::Type(QEvent::User + 0x193);  // $0593
+inline constexpr QEvent::Type ChildKeyUp = QEvent::Type(QEvent::User + 0x194);  // $0594
+inline constexpr QEvent::Type ChildKeyDown = QEvent::Type(QEvent::User + 0x195);  // $0595
+inline constexpr QEvent::Type UndoChanged = QEvent::Type(QEvent::User + 0x196);  // $0596
 inline constexpr QEvent::Type ClipboardChanged = QEvent::Type(QEvent::User + 0x197);  // $0597
-inline constexpr QEvent::Type ViewActivate = QEvent::Type(QEvent::User + 0x198);      // $0598
+inline constexpr QEvent::Type ViewActivate = QEvent::Type(QEvent::User + 0x198);  // $0598
 }  // namespace cm
 
 // A message from one of the program's controls to its form: focus gained or lost,

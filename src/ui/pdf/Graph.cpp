@@ -14,7 +14,7 @@ const TColor kRandomColours[27] = {
 };
 
 const int kGrayLevels[33] = {255, 0,   128, 192, 64,  224, 160, 96,  32,  240, 208, 176, 144, 112, 80, 48, 16,
-                             248, 232, 216, 200, 184, 168, 152, 136, 120, 104, 88,  72,  56,  40, 24, 8};
+                             248, 232, 216, 200, 184, 168, 152, 136, 120, 104, 88,  72,  56,  40,  24, 8};
 
 // The colour wheel: blue to red to green and back in 48 steps.
 TColor wheelColour(int i)
@@ -190,16 +190,11 @@ TColor TGraph::seriesColor(int i, int n) const
 {
     const auto percent = [&] { return double(float(i) * 100.0f / float(n - 1)); };
     switch (m_fillMode) {
-    case 0:
-        return n > 1 ? TToolbox::blendColors(0xFF0000, 0x0000FF, percent()) : wheelColour(i);
-    case 1:
-        return kRandomColours[((i % 27) + 27) % 27];
-    case 3:
-        return n > 1 ? TToolbox::blendColors(0xFFFFFF, 0x000000, percent()) : grayColor(8 * (((i % 32) + 32) % 32));
-    case 4:
-        return grayColor(kGrayLevels[((i % 33) + 33) % 33]);
-    case 5:
-        return 0xFFFFFF;
+    case 0: return n > 1 ? TToolbox::blendColors(0xFF0000, 0x0000FF, percent()) : wheelColour(i);
+    case 1: return kRandomColours[((i % 27) + 27) % 27];
+    case 3: return n > 1 ? TToolbox::blendColors(0xFFFFFF, 0x000000, percent()) : grayColor(8 * (((i % 32) + 32) % 32));
+    case 4: return grayColor(kGrayLevels[((i % 33) + 33) % 33]);
+    case 5: return 0xFFFFFF;
     default:
         // Fill mode 2 takes the X-points' colours; asked directly it answers the wheel.
         return wheelColour(i);

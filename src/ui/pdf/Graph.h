@@ -47,7 +47,9 @@ class TGraph;
 class TGraphSeries {
 public:
     TGraphSeries(TGraph* graph, int id, const QString& name, TColor colour)
-        : m_graph(graph), m_id(id), m_name(name), m_colour(colour) {}
+        : m_graph(graph), m_id(id), m_name(name), m_colour(colour)
+    {
+    }
 
     int id() const { return m_id; }
     const QString& name() const { return m_name; }

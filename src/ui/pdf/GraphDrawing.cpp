@@ -197,7 +197,8 @@ void TGraph::drawBars(TPdfCanvas& canvas, float pageHeight)
             canvas.brush.color = series.colour();
             canvas.pen.color = 0x000000;
             canvas.pen.width = 1;
-            canvas.rectangle(pt(j * pw + X0), float(P - pt(Ya - altitude(base))), pt(pw), pt(altitude(series.value(j))));
+            canvas.rectangle(pt(j * pw + X0), float(P - pt(Ya - altitude(base))), pt(pw),
+                             pt(altitude(series.value(j))));
         }
     }
 }

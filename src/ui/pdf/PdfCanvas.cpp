@@ -257,16 +257,46 @@ void TPdfCanvas::WriteComment(const QString& text)
     WriteString("% " + TAnsiText::encode(TAnsiText::withoutControls(text)) + "\n\n");
 }
 
-void TPdfCanvas::GSave() { WriteString("q\n"); }
-void TPdfCanvas::GRestore() { WriteString("Q\n"); }
-void TPdfCanvas::ClosePath() { WriteString("h\n"); }
-void TPdfCanvas::EndPath() { WriteString("n\n"); }
-void TPdfCanvas::Clip() { WriteString("W\n"); }
-void TPdfCanvas::Stroke() { WriteString("S\n\n"); }
-void TPdfCanvas::FillStroke() { WriteString("B\n\n"); }
-void TPdfCanvas::ClosePathFillStroke() { WriteString("b\n\n"); }
-void TPdfCanvas::BeginText() { WriteString("BT\n"); }
-void TPdfCanvas::EndText() { WriteString("ET\n"); }
+void TPdfCanvas::GSave()
+{
+    WriteString("q\n");
+}
+void TPdfCanvas::GRestore()
+{
+    WriteString("Q\n");
+}
+void TPdfCanvas::ClosePath()
+{
+    WriteString("h\n");
+}
+void TPdfCanvas::EndPath()
+{
+    WriteString("n\n");
+}
+void TPdfCanvas::Clip()
+{
+    WriteString("W\n");
+}
+void TPdfCanvas::Stroke()
+{
+    WriteString("S\n\n");
+}
+void TPdfCanvas::FillStroke()
+{
+    WriteString("B\n\n");
+}
+void TPdfCanvas::ClosePathFillStroke()
+{
+    WriteString("b\n\n");
+}
+void TPdfCanvas::BeginText()
+{
+    WriteString("BT\n");
+}
+void TPdfCanvas::EndText()
+{
+    WriteString("ET\n");
+}
 
 void TPdfCanvas::SetDash(int style)
 {

@@ -5,12 +5,12 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include "foundation/Random.h"
 #include "platform/Clock.h"
@@ -32,12 +32,14 @@ void renameNoReplace(const QString& from, const QString& to)
     if (::syscall(SYS_renameat2, AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), 1u /* no replace */) == 0)
         return;
     if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP && errno != EPERM)
-        throw EInOutError(errno, QStringLiteral("Cannot create the file ") + to + QStringLiteral(": ") +
-                                     QString::fromLocal8Bit(std::strerror(errno)));
+        throw EInOutError(errno,
+                          QStringLiteral("Cannot create the file ") + to + QStringLiteral(": ") +
+                              QString::fromLocal8Bit(std::strerror(errno)));
 #endif
     if (::link(source.constData(), target.constData()) != 0)
-        throw EInOutError(errno, QStringLiteral("Cannot create the file ") + to + QStringLiteral(": ") +
-                                     QString::fromLocal8Bit(std::strerror(errno)));
+        throw EInOutError(errno,
+                          QStringLiteral("Cannot create the file ") + to + QStringLiteral(": ") +
+                              QString::fromLocal8Bit(std::strerror(errno)));
     ::unlink(source.constData());
 }
 
@@ -77,8 +79,9 @@ void TPdfXref::SaveToStream(QIODevice& stream)
     writeString("xref\r\n0 " + QByteArray::number(qsizetype(m_entries.size())) + "\r\n", stream);
     for (const TPdfXrefEntry& entry : m_entries) {
         char line[32];
-        std::snprintf(line, sizeof line, "%010lld %05d %c\r\n", static_cast<long long>(entry.byteOffset < 0 ? 0 : entry.byteOffset),
-                      entry.generationNumber, entry.entryType);
+        std::snprintf(line, sizeof line, "%010lld %05d %c\r\n",
+                      static_cast<long long>(entry.byteOffset < 0 ? 0 : entry.byteOffset), entry.generationNumber,
+                      entry.entryType);
         writeString(QByteArray(line), stream);
     }
 }
@@ -349,14 +352,17 @@ void TPdfDoc::SaveToFile(const QString& path)
     m_canvas->GetPage();
     const QFileInfo target(path);
     if (target.exists() || target.isSymLink())
-        throw EInOutError(EEXIST, QStringLiteral("Cannot create the file ") + path + QStringLiteral(": the file exists."));
+        throw EInOutError(EEXIST,
+                          QStringLiteral("Cannot create the file ") + path + QStringLiteral(": the file exists."));
     QTemporaryFile file(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
     if (!file.open())
-        throw EInOutError(5, QStringLiteral("Cannot create the file ") + path + QStringLiteral(": ") + file.errorString());
+        throw EInOutError(5,
+                          QStringLiteral("Cannot create the file ") + path + QStringLiteral(": ") + file.errorString());
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     SaveToStream(file);
     if (!file.flush() || ::fsync(file.handle()) != 0)
-        throw EInOutError(5, QStringLiteral("Cannot write the file ") + path + QStringLiteral(": ") + file.errorString());
+        throw EInOutError(5,
+                          QStringLiteral("Cannot write the file ") + path + QStringLiteral(": ") + file.errorString());
     renameNoReplace(file.fileName(), target.absoluteFilePath());
     file.setAutoRemove(false);  // its name now belongs to the target
 }

@@ -151,9 +151,9 @@ TPdfTrueTypeFont::TPdfTrueTypeFont(TPdfXref* xref, const QString& fileName, int 
     descriptor->AddNameItem(QStringLiteral("Type"), QStringLiteral("FontDescriptor"));
     descriptor->AddNameItem(QStringLiteral("FontName"), baseFont);
     descriptor->AddNumberItem(QStringLiteral("Flags"), metrics.isFixedPitch() != 0 ? 33 : 32);
-    descriptor->AddItem(QStringLiteral("FontBBox"),
-                        TPdfArray::CreateNumArray(xref, {metrics.xMin(), metrics.yMin(), metrics.xMax(), metrics.yMax()})
-                            .release());
+    descriptor->AddItem(
+        QStringLiteral("FontBBox"),
+        TPdfArray::CreateNumArray(xref, {metrics.xMin(), metrics.yMin(), metrics.xMax(), metrics.yMax()}).release());
     descriptor->AddNumberItem(QStringLiteral("ItalicAngle"), metrics.italicAngle() / 65536);
     descriptor->AddNumberItem(QStringLiteral("Ascent"), metrics.ascender());
     descriptor->AddNumberItem(QStringLiteral("Descent"), metrics.descender());

@@ -32,11 +32,18 @@ QByteArray generalFormat(double x)
 bool isNameDelimiter(unsigned char c)
 {
     switch (c) {
-    case '#': case '%': case '(': case ')': case '/': case '<': case '>':
-    case '[': case ']': case '{': case '}':
-        return true;
-    default:
-        return false;
+    case '#':
+    case '%':
+    case '(':
+    case ')':
+    case '/':
+    case '<':
+    case '>':
+    case '[':
+    case ']':
+    case '{':
+    case '}': return true;
+    default: return false;
     }
 }
 

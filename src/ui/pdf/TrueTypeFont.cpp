@@ -112,14 +112,15 @@ QByteArray TTruetypeFont::readFontFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw ETrueTypeFontError(QStringLiteral("loadMetrics - Cannot open the font file ") + path + QStringLiteral(": ") +
-                                 file.errorString());
+        throw ETrueTypeFontError(QStringLiteral("loadMetrics - Cannot open the font file ") + path +
+                                 QStringLiteral(": ") + file.errorString());
     if (file.size() > MaxFileSize)
-        throw ETrueTypeFontError(QStringLiteral("loadMetrics - The font file ") + path + QStringLiteral(" is too large."));
+        throw ETrueTypeFontError(QStringLiteral("loadMetrics - The font file ") + path +
+                                 QStringLiteral(" is too large."));
     QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw ETrueTypeFontError(QStringLiteral("loadMetrics - Cannot read the font file ") + path + QStringLiteral(": ") +
-                                 file.errorString());
+        throw ETrueTypeFontError(QStringLiteral("loadMetrics - Cannot read the font file ") + path +
+                                 QStringLiteral(": ") + file.errorString());
     return data;
 }
 
@@ -320,9 +321,9 @@ QString findFontFile(const QString& typefaceName, int)
                 files << path;
         }
     }
-    TScanForm form(QStringLiteral("Your application is locating the Truetype font program for ") + typefaceName +
-                       QLatin1Char('.'),
-                   int(files.size()));
+    TScanForm form(
+        QStringLiteral("Your application is locating the Truetype font program for ") + typefaceName + QLatin1Char('.'),
+        int(files.size()));
     for (const QString& path : files) {
         form.step();
         if (fontFileHasFamily(path, typefaceName))

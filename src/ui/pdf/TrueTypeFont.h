@@ -16,8 +16,9 @@ class ETrueTypeFontError : public TVantrellException {
 public:
     static QString prefix() { return QStringLiteral("TTrueTypeFont::"); }
     explicit ETrueTypeFontError(const QString& message) : TVantrellException(QStringList(), prefix() + message) {}
-    ETrueTypeFontError(const QStringList& inner, const QString& message)
-        : TVantrellException(inner, prefix() + message) {}
+    ETrueTypeFontError(const QStringList& inner, const QString& message) : TVantrellException(inner, prefix() + message)
+    {
+    }
 };
 
 struct TTruetypeDirTabEntry {

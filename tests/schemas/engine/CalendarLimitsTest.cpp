@@ -63,8 +63,13 @@ TEST_P(CalendarLimits, DaysOutsideTheCalendarAreRefusedAndNothingIsWritten)
     ASSERT_TRUE(policy.store());
 
     const TDateTime outside[] = {
-        kFirstDay - 1.0, kLastDay + 1.0, -1e300, 1e300, std::numeric_limits<double>::quiet_NaN(),
-        std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+        kFirstDay - 1.0,
+        kLastDay + 1.0,
+        -1e300,
+        1e300,
+        std::numeric_limits<double>::quiet_NaN(),
+        std::numeric_limits<double>::infinity(),
+        -std::numeric_limits<double>::infinity(),
     };
     for (const TDateTime value : outside) {
         const Refusal stamp = refusal([&] { policy.setFieldValueDateTime(TPolicySchema::fPolicyStartDate, value); });
@@ -80,7 +85,8 @@ TEST_P(CalendarLimits, DaysOutsideTheCalendarAreRefusedAndNothingIsWritten)
         EXPECT_EQ(policy.getCarrier(), QStringLiteral("Limits")) << value;
         EXPECT_FALSE(policy.isModifiedRecord()) << value;
     }
-    for (const int day : {static_cast<int>(kFirstDay) - 1, static_cast<int>(kLastDay) + 1, std::numeric_limits<int>::max()}) {
+    for (const int day :
+         {static_cast<int>(kFirstDay) - 1, static_cast<int>(kLastDay) + 1, std::numeric_limits<int>::max()}) {
         EXPECT_EQ(refusal([&] { policy.setFieldValue(TPolicySchema::fPolicyStartDate, day); }).code, 13864) << day;
         EXPECT_EQ(policy.getPolicyStartDate(), kept) << day;
     }

@@ -3,7 +3,6 @@
 // order and of their types, the indexes and the reserved rows.
 #include <gtest/gtest.h>
 
-
 #include "data/LiteQuery.h"
 #include "schemas/SchemaDatabase.h"
 #include "schemas/engine/CreationScript.h"
@@ -24,7 +23,8 @@ TEST(CreationScript, CommittedScriptsAreTheGeneratorsOutput)
 
 TEST(CreationScript, StatementsAreCutAtTheirEnds)
 {
-    EXPECT_EQ(TCreationScript::statements(QStringLiteral("-- note\nBEGIN;\n\nCREATE TABLE T (\n    A INTEGER\n);\nCOMMIT;\n")),
+    EXPECT_EQ(TCreationScript::statements(
+                  QStringLiteral("-- note\nBEGIN;\n\nCREATE TABLE T (\n    A INTEGER\n);\nCOMMIT;\n")),
               (QStringList{"BEGIN", "CREATE TABLE T (\n    A INTEGER\n)", "COMMIT"}));
 }
 
@@ -41,17 +41,20 @@ protected:
     {
         QList<Column> found;
         if (engine() == Engine::SQLite) {
-            for (TLiteQuery q(dc.get(), QStringLiteral("PRAGMA table_info(") + table + QLatin1Char(')')); !q.eof(); q.next())
+            for (TLiteQuery q(dc.get(), QStringLiteral("PRAGMA table_info(") + table + QLatin1Char(')')); !q.eof();
+                 q.next())
                 found.append({q.asString(1), q.asString(2), q.asInteger(3) != 0, q.asInteger(5) != 0});
         } else {
-            const QString select = QStringLiteral(
-                "SELECT c.column_name, CASE WHEN c.data_type = 'USER-DEFINED' THEN c.udt_name "
-                "WHEN c.data_type = 'numeric' THEN 'numeric(' || c.numeric_precision || ',' || c.numeric_scale || ')' "
-                "ELSE c.data_type END, c.is_nullable = 'NO', "
-                "EXISTS (SELECT 1 FROM information_schema.key_column_usage k WHERE k.table_name = c.table_name "
-                "AND k.column_name = c.column_name) "
-                "FROM information_schema.columns c WHERE c.table_name = '") + table.toLower()
-                + QStringLiteral("' ORDER BY c.ordinal_position");
+            const QString select =
+                QStringLiteral(
+                    "SELECT c.column_name, CASE WHEN c.data_type = 'USER-DEFINED' THEN c.udt_name "
+                    "WHEN c.data_type = 'numeric' THEN 'numeric(' || c.numeric_precision || ',' || c.numeric_scale || "
+                    "')' "
+                    "ELSE c.data_type END, c.is_nullable = 'NO', "
+                    "EXISTS (SELECT 1 FROM information_schema.key_column_usage k WHERE k.table_name = c.table_name "
+                    "AND k.column_name = c.column_name) "
+                    "FROM information_schema.columns c WHERE c.table_name = '") +
+                table.toLower() + QStringLiteral("' ORDER BY c.ordinal_position");
             for (TLiteQuery q(dc.get(), select); !q.eof(); q.next())
                 found.append({q.asString(0), q.asString(1), q.asBoolean(2), q.asBoolean(3)});
         }
@@ -85,7 +88,8 @@ TEST_P(CreatedDatabase, EveryTableMatchesItsSchemaClass)
             const auto type = static_cast<TFieldType>(schema->getFieldType(field));
             EXPECT_EQ(column.name.toLower(), schema->getFieldName(field).toLower()) << table->tableName;
             EXPECT_EQ(column.type, expectedType(type)) << table->tableName << "." << column.name.toStdString();
-            EXPECT_EQ(column.notNull, field == 0 || type == ftBoolean) << table->tableName << "." << column.name.toStdString();
+            EXPECT_EQ(column.notNull, field == 0 || type == ftBoolean)
+                << table->tableName << "." << column.name.toStdString();
             EXPECT_EQ(column.primaryKey, field == 0) << table->tableName << "." << column.name.toStdString();
         }
     }
@@ -108,11 +112,13 @@ TEST_P(CreatedDatabase, ReservedRowsIndexesAndCaseInsensitiveTexts)
     EXPECT_EQ(db->value(QStringLiteral("SELECT COUNT(*) FROM Person WHERE Identifier = 1")).toInt(), 1);
     EXPECT_EQ(db->value(QStringLiteral("SELECT COUNT(*) FROM MedicalVisit WHERE Identifier = 1")).toInt(), 1);
     const QString indexes = engine() == Engine::SQLite
-                                ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = 'MedicalBillDetails_MedicalBillID'")
-                                : QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname = 'medicalbilldetails_medicalbillid'");
+        ? QStringLiteral(
+              "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = 'MedicalBillDetails_MedicalBillID'")
+        : QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname = 'medicalbilldetails_medicalbillid'");
     EXPECT_EQ(db->value(indexes).toInt(), 1);
 
-    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO Cases ( Identifier, Remarks, BriefDescription ) VALUES ( 7, 'Ärger', 'Mixed Case' )")));
+    ASSERT_TRUE(db->exec(QStringLiteral(
+        "INSERT INTO Cases ( Identifier, Remarks, BriefDescription ) VALUES ( 7, 'Ärger', 'Mixed Case' )")));
     EXPECT_EQ(db->value(QStringLiteral("SELECT COUNT(*) FROM Cases WHERE BriefDescription = 'MIXED CASE'")).toInt(), 1);
     EXPECT_EQ(db->value(QStringLiteral("SELECT IsOpen FROM Cases WHERE Identifier = 7")).toInt(), 0);
 }

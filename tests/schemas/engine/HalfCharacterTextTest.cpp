@@ -11,7 +11,7 @@
 namespace {
 
 const QChar kHigh(char16_t(0xD83D));  // first half of U+1F600
-const QChar kLow(char16_t(0xDE00));   // second half of U+1F600
+const QChar kLow(char16_t(0xDE00));  // second half of U+1F600
 const QChar kReplacement(char16_t(0xFFFD));
 
 struct BrokenText {
@@ -25,10 +25,12 @@ QList<BrokenText> brokenTexts()
     const QString r(kReplacement);
     return {
         {"high half at the start", kHigh + QStringLiteral("Adams"), r + QStringLiteral("Adams")},
-        {"high half in the middle", QStringLiteral("Ad") + kHigh + QStringLiteral("ams"), QStringLiteral("Ad") + r + QStringLiteral("ams")},
+        {"high half in the middle", QStringLiteral("Ad") + kHigh + QStringLiteral("ams"),
+         QStringLiteral("Ad") + r + QStringLiteral("ams")},
         {"high half at the end", QStringLiteral("Adams") + kHigh, QStringLiteral("Adams") + r},
         {"low half at the start", kLow + QStringLiteral("Adams"), r + QStringLiteral("Adams")},
-        {"low half in the middle", QStringLiteral("Ad") + kLow + QStringLiteral("ams"), QStringLiteral("Ad") + r + QStringLiteral("ams")},
+        {"low half in the middle", QStringLiteral("Ad") + kLow + QStringLiteral("ams"),
+         QStringLiteral("Ad") + r + QStringLiteral("ams")},
         {"low half at the end", QStringLiteral("Adams") + kLow, QStringLiteral("Adams") + r},
         {"halves the wrong way round", QStringLiteral("A") + kLow + kHigh, QStringLiteral("A") + r + r},
         {"a whole pair stays", QStringLiteral("A") + kHigh + kLow, QStringLiteral("A") + kHigh + kLow},
@@ -52,10 +54,11 @@ protected:
     // The bystanders are still there, unchanged.
     void expectBystandersUntouched(const std::string& where)
     {
-        EXPECT_EQ(db->value(QStringLiteral("SELECT COUNT(*) FROM Person WHERE LastName IN ( 'Baker', 'Carter', 'Dunn' ) "
-                                           "AND FirstName = 'untouched'"))
-                      .toInt(),
-                  3)
+        EXPECT_EQ(
+            db->value(QStringLiteral("SELECT COUNT(*) FROM Person WHERE LastName IN ( 'Baker', 'Carter', 'Dunn' ) "
+                                     "AND FirstName = 'untouched'"))
+                .toInt(),
+            3)
             << where;
         EXPECT_TRUE(quillory::test::messageBox().requests().isEmpty()) << where;
     }
@@ -98,7 +101,7 @@ TEST_P(HalfCharacterText, EveryStatementChangesOnlyTheRowItNames)
             int op;
             int found;  // -1: any count, the bystanders only must stay untouched
         } operators[] = {
-            {soEqual, 1}, {soNotEqual, -1}, {soGreater, -1},  {soLess, -1},   {soGreaterOrEqual, -1},
+            {soEqual, 1},        {soNotEqual, -1},  {soGreater, -1}, {soLess, -1},    {soGreaterOrEqual, -1},
             {soLessOrEqual, -1}, {soStartsWith, 1}, {soContains, 1}, {soBetween, -1}, {soRegExp, -1},
         };
         for (const auto& o : operators) {

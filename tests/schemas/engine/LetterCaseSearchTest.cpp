@@ -19,7 +19,7 @@ using quillory::test::Engine;
 struct CasePair {
     const char* stored;
     const char* searched;
-    const char* start;   // a beginning of the searched text
+    const char* start;  // a beginning of the searched text
     const char* inside;  // a part inside the searched text
 };
 
@@ -67,13 +67,17 @@ TEST_P(LetterCaseSearch, EveryLetterMatchesItsOtherCase)
         EXPECT_EQ(found(searched + QStringLiteral("x"), soEqual), 0) << where;
 
         // The position search of the builders, in a plain statement.
-        EXPECT_EQ(TLiteQuery::singleLongDC(dc.get(), QStringLiteral("SELECT COUNT(*) FROM Person WHERE ")
-                                                         + dc->QInStr(QString::fromUtf8(pair.inside), QStringLiteral("LastName"))
-                                                         + QStringLiteral("= ") + QString::number(searched.indexOf(QString::fromUtf8(pair.inside), 0, Qt::CaseInsensitive) + 1)),
-                  1)
+        EXPECT_EQ(
+            TLiteQuery::singleLongDC(
+                dc.get(),
+                QStringLiteral("SELECT COUNT(*) FROM Person WHERE ") +
+                    dc->QInStr(QString::fromUtf8(pair.inside), QStringLiteral("LastName")) + QStringLiteral("= ") +
+                    QString::number(searched.indexOf(QString::fromUtf8(pair.inside), 0, Qt::CaseInsensitive) + 1)),
+            1)
             << where;
         // A statement on the worker connection compares alike.
-        ASSERT_FALSE(dc->actionQuery(QStringLiteral("UPDATE Person SET City = 'found' WHERE LastName = ") + dc->Q(searched)));
+        ASSERT_FALSE(
+            dc->actionQuery(QStringLiteral("UPDATE Person SET City = 'found' WHERE LastName = ") + dc->Q(searched)));
         EXPECT_EQ(dc->getRowsAffected(), 1) << where;
     }
     // Letters that only look alike do not match.
@@ -99,8 +103,10 @@ TEST(LetterCaseSearchFile, StaysReadableByTheStandardTool)
     ASSERT_FALSE(tool.isEmpty()) << "the sqlite3 tool is not installed";
     dc.reset();
     QProcess process;
-    process.start(tool, {db->name(), QStringLiteral("PRAGMA integrity_check; SELECT COUNT(*) FROM Person WHERE LastName = 'smith';"
-                                                    "SELECT COUNT(*) FROM Person WHERE LastName = 'MÜLLER';")});
+    process.start(tool,
+                  {db->name(),
+                   QStringLiteral("PRAGMA integrity_check; SELECT COUNT(*) FROM Person WHERE LastName = 'smith';"
+                                  "SELECT COUNT(*) FROM Person WHERE LastName = 'MÜLLER';")});
     ASSERT_TRUE(process.waitForFinished(30000));
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     // The tool falls back to its own rule: ASCII letters only.

@@ -39,8 +39,8 @@ TEST_F(QueryByExampleTest, WhereTexts)
         const char* expected;
     };
     const Case cases[] = {
-        {"a reset example selects every row",
-         [](TDataController* dc) { return TPolicySchema(dc).buildWhereClause(); }, ""},
+        {"a reset example selects every row", [](TDataController* dc) { return TPolicySchema(dc).buildWhereClause(); },
+         ""},
         {"the Policy example",
          [](TDataController* dc) {
              TPolicySchema s(dc);
@@ -94,7 +94,8 @@ TEST_F(QueryByExampleTest, WhereTexts)
              s.setSearchOperator(TMedicalBillDetailsSchema::fServiceDescription, soContains);
              return s.buildWhereClause();
          },
-         " WHERE ( ( MedicalBillID >= 5 ) AND ( InStr( UCase( ServiceDescription ), 'X-RAY' ) > 0 ) AND ( Cost < 10.50 ) "
+         " WHERE ( ( MedicalBillID >= 5 ) AND ( InStr( UCase( ServiceDescription ), 'X-RAY' ) > 0 ) AND ( Cost < 10.50 "
+         ") "
          "AND ( BenefitClassID IS NOT NULL ) AND ( Status IS NULL ) ) "},
         {"a null number adds nothing, but a between bounds it with null",
          [](TDataController* dc) {
@@ -203,10 +204,8 @@ TEST_F(QueryByExampleTest, BetweenRefusesAnUpperBoundThatIsNoValue)
         int field;
         const char* bound;
     } refused[] = {
-        {TPolicySchema::fTypeID, "5 ) OR ( 1 = 1"},
-        {TPolicySchema::fTypeID, "2.5"},
-        {TPolicySchema::fAnnualLimit, "#12/31/2003#"},
-        {TPolicySchema::fPolicyEndDate, "31.12.2003"},
+        {TPolicySchema::fTypeID, "5 ) OR ( 1 = 1"},    {TPolicySchema::fTypeID, "2.5"},
+        {TPolicySchema::fAnnualLimit, "#12/31/2003#"}, {TPolicySchema::fPolicyEndDate, "31.12.2003"},
         {TPolicySchema::fPolicyEndDate, "2003-02-30"},
     };
     for (const auto& r : refused) {
@@ -231,9 +230,10 @@ TEST_F(QueryByExampleTest, DeletingEveryRowIsRefused)
         FAIL();
     } catch (const EPolicySchemaError& e) {
         EXPECT_EQ(e.code(), 13858);
-        EXPECT_EQ(e.trace(), (QStringList{
-                                 "13883 - TPolicySchema::delete - Attempt to delete all records in table. Use makenull() instead.",
-                                 "13858 - TPolicySchema::delete"}));
+        EXPECT_EQ(e.trace(),
+                  (QStringList{
+                      "13883 - TPolicySchema::delete - Attempt to delete all records in table. Use makenull() instead.",
+                      "13858 - TPolicySchema::delete"}));
     }
 }
 

@@ -48,10 +48,11 @@ TEST_P(StoreRestore, RestoreCountsThenReadsInKeyOrder)
     ASSERT_TRUE(cases.restore());
     ASSERT_EQ(statements.size(), 2);
     EXPECT_EQ(statements[0], "SELECT COUNT(*) FROM Cases WHERE ( ( PersonID = 2 ) ) ");
-    EXPECT_EQ(statements[1], "SELECT Identifier, Description, ItemData, PersonID, StartDate, EndDate, IsOpen, "
-                             "BriefDescription, EmploymentRelatedInjury, WorkersCompensation, AutoAccident, "
-                             "AutoAccidentState, OtherAccident, IsPregnancy, Remarks, Subjective, Objective, Action, "
-                             "Plan FROM Cases WHERE ( ( PersonID = 2 ) ) ORDER BY Identifier");
+    EXPECT_EQ(statements[1],
+              "SELECT Identifier, Description, ItemData, PersonID, StartDate, EndDate, IsOpen, "
+              "BriefDescription, EmploymentRelatedInjury, WorkersCompensation, AutoAccident, "
+              "AutoAccidentState, OtherAccident, IsPregnancy, Remarks, Subjective, Objective, Action, "
+              "Plan FROM Cases WHERE ( ( PersonID = 2 ) ) ORDER BY Identifier");
     QList<int> keys;
     for (bool more = cases.first(); more; more = cases.next())
         keys.append(cases.getIdentifier());
@@ -63,14 +64,16 @@ TEST_P(StoreRestore, RestoreCountsThenReadsInKeyOrder)
     EXPECT_EQ(cases.getRecordCount(), 0);
     EXPECT_TRUE(cases.eof());
     // Without a record there is no example to restore by.
-    EXPECT_EQ([&] {
-        try {
-            cases.restore();
-        } catch (const ECasesSchemaError& e) {
-            return e.code();
-        }
-        return 0;
-    }(), 12281);
+    EXPECT_EQ(
+        [&] {
+            try {
+                cases.restore();
+            } catch (const ECasesSchemaError& e) {
+                return e.code();
+            }
+            return 0;
+        }(),
+        12281);
 }
 
 TEST_P(StoreRestore, RestoreKeepsRowsBeyondTheCount)
@@ -206,14 +209,9 @@ TEST_P(StoreRestore, TextsCompareWithoutRegardToCase)
         const char* text;
         int found;
     } cases[] = {
-        {soEqual, "MUTUAL OF O'BRIEN", 1},
-        {soStartsWith, "mutual", 1},
-        {soStartsWith, "of", 0},
-        {soContains, "O'BRIEN", 1},
-        {soContains, "%", 1},
-        {soContains, "_", 0},
-        {soNotEqual, "mutual of o'brien", 1},
-        {soGreater, "A", 1},
+        {soEqual, "MUTUAL OF O'BRIEN", 1},    {soStartsWith, "mutual", 1}, {soStartsWith, "of", 0},
+        {soContains, "O'BRIEN", 1},           {soContains, "%", 1},        {soContains, "_", 0},
+        {soNotEqual, "mutual of o'brien", 1}, {soGreater, "A", 1},
     };
     for (const auto& c : cases) {
         TPolicySchema query(dc.get());
@@ -270,9 +268,12 @@ TEST_P(StoreRestore, CopyingAPeriodsCategoriesInsertsCopies)
     ASSERT_TRUE(details.store());
     EXPECT_EQ(statementsStartingWith(QStringLiteral("INSERT")).size(), 3);
     EXPECT_TRUE(statementsStartingWith(QStringLiteral("UPDATE")).isEmpty());
-    EXPECT_EQ(db->value(QStringLiteral("SELECT COUNT(*) FROM BenefitsPeriodDetails WHERE BenefitsPeriodID = 5")).toInt(), 3);
-    EXPECT_EQ(db->value(QStringLiteral("SELECT COUNT(*) FROM BenefitsPeriodDetails WHERE BenefitsPeriodID = 9")).toInt(), 3);
-    EXPECT_EQ(db->value(QStringLiteral("SELECT SUM(Deductible) FROM BenefitsPeriodDetails WHERE BenefitsPeriodID = 9")).toDouble(),
+    EXPECT_EQ(
+        db->value(QStringLiteral("SELECT COUNT(*) FROM BenefitsPeriodDetails WHERE BenefitsPeriodID = 5")).toInt(), 3);
+    EXPECT_EQ(
+        db->value(QStringLiteral("SELECT COUNT(*) FROM BenefitsPeriodDetails WHERE BenefitsPeriodID = 9")).toInt(), 3);
+    EXPECT_EQ(db->value(QStringLiteral("SELECT SUM(Deductible) FROM BenefitsPeriodDetails WHERE BenefitsPeriodID = 9"))
+                  .toDouble(),
               1500.0);
 }
 
@@ -328,10 +329,12 @@ TEST_P(StoreRestore, TheInvalidDateIsWrittenAsNull)
 
     policy.setPolicyStartDate(TDate::invalidDate());
     ASSERT_TRUE(policy.store());
-    EXPECT_TRUE(statementsStartingWith(QStringLiteral("UPDATE")).value(0).contains(QStringLiteral("PolicyStartDate = null")));
-    EXPECT_EQ(db->value(QStringLiteral("SELECT COUNT(*) FROM Policy WHERE PolicyStartDate IS NULL AND PolicyEndDate IS NULL"))
-                  .toInt(),
-              1);
+    EXPECT_TRUE(
+        statementsStartingWith(QStringLiteral("UPDATE")).value(0).contains(QStringLiteral("PolicyStartDate = null")));
+    EXPECT_EQ(
+        db->value(QStringLiteral("SELECT COUNT(*) FROM Policy WHERE PolicyStartDate IS NULL AND PolicyEndDate IS NULL"))
+            .toInt(),
+        1);
     TPolicySchema read(dc.get());
     read.setCarrier(QStringLiteral("Mutual"));
     ASSERT_TRUE(read.restore());

@@ -108,7 +108,8 @@ TEST_P(TableRoundTrip, StoreRestoreDelete)
     EXPECT_FALSE(written->isModifiedRecord());
     const QStringList afterInsert = statements.mid(before);
     ASSERT_FALSE(afterInsert.isEmpty());
-    EXPECT_TRUE(afterInsert.last().startsWith(QStringLiteral("INSERT INTO ") + name + QStringLiteral(" ( Identifier, ")))
+    EXPECT_TRUE(
+        afterInsert.last().startsWith(QStringLiteral("INSERT INTO ") + name + QStringLiteral(" ( Identifier, ")))
         << afterInsert.last().toStdString();
 
     // Stored twice: no second statement.
@@ -181,8 +182,8 @@ TEST_P(TableRoundTrip, StoreRestoreDelete)
 
 std::string roundTripName(const ::testing::TestParamInfo<std::tuple<Engine, int>>& info)
 {
-    return std::string(quillory::test::engineName(std::get<0>(info.param))) + "_"
-           + TSchemaCatalog::tables().at(std::get<1>(info.param))->tableName;
+    return std::string(quillory::test::engineName(std::get<0>(info.param))) + "_" +
+        TSchemaCatalog::tables().at(std::get<1>(info.param))->tableName;
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, TableRoundTrip,

@@ -10,9 +10,12 @@
 #include <variant>
 
 #include "data/DataController.h"
+#include "foundation/ComboTargets.h"
 #include "foundation/Date.h"
 #include "foundation/Toolbox.h"
 #include "platform/SystemLocale.h"
+#include "schemas/SizedSchema.h"
+#include "schemas/engine/SchemaCatalog.h"
 #include "schemas/household/BenefitsPeriodDetailsSchema.h"
 #include "schemas/household/CasesSchema.h"
 #include "schemas/household/ClaimSchema.h"
@@ -20,13 +23,10 @@
 #include "schemas/household/PersonPolicyMatrixSchema.h"
 #include "schemas/household/PersonSchema.h"
 #include "schemas/household/PolicySchema.h"
-#include "schemas/engine/SchemaCatalog.h"
 #include "schemas/providers/HealthcareProviderSchema.h"
 #include "schemas/providers/MedicalBillSchema.h"
 #include "schemas/providers/PaymentDetailsSchema.h"
 #include "support/ScriptedMessageBox.h"
-#include "schemas/SizedSchema.h"
-#include "foundation/ComboTargets.h"
 
 namespace {
 
@@ -188,7 +188,8 @@ TEST_F(TableSchemaTest, ConversionMatrix)
             case Flag: schema->setFieldValue(c.field, std::get<bool>(c.value)); break;
             }
         });
-        const std::string where = std::string(c.table) + " field " + std::to_string(c.field) + " kind " + std::to_string(c.kind);
+        const std::string where =
+            std::string(c.table) + " field " + std::to_string(c.field) + " kind " + std::to_string(c.kind);
         EXPECT_EQ(r.code, c.code) << where << ": " << r.message.toStdString();
         if (c.code != 0) {
             const bool outside = c.field < 0 || c.field >= schema->getFieldCount();
@@ -259,7 +260,8 @@ TEST_F(TableSchemaTest, ShownAmountsReadBackWithTheirSign)
                 shown.getFieldValue(TPolicySchema::fLifetimeLimit),
             };
             for (const QString& form : forms) {
-                const std::string where = locale.name().toStdString() + " " + std::to_string(amount) + " \"" + form.toStdString() + "\"";
+                const std::string where =
+                    locale.name().toStdString() + " " + std::to_string(amount) + " \"" + form.toStdString() + "\"";
                 TPolicySchema read(&dc);
                 read.setFieldValue(TPolicySchema::fLifetimeLimit, form);
                 EXPECT_DOUBLE_EQ(read.getLifetimeLimit(), amount) << where;
@@ -390,7 +392,8 @@ TEST_F(TableSchemaTest, MetadataAndItsFieldNumberErrors)
     EXPECT_FALSE(policy.isPrimaryKey(1));
 
     TPersonSchema person(&dc);
-    EXPECT_EQ(person.getFieldDescription(TPersonSchema::fExplainOtherRelationship), "Explain Relationship if \"Other\"");
+    EXPECT_EQ(person.getFieldDescription(TPersonSchema::fExplainOtherRelationship),
+              "Explain Relationship if \"Other\"");
     TCorrespondenceSchema letter(&dc);
     EXPECT_EQ(letter.getFieldName(5), "ExplanationofBenefitsID");
     EXPECT_EQ(letter.getFieldNumber(QStringLiteral("ExplanationOfBenefitsID")), 5);
@@ -408,11 +411,11 @@ TEST_F(TableSchemaTest, MetadataAndItsFieldNumberErrors)
         std::function<void()> call;
         int code;
     } outside[] = {
-        {[&] { policy.isFieldRequired(35); }, 13868},  {[&] { policy.getFieldDescription(35); }, 13870},
-        {[&] { policy.getFieldName(35); }, 13871},     {[&] { policy.isNull(35); }, 13872},
-        {[&] { policy.getFieldValue(35); }, 13873},    {[&] { policy.getFieldType(35); }, 13874},
-        {[&] { policy.getDefaultValue(35); }, 13875},  {[&] { policy.getFieldLength(35); }, 13876},
-        {[&] { policy.getForeignKeyTable(35); }, 13879}, {[&] { policy.isPrimaryKey(-1); }, 13880},
+        {[&] { policy.isFieldRequired(35); }, 13868},      {[&] { policy.getFieldDescription(35); }, 13870},
+        {[&] { policy.getFieldName(35); }, 13871},         {[&] { policy.isNull(35); }, 13872},
+        {[&] { policy.getFieldValue(35); }, 13873},        {[&] { policy.getFieldType(35); }, 13874},
+        {[&] { policy.getDefaultValue(35); }, 13875},      {[&] { policy.getFieldLength(35); }, 13876},
+        {[&] { policy.getForeignKeyTable(35); }, 13879},   {[&] { policy.isPrimaryKey(-1); }, 13880},
         {[&] { policy.getFieldIntegerValue(35); }, 13878}, {[&] { policy.setSearchOperator(35, 1); }, 13861},
         {[&] { policy.getSearchValue(-1); }, 13861},
     };
@@ -569,8 +572,9 @@ TEST_F(TableSchemaTest, RecordValuesAndXML)
     EXPECT_EQ(values[0], "4");
     EXPECT_EQ(values[4], "12.50");
     EXPECT_EQ(values[10], "A & B");
-    EXPECT_EQ(claim.asXML(), "<Claim>\r<Identifier>4</Identifier>\r<ExpectedAmount>12.50</ExpectedAmount>\r<Remarks>"
-                                 + TToolbox::HTMLEncode(QStringLiteral("A & B")) + "</Remarks>\r</Claim>");
+    EXPECT_EQ(claim.asXML(),
+              "<Claim>\r<Identifier>4</Identifier>\r<ExpectedAmount>12.50</ExpectedAmount>\r<Remarks>" +
+                  TToolbox::HTMLEncode(QStringLiteral("A & B")) + "</Remarks>\r</Claim>");
 }
 
 TEST_F(TableSchemaTest, PresetValuesAndOperatorTexts)

@@ -44,7 +44,8 @@ TEST(LookupListCatalog, DeliveredRowsAreSoundData)
             EXPECT_STREQ(valueOf(row, "OEM"), "true");
             if (const char* shortDescription = valueOf(row, "ShortDescription")) {
                 const int field = schema->getFieldNumber(QStringLiteral("ShortDescription"));
-                EXPECT_LE(QString::fromUtf8(shortDescription).size(), schema->getFieldLength(field)) << shortDescription;
+                EXPECT_LE(QString::fromUtf8(shortDescription).size(), schema->getFieldLength(field))
+                    << shortDescription;
             }
         }
     }
@@ -99,10 +100,12 @@ TEST_P(DeliveredRows, RowsWithAFixedMeaning)
     };
     for (const auto& f : fixed) {
         SCOPED_TRACE(std::string(f.table) + " " + std::to_string(f.identifier));
-        std::unique_ptr<TSchema> schema = TLookupListCatalog::find(QString::fromLatin1(f.table))->definition->create(dc.get());
+        std::unique_ptr<TSchema> schema =
+            TLookupListCatalog::find(QString::fromLatin1(f.table))->definition->create(dc.get());
         schema->setFieldValue(0, f.identifier);
         ASSERT_TRUE(schema->restore());
-        EXPECT_TRUE(schema->getFieldValue(1).contains(QString::fromUtf8(f.role))) << schema->getFieldValue(1).toStdString();
+        EXPECT_TRUE(schema->getFieldValue(1).contains(QString::fromUtf8(f.role)))
+            << schema->getFieldValue(1).toStdString();
         EXPECT_EQ(schema->getFieldValue(schema->getFieldNumber(QStringLiteral("ReadOnly"))), "true");
     }
 
@@ -122,12 +125,14 @@ TEST_P(DeliveredRows, RowsWithAFixedMeaning)
     EXPECT_EQ(letters, (QList<int>{2, 6}));
 
     // Every relationship detail refines an existing relationship and names an existing gender.
-    EXPECT_EQ(db->value(QStringLiteral("SELECT COUNT(*) FROM RelationshipDetailsList d WHERE NOT EXISTS "
-                                       "( SELECT 1 FROM RelationshipToInsured r WHERE r.Identifier = d.RelationshipID )"))
-                  .toInt(),
-              0);
-    EXPECT_EQ(db->value(QStringLiteral("SELECT COUNT(*) FROM RelationshipDetailsList d WHERE d.Gender IS NOT NULL AND NOT EXISTS "
-                                       "( SELECT 1 FROM GenderList g WHERE g.Identifier = d.Gender )"))
+    EXPECT_EQ(
+        db->value(QStringLiteral("SELECT COUNT(*) FROM RelationshipDetailsList d WHERE NOT EXISTS "
+                                 "( SELECT 1 FROM RelationshipToInsured r WHERE r.Identifier = d.RelationshipID )"))
+            .toInt(),
+        0);
+    EXPECT_EQ(db->value(QStringLiteral(
+                            "SELECT COUNT(*) FROM RelationshipDetailsList d WHERE d.Gender IS NOT NULL AND NOT EXISTS "
+                            "( SELECT 1 FROM GenderList g WHERE g.Identifier = d.Gender )"))
                   .toInt(),
               0);
     EXPECT_GE(db->value(QStringLiteral("SELECT COUNT(*) FROM RelationshipDetailsList WHERE Gender > 0")).toInt(), 2);

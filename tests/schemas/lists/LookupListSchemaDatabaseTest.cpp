@@ -39,7 +39,8 @@ protected:
 // same statements in the engine's own dialect.
 TEST_P(LookupListDatabase, InsertAndUpdateTexts)
 {
-    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO ClaimStatusList ( Identifier, Description ) VALUES ( 6, 'Six' )")));
+    ASSERT_TRUE(
+        db->exec(QStringLiteral("INSERT INTO ClaimStatusList ( Identifier, Description ) VALUES ( 6, 'Six' )")));
     ASSERT_TRUE(db->exec(QStringLiteral("DELETE FROM RelationshipDetailsList WHERE Identifier > 3")));
     dc->setADODialect(addAccess);
 
@@ -48,16 +49,18 @@ TEST_P(LookupListDatabase, InsertAndUpdateTexts)
     statements.clear();
     ASSERT_TRUE(status.store());
     EXPECT_EQ(statementsStartingWith(QStringLiteral("INSERT")),
-              (QStringList{"INSERT INTO ClaimStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 7, 'Paid', false, false )"}));
+              (QStringList{"INSERT INTO ClaimStatusList ( Identifier, Description, ReadOnly, OEM ) VALUES ( 7, 'Paid', "
+                           "false, false )"}));
 
     TRelationshipDetailsListSchema detail(dc.get());
     detail.setDescription(QStringLiteral("Stepson"));
     detail.setRelationshipID(3);
     statements.clear();
     ASSERT_TRUE(detail.store());
-    EXPECT_EQ(statementsStartingWith(QStringLiteral("INSERT")),
-              (QStringList{"INSERT INTO RelationshipDetailsList ( Identifier, Description, RelationshipID, ReadOnly, OEM ) "
-                           "VALUES ( 4, 'Stepson', 3, false, false )"}));
+    EXPECT_EQ(
+        statementsStartingWith(QStringLiteral("INSERT")),
+        (QStringList{"INSERT INTO RelationshipDetailsList ( Identifier, Description, RelationshipID, ReadOnly, OEM ) "
+                     "VALUES ( 4, 'Stepson', 3, false, false )"}));
 
     TClaimStatusListSchema delivered(dc.get());
     delivered.setIdentifier(3);
@@ -65,8 +68,9 @@ TEST_P(LookupListDatabase, InsertAndUpdateTexts)
     delivered.setDescription(QStringLiteral("Settled"));
     statements.clear();
     ASSERT_TRUE(delivered.store());
-    EXPECT_EQ(statements, (QStringList{"UPDATE ClaimStatusList SET Identifier = 3, Description = 'Settled', ItemData = null, "
-                                       "ReadOnly = true, OEM = true WHERE ( Identifier = 3 ) "}));
+    EXPECT_EQ(statements,
+              (QStringList{"UPDATE ClaimStatusList SET Identifier = 3, Description = 'Settled', ItemData = null, "
+                           "ReadOnly = true, OEM = true WHERE ( Identifier = 3 ) "}));
 
     // The engine's own dialect writes its own Boolean literals.
     std::unique_ptr<TDataController> native = openController();
@@ -79,8 +83,9 @@ TEST_P(LookupListDatabase, InsertAndUpdateTexts)
     statements.clear();
     ASSERT_TRUE(more.store());
     EXPECT_EQ(statementsStartingWith(QStringLiteral("INSERT")),
-              (QStringList{QStringLiteral("INSERT INTO RelationshipDetailsList ( Identifier, Description, RelationshipID, Gender, "
-                                          "ReadOnly, OEM ) VALUES ( 5, 'Ward', 4, 2, %1, %2 )")
+              (QStringList{QStringLiteral(
+                               "INSERT INTO RelationshipDetailsList ( Identifier, Description, RelationshipID, Gender, "
+                               "ReadOnly, OEM ) VALUES ( 5, 'Ward', 4, 2, %1, %2 )")
                                .arg(boolean(false), boolean(true))}));
     TRelationshipDetailsListSchema read(native.get());
     read.setIdentifier(5);
@@ -97,7 +102,8 @@ TEST_P(LookupListDatabase, RestoreCountsThenReadsEveryRow)
     ASSERT_TRUE(relationships.restore());
     ASSERT_EQ(statements.size(), 2);
     EXPECT_EQ(statements[0], "SELECT COUNT(*) FROM RelationshipToInsured");
-    EXPECT_EQ(statements[1], "SELECT Identifier, Description, ItemData, ReadOnly, OEM FROM RelationshipToInsured ORDER BY Identifier");
+    EXPECT_EQ(statements[1],
+              "SELECT Identifier, Description, ItemData, ReadOnly, OEM FROM RelationshipToInsured ORDER BY Identifier");
 
     // Another user adds a row between the COUNT and the SELECT: it is kept.
     QObject::connect(dc.get(), &TDataController::OnTrace, [this](const QString& statement, TConnection*) {
@@ -126,7 +132,8 @@ TEST_P(LookupListDatabase, StoreWritesOnlyModifiedRecords)
     statements.clear();
     EXPECT_TRUE(statuses.store());
     EXPECT_TRUE(statements.isEmpty());
-    EXPECT_EQ(db->value(QStringLiteral("SELECT Description FROM ClaimStatusList WHERE Identifier = 4")).toString(), "Refused");
+    EXPECT_EQ(db->value(QStringLiteral("SELECT Description FROM ClaimStatusList WHERE Identifier = 4")).toString(),
+              "Refused");
 }
 
 // A record keeps its new and modified marks while its statement fails and loses them
@@ -217,7 +224,8 @@ TEST_P(LookupListDatabase, ItemDataSurvivesASaveUnderADecimalComma)
     ASSERT_TRUE(record.store());
     ASSERT_EQ(statements.size(), 1);
     EXPECT_TRUE(statements[0].contains("ItemData = 1234.50,")) << statements[0].toStdString();
-    EXPECT_DOUBLE_EQ(db->value(QStringLiteral("SELECT ItemData FROM BenefitClassList WHERE Identifier = 1")).toDouble(), 1234.5);
+    EXPECT_DOUBLE_EQ(db->value(QStringLiteral("SELECT ItemData FROM BenefitClassList WHERE Identifier = 1")).toDouble(),
+                     1234.5);
 }
 
 QUILLORY_INSTANTIATE_SCHEMA_ENGINES(LookupListDatabase);

@@ -10,7 +10,9 @@
 #include <functional>
 
 #include "data/DataController.h"
+#include "foundation/ComboTargets.h"
 #include "platform/SystemLocale.h"
+#include "schemas/SizedSchema.h"
 #include "schemas/lists/BenefitClassListSchema.h"
 #include "schemas/lists/ClaimStatusListSchema.h"
 #include "schemas/lists/EOBReasonListSchema.h"
@@ -21,8 +23,6 @@
 #include "schemas/lists/PolicyTypeListSchema.h"
 #include "schemas/lists/RelationshipDetailsListSchema.h"
 #include "schemas/lists/SalutationListSchema.h"
-#include "schemas/SizedSchema.h"
-#include "foundation/ComboTargets.h"
 
 namespace {
 
@@ -139,14 +139,17 @@ TEST_F(LookupListSchemaTest, ColumnsOfTheListsWithMore)
     const auto names = [](const TSchema& s) {
         QStringList all;
         for (int field = 0; field < s.getFieldCount(); ++field)
-            all.append(s.getFieldName(field) + QLatin1Char(':') + QString::number(s.getFieldType(field)) + QLatin1Char(':')
-                       + QString::number(s.getFieldLength(field)));
+            all.append(s.getFieldName(field) + QLatin1Char(':') + QString::number(s.getFieldType(field)) +
+                       QLatin1Char(':') + QString::number(s.getFieldLength(field)));
         return all.join(QLatin1Char(' '));
     };
-    EXPECT_EQ(names(policyType), "Identifier:3:10 Description:24:72 ShortDescription:24:8 ItemData:6:12 ReadOnly:5:1 OEM:5:1");
-    EXPECT_EQ(names(billStatus),
-              "Identifier:3:10 Description:24:72 ItemData:6:12 WantLetter:5:1 ReadOnly:5:1 ShortDescription:24:16 OEM:5:1");
-    EXPECT_EQ(names(details), "Identifier:3:10 Description:24:72 ItemData:6:12 RelationshipID:3:10 Gender:2:5 ReadOnly:5:1 OEM:5:1");
+    EXPECT_EQ(names(policyType),
+              "Identifier:3:10 Description:24:72 ShortDescription:24:8 ItemData:6:12 ReadOnly:5:1 OEM:5:1");
+    EXPECT_EQ(
+        names(billStatus),
+        "Identifier:3:10 Description:24:72 ItemData:6:12 WantLetter:5:1 ReadOnly:5:1 ShortDescription:24:16 OEM:5:1");
+    EXPECT_EQ(names(details),
+              "Identifier:3:10 Description:24:72 ItemData:6:12 RelationshipID:3:10 Gender:2:5 ReadOnly:5:1 OEM:5:1");
     EXPECT_EQ(policyType.getFieldDescription(TPolicyTypeListSchema::fShortDescription), "Short Description");
     EXPECT_EQ(details.getForeignKeyTable(TRelationshipDetailsListSchema::fRelationshipID), "RelationshipToInsured");
     EXPECT_TRUE(details.isFieldRequired(TRelationshipDetailsListSchema::fRelationshipID));
@@ -162,9 +165,11 @@ TEST_F(LookupListSchemaTest, ColumnsOfTheListsWithMore)
     EXPECT_EQ(details.getFieldValue(TRelationshipDetailsListSchema::fGender), "70000");
     EXPECT_EQ(details.getFieldIntegerValue(TRelationshipDetailsListSchema::fGender), 70000);
 
-    const TVantrellException wantLetter = raised([&] { billStatus.setFieldValue(TMedicalBillStatusListSchema::fWantLetter, 1.0); });
+    const TVantrellException wantLetter =
+        raised([&] { billStatus.setFieldValue(TMedicalBillStatusListSchema::fWantLetter, 1.0); });
     EXPECT_EQ(wantLetter.code(), 13066);
-    EXPECT_EQ(wantLetter.message(), "TMedicalBillStatusListSchema::setFieldValue( WantLetter, Double ) - invalid conversion");
+    EXPECT_EQ(wantLetter.message(),
+              "TMedicalBillStatusListSchema::setFieldValue( WantLetter, Double ) - invalid conversion");
     const TVantrellException readOnly = raised([&] { policyType.getFieldIntegerValue(4); });
     EXPECT_EQ(readOnly.code(), 13678);
     EXPECT_EQ(readOnly.message(), "TPolicyTypeListSchema::getFieldIntegerValue( 4 ) - Field is not numeric.");
@@ -220,7 +225,8 @@ TEST_F(LookupListSchemaTest, DescriptionsSortByCharacterCode)
 // back from that text: under a decimal-comma locale the value must come back unchanged.
 TEST_F(LookupListSchemaTest, ItemDataIsAMachineReadableText)
 {
-    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::French, QLocale::France)}) {
+    for (const QLocale& locale :
+         {QLocale::c(), QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::French, QLocale::France)}) {
         QLocale::setDefault(locale);
         TBenefitClassListSchema classes(&access);
         classes.setItemData(1234.5);
@@ -250,7 +256,8 @@ TEST_F(LookupListSchemaTest, QueryByExampleTexts)
         const char* expected;
     };
     const Case cases[] = {
-        {"a reset example selects every row", [](TDataController* dc) { return TClaimStatusListSchema(dc).buildWhereClause(); }, ""},
+        {"a reset example selects every row",
+         [](TDataController* dc) { return TClaimStatusListSchema(dc).buildWhereClause(); }, ""},
         {"the example of Identifier 5",
          [](TDataController* dc) {
              TClaimStatusListSchema s(dc);
@@ -278,7 +285,8 @@ TEST_F(LookupListSchemaTest, QueryByExampleTexts)
              s.setSearchOperator(TClaimStatusListSchema::fItemData, soIsNull);
              return s.buildWhereClause();
          },
-         " WHERE ( ( ( Identifier >= 2 ) AND ( Identifier <= 4 ) ) AND ( Description IS NOT NULL ) AND ( ItemData IS NULL ) ) "},
+         " WHERE ( ( ( Identifier >= 2 ) AND ( Identifier <= 4 ) ) AND ( Description IS NOT NULL ) AND ( ItemData IS "
+         "NULL ) ) "},
         {"ShortDescription contains",
          [](TDataController* dc) {
              TPolicyTypeListSchema s(dc);
@@ -323,9 +331,11 @@ TEST_F(LookupListSchemaTest, StartsWithAndContainsInEveryDialect)
     } cases[] = {
         {addAccess, "InStr( UCase( Description ), 'O''BR' ) = 1", "InStr( UCase( Description ), 'O''BR' ) > 0"},
         {addOracle, "INSTR( UPPER( Description ), 'O''BR' ) = 1", "INSTR( UPPER( Description ), 'O''BR' ) > 0"},
-        {addSQLServer, "PATINDEX( '%O''BR%', UPPER( Description ) ) = 1", "PATINDEX( '%O''BR%', UPPER( Description ) ) > 0"},
+        {addSQLServer, "PATINDEX( '%O''BR%', UPPER( Description ) ) = 1",
+         "PATINDEX( '%O''BR%', UPPER( Description ) ) > 0"},
         {addDB2, "POSSTR( UCASE( Description ), 'O''BR' ) = 1", "POSSTR( UCASE( Description ), 'O''BR' ) > 0"},
-        {addSQLite, "instr( upper( Description ), upper( 'O''Br' ) ) = 1", "instr( upper( Description ), upper( 'O''Br' ) ) > 0"},
+        {addSQLite, "instr( upper( Description ), upper( 'O''Br' ) ) = 1",
+         "instr( upper( Description ), upper( 'O''Br' ) ) > 0"},
         {addPostgreSQL, "strpos( upper( Description ), upper( 'O''Br' ) ) = 1",
          "strpos( upper( Description ), upper( 'O''Br' ) ) > 0"},
     };
@@ -335,9 +345,11 @@ TEST_F(LookupListSchemaTest, StartsWithAndContainsInEveryDialect)
         TSalutationListSchema s(&dc);
         s.setDescription(QStringLiteral("O'Br"));
         s.setSearchOperator(TSalutationListSchema::fDescription, soStartsWith);
-        EXPECT_EQ(s.buildWhereClause(), QStringLiteral(" WHERE ( ( ") + QString::fromUtf8(c.startsWith) + QStringLiteral(" ) ) "));
+        EXPECT_EQ(s.buildWhereClause(),
+                  QStringLiteral(" WHERE ( ( ") + QString::fromUtf8(c.startsWith) + QStringLiteral(" ) ) "));
         s.setSearchOperator(TSalutationListSchema::fDescription, soContains);
-        EXPECT_EQ(s.buildWhereClause(), QStringLiteral(" WHERE ( ( ") + QString::fromUtf8(c.contains) + QStringLiteral(" ) ) "));
+        EXPECT_EQ(s.buildWhereClause(),
+                  QStringLiteral(" WHERE ( ( ") + QString::fromUtf8(c.contains) + QStringLiteral(" ) ) "));
     }
 }
 
@@ -345,7 +357,10 @@ TEST_F(LookupListSchemaTest, StartsWithAndContainsInEveryDialect)
 class GridBox : public IGridComboBoxTarget {
 public:
     void clear() override { rows.clear(); }
-    void addRow(const QStringList& cells, int itemData) override { rows.append(cells.join(QLatin1Char('|')) + QLatin1Char('=') + QString::number(itemData)); }
+    void addRow(const QStringList& cells, int itemData) override
+    {
+        rows.append(cells.join(QLatin1Char('|')) + QLatin1Char('=') + QString::number(itemData));
+    }
     QStringList rows{"left over"};
 };
 

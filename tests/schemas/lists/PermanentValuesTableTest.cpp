@@ -21,7 +21,8 @@ const char* const kPreferenceKeys =
     "DisplayHeadingsTypeface.Treatment DisplayNormalTypeface.Name DisplayNormalTypeface.Size "
     "DisplayNormalTypeface.Color DisplayNormalTypeface.Treatment DisplaySmallTypeface.Name DisplaySmallTypeface.Size "
     "DisplaySmallTypeface.Color DisplaySmallTypeface.Treatment ShowReportsInBrowser MatchBillToVisit MatchEOBToVisit "
-    "QuickCheckDefinedBenefits ShowHelloDialog LetterHeadTypeface.Color LetterHeadTypeface.Size LetterHeadTypeface.Name "
+    "QuickCheckDefinedBenefits ShowHelloDialog LetterHeadTypeface.Color LetterHeadTypeface.Size "
+    "LetterHeadTypeface.Name "
     "LetterBodyTypeface.Color LetterBodyTypeface.Size LetterBodyTypeface.Name IncludeLetterhead IncludeWorkPhone "
     "IncludeHomePhone IncludeCellPhone IncludeEMail EMail DefaultState ReportSameWindow PrintAddressee "
     "PrintAddresseeBarcode BarcodeFont BarcodeDelimiter AddresseeLeading CloseCalculatorAfterPaste CalculatorMode "
@@ -32,7 +33,8 @@ const char* const kPreferenceKeys =
 // The keys of the start-up, the tool bar and status bar, the wizards and the graphs.
 const char* const kOtherKeys =
     "StatusbarVisible ToolbarVisible FormView.AddHealthcareProvider FormView.HealthcareProviderVisit.Add "
-    "FormView.HealthcareProviderVisit.Edit FormView.AddMedicalBill.Add FormView.AddMedicalBill.Edit FormView.AddEOB.Add "
+    "FormView.HealthcareProviderVisit.Edit FormView.AddMedicalBill.Add FormView.AddMedicalBill.Edit "
+    "FormView.AddEOB.Add "
     "FormView.AddEOB.Edit FormView.AddPayment.Add FormView.AddPayment.Edit FormView.AddFamilyMember "
     "FormView.AddInsurancePolicy FormView.NewBenefitsPeriod FormView.Preferences FormView.AddCase "
     "FormView.AddBenefitCategory LastBoot.Count LastBoot.Date LastBoot.ProgramVersion LastBoot.DatabaseVersion "
@@ -87,10 +89,12 @@ class PermanentValuesDatabase : public quillory::test::SchemaDatabaseTest {};
 TEST_P(PermanentValuesDatabase, ANewDatabaseHoldsEveryKey)
 {
     EXPECT_EQ(db->value(QStringLiteral("SELECT COUNT(*) FROM PermanentValues")).toInt(), 96);
-    EXPECT_EQ(db->value(QStringLiteral("SELECT COUNT(*) FROM PermanentValues WHERE Description IS NOT NULL")).toInt(), 0);
+    EXPECT_EQ(db->value(QStringLiteral("SELECT COUNT(*) FROM PermanentValues WHERE Description IS NOT NULL")).toInt(),
+              0);
     for (const TPermanentValueKey& key : TPermanentValuesTable::keys()) {
-        TLiteQuery query(dc.get(), QStringLiteral("SELECT Identifier, DefaultValue FROM PermanentValues WHERE Identifier = ")
-                                       + dc->Q(QString::fromLatin1(key.key)));
+        TLiteQuery query(dc.get(),
+                         QStringLiteral("SELECT Identifier, DefaultValue FROM PermanentValues WHERE Identifier = ") +
+                             dc->Q(QString::fromLatin1(key.key)));
         ASSERT_FALSE(query.eof()) << key.key;
         EXPECT_EQ(query.asString(0), QString::fromLatin1(key.key));
         EXPECT_EQ(query.asString(1), key.defaultValue ? QString::fromUtf8(key.defaultValue) : QString()) << key.key;
@@ -100,8 +104,9 @@ TEST_P(PermanentValuesDatabase, ANewDatabaseHoldsEveryKey)
 TEST_P(PermanentValuesDatabase, KeysAreFoundWithoutRegardToCase)
 {
     const auto defaultValue = [this](const QString& key) {
-        TLiteQuery query(dc.get(), QStringLiteral("SELECT Description, DefaultValue FROM PermanentValues WHERE Identifier = ")
-                                       + dc->Q(key));
+        TLiteQuery query(
+            dc.get(),
+            QStringLiteral("SELECT Description, DefaultValue FROM PermanentValues WHERE Identifier = ") + dc->Q(key));
         return query.eof() ? QStringLiteral("(no row)") : query.asString(1);
     };
     EXPECT_EQ(defaultValue(QStringLiteral("datasharingmode")), "1");
@@ -109,8 +114,11 @@ TEST_P(PermanentValuesDatabase, KeysAreFoundWithoutRegardToCase)
     EXPECT_EQ(defaultValue(QStringLiteral("Email")), "");  // the row of EMail
     EXPECT_EQ(defaultValue(QStringLiteral("Nope")), "(no row)");
 
-    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE PermanentValues SET Description = 'a@b.example' WHERE Identifier = 'Email'")));
-    EXPECT_EQ(db->value(QStringLiteral("SELECT Description FROM PermanentValues WHERE Identifier = 'EMail'")).toString(), "a@b.example");
+    ASSERT_TRUE(
+        db->exec(QStringLiteral("UPDATE PermanentValues SET Description = 'a@b.example' WHERE Identifier = 'Email'")));
+    EXPECT_EQ(
+        db->value(QStringLiteral("SELECT Description FROM PermanentValues WHERE Identifier = 'EMail'")).toString(),
+        "a@b.example");
     // One row per key, whatever its letter case: a second one is refused.
     quillory::test::messageBox().answer(mrCancel);
     EXPECT_TRUE(dc->actionQuery(QStringLiteral("INSERT INTO PermanentValues ( Identifier ) VALUES ( 'email' )")));

@@ -11,9 +11,9 @@
 #include <memory>
 #include <vector>
 
-#include "support/DatabaseFixture.h"
 #include "foundation/IntList.h"
 #include "foundation/UndoStack.h"
+#include "support/DatabaseFixture.h"
 #include "support/WidgetPictures.h"
 #include "ui/controls/LiteCheckBox.h"
 #include "ui/controls/LiteCheckListBox.h"
@@ -145,8 +145,8 @@ TEST_F(ControlsTest, ViewCommandsTravelFromTheControlsToTheController)
     dialog.check->setFocus();
     QTest::mouseClick(dialog.check, Qt::LeftButton);
     QCoreApplication::processEvents();
-    const std::vector<TViewCommand> expected = {vcChildEnabled, vcChildKeyDown, vcChildKeyUp, vcChildDisabled,
-                                                vcChildEnabled, vcChildClick};
+    const std::vector<TViewCommand> expected = {vcChildEnabled,  vcChildKeyDown, vcChildKeyUp,
+                                                vcChildDisabled, vcChildEnabled, vcChildClick};
     EXPECT_EQ(controller.commands(), expected);
     EXPECT_EQ(controller.heard[0].sender, dialog.edit);
     EXPECT_EQ(controller.heard[5].sender, dialog.check);
@@ -176,11 +176,13 @@ TEST_F(ControlsTest, EditColoursUndoKeyLockAndNumbers)
     QTest::keyClicks(dialog.edit, QStringLiteral("xy"));
     EXPECT_EQ(dialog.edit->text(), QStringLiteral("A-17"));
     QCoreApplication::processEvents();
-    EXPECT_EQ(controller.commands(), (std::vector<TViewCommand>{vcChildKeyDown, vcChildKeyUp, vcChildKeyDown, vcChildKeyUp}));
+    EXPECT_EQ(controller.commands(),
+              (std::vector<TViewCommand>{vcChildKeyDown, vcChildKeyUp, vcChildKeyDown, vcChildKeyUp}));
     delete dialog.edit->getUndoStack();
     dialog.edit->setUndoStack(nullptr);
 
-    const std::pair<QString, int> numbers[] = {{QString(), -1}, {QStringLiteral("12"), 12}, {QStringLiteral("$1F"), 31}};
+    const std::pair<QString, int> numbers[] = {
+        {QString(), -1}, {QStringLiteral("12"), 12}, {QStringLiteral("$1F"), 31}};
     for (const auto& [text, value] : numbers) {
         dialog.edit->setText(text);
         EXPECT_EQ(dialog.edit->getLongint(), value) << text.toStdString();
@@ -335,16 +337,19 @@ class LookupFillTest : public quillory::test::DatabaseTest {};
 
 TEST_P(LookupFillTest, CombosAndCheckListsFillInDescriptionOrder)
 {
-    ASSERT_TRUE(db->exec(QStringLiteral("CREATE TABLE Gender ( Identifier INTEGER, Description %1, ID INTEGER, Name %1 )")
-                             .arg(db->textType())));
-    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO Gender VALUES ( 1, 'Male', 10, 'z' ), ( 2, 'Female', 20, 'y' ), "
-                                        "( 3, 'Unknown', 30, 'a' )")));
+    ASSERT_TRUE(
+        db->exec(QStringLiteral("CREATE TABLE Gender ( Identifier INTEGER, Description %1, ID INTEGER, Name %1 )")
+                     .arg(db->textType())));
+    ASSERT_TRUE(
+        db->exec(QStringLiteral("INSERT INTO Gender VALUES ( 1, 'Male', 10, 'z' ), ( 2, 'Female', 20, 'y' ), "
+                                "( 3, 'Unknown', 30, 'a' )")));
     TLiteComboBox combo;
     combo.setLookupTableWithDC(dc.get(), QStringLiteral("Gender"), QStringLiteral("ID"), QStringLiteral("Name"));
     ASSERT_EQ(combo.count(), 3);
     EXPECT_EQ(combo.itemText(0), QStringLiteral("y"));  // ordered by Description, not Name
     EXPECT_EQ(combo.getItemData(0), 20);
-    combo.setLookupTableWithDC(dc.get(), QStringLiteral("Gender"), QStringLiteral("Identifier"), QStringLiteral("Description"));
+    combo.setLookupTableWithDC(dc.get(), QStringLiteral("Gender"), QStringLiteral("Identifier"),
+                               QStringLiteral("Description"));
     EXPECT_EQ(combo.count(), 6);  // appended, not replaced
     const auto error = quillory::test::raised<ELiteComboBoxError>([&] {
         combo.setLookupTableWithDC(dc.get(), QStringLiteral("Gender; DROP TABLE Gender"), QStringLiteral("ID"),

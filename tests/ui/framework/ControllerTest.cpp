@@ -111,11 +111,20 @@ TEST_F(ControllerCollectionTest, EveryReceiverHearsTheBroadcastAlsoAfterOneRaise
         QStringList trace;
     };
     const std::vector<Case> cases = {
-        {"own family", [] { throw TVantrellException(QStringLiteral("reload failed"), 4242); }, false, 2800,
+        {"own family",
+         [] { throw TVantrellException(QStringLiteral("reload failed"), 4242); },
+         false,
+         2800,
          {QStringLiteral("4242 - reload failed"), QStringLiteral("2800 - TControllerCollection::broadcast")}},
-        {"platform family", [] { throw std::runtime_error("bad table"); }, false, 2800,
+        {"platform family",
+         [] { throw std::runtime_error("bad table"); },
+         false,
+         2800,
          {QStringLiteral("2800 - TControllerCollection::broadcast - bad table")}},
-        {"except sender", [] { throw TVantrellException(QStringLiteral("reload failed"), 4242); }, true, 2802,
+        {"except sender",
+         [] { throw TVantrellException(QStringLiteral("reload failed"), 4242); },
+         true,
+         2802,
          {QStringLiteral("4242 - reload failed"), QStringLiteral("2802 - TControllerCollection::broadcast")}},
     };
     for (const Case& c : cases) {

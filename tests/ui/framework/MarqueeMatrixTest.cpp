@@ -66,7 +66,8 @@ TEST(MarqueeFont, GlyphsOfTheDesignAndTheirBlocks)
     EXPECT_EQ(rowsOf('.', 1252), (std::array<int, 10>{0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x0C, 0x0C, 0x00}));
     EXPECT_EQ(rowsOf('%', 1252), (std::array<int, 10>{0x00, 0x00, 0x18, 0x19, 0x02, 0x04, 0x08, 0x13, 0x03, 0x00}));
     EXPECT_EQ(rowsOf('g', 1252), (std::array<int, 10>{0x00, 0x00, 0x00, 0x00, 0x0F, 0x11, 0x11, 0x0F, 0x01, 0x0E}));
-    EXPECT_EQ(rowsOf(QChar(0xE9), 1252), (std::array<int, 10>{0x00, 0x02, 0x04, 0x00, 0x0E, 0x11, 0x1F, 0x10, 0x0F, 0x00}));
+    EXPECT_EQ(rowsOf(QChar(0xE9), 1252),
+              (std::array<int, 10>{0x00, 0x02, 0x04, 0x00, 0x0E, 0x11, 0x1F, 0x10, 0x0F, 0x00}));
     EXPECT_EQ(rowsOf(' ', 1252), (std::array<int, 10>{}));
 
     EXPECT_EQ(fontBlockOf(1250), 1);
@@ -88,13 +89,13 @@ TEST(MarqueeMatrix, LayoutOfTheCells)
         int cells, left, top;
     };
     const Case cases[] = {
-        {125, 24, 2, 0, 10, 3, 3},    // (125 − 120) div 2 + 1
-        {512, 40, 3, 0, 28, 5, 6},    // the please-wait form
-        {512, 40, 3, 10, 10, 167, 6}, // MaxChars keeps 10 cells centred
-        {2000, 40, 3, 0, 40, 641, 6}, // never more than 40 cells
-        {10, 10, 3, 0, 0, 6, 0},      // no room: no cells, margins never negative
-        {100, 40, 1, 0, 8, 3, 11},    // a pitch below 2 counts as 2
-        {100, 40, 3, 60, 40, 0, 6},   // MaxChars above 40 is held at 40
+        {125, 24, 2, 0, 10, 3, 3},  // (125 − 120) div 2 + 1
+        {512, 40, 3, 0, 28, 5, 6},  // the please-wait form
+        {512, 40, 3, 10, 10, 167, 6},  // MaxChars keeps 10 cells centred
+        {2000, 40, 3, 0, 40, 641, 6},  // never more than 40 cells
+        {10, 10, 3, 0, 0, 6, 0},  // no room: no cells, margins never negative
+        {100, 40, 1, 0, 8, 3, 11},  // a pitch below 2 counts as 2
+        {100, 40, 3, 60, 40, 0, 6},  // MaxChars above 40 is held at 40
     };
     for (const Case& c : cases) {
         const TLayout layout = layoutFor(c.width, c.height, c.pip, c.maxChars);
@@ -165,10 +166,10 @@ TEST(MarqueeMatrix, EveryStyleEndsOnTheNewImageInItsNumberOfSteps)
         int steps;
     };
     // 10 cells, 60 columns.
-    const Case cases[] = {{dmNormal, 0},       {dmSlide, 20},      {dmVerticalSlide, 20}, {dmSlideChase, 10},
-                          {dmWipe, 12},        {dmNewWhite, 11},   {dmRunLeft, 60},       {dmRunRight, 60},
-                          {dmChaseLeft, 10},   {dmChaseRight, 10}, {dmPopUp, 20},         {dmPaintRandom, 10},
-                          {dmPopUpNew, 10},    {dmPopDownNew, 10}, {dmPopDown, 20}};
+    const Case cases[] = {{dmNormal, 0},     {dmSlide, 20},      {dmVerticalSlide, 20}, {dmSlideChase, 10},
+                          {dmWipe, 12},      {dmNewWhite, 11},   {dmRunLeft, 60},       {dmRunRight, 60},
+                          {dmChaseLeft, 10}, {dmChaseRight, 10}, {dmPopUp, 20},         {dmPaintRandom, 10},
+                          {dmPopUpNew, 10},  {dmPopDownNew, 10}, {dmPopDown, 20}};
     int seed = 7;
     const auto random = [&seed](int n) {
         seed = (seed * 1103515245 + 12345) & 0x7FFFFFFF;
@@ -177,7 +178,8 @@ TEST(MarqueeMatrix, EveryStyleEndsOnTheNewImageInItsNumberOfSteps)
     for (const Case& c : cases) {
         CountingCanvas canvas;
         TDotMatrix m = matrixShowing(10, "  Old 1.00", "New $12.50", canvas);
-        EXPECT_EQ(m.begin(c.style, changedCells("New $12.50", "  Old 1.00", 10, m.target, m.frame), canvas, random), c.steps)
+        EXPECT_EQ(m.begin(c.style, changedCells("New $12.50", "  Old 1.00", 10, m.target, m.frame), canvas, random),
+                  c.steps)
             << "style " << c.style;
         int steps = 0;
         while (m.running()) {

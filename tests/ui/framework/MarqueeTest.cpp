@@ -8,8 +8,8 @@
 #include <QVBoxLayout>
 
 #include "support/TestHelpers.h"
-#include "ui/framework/Marquee.h"
 #include "support/WidgetPictures.h"
+#include "ui/framework/Marquee.h"
 
 using namespace marquee;
 using quillory::test::matchesGolden;

@@ -12,8 +12,8 @@
 
 #include <functional>
 
-#include "support/DatabaseFixture.h"
 #include "foundation/HtmlHelp.h"
+#include "support/DatabaseFixture.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/WidgetPictures.h"
 #include "ui/controls/LiteSpeedButton.h"
@@ -70,9 +70,12 @@ TEST(MessageDlgWindowTest, ButtonsAnswerTheirModalResults)
         int buttons;
         int pressed;
         int expected;
-    } cases[] = {{mbYesNo, mbYes, mrYes},          {mbYesNo, mbNo, mrNo},
-                 {mbCancelAbortRetry, mbRetry, mrRetry}, {mbCancelAbortRetry, mbAbort, mrAbort},
-                 {mbOKCancel, mbCancel, mrCancel},  {mbIgnore | mbOK, mbIgnore, mrIgnore}};
+    } cases[] = {{mbYesNo, mbYes, mrYes},
+                 {mbYesNo, mbNo, mrNo},
+                 {mbCancelAbortRetry, mbRetry, mrRetry},
+                 {mbCancelAbortRetry, mbAbort, mrAbort},
+                 {mbOKCancel, mbCancel, mrCancel},
+                 {mbIgnore | mbOK, mbIgnore, mrIgnore}};
     for (const auto& c : cases) {
         real.act = [&](TfrmMessageDlgWindow* box) {
             for (int bit = mbYes; bit <= mbIgnore; bit <<= 1)
@@ -114,7 +117,8 @@ TEST(MessageDlgWindowTest, TextBodyLinesAndCopy)
 {
     EXPECT_EQ(TfrmMessageDlgWindow::splitLines(QStringLiteral("head\r\rline\r")),
               (QStringList{QStringLiteral("head"), QString(), QStringLiteral("line")}));
-    EXPECT_EQ(TfrmMessageDlgWindow::splitLines(QStringLiteral("a\r\nb")), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    EXPECT_EQ(TfrmMessageDlgWindow::splitLines(QStringLiteral("a\r\nb")),
+              (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
 
     RealBox real;
     real.act = [](TfrmMessageDlgWindow* box) {
@@ -135,8 +139,9 @@ TEST(MessageDlgWindowTest, HtmlBodyIsShownCopiedAsSourceAndDeleted)
     const QString file = dir.filePath(QStringLiteral("page.html"));
     QString html = QStringLiteral("<html><body><h2>Welcome to Quillory</h2>");
     for (int i = 0; i < 60; ++i)
-        html += QStringLiteral("<p>Paragraph %1 of the welcome page: policies, benefit periods, providers, "
-                               "visits, bills, EOBs and payments are kept for every family member. Ä ö ß</p>")
+        html += QStringLiteral(
+                    "<p>Paragraph %1 of the welcome page: policies, benefit periods, providers, "
+                    "visits, bills, EOBs and payments are kept for every family member. Ä ö ß</p>")
                     .arg(i);
     html += QStringLiteral("</body></html>");
     {
@@ -263,8 +268,9 @@ TEST_P(MessageDlgSilencingTest, ACheckedBoxIsStoredAndNotShownAgain)
         click(box, mbOK);
     };
     EXPECT_EQ(TfrmMessageDlg::showMessage(QStringLiteral("Tip."), mkInformation, mbOK, 3205), mrOk);
-    EXPECT_EQ(db->value(QStringLiteral("SELECT Description FROM PermanentValues WHERE Identifier = 'ST.3205'")).toString(),
-              QStringLiteral("YES"));
+    EXPECT_EQ(
+        db->value(QStringLiteral("SELECT Description FROM PermanentValues WHERE Identifier = 'ST.3205'")).toString(),
+        QStringLiteral("YES"));
     EXPECT_EQ(TfrmMessageDlg::showMessage(QStringLiteral("Tip."), mkInformation, mbOK, 3205), mrOk);
     EXPECT_EQ(shown(), 1);
 
@@ -272,8 +278,9 @@ TEST_P(MessageDlgSilencingTest, ACheckedBoxIsStoredAndNotShownAgain)
     ASSERT_TRUE(db->exec(QStringLiteral("UPDATE PermanentValues SET Description = 'yes'")));
     EXPECT_EQ(TfrmMessageDlg::showMessage(QStringLiteral("Tip."), mkInformation, mbOK, 3205), mrOk);
     EXPECT_EQ(shown(), 2);
-    EXPECT_EQ(db->value(QStringLiteral("SELECT Description FROM PermanentValues WHERE Identifier = 'ST.3205'")).toString(),
-              QStringLiteral("YES"));
+    EXPECT_EQ(
+        db->value(QStringLiteral("SELECT Description FROM PermanentValues WHERE Identifier = 'ST.3205'")).toString(),
+        QStringLiteral("YES"));
     EXPECT_EQ(db->value(QStringLiteral("SELECT COUNT(*) FROM PermanentValues")).toInt(), 1);
 
     // Boxes with other buttons or no topic are never silenced.

@@ -5,19 +5,19 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
-#include <QShortcut>
 #include <QWindow>
 
-#include "support/DatabaseFixture.h"
 #include "data/LookupSchema.h"
 #include "foundation/MousePointer.h"
+#include "support/DatabaseFixture.h"
 #include "support/TestHelpers.h"
+#include "support/WidgetPictures.h"
 #include "ui/framework/Marquee.h"
 #include "ui/framework/PleaseWaitForm.h"
-#include "support/WidgetPictures.h"
 
 namespace {
 
@@ -80,7 +80,8 @@ TEST(TfrmPleaseWait, ProgressTextFromTheTemplate)
         {"%9999d", 3, "%9999d"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(TfrmPleaseWait::progressText(QString::fromUtf8(c.templ), c.count), QString::fromUtf8(c.text)) << c.templ;
+        EXPECT_EQ(TfrmPleaseWait::progressText(QString::fromUtf8(c.templ), c.count), QString::fromUtf8(c.text))
+            << c.templ;
 }
 
 TEST(TfrmPleaseWait, StepsMoveTheBarAndTheProgressLine)
@@ -171,10 +172,11 @@ TEST_P(PleaseWaitLookupTest, ALongCodeListLoadsUnderTheWindow)
 {
     TfrmPleaseWait& form = TfrmPleaseWait::instance();
     IPleaseWaitForm* before = TfrmPleaseWait::install();
-    ASSERT_TRUE(db->exec("CREATE TABLE Providers (Identifier INTEGER NOT NULL PRIMARY KEY, Description " + db->textType()
-                         + ", ItemData REAL)"));
-    ASSERT_TRUE(db->exec("INSERT INTO Providers (Identifier, Description) WITH RECURSIVE n(i) AS "
-                         "(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600) SELECT i, 'Provider ' || i FROM n"));
+    ASSERT_TRUE(db->exec("CREATE TABLE Providers (Identifier INTEGER NOT NULL PRIMARY KEY, Description " +
+                         db->textType() + ", ItemData REAL)"));
+    ASSERT_TRUE(
+        db->exec("INSERT INTO Providers (Identifier, Description) WITH RECURSIVE n(i) AS "
+                 "(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600) SELECT i, 'Provider ' || i FROM n"));
 
     // While the list loads, the user clicks in another window, which would load it again.
     OtherWindow other;

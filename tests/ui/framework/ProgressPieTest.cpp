@@ -4,9 +4,9 @@
 
 #include <QPainter>
 
+#include "support/WidgetPictures.h"
 #include "ui/framework/ProgressPie.h"
 #include "ui/framework/SystemIcon.h"
-#include "support/WidgetPictures.h"
 
 #include "foundation/IsXxx.h"
 
@@ -35,8 +35,8 @@ TEST(ProgressPieGeometry, HandWorkedSlices)
     EXPECT_EQ(g.lineB, QPoint(102, 50));
     EXPECT_TRUE(g.fill);
     EXPECT_EQ(g.fillPoint, QPoint(68, 32));
-    EXPECT_EQ(g.qtStart, 1440);   // 12 o'clock, anticlockwise from 3 o'clock
-    EXPECT_EQ(g.qtSpan, -1440);   // a quarter turning clockwise on the screen
+    EXPECT_EQ(g.qtStart, 1440);  // 12 o'clock, anticlockwise from 3 o'clock
+    EXPECT_EQ(g.qtSpan, -1440);  // a quarter turning clockwise on the screen
 
     // Step 4 of 4: the whole disc, no lines.
     wizard.position = 4;

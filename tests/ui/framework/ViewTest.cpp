@@ -53,7 +53,10 @@ public:
     }
     int checkItemCount() const override { return count(); }
     bool isItemChecked(int index) const override { return item(index)->checkState() == Qt::Checked; }
-    void setItemChecked(int index, bool checked) override { item(index)->setCheckState(checked ? Qt::Checked : Qt::Unchecked); }
+    void setItemChecked(int index, bool checked) override
+    {
+        item(index)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+    }
 };
 
 // A control answering the dialog keys, as the program's buttons do.
@@ -98,9 +101,11 @@ TEST(ViewTest, ViewsRegisterAndForwardTheirControlsMessagesToTheController)
 
     RecordingController controller;
     view->setController(&controller);
-    const std::pair<QEvent::Type, TViewCommand> table[] = {
-        {cm::ChildEnabled, vcChildEnabled}, {cm::ChildDisabled, vcChildDisabled}, {cm::ChildClick, vcChildClick},
-        {cm::ChildKeyUp, vcChildKeyUp},     {cm::ChildKeyDown, vcChildKeyDown}};
+    const std::pair<QEvent::Type, TViewCommand> table[] = {{cm::ChildEnabled, vcChildEnabled},
+                                                           {cm::ChildDisabled, vcChildDisabled},
+                                                           {cm::ChildClick, vcChildClick},
+                                                           {cm::ChildKeyUp, vcChildKeyUp},
+                                                           {cm::ChildKeyDown, vcChildKeyDown}};
     for (const auto& [type, command] : table)
         QCoreApplication::postEvent(view.get(), new TChildEvent(type, edit, 5));
     QCoreApplication::processEvents();
@@ -124,8 +129,8 @@ TEST(ViewTest, ViewsRegisterAndForwardTheirControlsMessagesToTheController)
     // A listener that raises: the handler's code and text.
     controller.raise = true;
     auto* other = new QLineEdit(view.get());
-    const auto error = quillory::test::raised<EViewError>(
-        [&] { view->forwardChildMessage(TChildEvent(cm::ChildKeyUp, other, 0)); });
+    const auto error =
+        quillory::test::raised<EViewError>([&] { view->forwardChildMessage(TChildEvent(cm::ChildKeyUp, other, 0)); });
     EXPECT_EQ(error.code(), 7727);
     EXPECT_EQ(error.message(), QStringLiteral("TView::CMChildKeyUp - listener broke"));
 
@@ -170,12 +175,12 @@ TEST(ViewTest, FitToScreenMovesAndShrinksOntoTheAvailableArea)
         bool sizeable;
         QRect expected;
     } cases[] = {
-        {QRect(100, 10, 1024, 300), true, QRect(0, 10, 800, 300)},   // overflow 324 > 100
+        {QRect(100, 10, 1024, 300), true, QRect(0, 10, 800, 300)},  // overflow 324 > 100
         {QRect(300, 10, 600, 300), true, QRect(200, 10, 600, 300)},  // overflow 100 <= 300
-        {QRect(-20, -5, 200, 100), true, QRect(0, 0, 200, 100)},     // negative becomes 0
+        {QRect(-20, -5, 200, 100), true, QRect(0, 0, 200, 100)},  // negative becomes 0
         {QRect(100, 400, 300, 700), true, QRect(100, 0, 300, 600)},  // height alike
         {QRect(2500, 1900, 300, 200), false, QRect(500, 400, 300, 200)},  // dialog from a screen that is gone
-        {QRect(700, 10, 900, 200), false, QRect(0, 10, 900, 200)},    // a dialog wider than the screen keeps its size
+        {QRect(700, 10, 900, 200), false, QRect(0, 10, 900, 200)},  // a dialog wider than the screen keeps its size
     };
     for (const Case& c : cases)
         EXPECT_EQ(TView::fitToScreen(c.stored, screen, c.sizeable), c.expected) << c.stored.x() << "," << c.stored.y();
@@ -202,7 +207,8 @@ TEST(ViewTest, PlacementSurvivesARestart)
         EXPECT_EQ(window.pos(), QPoint(area.left() + 40, area.top() + 30));
         EXPECT_EQ(window.size(), QSize(300, 200));
         EXPECT_EQ(window.restoreDimension(QStringLiteral("List.Height")), 123);
-        const auto error = quillory::test::raised<EViewError>([&] { window.restoreDimension(QStringLiteral("Never")); });
+        const auto error =
+            quillory::test::raised<EViewError>([&] { window.restoreDimension(QStringLiteral("Never")); });
         EXPECT_EQ(error.code(), 7733);
         EXPECT_TRUE(error.message().startsWith(QStringLiteral("TView::restoreDimension( Never ) - ")));
     }

@@ -47,8 +47,8 @@ ToolRun run(const QString& program, const QStringList& arguments)
 }
 
 // The six benefit amounts as the benefits graphs give them.
-const char* const kKinds[] = {"Insurance Paid", "Insurance Discounted", "Pat. Encounter Fees",
-                              "Pat. Deductible", "Pat. Copayment", "Pat. Otherwise Responsible"};
+const char* const kKinds[] = {"Insurance Paid",  "Insurance Discounted", "Pat. Encounter Fees",
+                              "Pat. Deductible", "Pat. Copayment",       "Pat. Otherwise Responsible"};
 
 void drawPie(TPdfDoc& doc, const QString& title, const QStringList& subtitles, const QStringList& labels)
 {
@@ -112,7 +112,7 @@ double differingShare(const QImage& a, const QImage& b)
         const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
         for (int col = 0; col < x.width(); ++col) {
             const int d = qAbs(qRed(p[col]) - qRed(q[col])) + qAbs(qGreen(p[col]) - qGreen(q[col])) +
-                          qAbs(qBlue(p[col]) - qBlue(q[col]));
+                qAbs(qBlue(p[col]) - qBlue(q[col]));
             if (d > 96)
                 ++differing;
         }

@@ -65,8 +65,9 @@ TEST_F(PdfCanvasTest, LinesRectanglesAndColours)
     written();
     canvas->moveTo(36, 135.36f);
     canvas->lineTo(72.5f, 0.125f);
-    EXPECT_EQ(written(), QByteArray("% moveTo( 36.00, 135.36 )\n\n36 135.36 m\n"
-                                    "% lineTo( 72.50, 0.13 )\n\n0 0 0 RG\n1 w\n72.5 0.13 l\nS\n\n"));
+    EXPECT_EQ(written(),
+              QByteArray("% moveTo( 36.00, 135.36 )\n\n36 135.36 m\n"
+                         "% lineTo( 72.50, 0.13 )\n\n0 0 0 RG\n1 w\n72.5 0.13 l\nS\n\n"));
     canvas->pen = TPdfPen{0x0000FF, 2, 1};
     canvas->lineTo(1, 2);
     EXPECT_EQ(written(), QByteArray("% lineTo( 1.00, 2.00 )\n\n1 0 0 RG\n2 w\n[3] 0 d\n1 2 l\nS\n\n"));
@@ -77,8 +78,9 @@ TEST_F(PdfCanvasTest, LinesRectanglesAndColours)
     canvas->brush.color = 0x808080;
     canvas->pen = TPdfPen{0x000001, 1, 0};
     canvas->rectangle(10, 20, 30, -4);
-    EXPECT_EQ(written(), QByteArray("% rectangle( 10.00, 20.00, 30.00, -4.00 )\n\n0.5 0.5 0.5 rg\n0 0 0 RG\n1 w\n"
-                                    "10 20 30 -3.99 re\nB\n\n"));  // negatives truncate from the half
+    EXPECT_EQ(written(),
+              QByteArray("% rectangle( 10.00, 20.00, 30.00, -4.00 )\n\n0.5 0.5 0.5 rg\n0 0 0 RG\n1 w\n"
+                         "10 20 30 -3.99 re\nB\n\n"));  // negatives truncate from the half
     EXPECT_EQ(TPdfCanvas::colorText(-16777201), QByteArray("0 0 0"));
 }
 
@@ -87,8 +89,9 @@ TEST_F(PdfCanvasTest, ArcsAreSegmentsEveryOneAndAHalfDegrees)
     written();
     canvas->arc(100, 100, 50, 0, 90);
     QByteArray bytes = written();
-    EXPECT_TRUE(bytes.startsWith("% arc( 100.00, 100.00, 50.00, 0.00, 90.00 )\n\n1 1 1 rg\n0 0 0 RG\n1 w\n"
-                                 "% moveTo( 100.00, 100.00 )\n\n100 100 m\n100 150 l\n"));
+    EXPECT_TRUE(
+        bytes.startsWith("% arc( 100.00, 100.00, 50.00, 0.00, 90.00 )\n\n1 1 1 rg\n0 0 0 RG\n1 w\n"
+                         "% moveTo( 100.00, 100.00 )\n\n100 100 m\n100 150 l\n"));
     EXPECT_EQ(bytes.count(" l\n"), 61);
     EXPECT_TRUE(bytes.endsWith("150 100 l\nb\n\n"));
 
@@ -104,8 +107,9 @@ TEST_F(PdfCanvasTest, TextIsPlacedMeasuredAndEscaped)
     written();
     canvas->brush.color = 0x0000FF;
     canvas->textOut("a(b)\\c", 36, 500);
-    EXPECT_EQ(written(), QByteArray("% textOut( a(b)\\c )\n\nBT\n/F0 10 Tf\n36 500 Td\n1 0 0 rg\n0 Tr\n"
-                                    "(a\\(b\\)\\\\c) Tj\nET\n"));
+    EXPECT_EQ(written(),
+              QByteArray("% textOut( a(b)\\c )\n\nBT\n/F0 10 Tf\n36 500 Td\n1 0 0 rg\n0 Tr\n"
+                         "(a\\(b\\)\\\\c) Tj\nET\n"));
     canvas->textOutline = 1;
     canvas->textOut("x", 1, 2);
     EXPECT_TRUE(written().contains("1 0 0 rg\n0 0 0 RG\n2 Tr\n0.2 w\n(x) Tj\n"));

@@ -63,20 +63,23 @@ TEST(PdfDoc, AOnePageDocumentIsWrittenExactlyAsDesigned)
         expected += object(n, body);
     };
     add(1, "<<\r\n/Type /Catalog\r\n/Pages 3 0 R\r\n>>");
-    add(2, "<<\r\n/Producer (Quillory PDF Writer 1.0 by Vantrell Software)\r\n/CreationDate (D:20240307090502)\r\n"
-           "/Title (Plain)\r\n/ModDate (D:20240307090503)\r\n>>");
+    add(2,
+        "<<\r\n/Producer (Quillory PDF Writer 1.0 by Vantrell Software)\r\n/CreationDate (D:20240307090502)\r\n"
+        "/Title (Plain)\r\n/ModDate (D:20240307090503)\r\n>>");
     add(3, "<<\r\n/Type /Pages\r\n/Kids [4 0 R]\r\n/Count 1\r\n>>");
-    add(4, "<<\r\n/Type /Page\r\n/Parent 3 0 R\r\n/MediaBox [0 0 612 792]\r\n/Resources <<\r\n/Font <<\r\n"
-           "/F0 6 0 R\r\n>>\r\n/XObject <<\r\n>>\r\n/ProcSet [/PDF /Text /ImageC]\r\n>>\r\n/Contents 5 0 R\r\n>>");
+    add(4,
+        "<<\r\n/Type /Page\r\n/Parent 3 0 R\r\n/MediaBox [0 0 612 792]\r\n/Resources <<\r\n/Font <<\r\n"
+        "/F0 6 0 R\r\n>>\r\n/XObject <<\r\n>>\r\n/ProcSet [/PDF /Text /ImageC]\r\n>>\r\n/Contents 5 0 R\r\n>>");
     add(5, "<<\r\n/Length 10\r\n/Filter []\r\n>>\r\nstream\r\n/F0 10 Tf\n\nendstream");
-    add(6, "<<\r\n/Type /Font\r\n/Subtype /Type1\r\n/Encoding /WinAnsiEncoding\r\n/FirstChar 32\r\n/LastChar 255\r\n"
-           "/BaseFont /Helvetica\r\n/Name /F0\r\n>>");
+    add(6,
+        "<<\r\n/Type /Font\r\n/Subtype /Type1\r\n/Encoding /WinAnsiEncoding\r\n/FirstChar 32\r\n/LastChar 255\r\n"
+        "/BaseFont /Helvetica\r\n/Name /F0\r\n>>");
     const qint64 xref = expected.size();
     expected += "xref\r\n0 7\r\n0000000000 65535 f\r\n";
     for (qint64 offset : offsets)
         expected += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n\r\n";
-    expected += "trailer\r\n<<\r\n/Size 7\r\n/Root 1 0 R\r\n/Info 2 0 R\r\n>>\r\nstartxref\r\n" + QByteArray::number(xref) +
-                "\r\n%%EOF\r\n";
+    expected += "trailer\r\n<<\r\n/Size 7\r\n/Root 1 0 R\r\n/Info 2 0 R\r\n>>\r\nstartxref\r\n" +
+        QByteArray::number(xref) + "\r\n%%EOF\r\n";
 
     EXPECT_EQ(saved(doc), expected);
     // Saving again writes the same objects with a new ModDate.
@@ -104,7 +107,8 @@ TEST(PdfDoc, LandscapePagesAndFontChoice)
     EXPECT_EQ(lower->Name(), QStringLiteral("arial"));
     EXPECT_EQ(lower->Data()->PdfNameByName("BaseFont")->Value(), QStringLiteral("Helvetica"));
     EXPECT_EQ(lower->Data()->PdfNameByName("Name")->Value(), QStringLiteral("F1"));
-    EXPECT_EQ(doc.GetFont("FIXEDWIDTH-BOLD")->Data()->PdfNameByName("BaseFont")->Value(), QStringLiteral("Courier-Bold"));
+    EXPECT_EQ(doc.GetFont("FIXEDWIDTH-BOLD")->Data()->PdfNameByName("BaseFont")->Value(),
+              QStringLiteral("Courier-Bold"));
     EXPECT_EQ(doc.GetFont("Times-Roman")->GetCharWidth("A", 1), 722);
     EXPECT_EQ(first->GetCharWidth(" Aa", 1), 278);
     EXPECT_EQ(first->GetCharWidth(" Aa", 2), 667);
@@ -170,7 +174,11 @@ TEST(PdfDoc, MisuseIsReportedWithTheDesignedTexts)
         {[&] { doc.GetCanvas(); }, "GetCanvas --Document is null"},
         {[&] { doc.GetFont("Arial"); }, "GetFont - document is null."},
         {[&] { doc.AddPage(); }, "AddPage --current pages null."},
-        {[&] { doc.StartDocument(); doc.SaveToStream(buffer); }, "GetPage --the Page is nil"},
+        {[&] {
+             doc.StartDocument();
+             doc.SaveToStream(buffer);
+         },
+         "GetPage --the Page is nil"},
     };
     for (const auto& c : cases) {
         const auto e = quillory::test::raised<EPdfInvalidOperation>(c.call);

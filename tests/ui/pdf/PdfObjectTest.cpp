@@ -61,8 +61,7 @@ TEST(PdfObject, EveryKindWritesItsDesignedBytes)
          "(x\\\\y\\rz\\n\\t\\b\\f)"},
         {"text in Windows-1252", [] { return std::make_unique<TPdfText>(QString::fromUtf8("José – 5€")); },
          "(Jos\xE9 \x96 5\x80)"},
-        {"text outside Windows-1252",
-         [] { return std::make_unique<TPdfText>(QString::fromUtf8("Ωx")); },
+        {"text outside Windows-1252", [] { return std::make_unique<TPdfText>(QString::fromUtf8("Ωx")); },
          "<FEFF001B656E001B03A90078>"},
         {"empty text", [] { return std::make_unique<TPdfText>(""); }, "()"},
         {"name", [] { return std::make_unique<TPdfName>("Font"); }, "/Font"},
@@ -109,9 +108,10 @@ TEST(PdfObject, NumbersInPageContentHaveTwoDecimalsAtMost)
         double value;
         const char* expected;
     } cases[] = {
-        {72, "72"},     {50.4, "50.4"}, {135.3649, "135.36"}, {0.125, "0.13"}, {0.004, "0"},
-        {-0.004, "0"},  {2.5, "2.5"},   {612, "612"},         {-1.236, "-1.23"}, {-0.009, "0"}, {-4, "-3.99"},
-        {1e20, "100000000000000000000"}, {std::nan(""), "0"}, {INFINITY, "0"},
+        {72, "72"},          {50.4, "50.4"},  {135.3649, "135.36"}, {0.125, "0.13"},
+        {0.004, "0"},        {-0.004, "0"},   {2.5, "2.5"},         {612, "612"},
+        {-1.236, "-1.23"},   {-0.009, "0"},   {-4, "-3.99"},        {1e20, "100000000000000000000"},
+        {std::nan(""), "0"}, {INFINITY, "0"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(formatPdfNumber(c.value), QByteArray(c.expected)) << c.value;

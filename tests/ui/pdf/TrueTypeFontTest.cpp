@@ -114,7 +114,8 @@ TEST(TrueTypeFont, FindsTheFileOfAnInstalledTypefaceWithoutScanning)
     TPleaseWait::setForm(&form);
     const auto e = quillory::test::raised<ETrueTypeFontError>([&] { missing.loadMetrics(); });
     TPleaseWait::setForm(nullptr);
-    EXPECT_EQ(e.message(), QStringLiteral("TTrueTypeFont::Cannot locate a filename for font No Such Typeface Anywhere"));
+    EXPECT_EQ(e.message(),
+              QStringLiteral("TTrueTypeFont::Cannot locate a filename for font No Such Typeface Anywhere"));
     EXPECT_EQ(e.code(), 0);
     // The scan ran under the please-wait form and stopped it.
     EXPECT_EQ(form.starts, 1);
@@ -207,7 +208,7 @@ TEST(TrueTypeFont, ALongDirectoryIsReadWhole)
     for (int i = 0; i < 80; ++i) {
         const qint64 at = 12 + i * 16 + 8;
         const quint32 offset = (quint32(uchar(data[at])) << 24) | (quint32(uchar(data[at + 1])) << 16) |
-                               (quint32(uchar(data[at + 2])) << 8) | quint32(uchar(data[at + 3]));
+            (quint32(uchar(data[at + 2])) << 8) | quint32(uchar(data[at + 3]));
         putU32(data, at, offset + shift);
     }
     putU16(data, 4, 80);
@@ -228,7 +229,7 @@ TEST(TrueTypeFont, ALongNameRecordDoesNotOverrunAnything)
     QByteArray data = fileBytes(kDejaVu + "DejaVuSans.ttf");
     const qint64 record = recordOf(data, "name");
     const qint64 at = (qint64(uchar(data[record + 8])) << 24) | (qint64(uchar(data[record + 9])) << 16) |
-                      (qint64(uchar(data[record + 10])) << 8) | qint64(uchar(data[record + 11]));
+        (qint64(uchar(data[record + 10])) << 8) | qint64(uchar(data[record + 11]));
     const int records = (uchar(data[at + 2]) << 8) | uchar(data[at + 3]);
     for (int r = 0; r < records; ++r)
         putU16(data, at + 6 + r * 12 + 8, 65535);
@@ -247,7 +248,7 @@ TEST(TrueTypeFont, TruncatedAndRandomlyDamagedCopiesNeverCrash)
     for (const char* tag : {"head", "hhea", "post", "name", "glyf", "maxp"}) {
         const qint64 record = recordOf(good, tag);
         const qint64 at = (qint64(uchar(good[record + 8])) << 24) | (qint64(uchar(good[record + 9])) << 16) |
-                          (qint64(uchar(good[record + 10])) << 8) | qint64(uchar(good[record + 11]));
+            (qint64(uchar(good[record + 10])) << 8) | qint64(uchar(good[record + 11]));
         for (qint64 i = at; i < at + 64; ++i)
             hot.push_back(i);
     }

@@ -20,6 +20,7 @@
 #include "foundation/HtmlHelp.h"
 #include "foundation/MessageDlg.h"
 #include "foundation/Toolbox.h"
+#include "ui/controls/DialogToolbar.h"
 #include "ui/controls/LiteEdit.h"
 #include "ui/controls/LiteListBox.h"
 #include "ui/controls/LiteSpeedButton.h"
@@ -99,17 +100,6 @@ public:
         return QSize(QStyledItemDelegate::sizeHint(option, index).width() + 42, kRowHeight);
     }
 };
-
-TLiteSpeedButton* makeToolButton(QWidget* parent, const QString& name, const QString& hint, const QIcon& icon)
-{
-    auto* button = new TLiteSpeedButton(parent);
-    button->setObjectName(name);
-    button->setToolTip(hint);
-    button->setIcon(icon);
-    button->setIconSize(QSize(20, 20));
-    button->setFixedSize(30, 30);
-    return button;
-}
 
 TLiteListBox* makeColorList(QWidget* parent, const QString& name)
 {
@@ -196,26 +186,10 @@ TfrmColorPicker::TfrmColorPicker(QWidget* owner) : TViewDialog(owner, QStringLit
     column->setContentsMargins(0, 0, 0, 6);
     column->setSpacing(6);
 
-    // Tool bar.
-    auto* toolbar = new QWidget(this);
-    toolbar->setObjectName(QStringLiteral("toolbar"));
-    auto* buttons = new QHBoxLayout(toolbar);
-    buttons->setContentsMargins(4, 2, 4, 2);
-    buttons->setSpacing(2);
-    m_cmdOK = makeToolButton(toolbar, QStringLiteral("cmdOK"), QStringLiteral("OK!"),
-                             style()->standardIcon(QStyle::SP_DialogOkButton));
-    m_cmdOK->setModalResult(mrOk);
-    m_cmdCancel = makeToolButton(toolbar, QStringLiteral("cmdCancel"), QStringLiteral("Cancel"),
-                                 style()->standardIcon(QStyle::SP_DialogCancelButton));
-    m_cmdCancel->setModalResult(mrCancel);
-    m_cmdHelp = makeToolButton(toolbar, QStringLiteral("cmdHelp"), QStringLiteral("HELP!"),
-                               style()->standardIcon(QStyle::SP_MessageBoxQuestion));
-    m_cmdHelp->setHelp(true);
-    buttons->addWidget(m_cmdOK);
-    buttons->addWidget(m_cmdCancel);
-    buttons->addStretch(1);
-    buttons->addWidget(m_cmdHelp);
-    column->addWidget(toolbar);
+    const TDialogToolbar toolbar = addDialogToolbar(this, column);
+    m_cmdOK = toolbar.ok;
+    m_cmdCancel = toolbar.cancel;
+    m_cmdHelp = toolbar.help;
     connect(m_cmdHelp, &TLiteSpeedButton::OnClick, this, &TfrmColorPicker::helpClick);
 
     // The three pages.

@@ -11,25 +11,11 @@
 #include "foundation/DateRangeTable.h"
 #include "foundation/HtmlHelp.h"
 #include "foundation/MessageDlg.h"
+#include "ui/controls/DialogToolbar.h"
 #include "ui/controls/LiteLabel.h"
 #include "ui/controls/LiteListBox.h"
 #include "ui/controls/LiteSpeedButton.h"
 #include "ui/framework/ModalRunner.h"
-
-namespace {
-
-TLiteSpeedButton* makeToolButton(QWidget* parent, const QString& name, const QString& hint, const QIcon& icon)
-{
-    auto* button = new TLiteSpeedButton(parent);
-    button->setObjectName(name);
-    button->setToolTip(hint);
-    button->setIcon(icon);
-    button->setIconSize(QSize(20, 20));
-    button->setFixedSize(30, 30);
-    return button;
-}
-
-}  // namespace
 
 TfrmDateRangePicker::TfrmDateRangePicker(QWidget* owner) : TViewDialog(owner, QStringLiteral("frmDateRangePicker"))
 {
@@ -41,25 +27,10 @@ TfrmDateRangePicker::TfrmDateRangePicker(QWidget* owner) : TViewDialog(owner, QS
     column->setContentsMargins(0, 0, 0, 6);
     column->setSpacing(6);
 
-    auto* toolbar = new QWidget(this);
-    toolbar->setObjectName(QStringLiteral("toolbar"));
-    auto* buttons = new QHBoxLayout(toolbar);
-    buttons->setContentsMargins(4, 2, 4, 2);
-    buttons->setSpacing(2);
-    m_cmdOK = makeToolButton(toolbar, QStringLiteral("cmdOK"), QStringLiteral("OK!"),
-                             style()->standardIcon(QStyle::SP_DialogOkButton));
-    m_cmdOK->setModalResult(mrOk);
-    m_cmdCancel = makeToolButton(toolbar, QStringLiteral("cmdCancel"), QStringLiteral("Cancel"),
-                                 style()->standardIcon(QStyle::SP_DialogCancelButton));
-    m_cmdCancel->setModalResult(mrCancel);
-    m_cmdHelp = makeToolButton(toolbar, QStringLiteral("cmdHelp"), QStringLiteral("HELP!"),
-                               style()->standardIcon(QStyle::SP_MessageBoxQuestion));
-    m_cmdHelp->setHelp(true);
-    buttons->addWidget(m_cmdOK);
-    buttons->addWidget(m_cmdCancel);
-    buttons->addStretch(1);
-    buttons->addWidget(m_cmdHelp);
-    column->addWidget(toolbar);
+    const TDialogToolbar toolbar = addDialogToolbar(this, column);
+    m_cmdOK = toolbar.ok;
+    m_cmdCancel = toolbar.cancel;
+    m_cmdHelp = toolbar.help;
     connect(m_cmdHelp, &TLiteSpeedButton::OnClick, this, &TfrmDateRangePicker::helpClick);
 
     m_list = new TLiteListBox(this);

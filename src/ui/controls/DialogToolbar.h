@@ -1,0 +1,21 @@
+#pragma once
+// The tool bar of the program's small dialogs: OK and Cancel on the left, Help on the
+// right, each a speed button with its modal result or help role.
+#include <QString>
+
+class QIcon;
+class QVBoxLayout;
+class QWidget;
+class TLiteSpeedButton;
+
+struct TDialogToolbar {
+    TLiteSpeedButton* ok = nullptr;
+    TLiteSpeedButton* cancel = nullptr;
+    TLiteSpeedButton* help = nullptr;
+};
+
+// A 30 x 30 speed button with a 20 x 20 icon and its hint.
+TLiteSpeedButton* makeToolButton(QWidget* parent, const QString& name, const QString& hint, const QIcon& icon);
+
+// Adds the tool bar as the first row of the dialog's column.
+TDialogToolbar addDialogToolbar(QWidget* dialog, QVBoxLayout* column);

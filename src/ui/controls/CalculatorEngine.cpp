@@ -276,7 +276,7 @@ double TCalculatorEngine::pop()
         return 0.0;
     const double result = m_stack[0];
     for (int i = 0; i < m_stackCount - 1; ++i)
-        m_stack[static_cast<std::size_t>(i)] = m_stack[static_cast<std::size_t>(i + 1)];
+        m_stack[static_cast<std::size_t>(i)] = m_stack[static_cast<std::size_t>(i) + 1];
     m_stack[static_cast<std::size_t>(m_stackCount - 1)] = 0.0;
     --m_stackCount;
     drawStack();
@@ -288,7 +288,7 @@ void TCalculatorEngine::rollStack()
     if (m_stackCount >= 1) {
         const double x = m_stack[0];
         for (int i = 0; i < m_stackCount - 1; ++i)
-            m_stack[static_cast<std::size_t>(i)] = m_stack[static_cast<std::size_t>(i + 1)];
+            m_stack[static_cast<std::size_t>(i)] = m_stack[static_cast<std::size_t>(i) + 1];
         m_stack[static_cast<std::size_t>(m_stackCount - 1)] = x;
     }
     drawStack();

@@ -284,7 +284,8 @@ void TDateTimeEdit::focusInEvent(QFocusEvent* event)
 {
     // Coming back from the calendar or from another window is no new visit of the field.
     if (m_entered && isPassingFocus(event->reason())) {
-        QLineEdit::focusInEvent(event);
+        // Past the edit's own handler on purpose: no enter message, no undo entry.
+        QLineEdit::focusInEvent(event);  // NOLINT(bugprone-parent-virtual-call)
         return;
     }
     m_entered = true;
@@ -296,7 +297,8 @@ void TDateTimeEdit::focusOutEvent(QFocusEvent* event)
     // The calendar taking the keyboard, or the user turning to another window, does not
     // leave the field.
     if (isPassingFocus(event->reason())) {
-        QLineEdit::focusOutEvent(event);
+        // Past the edit's own handler on purpose: no exit message.
+        QLineEdit::focusOutEvent(event);  // NOLINT(bugprone-parent-virtual-call)
         return;
     }
     m_entered = false;

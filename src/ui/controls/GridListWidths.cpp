@@ -71,6 +71,7 @@ void TGridListBox::defaultColumnWidths()
             m_scrollBarShown = false;
         }
         std::vector<int> proportions;
+        proportions.reserve(static_cast<size_t>(std::max(m_colCount, 0)));
         for (int c = 0; c < m_colCount; ++c)
             proportions.push_back(c < int(m_columns.size()) ? m_columns[static_cast<size_t>(c)].proportion : 0);
         const int clientWidth = width() - 2 * frameWidth();

@@ -347,6 +347,8 @@ QString THTMLReport::getStyleSheet() const
 {
     QString text;
     if (m_excel) {
+        // Long lines of the table are split into adjacent literals on purpose.
+        // NOLINTBEGIN(bugprone-suspicious-missing-comma)
         static const char* const excel[] = {
             "<!-- table",
             "\t{ mso-displayed-decimal-separator:\"\\.\";\tmso-displayed-thousand-separator:\"\\,\"; }",
@@ -375,6 +377,7 @@ QString THTMLReport::getStyleSheet() const
             ".xl24",
             "\t{mso-style-parent:style0;\tmso-number-format:0;}",
             "-->"};
+        // NOLINTEND(bugprone-suspicious-missing-comma)
         for (const char* line : excel)
             text += QString::fromLatin1(line) + kCrLf;
     }

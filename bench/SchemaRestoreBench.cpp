@@ -112,16 +112,10 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QGuiApplication app(argc, argv);
     QTemporaryDir dir;
-    quillory::bench::DatabaseTarget target;
-    target.sqliteFile = dir.filePath(QStringLiteral("bench.db"));
-    if (!makeDatabase(target.sqliteFile))
-        return 1;
+    const QString file = dir.filePath(QStringLiteral("bench.db"));
     TDataController dc;
-    quillory::bench::configureController(dc, target);
-    if (!dc.open()) {
-        std::fprintf(stderr, "cannot open %s\n", qPrintable(target.sqliteFile));
+    if (!makeDatabase(file) || !quillory::bench::openSqlite(dc, file))
         return 1;
-    }
     quillory::bench::registerRatio(
         "TMedicalBillSchema restore / plain QSqlQuery", [&] { return restoreAll(&dc); }, [&] { return plainRead(&dc); },
         15, 1.50);

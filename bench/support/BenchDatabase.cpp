@@ -203,4 +203,15 @@ void configureController(TDataController& controller, const DatabaseTarget& targ
     controller.OnDatabaseError = report;
 }
 
+bool openSqlite(TDataController& controller, const QString& file)
+{
+    DatabaseTarget target;
+    target.sqliteFile = file;
+    configureController(controller, target);
+    if (controller.open())
+        return true;
+    std::fprintf(stderr, "cannot open %s\n", qPrintable(file));
+    return false;
+}
+
 }  // namespace quillory::bench

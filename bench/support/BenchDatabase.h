@@ -54,4 +54,8 @@ bool createProgramTables(const DatabaseTarget& target, QString* why);
 // dialog waits for a user who is not there.
 void configureController(TDataController& controller, const DatabaseTarget& target);
 
+// Configures the controller for the SQLite file and opens it; false, with a line on
+// stderr, when it cannot be opened.
+bool openSqlite(TDataController& controller, const QString& file);
+
 }  // namespace quillory::bench

@@ -62,7 +62,7 @@ public:
     QString getTextValue() const;
     void setTextValue(const QString& text);
 
-    // Parts.
+    // The pieces the box is made of.
     TLiteSpeedButton* getButton(int index) const;
     TGridListBox* list() const { return m_list; }
     QFrame* listForm() const { return m_listForm; }

@@ -45,13 +45,13 @@ const KindLook* lookOf(int kind)
     return kind >= 0 && kind <= 3 ? &looks[kind] : nullptr;
 }
 
-struct ButtonSpec {
+struct BoxButton {
     int bit;
     const char* name;
     const char* caption;
     QStyle::StandardPixmap glyph;
 };
-const ButtonSpec kButtons[] = {
+const BoxButton kButtons[] = {
     {mbYes, "cmdYes", "&Yes", QStyle::SP_DialogYesButton},
     {mbNo, "cmdNo", "&No", QStyle::SP_DialogNoButton},
     {mbOK, "cmdOK", "&OK", QStyle::SP_DialogOkButton},
@@ -160,10 +160,10 @@ TfrmMessageDlgWindow::TfrmMessageDlgWindow(QWidget* parent) : TViewDialog(parent
     auto* buttonRow = new QHBoxLayout(toolbar);
     buttonRow->setContentsMargins(4, 0, 4, 0);
     buttonRow->setSpacing(2);
-    for (const ButtonSpec& spec : kButtons) {
-        auto* b = makeButton(toolbar, QString::fromLatin1(spec.name), QString::fromLatin1(spec.caption),
-                             style()->standardIcon(spec.glyph));
-        b->setModalResult(modalResultOfButton(spec.bit));
+    for (const BoxButton& button : kButtons) {
+        auto* b = makeButton(toolbar, QString::fromLatin1(button.name), QString::fromLatin1(button.caption),
+                             style()->standardIcon(button.glyph));
+        b->setModalResult(modalResultOfButton(button.bit));
         m_buttons.append(b);
         buttonRow->addWidget(b);
     }

@@ -30,11 +30,11 @@ QString THTMLFont::rule() const
 }
 
 THTMLTable::THTMLTable()
-    : m_header(QStringLiteral("H"), THTMLFontSpec(), clWhite), m_body(QStringLiteral("B"), THTMLFontSpec(), clWhite)
+    : m_header(QStringLiteral("H"), THTMLFontFace(), clWhite), m_body(QStringLiteral("B"), THTMLFontFace(), clWhite)
 {
 }
 
-void THTMLTable::addColumn(const QString& caption, const THTMLFontSpec& headerFont, const THTMLFontSpec& bodyFont,
+void THTMLTable::addColumn(const QString& caption, const THTMLFontFace& headerFont, const THTMLFontFace& bodyFont,
                            TColor headerBackground, TColor bodyBackground)
 {
     const QString number = QString::number(m_columns.size());

@@ -9,7 +9,7 @@
 #include "platform/Color.h"
 
 // A font as the table's styles use it.
-struct THTMLFontSpec {
+struct THTMLFontFace {
     QString name = QStringLiteral("MS Sans Serif");
     int size = 8;
     bool bold = false;
@@ -21,19 +21,19 @@ struct THTMLFontSpec {
 class THTMLFont {
 public:
     THTMLFont() = default;
-    THTMLFont(const QString& className, const THTMLFontSpec& font, TColor background)
+    THTMLFont(const QString& className, const THTMLFontFace& font, TColor background)
         : m_className(className), m_font(font), m_background(background)
     {
     }
     QString className() const { return m_className; }
-    const THTMLFontSpec& font() const { return m_font; }
+    const THTMLFontFace& font() const { return m_font; }
     TColor background() const { return m_background; }
     // "  p.<class>{ font-family: ...; line-height: 120%; ... vertical-align: middle; }"
     QString rule() const;
 
 private:
     QString m_className;
-    THTMLFontSpec m_font;
+    THTMLFontFace m_font;
     TColor m_background = clWhite;
 };
 
@@ -48,7 +48,7 @@ class THTMLTable {
 public:
     THTMLTable();
 
-    void addColumn(const QString& caption, const THTMLFontSpec& headerFont, const THTMLFontSpec& bodyFont,
+    void addColumn(const QString& caption, const THTMLFontFace& headerFont, const THTMLFontFace& bodyFont,
                    TColor headerBackground, TColor bodyBackground);
     // The cell of the column whose turn it is; after the last column the first again.
     void addCell(const QString& text);

@@ -30,11 +30,11 @@ TEST(HTMLStyleSheet, RulesInTheOrderAdded)
 TEST(HTMLTable, RowsOfEncodedCells)
 {
     THTMLTable table;
-    THTMLFontSpec bold;
+    THTMLFontFace bold;
     bold.bold = true;
     bold.name = QStringLiteral("Verdana");
-    table.addColumn(QStringLiteral("Name & Co"), bold, THTMLFontSpec(), 0xC0C0C0, clWhite);
-    table.addColumn(QStringLiteral("Paid"), bold, THTMLFontSpec(), 0xC0C0C0, 0xD0FFFF);
+    table.addColumn(QStringLiteral("Name & Co"), bold, THTMLFontFace(), 0xC0C0C0, clWhite);
+    table.addColumn(QStringLiteral("Paid"), bold, THTMLFontFace(), 0xC0C0C0, 0xD0FFFF);
     for (const char* cell : {"<script>x</script>", "12.50", "Zoë", ""})
         table.addCell(QString::fromUtf8(cell));
     EXPECT_EQ(

@@ -49,7 +49,8 @@ void TActionQueryThread::run()
                         TConnectionOwner::terminate(1);
                 },
                 Qt::BlockingQueuedConnection);
-            if (answer == mrCancel || answer == mrAbort)
+            // Only Retry runs the statement again; every other answer ends it.
+            if (answer != mrRetry)
                 break;
         }
         db.close();

@@ -419,8 +419,9 @@ TActionResult TConnection::runAction(const QString& statement, bool detectUnique
             }
             if (dc.getIgnoreErrors())
                 break;
+            // Only Retry runs the statement again; every other answer ends it.
             const int answer = dc.askAboutError(QStringLiteral("Error Updating Database"), error, statement, this);
-            if (answer == mrCancel || answer == mrAbort) {
+            if (answer != mrRetry) {
                 if (dc.pinnedConnection() == this)
                     dc.rollbackTransactionNow();
                 if (answer == mrAbort)

@@ -210,13 +210,13 @@ void TLiteQuery::run()
             return;
         const QString caption = m_controller->isADO() ? QStringLiteral("Error Reading ADO Database")
                                                       : QStringLiteral("Error Reading Database");
+        // Only Retry runs the SELECT again; Abort ends the program; any other answer,
+        // no answer included, counts as Cancel.
         const int answer = m_controller->askAboutError(caption, error, m_sql, m_connection);
-        if (answer == mrCancel)
-            return;
-        if (answer == mrAbort) {
+        if (answer == mrAbort)
             TDataController::terminate(1);
+        if (answer != mrRetry)
             return;
-        }
     }
 }
 

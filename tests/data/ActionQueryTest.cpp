@@ -158,3 +158,28 @@ TEST_P(ActionQueryOnEngines, WorkerThreadReportsTheRealResult)
 }
 
 QUILLORY_INSTANTIATE_ALL_ENGINES(ActionQueryOnEngines);
+
+TEST_P(ActionQueryOnEngines, OnlyRetryRepeatsAFailedStatement)
+{
+    // No answer, OK, Ignore, Yes and anything unknown count as Cancel: one attempt each,
+    // on the calling thread and on a worker thread alike.
+    for (const bool worker : {false, true}) {
+        if (worker) {
+            dc->close();
+            db->configure(*dc);
+            dc->setMultiThread(true);
+            ASSERT_TRUE(dc->open());
+        }
+        for (const int given : {int(mrNone), int(mrOk), int(mrIgnore), int(mrYes), 99}) {
+            int asked = 0;
+            dc->OnADODBEngineError = [&](const QString&, const QSqlError&, TConnection*, const QString&, int& answer) {
+                ++asked;
+                answer = asked < 5 ? given : mrCancel;  // a loop would end here, not hang
+            };
+            dc->actionQuery("INSERT INTO Missing VALUES (1)");
+            if (worker)
+                dc->waitForActionThreads();
+            EXPECT_EQ(asked, 1) << "answer " << given << (worker ? " on a worker thread" : "");
+        }
+    }
+}

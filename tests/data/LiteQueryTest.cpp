@@ -226,3 +226,17 @@ TEST(LiteQueryNoConnection, RaisesInsteadOfUsingNoConnection)
     }
     EXPECT_THROW(dc.actionQuery("DELETE FROM T"), EDataControllerError);
 }
+
+TEST_P(LiteQueryOnEngines, OnlyRetryRepeatsAFailedSelect)
+{
+    for (const int given : {int(mrNone), int(mrOk), int(mrIgnore), int(mrYes), 99}) {
+        int asked = 0;
+        dc->OnADODBEngineError = [&](const QString&, const QSqlError&, TConnection*, const QString&, int& answer) {
+            ++asked;
+            answer = asked < 5 ? given : mrCancel;  // a loop would end here, not hang
+        };
+        TLiteQuery q(dc.get(), "SELECT Nothing FROM Nowhere");
+        EXPECT_FALSE(q.isOpen());
+        EXPECT_EQ(asked, 1) << "answer " << given;
+    }
+}

@@ -353,6 +353,17 @@ void TfrmLogin::applyTo(TDataController& controller) const
     controller.setUsername(getUsername());
     controller.setPassword(getPassword());
     controller.setTrustedConnection(getTrustedConnection());
+    routeDataSourceName(controller);
+}
+
+void TfrmLogin::routeDataSourceName(TDataController& controller)
+{
+    // The dialog takes an ODBC data source name where the other providers take their
+    // database; the controller opens a data source by the name in Host.
+    if (controller.getProvider() == QLatin1String("ODBC") && controller.getHost().isEmpty()) {
+        controller.setHost(controller.getDatasource());
+        controller.setDatasource(QString());
+    }
 }
 
 QString TfrmLogin::getProvider() const

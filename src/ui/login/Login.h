@@ -50,6 +50,9 @@ public:
     // Copies provider, data source, host, user name, password and trusted connection
     // into the data controller, as the program does before opening it.
     void applyTo(TDataController& controller) const;
+    // With the classic "ODBC" provider the data source name that the dialog keeps as
+    // the database goes to Host, where the controller looks for it (when Host is empty).
+    static void routeDataSourceName(TDataController& controller);
 
     QString getProvider() const;
     // Selects the entry of a provider text; a text that matches no entry raises 5603.

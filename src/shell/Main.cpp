@@ -1,0 +1,979 @@
+#include "shell/Main.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QFontDatabase>
+#include <QKeySequence>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QStatusTipEvent>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "data/DataController.h"
+#include "data/RecordLockManager.h"
+#include "foundation/HtmlHelp.h"
+#include "foundation/MessageDlg.h"
+#include "foundation/Random.h"
+#include "foundation/Settings.h"
+#include "foundation/System.h"
+#include "foundation/Toolbox.h"
+#include "platform/Clock.h"
+#include "platform/SecretStore.h"
+#include "shell/About.h"
+#include "shell/EnvironmentChecker.h"
+#include "shell/MainCommands.h"
+#include "shell/SQLMonitor.h"
+#include "ui/controls/Calculator.h"
+#include "ui/controls/LiteStatusBar.h"
+#include "ui/framework/ClipboardController.h"
+#include "ui/framework/ModalRunner.h"
+#include "ui/login/Login.h"
+#include "ui/login/LoginStore.h"
+#include "ui/web/Browser.h"
+#include "ui/web/HTTP.h"
+
+using namespace maincommands;
+
+const QString TfrmMain::kRegistryKey = QStringLiteral("Software\\Vantrell Software\\Quillory\\General");
+
+namespace {
+
+QPointer<TfrmMain>& mainWindow()
+{
+    static QPointer<TfrmMain> window;
+    return window;
+}
+
+// Help pages show in the program's browser window.
+class THelpBrowserViewer final : public IHelpViewer {
+public:
+    void showPage(QWidget* owner, const QString& pageFile) override
+    {
+        (void)owner;
+        TfrmBrowser* browser = TfrmBrowser::browserInstance();
+        browser->navigate(QStringLiteral("Help"), pageFile);
+    }
+};
+
+THelpBrowserViewer& helpViewer()
+{
+    static THelpBrowserViewer viewer;
+    return viewer;
+}
+
+// A tool-bar picture: the button's short text on a soft tile.
+QIcon glyphIcon(const QString& glyph, bool right)
+{
+    QPixmap picture(24, 24);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QColor(90, 110, 140));
+    painter.setBrush(right ? QColor(255, 236, 200) : QColor(222, 234, 250));
+    painter.drawRoundedRect(QRectF(1.5, 1.5, 21, 21), 4, 4);
+    QFont font = painter.font();
+    font.setBold(true);
+    font.setPixelSize(glyph.size() <= 1 ? 15 : glyph.size() == 2 ? 11 : 8);
+    painter.setFont(font);
+    painter.setPen(QColor(30, 40, 70));
+    painter.drawText(QRect(0, 0, 24, 24), Qt::AlignCenter, glyph);
+    return QIcon(picture);
+}
+
+// The long part of a hint: the text after "|", or all of it.
+QString longHint(const QString& hint)
+{
+    const qsizetype bar = hint.indexOf(QLatin1Char('|'));
+    return bar >= 0 ? hint.mid(bar + 1) : hint;
+}
+
+// The operations of the main window wrap their failures by the program's convention.
+template <class F>
+auto guarded(const char* operation, F&& body)
+{
+    return failure::guarded<EMainError>(0, operation, std::forward<F>(body));
+}
+
+}  // namespace
+
+TfrmMain::TfrmMain(QWidget* parent) : TViewMainWindow(parent, QStringLiteral("frmMain"))
+{
+    mainWindow() = this;
+    setApplicationMainForm(this);
+    setWindowTitle(QStringLiteral("Quillory"));
+    resize(1033, 700);
+    m_mdi = new QMdiArea(this);
+    m_mdi->setObjectName(QStringLiteral("mdiArea"));
+    m_mdi->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(m_mdi, &QWidget::customContextMenuRequested, this,
+                     [this](const QPoint& at) { showMainPopup(m_mdi->mapToGlobal(at)); });
+    QObject::connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+        viewActivated(window ? window->widget() : nullptr);
+    });
+    setCentralWidget(m_mdi);
+    buildMenus();
+    buildToolbar();
+    buildStatusBar();
+    buildPopups();
+    installHandlers();
+    refreshCommandStates();
+    // Pages and help open in the MDI area.
+    TfrmBrowser::setHost([this](TfrmBrowser* browser) {
+        QMdiSubWindow* window = m_mdi->addSubWindow(browser);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        browser->show();
+    });
+    setHelpViewer(&helpViewer());
+}
+
+TfrmMain::~TfrmMain()
+{
+    setHelpViewer(nullptr);
+    TfrmBrowser::setHost({});
+    TfrmMessageDlg::setStatusBar(nullptr);
+    if (applicationMainForm() == this)
+        setApplicationMainForm(nullptr);
+}
+
+TfrmMain* TfrmMain::instance()
+{
+    return mainWindow().data();
+}
+
+// --- Building the window ---
+
+void TfrmMain::buildMenus()
+{
+    QMenu* levels[3] = {nullptr, nullptr, nullptr};
+    for (const TMenuRow& row : menuRows()) {
+        const QString name = QString::fromLatin1(row.name);
+        const QString caption = QString::fromUtf8(row.caption);
+        QAction* item = nullptr;
+        if (row.flags & rfSubmenu) {
+            QMenu* submenu = row.level == 0 ? menuBar()->addMenu(caption) : levels[row.level - 1]->addMenu(caption);
+            submenu->setObjectName(name);
+            submenu->setToolTipsVisible(true);
+            m_menus.insert(name, submenu);
+            levels[row.level] = submenu;
+            item = submenu->menuAction();
+        } else {
+            item = levels[row.level - 1]->addAction(caption);
+        }
+        item->setObjectName(name);
+        if (*row.shortcut)
+            item->setShortcut(QKeySequence(QString::fromLatin1(row.shortcut)));
+        if (*row.hint) {
+            item->setStatusTip(QString::fromUtf8(row.hint));
+        }
+        if (row.flags & rfCheckable)
+            item->setCheckable(true);
+        if (*row.table)
+            item->setData(QString::fromLatin1(row.table));
+        if ((row.flags & rfSeparatorAfter) && row.level > 0)
+            levels[row.level - 1]->addSeparator();
+        if (!(row.flags & rfSubmenu))
+            QObject::connect(item, &QAction::triggered, this, [this, name] { runCommand(name); });
+        m_actions.insert(name, item);
+    }
+    QObject::connect(m_menus.value(QStringLiteral("Edit1")), &QMenu::aboutToShow, this,
+                     [this] { enableEditMenuItems(); });
+    QObject::connect(m_menus.value(QStringLiteral("Search1")), &QMenu::aboutToShow, this,
+                     [this] { disableFindMenuItems(); });
+    // The Window menu lists the open child windows after its own items.
+    QMenu* windows = m_menus.value(QStringLiteral("Window1"));
+    QObject::connect(windows, &QMenu::aboutToShow, this, [this, windows] {
+        for (QAction* entry : windows->actions())
+            if (entry->property("windowEntry").toBool())
+                windows->removeAction(entry), entry->deleteLater();
+        const QList<QMdiSubWindow*> children = m_mdi->subWindowList();
+        int number = 0;
+        for (QMdiSubWindow* child : children) {
+            if (number == 0) {
+                QAction* line = windows->addSeparator();
+                line->setProperty("windowEntry", true);
+            }
+            ++number;
+            QAction* entry = windows->addAction(QStringLiteral("&%1 %2").arg(number).arg(child->windowTitle()));
+            entry->setProperty("windowEntry", true);
+            entry->setCheckable(true);
+            entry->setChecked(child == m_mdi->activeSubWindow());
+            QPointer<QMdiSubWindow> target(child);
+            QObject::connect(entry, &QAction::triggered, this, [this, target] {
+                if (target)
+                    m_mdi->setActiveSubWindow(target);
+            });
+        }
+    });
+}
+
+void TfrmMain::buildToolbar()
+{
+    m_toolbar = new QToolBar(this);
+    m_toolbar->setObjectName(QStringLiteral("panelToolbar"));
+    m_toolbar->setMovable(false);
+    m_toolbar->setFloatable(false);
+    m_toolbar->setFixedHeight(34);
+    m_toolbar->setIconSize(QSize(24, 24));
+    m_toolbar->setContextMenuPolicy(Qt::PreventContextMenu);
+    addToolBar(Qt::TopToolBarArea, m_toolbar);
+    m_toolbar->toggleViewAction()->setVisible(false);
+    bool rightStarted = false;
+    for (const TButtonRow& row : buttonRows()) {
+        const QString name = QString::fromLatin1(row.name);
+        if ((row.flags & bfRight) && !rightStarted) {
+            auto* stretch = new QWidget(m_toolbar);
+            stretch->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+            m_toolbar->addWidget(stretch);
+            rightStarted = true;
+        }
+        auto* button = new QAction(glyphIcon(QString::fromUtf8(row.glyph), row.flags & bfRight), QString(), this);
+        button->setObjectName(name);
+        button->setToolTip(QString::fromUtf8(row.hint));
+        button->setStatusTip(QString::fromUtf8(row.hint));
+        m_toolbar->addAction(button);
+        if (QWidget* widget = m_toolbar->widgetForAction(button)) {
+            widget->setObjectName(name);
+            if (!*row.item)
+                widget->setFixedWidth(12);
+        }
+        if (row.flags & bfSpacerAfter)
+            m_toolbar->addSeparator();
+        const QString item = QString::fromLatin1(row.item);
+        if (!item.isEmpty())
+            QObject::connect(button, &QAction::triggered, this, [this, item] { runCommand(item); });
+        m_actions.insert(name, button);
+    }
+}
+
+void TfrmMain::buildStatusBar()
+{
+    m_statusBar = new TLiteStatusBar(this);
+    m_statusBar->setObjectName(QStringLiteral("StatusBar"));
+    m_statusBar->setFont(QFont(QStringLiteral("Tahoma")));
+    m_statusBar->setFixedHeight(22);
+    m_statusBar->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(m_statusBar, &QWidget::customContextMenuRequested, this,
+                     [this](const QPoint& at) { m_statusbarPopup->popup(m_statusBar->mapToGlobal(at)); });
+    setStatusBar(nullptr);
+    // Below the MDI area, as a bar of the window's own.
+    auto* bottom = new QToolBar(this);
+    bottom->setObjectName(QStringLiteral("statusArea"));
+    bottom->setMovable(false);
+    bottom->setFloatable(false);
+    bottom->setContextMenuPolicy(Qt::PreventContextMenu);
+    bottom->addWidget(m_statusBar);
+    bottom->setStyleSheet(QStringLiteral("QToolBar { border: 0px; padding: 0px; spacing: 0px; }"));
+    m_statusBar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    addToolBar(Qt::BottomToolBarArea, bottom);
+}
+
+void TfrmMain::buildPopups()
+{
+    m_toolbarPopup = new QMenu(this);
+    m_toolbarPopup->setObjectName(QStringLiteral("ToolbarPopup"));
+    QAction* hideToolbar = m_toolbarPopup->addAction(QStringLiteral("Hide Toolbar"));
+    hideToolbar->setObjectName(QStringLiteral("ShowToolbar1"));
+    QObject::connect(hideToolbar, &QAction::triggered, this, [this] { setToolbarVisible(false); });
+    m_actions.insert(hideToolbar->objectName(), hideToolbar);
+    m_toolbar->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(m_toolbar, &QWidget::customContextMenuRequested, this,
+                     [this](const QPoint& at) { m_toolbarPopup->popup(m_toolbar->mapToGlobal(at)); });
+
+    m_statusbarPopup = new QMenu(this);
+    m_statusbarPopup->setObjectName(QStringLiteral("StatusbarPopup"));
+    QAction* hideStatusbar = m_statusbarPopup->addAction(QStringLiteral("Hide Status Bar"));
+    hideStatusbar->setObjectName(QStringLiteral("ShowStatusBar1"));
+    QObject::connect(hideStatusbar, &QAction::triggered, this, [this] { setStatusbarVisible(false); });
+    m_actions.insert(hideStatusbar->objectName(), hideStatusbar);
+
+    m_mainPopup = new QMenu(this);
+    m_mainPopup->setObjectName(QStringLiteral("MainPopup"));
+    QAction* toolbarSwitch = m_mainPopup->addAction(QStringLiteral("Show Toolbar"));
+    toolbarSwitch->setObjectName(QStringLiteral("ShowToolbar2"));
+    QAction* statusSwitch = m_mainPopup->addAction(QStringLiteral("Show Status Bar"));
+    statusSwitch->setObjectName(QStringLiteral("ShowStatusBar2"));
+    QObject::connect(toolbarSwitch, &QAction::triggered, this, [this] { setToolbarVisible(!getToolbarVisible()); });
+    QObject::connect(statusSwitch, &QAction::triggered, this,
+                     [this] { setStatusbarVisible(!getStatusbarVisible()); });
+    QObject::connect(m_mainPopup, &QMenu::aboutToShow, this, [this, toolbarSwitch, statusSwitch] {
+        toolbarSwitch->setText(getToolbarVisible() ? QStringLiteral("Hide Toolbar") : QStringLiteral("Show Toolbar"));
+        statusSwitch->setText(getStatusbarVisible() ? QStringLiteral("Hide Statusbar")
+                                                    : QStringLiteral("Show Statusbar"));
+    });
+    m_actions.insert(toolbarSwitch->objectName(), toolbarSwitch);
+    m_actions.insert(statusSwitch->objectName(), statusSwitch);
+}
+
+void TfrmMain::showMainPopup(const QPoint& globalPosition)
+{
+    m_mainPopup->popup(globalPosition);
+}
+
+// --- Commands ---
+
+void TfrmMain::installHandlers()
+{
+    auto on = [this](const char* name, std::function<void()> handler) {
+        m_handlers.insert(QString::fromLatin1(name), std::move(handler));
+    };
+    on("Exit1", [this] { close(); });
+    on("Cut1", [this] { clipboard().cut(); });
+    on("Copy1", [this] { clipboard().copy(); });
+    on("Paste1", [this] { clipboard().paste(); });
+    on("Delete1", [this] { clipboard().deleteSelection(); });
+    on("Calculator1", [] { TfrmCalculator::showCalculator(); });
+    on("SQLMonitor1", [this] { showSQLMonitor(); });
+    on("Cascade1", [this] { m_mdi->cascadeSubWindows(); });
+    on("Tile1", [this] { m_mdi->tileSubWindows(); });
+    on("ArrangeIcons1", [this] {
+        // The minimised windows in a row along the bottom of the frame.
+        int x = 0;
+        for (QMdiSubWindow* child : m_mdi->subWindowList()) {
+            if (!child->isMinimized())
+                continue;
+            const QSize size = child->size();
+            child->move(x, m_mdi->viewport()->height() - size.height());
+            x += size.width();
+        }
+    });
+    on("Contents1", [this] { help(0); });
+    on("Index1", [this] { HtmlHelp(this, m_helpFilename, HH_DISPLAY_INDEX, 0); });
+    on("VantrellSoftwareontheWeb1", [this] { openLink(QStringLiteral("HomePageAddress")); });
+    on("CustomerService1", [this] { openLink(QStringLiteral("SupportPageAddress")); });
+    on("OnlineDiscussionForum1", [this] { openLink(QStringLiteral("ForumPageAddress")); });
+    on("AboutQuillory1", [this] {
+        TfrmAbout about(this);
+        IModalRunner::current().run(about);
+    });
+}
+
+void TfrmMain::setCommandHandler(const QString& itemName, std::function<void()> handler)
+{
+    if (handler)
+        m_handlers.insert(itemName, std::move(handler));
+    else
+        m_handlers.remove(itemName);
+    refreshCommandStates();
+}
+
+void TfrmMain::refreshCommandStates()
+{
+    for (const TMenuRow& row : menuRows()) {
+        if (row.flags & rfSubmenu)
+            continue;
+        const QString name = QString::fromLatin1(row.name);
+        QAction* item = m_actions.value(name);
+        if (row.flags & (rfDisabled | rfFromView))
+            item->setEnabled(false);
+        else if (row.flags & rfNoHandler)
+            item->setEnabled(true);
+        else
+            item->setEnabled(m_handlers.contains(name));
+    }
+    // Submenus whose items are all out of reach are greyed with them.
+    for (QMenu* submenu : std::as_const(m_menus)) {
+        if (submenu->parent() == menuBar() || !submenu->menuAction())
+            continue;
+        bool any = false;
+        for (QAction* item : submenu->actions())
+            any = any || (!item->isSeparator() && item->isEnabled());
+        if (submenu->objectName() != QLatin1String("Window1"))
+            submenu->menuAction()->setEnabled(any);
+    }
+    for (const TButtonRow& row : buttonRows()) {
+        QAction* button = m_actions.value(QString::fromLatin1(row.name));
+        const QString item = QString::fromLatin1(row.item);
+        if (row.flags & (bfAlwaysDisabled | bfDisabledAtStart | bfFromView))
+            button->setEnabled(false);
+        else
+            button->setEnabled(m_actions.value(item) && m_actions.value(item)->isEnabled());
+    }
+    const bool helpOn = helpAvailable();
+    m_actions.value(QStringLiteral("Contents1"))->setEnabled(helpOn);
+    m_actions.value(QStringLiteral("Index1"))->setEnabled(helpOn);
+    m_actions.value(QStringLiteral("cmdHelp"))->setEnabled(helpOn);
+}
+
+void TfrmMain::runCommand(const QString& itemName)
+{
+    const auto handler = m_handlers.value(itemName);
+    if (handler)
+        handler();
+}
+
+QAction* TfrmMain::action(const QString& name) const
+{
+    return m_actions.value(name);
+}
+
+QMenu* TfrmMain::menu(const QString& name) const
+{
+    return m_menus.value(name);
+}
+
+QStringList TfrmMain::commandNames() const
+{
+    QStringList names;
+    for (const TMenuRow& row : menuRows())
+        if (!(row.flags & rfSubmenu))
+            names << QString::fromLatin1(row.name);
+    for (const TButtonRow& row : buttonRows())
+        names << QString::fromLatin1(row.name);
+    return names;
+}
+
+void TfrmMain::enableEditMenuItems()
+{
+    guarded("enableEditMenuItems", [&] {
+        TClipboardController& controller = clipboard();
+        const std::pair<const char*, bool> abilities[] = {
+            {"Cut", controller.canCut()},
+            {"Copy", controller.canCopy()},
+            {"Paste", controller.canPaste()},
+            {"Delete", controller.canDelete()},
+        };
+        for (const auto& [what, can] : abilities) {
+            m_actions.value(QLatin1String(what) + QLatin1Char('1'))->setEnabled(can);
+            m_actions.value(QStringLiteral("cmd") + QLatin1String(what))->setEnabled(can);
+        }
+    });
+}
+
+void TfrmMain::disableFindMenuItems()
+{
+    m_actions.value(QStringLiteral("Find1"))->setEnabled(false);
+    m_actions.value(QStringLiteral("FindAgain1"))->setEnabled(false);
+}
+
+void TfrmMain::viewActivated(QObject* view)
+{
+    guarded("CMViewActivate", [&] {
+        QMdiSubWindow* active = m_mdi->activeSubWindow();
+        TView* child = active ? TView::ofWidget(active->widget()) : nullptr;
+        (void)view;
+        const bool undo = child && child->canUndo();
+        const bool redo = child && child->canRedo();
+        const bool print = child && child->canPrint();
+        m_actions.value(QStringLiteral("cmdUndo"))->setEnabled(undo);
+        m_actions.value(QStringLiteral("Undo1"))->setEnabled(undo);
+        m_actions.value(QStringLiteral("cmdRedo"))->setEnabled(redo);
+        m_actions.value(QStringLiteral("Redo1"))->setEnabled(redo);
+        m_actions.value(QStringLiteral("cmdPrint"))->setEnabled(print);
+        m_actions.value(QStringLiteral("Print1"))->setEnabled(print);
+        m_actions.value(QStringLiteral("Find1"))->setEnabled(child && child->canFind());
+        m_actions.value(QStringLiteral("FindAgain1"))->setEnabled(child && child->canFindAgain());
+    });
+}
+
+void TfrmMain::help(int topicData)
+{
+    guarded("help", [&] { HtmlHelp(this, m_helpFilename, HH_DISPLAY_TOPIC, topicData); });
+}
+
+void TfrmMain::helpContext(int context)
+{
+    guarded("helpContext", [&] { HtmlHelp(this, m_helpFilename, HH_HELP_CONTEXT, context); });
+}
+
+QString TfrmMain::webAddress(const QString& settingName)
+{
+    // The addresses are settings of the program, with the maker's pages as defaults.
+    static const QHash<QString, QString> defaults = {
+        {QStringLiteral("HomePageAddress"), QStringLiteral("https://www.vantrell.example/")},
+        {QStringLiteral("SupportPageAddress"), QStringLiteral("https://www.vantrell.example/Support")},
+        {QStringLiteral("ForumPageAddress"), QStringLiteral("https://groups.vantrell.example/quillory")},
+    };
+    TQLRSettings& settings = TQLRSettings::instance();
+    const QString stored = settings.valueExists(settingName) ? settings.readString(settingName).trimmed() : QString();
+    return stored.isEmpty() ? defaults.value(settingName) : stored;
+}
+
+void TfrmMain::openLink(const QString& settingName)
+{
+    TSystem::instance().URL(webAddress(settingName));
+}
+
+void TfrmMain::showSQLMonitor()
+{
+    if (m_sqlMonitor) {
+        m_mdi->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(m_sqlMonitor->parentWidget()));
+        return;
+    }
+    auto* monitor = new TfrmSQLMonitor(dataController());
+    m_sqlMonitor = monitor;
+    QMdiSubWindow* window = m_mdi->addSubWindow(monitor);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    monitor->show();
+}
+
+void TfrmMain::addFamilyMember(bool isSelf)
+{
+    (void)isSelf;
+}
+
+void TfrmMain::addInsurancePolicy() {}
+
+void TfrmMain::addBenefitCategory() {}
+
+void TfrmMain::newBenefitsPeriod() {}
+
+QString TfrmMain::getDialogFileName() const
+{
+    TRand32& random = TRand32::instance();
+    const quint32 first = static_cast<quint32>(random.nextValue()) & 0xFFu;
+    const quint32 second = static_cast<quint32>(random.nextValue()) & 0xFFu;
+    return TSystem::instance().getTempFolder() + QStringLiteral("/Dialog") +
+        QString::asprintf("_%2.2X%2.2X", first, second) + QStringLiteral(".html");
+}
+
+// --- Settings ---
+
+QString TfrmMain::getPermanentValue(const QString& key) const
+{
+    return m_settings.getPermanentValue(key);
+}
+
+bool TfrmMain::setPermanentValue(const QString& key, const QString& value) const
+{
+    return m_settings.setPermanentValue(key, value);
+}
+
+bool TfrmMain::setPermanentValueBool(const QString& key, bool value) const
+{
+    return m_settings.setPermanentValueBool(key, value);
+}
+
+bool TfrmMain::setPermanentValueInt(const QString& key, int value) const
+{
+    return m_settings.setPermanentValueInt(key, value);
+}
+
+bool TfrmMain::setPermanentValueDate(const QString& key, TDateTime value) const
+{
+    return m_settings.setPermanentValueDate(key, value);
+}
+
+void TfrmMain::initStyles() const
+{
+    m_settings.initStyles();
+}
+
+TDataController* TfrmMain::dataController()
+{
+    return TDataController::instance();
+}
+
+TClipboardController& TfrmMain::clipboard()
+{
+    return TClipboardController::instance();
+}
+
+ISecretStore& TfrmMain::secretStore() const
+{
+    return m_secrets ? *m_secrets : TSecretStore::instance();
+}
+
+// --- Status bar, hints, exceptions ---
+
+QString TfrmMain::noticeLine()
+{
+    return QStringLiteral("Quillory - Copyright (C) Vantrell Software. All rights reserved.");
+}
+
+QString TfrmMain::getStatus() const
+{
+    return m_statusBar->getPanelText(0);
+}
+
+void TfrmMain::setStatus(const QString& text)
+{
+    try {
+        if (!getStatusbarVisible() || text == m_statusBar->getPanelText(0))
+            return;
+        m_statusBar->setPanelText(0, text);
+        // Only the bar is painted now; no other pending work runs in the middle of
+        // whatever changed the status.
+        m_statusBar->repaint();
+    } catch (...) {
+    }
+}
+
+void TfrmMain::setStatusPanel1(const QString& text)
+{
+    if (m_statusBar->panelCount() > 1)
+        m_statusBar->setPanelTextAligned(1, text, Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void TfrmMain::sqlActiveHandler(const QString& sql, TConnection* connection, bool active)
+{
+    (void)sql;
+    (void)connection;
+    m_runningStatements += active ? 1 : -1;
+    setStatus(m_runningStatements > 0 ? QStringLiteral("DATA") : QStringLiteral("READY!"));
+}
+
+void TfrmMain::hintHandler(const QString& hint)
+{
+    const QString text = longHint(hint);
+    setStatusPanel1(text.isEmpty() ? noticeLine() : text);
+}
+
+void TfrmMain::exceptionHandler(QObject* sender, const std::exception_ptr& error)
+{
+    (void)sender;
+    try {
+        std::rethrow_exception(error);
+    } catch (const TVantrellException& e) {
+        e.show();
+        setStatusPanel1(e.getTrace());
+    } catch (const std::exception& e) {
+        const QString message = QString::fromLocal8Bit(e.what());
+        TfrmMessageDlg::showMessage(message, mkError, mbOK, 0);
+        setStatusPanel1(message);
+    } catch (...) {
+        const QString message = QStringLiteral("An unknown error occurred.");
+        TfrmMessageDlg::showMessage(message, mkError, mbOK, 0);
+        setStatusPanel1(message);
+    }
+}
+
+bool TfrmMain::getToolbarVisible() const
+{
+    return !m_toolbar->isHidden();
+}
+
+void TfrmMain::setToolbarVisible(bool value)
+{
+    m_toolbar->setVisible(value);
+    setPermanentValueBool(QStringLiteral("ToolbarVisible"), value);
+}
+
+bool TfrmMain::getStatusbarVisible() const
+{
+    return !m_statusBar->isHidden();
+}
+
+void TfrmMain::setStatusbarVisible(bool value)
+{
+    m_statusBar->setVisible(value);
+    if (QWidget* area = m_statusBar->parentWidget())
+        area->setVisible(value);
+    setPermanentValueBool(QStringLiteral("StatusbarVisible"), value);
+}
+
+bool TfrmMain::event(QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type == cm::ClipboardChanged) {
+        enableEditMenuItems();
+        return true;
+    }
+    if (type == cm::ViewActivate) {
+        viewActivated(static_cast<TViewActivateEvent*>(event)->view());
+        return true;
+    }
+    if (type == QEvent::StatusTip) {
+        hintHandler(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return TViewMainWindow::event(event);
+}
+
+// --- Start-up ---
+
+double TfrmMain::programVersion()
+{
+    TSystem& system = TSystem::instance();
+    return system.getMajorVersion() + system.getMinorVersion() / 100.0;
+}
+
+void TfrmMain::requestTerminate()
+{
+    m_terminateRequested = true;
+    if (m_quitsApplication)
+        QCoreApplication::quit();
+}
+
+bool TfrmMain::FormCreate()
+{
+    return guarded("FormCreate", [&] {
+        m_runningStatements = 0;
+        // The about box serves as the splash while the program starts.
+        auto splash = std::make_unique<TfrmAbout>(this);
+        splash->setModal(false);
+        splash->show();
+        QCoreApplication::processEvents();
+        struct SplashCloser {
+            std::unique_ptr<TfrmAbout>& splash;
+            ~SplashCloser()
+            {
+                if (splash)
+                    splash->close();
+            }
+        } closer{splash};
+
+        m_actions.value(QStringLiteral("Exit1"))->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
+        const QString dataFolder = TSystem::instance().getDataFolder();
+        m_helpFilename = dataFolder + QStringLiteral("/help/index.html");
+        m_rootStylesheet = dataFolder + QStringLiteral("/stylesheet.css");
+        TfrmMessageDlg::setHelpFile(m_helpFilename);
+        refreshCommandStates();
+
+        if (!TEnvironmentChecker::instance().check()) {
+            requestTerminate();
+            return false;
+        }
+        TRand32::instance().reseed();
+
+        m_statusBar->addPanel(75);
+        m_statusBar->addPanel(-1);
+        setStatusPanel1(noticeLine());
+
+        if (!connect()) {
+            TfrmMessageDlg::showMessage(
+                QStringLiteral("Unable to connect to specified datasource. Please check login parameters and try "
+                               "again."),
+                mkError, mbOK, 1000);
+            requestTerminate();
+            return false;
+        }
+        m_connected = true;
+
+        TRecordLockManager& locks = TRecordLockManager::instance();
+        switch (TToolbox::toInteger(getPermanentValue(QStringLiteral("DataSharingMode")))) {
+        case 1:
+            locks.setMode(lmMultiUser);
+            break;
+        case 2:
+            locks.setMode(lmSingleUserChecked);
+            break;
+        case 3:
+            locks.setMode(lmSingleUserUnchecked);
+            break;
+        default:
+            break;
+        }
+        locks.login(TSystem::instance().getUser(), TSystem::instance().getComputer());
+
+        TfrmMessageDlg::setStatusBar(m_statusBar);
+        // Listens beside the SQL monitor, never instead of it.
+        QObject::connect(dataController(), &TDataController::OnSQLActive, this, &TfrmMain::sqlActiveHandler);
+        initStyles();
+        TfrmMessageDlg::setMessageFont(getPermanentValue(QStringLiteral("DisplayNormalTypeface.Name")));
+        TfrmMessageDlg::setHeadingFont(getPermanentValue(QStringLiteral("DisplayHeadingsTypeface.Name")));
+
+        const bool statusbar = TToolbox::toBoolean(getPermanentValue(QStringLiteral("StatusbarVisible")));
+        m_statusBar->setVisible(statusbar);
+        m_statusBar->parentWidget()->setVisible(statusbar);
+        m_toolbar->setVisible(TToolbox::toBoolean(getPermanentValue(QStringLiteral("ToolbarVisible"))));
+
+        m_lastBootCount = TToolbox::toInteger(getPermanentValue(QStringLiteral("LastBoot.Count")));
+        const QString storedVersion = getPermanentValue(QStringLiteral("LastBoot.ProgramVersion"));
+        m_lastProgramVersion = TToolbox::toReal(storedVersion);
+
+        TfrmCalculator::setCloseAfterPaste(
+            TToolbox::toBoolean(getPermanentValue(QStringLiteral("CloseCalculatorAfterPaste"))));
+        const QString mode = getPermanentValue(QStringLiteral("CalculatorMode"));
+        if (mode == QLatin1String("Algebraic")) {
+            TfrmCalculator::setDefaultLogic(1);
+            TfrmCalculator::setDefaultStackLines(0);
+        } else if (mode == QLatin1String("RPN1")) {
+            TfrmCalculator::setDefaultLogic(2);
+            TfrmCalculator::setDefaultStackLines(0);
+        } else if (mode == QLatin1String("RPN4")) {
+            TfrmCalculator::setDefaultLogic(2);
+            TfrmCalculator::setDefaultStackLines(1);
+        }
+
+        setPermanentValueInt(QStringLiteral("LastBoot.Count"), m_lastBootCount + 1);
+        setPermanentValueDate(QStringLiteral("LastBoot.Date"), toDateTimeSerial(TClock::today()));
+        // Compared as the stored text, so that a value written by this version is
+        // never written again for a rounding difference.
+        const QString version = QString::asprintf("%4.2f", programVersion());
+        if (QString::asprintf("%4.2f", m_lastProgramVersion) != version || storedVersion.trimmed().isEmpty())
+            setPermanentValue(QStringLiteral("LastBoot.ProgramVersion"), version);
+
+        m_created = true;
+        setStatus(QStringLiteral("READY!"));
+        return true;
+    });
+}
+
+bool TfrmMain::connect()
+{
+    try {
+        if (autoLogin())
+            return true;
+        TfrmLogin login(this, &secretStore());
+        login.setHelpContext(8);
+        login.setHelpFile(m_helpFilename);
+        login.setRegistryKey(kRegistryKey);
+        login.setDefaultProvider(TDataController::defaultProvider());
+        login.setDefaultHost(QString());
+        login.setDefaultDatasource(TSystem::instance().getAppDataFolder() + QStringLiteral("/Quillory.db"));
+        login.setDefaultUsername(QString());
+        login.setDefaultPassword(QString());
+        login.setAutoSave(true);
+        if (!login.execute()) {
+            requestTerminate();
+            return false;
+        }
+        login.applyTo(*dataController());
+        return dataController()->open();
+    } catch (...) {
+        return false;
+    }
+}
+
+bool TfrmMain::autoLogin()
+{
+    try {
+        if (!TSettingsGateway::getAutomaticLogin())
+            return false;
+        TAutoLoginValues values;
+        if (!TLoginStore::loadAutoLogin(kRegistryKey, values, secretStore()))
+            return false;
+        TDataController* dc = dataController();
+        const QString datasource =
+            values.datasource.value_or(TSystem::instance().getAppDataFolder() + QStringLiteral("/Quillory.db"));
+        const QString provider = TfrmLogin::usableProvider(values.provider.value_or(TDataController::defaultProvider()));
+        dc->setDatasource(datasource);
+        dc->setProvider(provider);
+        if (values.host)
+            dc->setHost(*values.host);
+        if (values.username)
+            dc->setUsername(*values.username);
+        if (values.rememberPassword.value_or(false) && values.password)
+            dc->setPassword(*values.password);
+        if (values.trustedConnection)
+            dc->setTrustedConnection(*values.trustedConnection);
+        TfrmLogin::routeDataSourceName(*dc);
+        return dc->open();
+    } catch (...) {
+        return false;
+    }
+}
+
+void TfrmMain::showEvent(QShowEvent* event)
+{
+    TViewMainWindow::showEvent(event);
+    if (!m_shown && m_created) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TfrmMain::FormShow()
+{
+    guarded("FormShow", [&] {
+        restoreDimensionsNormal();
+        if (m_lastBootCount == 0)
+            firstRunDefaults();
+        if (m_lastBootCount > 0 && TToolbox::toBoolean(getPermanentValue(QStringLiteral("ShowHelloDialog"))))
+            createHelloDialog();
+    });
+}
+
+void TfrmMain::firstRunDefaults()
+{
+    guarded("firstRunDefaults", [&] {
+        const QStringList families = QFontDatabase::families();
+        if (families.contains(QStringLiteral("Tahoma"))) {
+            setPermanentValue(QStringLiteral("DisplayHeadingsTypeface.Name"), QStringLiteral("Tahoma"));
+            setPermanentValueInt(QStringLiteral("DisplayHeadingsTypeface.Size"), 9);
+            setPermanentValue(QStringLiteral("DisplayNormalTypeface.Name"), QStringLiteral("Tahoma"));
+            setPermanentValueInt(QStringLiteral("DisplayNormalTypeface.Size"), 8);
+            setPermanentValue(QStringLiteral("DisplaySmallTypeface.Name"), QStringLiteral("Tahoma"));
+            setPermanentValueInt(QStringLiteral("DisplaySmallTypeface.Size"), 6);
+        }
+        if (families.contains(QStringLiteral("USPS Barcode")))
+            setPermanentValue(QStringLiteral("BarcodeFont"), QStringLiteral("USPS Barcode"));
+        showWelcomePage();
+    });
+}
+
+void TfrmMain::showWelcomePage()
+{
+    guarded("showWelcomePage", [&] {
+        THTTP page;
+        page.addStyleSheetLink(m_rootStylesheet);
+        if (!page.initTemporary(QStringLiteral("Dialog"), QStringLiteral("Dialog_XXXXXX.html")))
+            return;
+        page.emitLine(QStringLiteral("<p class=\"topic\">Welcome to the Quillory!</p>"));
+        page.emitLine(QStringLiteral(
+            "<p>Thank you for choosing the Quillory. We are pleased to bring you this program for keeping your "
+            "household's health insurance records, and we hope that it proves useful to you and your family. "
+            "Your suggestions are always welcome: write to us at "
+            "<a href=\"mailto:support@vantrell.example\">support@vantrell.example</a>.</p>"));
+        page.done(THTTP::smNone);
+        TfrmMessageDlg::showHTMLMessage(QStringLiteral("Welcome!"), page.getOutputFileName(), mkInformation, mbOK,
+                                        1002);
+    });
+}
+
+// --- Shut-down ---
+
+void TfrmMain::closeEvent(QCloseEvent* event)
+{
+    if (m_closing) {
+        event->accept();
+        return;
+    }
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    m_closing = true;
+    FormClose();
+    event->accept();
+}
+
+bool TfrmMain::FormCloseQuery()
+{
+    return guarded("FormCloseQuery", [&] {
+        // Every open window is asked first; one refusal keeps the program running.
+        for (QMdiSubWindow* child : m_mdi->subWindowList()) {
+            TView* view = TView::ofWidget(child->widget());
+            if (view && view->controller()) {
+                if (view->callListener(vcCloseQuery, -1, this, {}, -1) == 0)
+                    return false;
+            }
+        }
+        for (QMdiSubWindow* child : m_mdi->subWindowList()) {
+            if (!child->close())
+                return false;
+        }
+        storeDimensions();
+        return true;
+    });
+}
+
+void TfrmMain::FormClose()
+{
+    struct Terminate {
+        TfrmMain* window;
+        ~Terminate() { window->requestTerminate(); }
+    } terminate{this};
+    guarded("formClose", [&] {
+        if (m_connected) {
+            TRecordLockManager::instance().logout();
+            TDataController* dc = dataController();
+            if (dc->getStatus() == csReady)
+                dc->close();
+            m_connected = false;
+        }
+        QCoreApplication::processEvents();
+    });
+}
+
+// --- Welcome center ---
+
+void TfrmMain::createHelloDialog()
+{
+}

@@ -1,0 +1,179 @@
+#pragma once
+// The program's main window: the MDI frame with its menus, tool bar and status bar. Its
+// start-up connects to the database and readies the record locks and settings; its
+// first showing does the first-run work and opens the welcome center; its closing asks
+// the open windows, logs out of the record-lock tables and closes the database.
+#include <QHash>
+#include <QPointer>
+#include <QString>
+
+#include <exception>
+#include <functional>
+
+#include "platform/DateTime.h"
+#include "shell/MainErrors.h"
+#include "shell/SQLMonitor.h"
+#include "shell/SettingsGateway.h"
+#include "ui/framework/View.h"
+
+class ISecretStore;
+class QAction;
+class QMdiArea;
+class QMenu;
+class QToolBar;
+class TClipboardController;
+class TConnection;
+class TDataController;
+class TLiteStatusBar;
+class TfrmBrowser;
+
+class TfrmMain : public TViewMainWindow {
+    Q_OBJECT
+public:
+    // The automatic-login key of the program's settings.
+    static const QString kRegistryKey;
+
+    explicit TfrmMain(QWidget* parent = nullptr);
+    ~TfrmMain() override;
+
+    // The program's main window; nullptr while there is none.
+    static TfrmMain* instance();
+
+    // The start-up sequence. False when the program stops during start-up (the
+    // environment check was refused or no connection was made): the application has
+    // then been asked to end.
+    bool FormCreate();
+    // The first showing: placement, first-run work, the welcome center.
+    void FormShow();
+    // Stores the placement and asks every open window whether it may close; false
+    // when one of them refuses.
+    bool FormCloseQuery();
+    // Logs out of the record-lock tables, closes the database, ends the application.
+    void FormClose();
+
+    bool connect();
+    bool autoLogin();
+
+    // What reaches the application from an escaped exception, and the hint of the
+    // control under the pointer.
+    void exceptionHandler(QObject* sender, const std::exception_ptr& error);
+    void hintHandler(const QString& hint);
+    void sqlActiveHandler(const QString& sql, TConnection* connection, bool active);
+
+    QString getStatus() const;
+    void setStatus(const QString& text);
+    bool getToolbarVisible() const;
+    void setToolbarVisible(bool value);
+    bool getStatusbarVisible() const;
+    void setStatusbarVisible(bool value);
+
+    void firstRunDefaults();
+    void showWelcomePage();
+
+    QString getHelpFilename() const { return m_helpFilename; }
+    QString getRootStylesheet() const { return m_rootStylesheet; }
+    TDataController* dataController();
+    TClipboardController& clipboard();
+    TfrmSQLMonitor* sqlMonitor() const { return m_sqlMonitor.data(); }
+    QWidget* helloDialog() const { return m_helloDialog.data(); }
+
+    // The settings (see TSettingsGateway).
+    QString getPermanentValue(const QString& key) const;
+    bool setPermanentValue(const QString& key, const QString& value) const;
+    bool setPermanentValueBool(const QString& key, bool value) const;
+    bool setPermanentValueInt(const QString& key, int value) const;
+    bool setPermanentValueDate(const QString& key, TDateTime value) const;
+    void initStyles() const;
+
+    // The commands.
+    QAction* action(const QString& name) const;
+    QMenu* menu(const QString& name) const;
+    QStringList commandNames() const;
+    void enableEditMenuItems();
+    void disableFindMenuItems();
+    void viewActivated(QObject* view);
+    void help(int topicData);
+    void helpContext(int context);
+    bool confirmWarning(const QString& text);
+    void createHelloDialog();
+    void showSQLMonitor();
+    // A temporary page name: the temporary folder + "/Dialog_" + four hex digits + ".html".
+    QString getDialogFileName() const;
+    void addFamilyMember(bool isSelf);
+    void addInsurancePolicy();
+    void addBenefitCategory();
+    void newBenefitsPeriod();
+    void manageOpenLetters() {}
+
+    // The window's parts.
+    QMdiArea* mdiArea() const { return m_mdi; }
+    TLiteStatusBar* liteStatusBar() const { return m_statusBar; }
+    QToolBar* toolbar() const { return m_toolbar; }
+    int lastBootCount() const { return m_lastBootCount; }
+    double lastProgramVersion() const { return m_lastProgramVersion; }
+    int runningStatements() const { return m_runningStatements; }
+    // The notice line of status panel 1.
+    static QString noticeLine();
+    // The running version as major + minor / 100.
+    static double programVersion();
+    // The address of a web page of the Help menu: the setting of that name in the
+    // program's settings, else the maker's page.
+    static QString webAddress(const QString& settingName);
+
+    // Seams. The secret store of the remembered passwords (default: the desktop's).
+    void setSecretStore(ISecretStore* secrets) { m_secrets = secrets; }
+    ISecretStore& secretStore() const;
+    // Whether a request to end the program ends the application's event loop; the
+    // program entry turns it on. The request is remembered either way.
+    void setQuitsApplication(bool value) { m_quitsApplication = value; }
+    bool terminateRequested() const { return m_terminateRequested; }
+    bool isConnected() const { return m_connected; }
+
+    // A command's handler, by the menu item's name; commands without one are disabled
+    // unless they do nothing by design. Later parts of the program add theirs.
+    void setCommandHandler(const QString& itemName, std::function<void()> handler);
+    bool hasCommandHandler(const QString& itemName) const { return m_handlers.contains(itemName); }
+
+protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildToolbar();
+    void buildStatusBar();
+    void buildPopups();
+    void installHandlers();
+    void refreshCommandStates();
+    void runCommand(const QString& itemName);
+    void requestTerminate();
+    void showMainPopup(const QPoint& globalPosition);
+    void openLink(const QString& address);
+    void setStatusPanel1(const QString& text);
+
+    QString m_helpFilename;
+    QString m_rootStylesheet;
+    TSettingsGateway m_settings;
+    QMdiArea* m_mdi = nullptr;
+    QToolBar* m_toolbar = nullptr;
+    TLiteStatusBar* m_statusBar = nullptr;
+    QHash<QString, QAction*> m_actions;
+    QHash<QString, QMenu*> m_menus;
+    QHash<QString, std::function<void()>> m_handlers;
+    QMenu* m_toolbarPopup = nullptr;
+    QMenu* m_statusbarPopup = nullptr;
+    QMenu* m_mainPopup = nullptr;
+    QPointer<TfrmSQLMonitor> m_sqlMonitor;
+    QPointer<QWidget> m_helloDialog;
+    ISecretStore* m_secrets = nullptr;
+    int m_runningStatements = 0;
+    int m_lastBootCount = 0;
+    double m_lastProgramVersion = 0.0;
+    bool m_shown = false;
+    bool m_created = false;
+    bool m_connected = false;
+    bool m_closing = false;
+    bool m_quitsApplication = false;
+    bool m_terminateRequested = false;
+};

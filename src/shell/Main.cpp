@@ -113,9 +113,8 @@ TfrmMain::TfrmMain(QWidget* parent) : TViewMainWindow(parent, QStringLiteral("fr
     m_mdi->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(m_mdi, &QWidget::customContextMenuRequested, this,
                      [this](const QPoint& at) { showMainPopup(m_mdi->mapToGlobal(at)); });
-    QObject::connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
-        viewActivated(window ? window->widget() : nullptr);
-    });
+    QObject::connect(m_mdi, &QMdiArea::subWindowActivated, this,
+                     [this](QMdiSubWindow* window) { viewActivated(window ? window->widget() : nullptr); });
     setCentralWidget(m_mdi);
     buildMenus();
     buildToolbar();
@@ -299,8 +298,7 @@ void TfrmMain::buildPopups()
     QAction* statusSwitch = m_mainPopup->addAction(QStringLiteral("Show Status Bar"));
     statusSwitch->setObjectName(QStringLiteral("ShowStatusBar2"));
     QObject::connect(toolbarSwitch, &QAction::triggered, this, [this] { setToolbarVisible(!getToolbarVisible()); });
-    QObject::connect(statusSwitch, &QAction::triggered, this,
-                     [this] { setStatusbarVisible(!getStatusbarVisible()); });
+    QObject::connect(statusSwitch, &QAction::triggered, this, [this] { setStatusbarVisible(!getStatusbarVisible()); });
     QObject::connect(m_mainPopup, &QMenu::aboutToShow, this, [this, toolbarSwitch, statusSwitch] {
         toolbarSwitch->setText(getToolbarVisible() ? QStringLiteral("Hide Toolbar") : QStringLiteral("Show Toolbar"));
         statusSwitch->setText(getStatusbarVisible() ? QStringLiteral("Hide Statusbar")
@@ -747,17 +745,10 @@ bool TfrmMain::FormCreate()
 
         TRecordLockManager& locks = TRecordLockManager::instance();
         switch (TToolbox::toInteger(getPermanentValue(QStringLiteral("DataSharingMode")))) {
-        case 1:
-            locks.setMode(lmMultiUser);
-            break;
-        case 2:
-            locks.setMode(lmSingleUserChecked);
-            break;
-        case 3:
-            locks.setMode(lmSingleUserUnchecked);
-            break;
-        default:
-            break;
+        case 1: locks.setMode(lmMultiUser); break;
+        case 2: locks.setMode(lmSingleUserChecked); break;
+        case 3: locks.setMode(lmSingleUserUnchecked); break;
+        default: break;
         }
         locks.login(TSystem::instance().getUser(), TSystem::instance().getComputer());
 
@@ -842,7 +833,8 @@ bool TfrmMain::autoLogin()
         TDataController* dc = dataController();
         const QString datasource =
             values.datasource.value_or(TSystem::instance().getAppDataFolder() + QStringLiteral("/Quillory.db"));
-        const QString provider = TfrmLogin::usableProvider(values.provider.value_or(TDataController::defaultProvider()));
+        const QString provider =
+            TfrmLogin::usableProvider(values.provider.value_or(TDataController::defaultProvider()));
         dc->setDatasource(datasource);
         dc->setProvider(provider);
         if (values.host)
@@ -974,6 +966,4 @@ void TfrmMain::FormClose()
 
 // --- Welcome center ---
 
-void TfrmMain::createHelloDialog()
-{
-}
+void TfrmMain::createHelloDialog() {}

@@ -81,8 +81,7 @@ const QList<TMenuRow>& menuRows()
         {2, "CorrespondenceReasons1", "Correspondence &Reasons", "", "", TBL, "CORRESPONDENCEREASONLIST"},
         {2, "CorrespondenceStatuses1", "Correspondence S&tatuses", "", "", TBL, "CORRESPONDENCESTATUSLIST"},
         {2, "EmploymentStatuses1", "&Employment Statuses", "", "", TBL, "EMPLOYMENTSTATUSLIST"},
-        {2, "ExplanationofBenefitReasonCodes1", "E&xplanation of Benefit Reason Codes", "", "", TBL,
-         "EOBREASONLIST"},
+        {2, "ExplanationofBenefitReasonCodes1", "E&xplanation of Benefit Reason Codes", "", "", TBL, "EOBREASONLIST"},
         {2, "Gender1", "&Gender", "", "", TBL, "GENDERLIST"},
         {2, "HealthcareProviderTypes1", "&Healthcare Provider Types", "", "", TBL, "HEALTHCAREPROVIDERTYPELIST"},
         {2, "HowFollowUpBillsareCharacterized1", "How &Follow-Up Bills are Characterized", "", "", TBL,
@@ -131,16 +130,16 @@ const QList<TMenuRow>& menuRows()
         {1, "MatchaMedicalBilltoanExplanationofBenefits1", "&Match a Medical Bill to an Explanation of Benefits", "",
          "", SEP, ""},
         {1, "WriteLettertoaHealthcareProvider1", "&Write Letter to a Healthcare Provider ...", "", "", S, ""},
-        {2, "payingaBill1", "... paying a Bill ...", "", "This letter can accompany your payment to the Healthcare Provider.",
-         0, ""},
+        {2, "payingaBill1", "... paying a Bill ...", "",
+         "This letter can accompany your payment to the Healthcare Provider.", 0, ""},
         {2, "aboutaBill1", "... disputing a &Bill ...", "",
          "This letter disputes a bill that a healthcare provider has sent you.", 0, ""},
         {1, "WriteLettertoHealthInsuranceCarrier1", "Write &Letter to Health Insurance Carrier ...", "", "", S, ""},
         {2, "requestingreimbursement1", "... requesting reimbursement ...", "", "", 0, ""},
         {1, "ManageOpenLetters1", "Manage Open Letters", "", "", NOP | SEP, ""},
         {1, "AddanewInsurancePolicy1", "Add a Health &Insurance Policy", "", "", 0, ""},
-        {1, "AddaBenefitCategorytoanInsurancePolicy1", "Add or Edit a Benefit &Category to an Insurance Policy", "",
-         "", 0, ""},
+        {1, "AddaBenefitCategorytoanInsurancePolicy1", "Add or Edit a Benefit &Category to an Insurance Policy", "", "",
+         0, ""},
         {1, "BeginanewBenefitsPeriod1", "&Start a new Benefits Period", "", "", 0, ""},
         {1, "AddaCase1", "Add a &Case", "", "", SEP, ""},
         {1, "AddanewHealthcareProvider1", "&Add a Healthcare Provider", "", "", 0, ""},
@@ -201,8 +200,8 @@ const QList<TButtonRow>& buttonRows()
 const QList<QString>& viewDependentNames()
 {
     static const QList<QString> names = {
-        QStringLiteral("cmdUndo"), QStringLiteral("Undo1"), QStringLiteral("cmdRedo"),    QStringLiteral("Redo1"),
-        QStringLiteral("cmdPrint"), QStringLiteral("Print1"), QStringLiteral("Find1"), QStringLiteral("FindAgain1"),
+        QStringLiteral("cmdUndo"),  QStringLiteral("Undo1"),  QStringLiteral("cmdRedo"), QStringLiteral("Redo1"),
+        QStringLiteral("cmdPrint"), QStringLiteral("Print1"), QStringLiteral("Find1"),   QStringLiteral("FindAgain1"),
     };
     return names;
 }

@@ -20,6 +20,7 @@
 #include "ui/controls/LiteEdit.h"
 #include "ui/controls/LiteLabel.h"
 #include "ui/controls/LiteSpeedButton.h"
+#include "ui/framework/ModalRunner.h"
 #include "ui/login/ImageTiler.h"
 #include "ui/login/LoginStore.h"
 
@@ -339,7 +340,7 @@ bool TfrmLogin::execute()
     enableControls();
     if (m_autoSave)
         loadAutoLogin();
-    const bool ok = exec() == mrOk;
+    const bool ok = IModalRunner::current().run(*this) == mrOk;
     if (m_autoSave && ok)
         saveAutoLogin();
     return ok;

@@ -1,0 +1,498 @@
+// The main window: start-up on a household database, first and later starts, the
+// status bar, the command set, shut-down with open windows, escaped exceptions.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QLockFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+
+#include "data/DataController.h"
+#include "data/RecordLockManager.h"
+#include "foundation/MessageDlg.h"
+#include "foundation/Settings.h"
+#include "foundation/VantrellException.h"
+#include "platform/ShellOpen.h"
+#include "shell/EnvironmentChecker.h"
+#include "shell/Main.h"
+#include "shell/MainCommands.h"
+#include "shell/ProgramEntry.h"
+#include "support/DatabaseFixture.h"
+#include "support/MemorySecretStore.h"
+#include "support/ScriptedMessageBox.h"
+#include "support/ScriptedModalRunner.h"
+#include "support/WidgetPictures.h"
+#include "ui/controls/Calculator.h"
+#include "ui/controls/LiteStatusBar.h"
+#include "ui/login/Login.h"
+#include "ui/login/LoginStore.h"
+
+using namespace quillory::test;
+
+namespace {
+
+class PassingProbe final : public IEnvironmentProbe {
+public:
+    int screenWidth() const override { return 1280; }
+    bool hasDatabaseDriver() const override { return true; }
+    bool hasDocumentOpener() const override { return true; }
+    int qtMajorVersion() const override { return 6; }
+};
+
+// A window with a controller that answers the close query as told.
+class CloseQueryController final : public TController {
+public:
+    int answer = -1;
+    int asked = 0;
+    void viewListener(TViewCommand command, int, int& result, QObject*, const QString&) override
+    {
+        if (command == vcCloseQuery) {
+            ++asked;
+            result = answer;
+        }
+    }
+};
+
+class UndoableView final : public TViewForm {
+public:
+    UndoableView() : TViewForm(nullptr, QStringLiteral("frmUndoable")) {}
+    bool canUndo() const override { return true; }
+    bool canPrint() const override { return true; }
+    bool canFind() const override { return true; }
+};
+
+}  // namespace
+
+class MainWindowTest : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        QString failed;
+        ASSERT_TRUE(createHouseholdTables(*db, &failed)) << failed.toStdString();
+        dc->close();
+        TEnvironmentChecker::instance().setProbe(std::make_unique<PassingProbe>());
+        rememberLogin();
+    }
+
+    void TearDown() override
+    {
+        if (window) {
+            window->close();
+            window.reset();
+        }
+        TDataController* global = TDataController::instance();
+        if (global->getStatus() != csClosed)
+            global->close();
+        TEnvironmentChecker::instance().setProbe(nullptr);
+        TQLRSettings::instance().deleteValue(TLoginStore::autoLoginPrefix() + QStringLiteral("Datasource"));
+        messageBox().reset();
+        DatabaseTest::TearDown();
+    }
+
+    // The automatic login to the test database, as the login dialog leaves it.
+    void rememberLogin()
+    {
+        TDataController probe;
+        db->configure(probe);
+        TAutoLoginValues values;
+        values.datasource = probe.getDatasource();
+        values.provider = probe.getProvider();
+        values.host = probe.getHost();
+        values.username = probe.getUsername();
+        values.password = probe.getPassword();
+        values.rememberPassword = true;
+        ASSERT_TRUE(TLoginStore::saveAutoLogin(TfrmMain::kRegistryKey, values, secrets));
+    }
+
+    QString setting(const QString& key)
+    {
+        return db->value(QStringLiteral("SELECT Description FROM PermanentValues WHERE Identifier = '%1'").arg(key))
+            .toString();
+    }
+
+    void store(const QString& key, const QString& value)
+    {
+        ASSERT_TRUE(db->exec(
+            QStringLiteral("UPDATE PermanentValues SET Description = '%1' WHERE Identifier = '%2'").arg(value, key)));
+    }
+
+    int registeredPrograms() { return db->value(QStringLiteral("SELECT COUNT(*) FROM RLMUsers")).toInt(); }
+
+    // A main window that has run its start-up.
+    bool start()
+    {
+        window = std::make_unique<TfrmMain>();
+        window->setSecretStore(&secrets);
+        return window->FormCreate();
+    }
+
+    MemorySecretStore secrets;
+    std::unique_ptr<TfrmMain> window;
+};
+
+TEST_P(MainWindowTest, FirstStartGreetsAndShutDownReleasesEverything)
+{
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(window->isConnected());
+    EXPECT_EQ(window->lastBootCount(), 0);
+    EXPECT_EQ(window->getStatus(), "READY!");
+    EXPECT_EQ(setting("LastBoot.Count"), "1");
+    EXPECT_EQ(setting("LastBoot.ProgramVersion"), QString::asprintf("%4.2f", TfrmMain::programVersion()));
+    // DataSharingMode "1": multi-user, this program registered.
+    EXPECT_EQ(TRecordLockManager::instance().mode(), lmMultiUser);
+    EXPECT_EQ(registeredPrograms(), 1);
+    EXPECT_TRUE(messageBox().requests().isEmpty());
+
+    messageBox().answer(mrOk);
+    window->show();
+    ASSERT_EQ(messageBox().requests().size(), 1);
+    const TMessageRequest& welcome = messageBox().requests().first();
+    EXPECT_EQ(welcome.caption, "Welcome!");
+    EXPECT_EQ(welcome.form, TMessageRequest::Form::HTMLFile);
+    EXPECT_EQ(welcome.topic, 1002);
+    EXPECT_EQ(welcome.kind, mkInformation);
+    EXPECT_FALSE(QFileInfo::exists(welcome.text)) << "the welcome page is removed after the box";
+    EXPECT_EQ(window->helloDialog(), nullptr);
+    saveScreen(window.get(), QStringLiteral("MainWindow"));
+
+    window->close();
+    EXPECT_TRUE(window->terminateRequested());
+    EXPECT_EQ(registeredPrograms(), 0);
+    EXPECT_EQ(TDataController::instance()->getStatus(), csClosed);
+}
+
+TEST_P(MainWindowTest, LaterStartCountsOnAndKeepsTheStoredVersion)
+{
+    store(QStringLiteral("LastBoot.Count"), QStringLiteral("4"));
+    const QString version = QString::asprintf("%4.2f", TfrmMain::programVersion());
+    store(QStringLiteral("LastBoot.ProgramVersion"), version);
+    store(QStringLiteral("ShowHelloDialog"), QStringLiteral("NO"));
+    store(QStringLiteral("CalculatorMode"), QStringLiteral("rpn4"));  // letter case counts: no change
+    const int logicBefore = TfrmCalculator::defaultLogic();
+    QStringList written;
+    QObject scope;
+    QObject::connect(TDataController::instance(), &TDataController::OnTrace, &scope,
+                     [&](const QString& statement, TConnection*) { written << statement; });
+    ASSERT_TRUE(start());
+    EXPECT_EQ(window->lastBootCount(), 4);
+    EXPECT_EQ(setting("LastBoot.Count"), "5");
+    EXPECT_EQ(TfrmCalculator::defaultLogic(), logicBefore);
+    for (const QString& statement : written)
+        EXPECT_FALSE(statement.startsWith("UPDATE") && statement.contains("LastBoot.ProgramVersion"))
+            << statement.toStdString();
+    window->show();
+    EXPECT_TRUE(messageBox().requests().isEmpty()) << "no welcome page after the first start";
+}
+
+TEST_P(MainWindowTest, NoConnectionEndsTheStart)
+{
+    // The remembered database is gone and the login dialog is cancelled.
+    TAutoLoginValues values;
+    values.datasource = QStringLiteral("/nonexistent/folder/Quillory.db");
+    values.provider = TDataController::defaultProvider();
+    ASSERT_TRUE(TLoginStore::saveAutoLogin(TfrmMain::kRegistryKey, values, secrets));
+    ScriptedModalRunner runner([](QDialog&) { return int(QDialog::Rejected); });
+    messageBox().answer(mrOk);
+    EXPECT_FALSE(start());
+    EXPECT_TRUE(window->terminateRequested());
+    EXPECT_FALSE(window->isConnected());
+    EXPECT_EQ(runner.runs(), 1);
+    ASSERT_FALSE(messageBox().requests().isEmpty());
+    const TMessageRequest& box = messageBox().requests().last();
+    EXPECT_EQ(box.text, "Unable to connect to specified datasource. Please check login parameters and try again.");
+    EXPECT_EQ(box.topic, 1000);
+    EXPECT_EQ(box.kind, mkError);
+    messageBox().reset();
+}
+
+TEST_P(MainWindowTest, ShutDownAsksTheOpenWindowsFirst)
+{
+    store(QStringLiteral("LastBoot.Count"), QStringLiteral("1"));
+    ASSERT_TRUE(start());
+    CloseQueryController controller;
+    controller.answer = 0;  // unsaved edits the user keeps
+    auto* child = new TViewForm(nullptr, QStringLiteral("frmEditing"));
+    child->setController(&controller);
+    child->setViewListener(controller.listener());
+    window->mdiArea()->addSubWindow(child)->show();
+
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(controller.asked, 1);
+    EXPECT_FALSE(window->terminateRequested());
+    EXPECT_EQ(registeredPrograms(), 1) << "still running, still registered";
+
+    controller.answer = -1;
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(controller.asked, 2);
+    EXPECT_TRUE(window->terminateRequested());
+    EXPECT_EQ(registeredPrograms(), 0);
+}
+
+TEST_P(MainWindowTest, StatusFollowsStatementsAndPaintsOnlyItself)
+{
+    ASSERT_TRUE(start());
+    window->sqlActiveHandler({}, nullptr, true);
+    window->sqlActiveHandler({}, nullptr, true);
+    EXPECT_EQ(window->getStatus(), "DATA");
+    window->sqlActiveHandler({}, nullptr, false);
+    EXPECT_EQ(window->getStatus(), "DATA");
+    window->sqlActiveHandler({}, nullptr, false);
+    EXPECT_EQ(window->getStatus(), "READY!");
+
+    // Pending work does not run inside a status change.
+    bool delivered = false;
+    QObject receiver;
+    QMetaObject::invokeMethod(
+        &receiver, [&] { delivered = true; }, Qt::QueuedConnection);
+    window->setStatus(QStringLiteral("DATA"));
+    EXPECT_FALSE(delivered);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(delivered);
+
+    // A statement run through the controller moves the status, and so does it with the
+    // SQL monitor open beside it.
+    window->showSQLMonitor();
+    ASSERT_NE(window->sqlMonitor(), nullptr);
+    int changes = 0;
+    QObject scope;
+    QObject::connect(TDataController::instance(), &TDataController::OnSQLActive, &scope,
+                     [&](const QString&, TConnection*, bool) {
+                         if (window->getStatus() == "DATA")
+                             ++changes;
+                     });
+    window->setStatus(QStringLiteral("READY!"));
+    window->getPermanentValue(QStringLiteral("ShowHelloDialog"));
+    EXPECT_GT(changes, 0);
+    EXPECT_EQ(window->getStatus(), "READY!");
+
+    // Hidden, the bar changes no more; the setting follows the switch.
+    window->setStatusbarVisible(false);
+    EXPECT_EQ(setting("StatusbarVisible"), "NO");
+    window->setStatus(QStringLiteral("DATA"));
+    EXPECT_EQ(window->getStatus(), "READY!");
+    window->setStatusbarVisible(true);
+    EXPECT_EQ(setting("StatusbarVisible"), "YES");
+}
+
+TEST_P(MainWindowTest, ToolbarSwitchesStoreTheirSetting)
+{
+    store(QStringLiteral("LastBoot.Count"), QStringLiteral("1"));
+    ASSERT_TRUE(start());
+    window->show();
+    window->action(QStringLiteral("ShowToolbar1"))->trigger();
+    EXPECT_FALSE(window->getToolbarVisible());
+    EXPECT_EQ(setting("ToolbarVisible"), "NO");
+    QMenu* popup = window->findChild<QMenu*>(QStringLiteral("MainPopup"));
+    ASSERT_NE(popup, nullptr);
+    emit popup->aboutToShow();
+    EXPECT_EQ(window->action(QStringLiteral("ShowToolbar2"))->text(), "Show Toolbar");
+    EXPECT_EQ(window->action(QStringLiteral("ShowStatusBar2"))->text(), "Hide Statusbar");
+    window->action(QStringLiteral("ShowToolbar2"))->trigger();
+    EXPECT_TRUE(window->getToolbarVisible());
+    EXPECT_EQ(setting("ToolbarVisible"), "YES");
+}
+
+TEST_P(MainWindowTest, EveryCommandWorksOrIsDisabledOrDoesNothingByDesign)
+{
+    store(QStringLiteral("LastBoot.Count"), QStringLiteral("1"));
+    ASSERT_TRUE(start());
+    window->show();
+    messageBox().reset();
+    QStringList opened;
+    TShellOpen::setOpener([&](const QUrl& url) {
+        opened << url.toString();
+        return true;
+    });
+    ScriptedModalRunner runner([](QDialog&) { return int(QDialog::Accepted); });
+
+    enum Expect { Works, Disabled, NoHandler, FromView, Later };
+    // What the program does with each command today.
+    const QHash<QString, Expect> expected = [] {
+        QHash<QString, Expect> table;
+        for (const char* name : {"Exit1",
+                                 "Cut1",
+                                 "Copy1",
+                                 "Paste1",
+                                 "Delete1",
+                                 "Calculator1",
+                                 "SQLMonitor1",
+                                 "Cascade1",
+                                 "Tile1",
+                                 "ArrangeIcons1",
+                                 "VantrellSoftwareontheWeb1",
+                                 "OnlineDiscussionForum1",
+                                 "CustomerService1",
+                                 "AboutQuillory1",
+                                 "cmdCalculator",
+                                 "cmdExit",
+                                 "ShowToolbar1",
+                                 "ShowStatusBar1",
+                                 "ShowToolbar2",
+                                 "ShowStatusBar2"})
+            table.insert(QString::fromLatin1(name), Works);
+        for (const char* name : {"Open1", "Delete2", "HealthcarePlanTemplate1", "HealthcarePlanTemplate2", "SelectAll1",
+                                 "cmdUndoMenu", "cmdRedoMenu"})
+            table.insert(QString::fromLatin1(name), Disabled);
+        for (const char* name : {"ManageOpenLetters1", "MinimizeAllWindows1"})
+            table.insert(QString::fromLatin1(name), NoHandler);
+        for (const QString& name : maincommands::viewDependentNames())
+            table.insert(name, FromView);
+        return table;
+    }();
+    // The clipboard buttons wait for an editor; the help commands for help pages.
+    const QStringList clipboard = {"Cut1", "Copy1", "Paste1", "Delete1", "cmdCut", "cmdCopy", "cmdPaste", "cmdDelete"};
+    const QStringList helpCommands = {"Contents1", "Index1", "cmdHelp"};
+
+    for (const QString& name : window->commandNames()) {
+        QAction* item = window->action(name);
+        ASSERT_NE(item, nullptr) << name.toStdString();
+        const Expect expect = expected.value(name, Later);
+        if (clipboard.contains(name) || helpCommands.contains(name))
+            continue;
+        SCOPED_TRACE(name.toStdString());
+        switch (expect) {
+        case Works: EXPECT_TRUE(item->isEnabled()); break;
+        case NoHandler:
+            EXPECT_TRUE(item->isEnabled());
+            EXPECT_FALSE(window->hasCommandHandler(name));
+            break;
+        case Disabled:
+        case FromView:
+        case Later: EXPECT_FALSE(item->isEnabled()); break;
+        }
+    }
+
+    // Those that work do their work.
+    window->action(QStringLiteral("VantrellSoftwareontheWeb1"))->trigger();
+    window->action(QStringLiteral("CustomerService1"))->trigger();
+    window->action(QStringLiteral("OnlineDiscussionForum1"))->trigger();
+    ASSERT_EQ(opened.size(), 3);
+    EXPECT_TRUE(opened.at(1).endsWith("/Support"));
+    for (const QString& address : opened)
+        EXPECT_TRUE(address.startsWith("https://")) << address.toStdString();
+    TShellOpen::setOpener(nullptr);
+
+    window->action(QStringLiteral("AboutQuillory1"))->trigger();
+    EXPECT_EQ(runner.runs(), 1);
+
+    window->action(QStringLiteral("SQLMonitor1"))->trigger();
+    ASSERT_NE(window->sqlMonitor(), nullptr);
+    window->action(QStringLiteral("SQLMonitor1"))->trigger();
+    EXPECT_EQ(window->mdiArea()->subWindowList().size(), 1) << "one monitor";
+    window->action(QStringLiteral("Cascade1"))->trigger();
+    window->action(QStringLiteral("Tile1"))->trigger();
+    window->action(QStringLiteral("ArrangeIcons1"))->trigger();
+
+    window->action(QStringLiteral("cmdCalculator"))->trigger();
+    EXPECT_NE(TfrmCalculator::freeCalculator(), nullptr);
+    if (TfrmCalculator::freeCalculator())
+        TfrmCalculator::freeCalculator()->close();
+
+    window->action(QStringLiteral("cmdExit"))->trigger();
+    EXPECT_TRUE(window->terminateRequested());
+}
+
+TEST_P(MainWindowTest, ActiveWindowDecidesUndoPrintAndFind)
+{
+    store(QStringLiteral("LastBoot.Count"), QStringLiteral("1"));
+    ASSERT_TRUE(start());
+    window->show();
+    auto* child = new UndoableView();
+    QMdiSubWindow* sub = window->mdiArea()->addSubWindow(child);
+    sub->show();
+    window->mdiArea()->setActiveSubWindow(sub);
+    window->viewActivated(child);
+    EXPECT_TRUE(window->action(QStringLiteral("Undo1"))->isEnabled());
+    EXPECT_TRUE(window->action(QStringLiteral("cmdPrint"))->isEnabled());
+    EXPECT_TRUE(window->action(QStringLiteral("Find1"))->isEnabled());
+    EXPECT_FALSE(window->action(QStringLiteral("Redo1"))->isEnabled());
+    // Opening the Search menu disables Find whatever the window can do.
+    emit window->menu(QStringLiteral("Search1"))->aboutToShow();
+    EXPECT_FALSE(window->action(QStringLiteral("Find1"))->isEnabled());
+
+    sub->close();
+    window->viewActivated(nullptr);
+    for (const QString& name : maincommands::viewDependentNames())
+        EXPECT_FALSE(window->action(name)->isEnabled()) << name.toStdString();
+
+    // The clipboard commands follow the focused editor.
+    auto* edit = new QLineEdit(QStringLiteral("some text"));
+    window->mdiArea()->addSubWindow(edit)->show();
+    QApplication::setActiveWindow(window.get());
+    edit->setFocus();
+    edit->selectAll();
+    window->enableEditMenuItems();
+    EXPECT_TRUE(window->action(QStringLiteral("Copy1"))->isEnabled());
+    EXPECT_TRUE(window->action(QStringLiteral("cmdCut"))->isEnabled());
+}
+
+TEST_P(MainWindowTest, EscapedExceptionsReachTheHandler)
+{
+    ASSERT_TRUE(start());
+    messageBox().answer(mrOk);
+    TQuilloryApplication::routeEscapedException(
+        nullptr, std::make_exception_ptr(EMainError(QStringLiteral("something broke"), 42)));
+    ASSERT_EQ(messageBox().requests().size(), 1);
+    EXPECT_EQ(messageBox().requests().first().topic, 42);
+    EXPECT_TRUE(window->liteStatusBar()->getPanelText(1).contains("something broke"));
+
+    messageBox().answer(mrOk);
+    TQuilloryApplication::routeEscapedException(nullptr, std::make_exception_ptr(std::runtime_error("plain")));
+    EXPECT_EQ(messageBox().requests().last().text, "plain");
+    EXPECT_EQ(window->liteStatusBar()->getPanelText(1), "plain");
+
+    window->hintHandler(QStringLiteral("Short|The long part"));
+    EXPECT_EQ(window->liteStatusBar()->getPanelText(1), "The long part");
+    window->hintHandler(QString());
+    EXPECT_EQ(window->liteStatusBar()->getPanelText(1), TfrmMain::noticeLine());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, MainWindowTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
+                         engineParamName);
+
+TEST(ProgramEntry, SecondCopyEndsAtOnce)
+{
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // A running copy holds the lock of the program file's name.
+    QLockFile held(runtime.path() + QStringLiteral("/quillory.lock"));
+    ASSERT_TRUE(held.tryLock(0));
+    QProcess second;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    second.setProcessEnvironment(environment);
+    second.start(QStringLiteral(QUILLORY_BINARY_DIR "/src/quillory"), {});
+    ASSERT_TRUE(second.waitForFinished(20000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(second.readAllStandardOutput().isEmpty());
+}
+
+TEST(LoginRouting, AnOdbcDataSourceNameGoesToHost)
+{
+    TDataController dc;
+    dc.setProvider(QStringLiteral("ODBC"));
+    dc.setDatasource(QStringLiteral("Household"));
+    TfrmLogin::routeDataSourceName(dc);
+    EXPECT_EQ(dc.getHost(), "Household");
+    EXPECT_EQ(dc.getDatasource(), "");
+    // Another provider, or a host already given, keeps both.
+    dc.setProvider(TDataController::defaultProvider());
+    dc.setHost(QString());
+    dc.setDatasource(QStringLiteral("/tmp/a.db"));
+    TfrmLogin::routeDataSourceName(dc);
+    EXPECT_EQ(dc.getDatasource(), "/tmp/a.db");
+    EXPECT_EQ(dc.getHost(), "");
+}

@@ -4,6 +4,7 @@
 #include <QMap>
 #include <QSettings>
 #include <QTest>
+#include <QWidget>
 
 #include "data/RecordLockManager.h"
 #include "foundation/MessageDlg.h"
@@ -150,7 +151,7 @@ TEST_P(ResetDatabase, EmptiesTheDataKeepsDeliveredRowsAndAnnouncesAfterTheCommit
         oem.insert(list, count(list + " WHERE OEM = " + dc->QBool(true)));
     const int settings = count("PermanentValues");
 
-    QObject owner;
+    QWidget owner;
     BroadcastRecorder recorder;
     QList<int> personsWhenHeard;
     recorder.onHeard = [&](const QString&) { personsWhenHeard.append(count("Person")); };
@@ -164,7 +165,7 @@ TEST_P(ResetDatabase, EmptiesTheDataKeepsDeliveredRowsAndAnnouncesAfterTheCommit
     messageBox().answer(mrYes);
     messageBox().answer(mrOk);
     ScriptedModalRunner runner([](QDialog& d) { return passWarning(d); });
-    EXPECT_TRUE(maintenance->resetDatabase(nullptr, refresh));
+    EXPECT_TRUE(maintenance->resetDatabase(&owner, refresh));
     EXPECT_EQ(runner.runs(), 1);
 
     for (const QString& table : kEmptiedTables)
@@ -191,7 +192,7 @@ TEST_P(ResetDatabase, EmptiesTheDataKeepsDeliveredRowsAndAnnouncesAfterTheCommit
     EXPECT_FALSE(recorder.tables.contains("PersonPolicyMatrix"));
     EXPECT_EQ(personsWhenHeard, QList<int>(recorder.tables.size(), 1));
     EXPECT_EQ(recorder.arguments, QList<int>(recorder.tables.size(), -1));
-    (void)owner;
+    EXPECT_EQ(recorder.senders, QList<QObject*>(recorder.tables.size(), &owner));
 
     // The welcome center is refreshed after the broadcasts and before the last message.
     EXPECT_EQ(refreshes, 1);

@@ -85,6 +85,11 @@ QString describe(CURLcode code)
     case CURLE_SSL_CONNECT_ERROR: return QStringLiteral("A secure connection to the server could not be made.");
     case CURLE_UNSUPPORTED_PROTOCOL: return QStringLiteral("Only secure (https) addresses are followed.");
     case CURLE_TOO_MANY_REDIRECTS: return QStringLiteral("The server redirected too many times.");
+    case CURLE_PARTIAL_FILE:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_GOT_NOTHING:
+        return QStringLiteral("The connection broke off before the whole answer arrived.");
     case CURLE_FILESIZE_EXCEEDED: return QStringLiteral("The answer is larger than allowed.");
     default: return QStringLiteral("The transfer failed.");
     }

@@ -5,6 +5,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 
@@ -81,15 +82,15 @@ QString describe(CURLcode code)
     case CURLE_SSL_CERTPROBLEM:
     case CURLE_SSL_ISSUER_ERROR:
     case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
-        return QStringLiteral("The server's certificate could not be verified: it is not the server it claims to be.");
+        return QStringLiteral(
+            "The server's certificate could not be verified, so the server may not be the one it claims to be.");
     case CURLE_SSL_CONNECT_ERROR: return QStringLiteral("A secure connection to the server could not be made.");
     case CURLE_UNSUPPORTED_PROTOCOL: return QStringLiteral("Only secure (https) addresses are followed.");
     case CURLE_TOO_MANY_REDIRECTS: return QStringLiteral("The server redirected too many times.");
     case CURLE_PARTIAL_FILE:
     case CURLE_RECV_ERROR:
     case CURLE_SEND_ERROR:
-    case CURLE_GOT_NOTHING:
-        return QStringLiteral("The connection broke off before the whole answer arrived.");
+    case CURLE_GOT_NOTHING: return QStringLiteral("The connection broke off before the whole answer arrived.");
     case CURLE_FILESIZE_EXCEEDED: return QStringLiteral("The answer is larger than allowed.");
     default: return QStringLiteral("The transfer failed.");
     }
@@ -165,6 +166,8 @@ qint64 THttpsClient::fetch(const QString& address, const Sink& sink) const
         curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.constData());
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(m_options.timeoutMs));
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(m_options.connectTimeoutMs));
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, std::max(1L, static_cast<long>(m_options.stallTimeoutMs / 1000)));
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
     if (m_options.maxBytes > 0)

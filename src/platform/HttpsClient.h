@@ -22,6 +22,8 @@ struct THttpsOptions {
     int timeoutMs = 60000;
     // Establishing the connection.
     int connectTimeoutMs = 15000;
+    // A transfer during which nothing arrives for this long fails (whole seconds).
+    int stallTimeoutMs = 30000;
     // A larger answer is refused (0: no limit).
     qint64 maxBytes = 0;
     int maxRedirects = 5;

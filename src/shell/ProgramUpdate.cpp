@@ -1,9 +1,9 @@
 #include "shell/ProgramUpdate.h"
 
 #include <QCryptographicHash>
+#include <QCursor>
 #include <QDir>
 #include <QFileInfo>
-#include <QCursor>
 #include <QGuiApplication>
 #include <QStandardPaths>
 #include <QTemporaryFile>
@@ -232,6 +232,7 @@ QString TProgramUpdate::saveVerified(const TUpdateAnswer& answer) const
 
     THttpsOptions options = m_options;
     options.maxBytes = kMaxSetupBytes;
+    options.timeoutMs = std::max(options.timeoutMs, kSetupTimeoutMs);
     THttpsClient(options).getToDevice(answer.address, part);
     if (!part.flush() || !part.seek(0))
         throw std::runtime_error(("The file could not be written: " + part.errorString()).toStdString());

@@ -53,6 +53,8 @@ public:
     // The largest service answer and setup program accepted.
     static constexpr qint64 kMaxAnswerBytes = 64 * 1024;
     static constexpr qint64 kMaxSetupBytes = qint64(1) << 30;
+    // The download may take this long on a slow line; one that stalls fails sooner.
+    static constexpr int kSetupTimeoutMs = 60 * 60 * 1000;
 
     // Tests give their own certificate authority and time limits.
     explicit TProgramUpdate(THttpsOptions options = {});

@@ -178,6 +178,11 @@ private:
         }
         for (int i = 0; i < 200; ++i) {
             if (acceptsConnections(port)) {
+                // Someone else may hold the port, in which case this server has ended
+                // on failing to take it.
+                QThread::msleep(100);
+                if (m_server.state() != QProcess::Running)
+                    break;
                 m_port = port;
                 return;
             }
@@ -187,7 +192,7 @@ private:
         }
         m_server.kill();
         m_server.waitForFinished(5000);
-        m_error = QStringLiteral("openssl s_server did not listen");
+        m_error = QStringLiteral("openssl s_server did not listen on port %1").arg(port);
     }
 
     QTemporaryDir m_dir;

@@ -595,6 +595,8 @@ void TfrmHello::hideCaptionBar()
             frame->setWindowFlags(frame->windowFlags() | Qt::FramelessWindowHint);
             frame->show();
         }
+        // The frame keeps the size it had with its caption bar: fit it to the window.
+        frame->adjustSize();
         return;
     }
     hideCaption();
@@ -607,6 +609,7 @@ void TfrmHello::showCaptionBar()
             frame->setWindowFlags(frame->windowFlags() & ~Qt::FramelessWindowHint);
             frame->show();
         }
+        frame->adjustSize();
         return;
     }
     showCaption();
@@ -647,4 +650,53 @@ void TfrmHello::fitHeight()
     setFixedSize(kClientWidth, height);
     m_borderOuter->resize(kClientWidth, height);
     m_borderInner->resize(kClientWidth - 2 * kOuterBorder, height - 2 * kOuterBorder);
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        frame->adjustSize();
+}
+
+// Inside an MDI area the window is not a top-level one: with DragFromBody on, a drag
+// on the frame or caption bar moves the MDI frame instead.
+bool TfrmHello::dragFrame(QMouseEvent* event)
+{
+    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!frame || !getDragFromBody() || frame->isMinimized() || frame->isMaximized())
+        return false;
+    const QPoint global = event->globalPosition().toPoint();
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (event->button() != Qt::LeftButton)
+            return false;
+        m_frameDrag = true;
+        m_frameDragOffset = global - frame->pos();
+        return true;
+    case QEvent::MouseMove:
+        if (!m_frameDrag || !(event->buttons() & Qt::LeftButton))
+            return false;
+        frame->move(global - m_frameDragOffset);
+        return true;
+    case QEvent::MouseButtonRelease:
+        if (!m_frameDrag)
+            return false;
+        m_frameDrag = false;
+        return true;
+    default: return false;
+    }
+}
+
+void TfrmHello::mousePressEvent(QMouseEvent* event)
+{
+    if (!dragFrame(event))
+        TViewForm::mousePressEvent(event);
+}
+
+void TfrmHello::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!dragFrame(event))
+        TViewForm::mouseMoveEvent(event);
+}
+
+void TfrmHello::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!dragFrame(event))
+        TViewForm::mouseReleaseEvent(event);
 }

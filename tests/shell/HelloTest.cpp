@@ -419,10 +419,22 @@ TEST_F(HelloWindow, InAnMdiAreaTheSubWindowLosesAndRegainsItsCaptionBar)
     area.show();
     hello = new TfrmHello(&host, dc.get());
     QMdiSubWindow* frame = area.addSubWindow(hello);
+    hello->setDragFromBody(true);
     hello->show();
     hello->hideCaptionBar();
     hello->fitHeight();
     EXPECT_TRUE(frame->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(frame->size(), QSize(800, 507));
+
+    // Dragged by its caption bar, the MDI frame moves.
+    const QPoint before = frame->pos();
+    QWidget* caption = hello->panelCaption();
+    QTest::mousePress(caption, Qt::LeftButton, {}, QPoint(100, 10));
+    QMouseEvent move(QEvent::MouseMove, QPointF(130, 25), caption->mapToGlobal(QPointF(130, 25)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(caption, &move);
+    QTest::mouseRelease(caption, Qt::LeftButton, {}, QPoint(130, 25));
+    EXPECT_EQ(frame->pos(), before + QPoint(30, 15));
 
     QTest::mouseClick(hello->cmdMinimize(), Qt::LeftButton);
     EXPECT_TRUE(frame->isMinimized());
@@ -432,6 +444,7 @@ TEST_F(HelloWindow, InAnMdiAreaTheSubWindowLosesAndRegainsItsCaptionBar)
     frame->showNormal();
     QCoreApplication::processEvents();
     EXPECT_TRUE(frame->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(frame->size(), QSize(800, 507));
     saveScreen(&area, QStringLiteral("HelloInMdiArea"));
     hello->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

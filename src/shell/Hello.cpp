@@ -6,6 +6,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QToolButton>
 
@@ -562,7 +563,8 @@ void TfrmHello::showEvent(QShowEvent* event)
 {
     TViewForm::showEvent(event);
     watchFrame();
-    if (!event->spontaneous())
+    // A window shown again because its caption bar came or went is no new show.
+    if (!event->spontaneous() && !m_reframing)
         enableActivities();
 }
 
@@ -590,6 +592,7 @@ void TfrmHello::closeEvent(QCloseEvent* event)
 
 void TfrmHello::hideCaptionBar()
 {
+    const QScopedValueRollback<bool> reframing(m_reframing, true);
     if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
         if (!(frame->windowFlags() & Qt::FramelessWindowHint)) {
             frame->setWindowFlags(frame->windowFlags() | Qt::FramelessWindowHint);
@@ -604,6 +607,7 @@ void TfrmHello::hideCaptionBar()
 
 void TfrmHello::showCaptionBar()
 {
+    const QScopedValueRollback<bool> reframing(m_reframing, true);
     if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
         if (frame->windowFlags() & Qt::FramelessWindowHint) {
             frame->setWindowFlags(frame->windowFlags() & ~Qt::FramelessWindowHint);

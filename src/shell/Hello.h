@@ -184,6 +184,7 @@ private:
     int m_hoverActivity = 0;
     int m_pressedActivity = 0;
     bool m_updating = false;
+    bool m_reframing = false;
     QPointer<QWidget> m_watchedFrame;
     bool m_frameDrag = false;
     QPoint m_frameDragOffset;

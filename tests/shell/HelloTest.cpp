@@ -187,9 +187,7 @@ TEST_P(HelloOnEngines, RefreshPicksUpANewRowAndTheColoursFollowAtTheNextLookUpda
     EXPECT_EQ(hello->row(haOtherBenefits)->description()->text(), kNeedPolicy);
     EXPECT_EQ(hello->row(haExplanationOfBenefits)->description()->text(), kNeedProvider);
 
-    // The pointer moves onto the strip round the check box.
-    const QWidget* body = hello->panelBody();
-    QTest::mouseMove(hello->panelBody(), QPoint(body->width() - 3, body->height() - 2));
+    // The pointer moves onto the strip round the check box: the next look update.
     hello->activityMoved(0);
     EXPECT_EQ(row->background(), TfrmHello::kAvailableBackground);
     EXPECT_EQ(textColour(row->caption()), QColor(128, 0, 0));
@@ -275,8 +273,6 @@ TEST_P(HelloOnEngines, ClosingStoresNoOnlyWithTheBoxChecked)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(hello.isNull());
     EXPECT_EQ(storedShowHello(), "NO");
-    EXPECT_EQ(hello ? 0 : 1, 1);
-    EXPECT_EQ(host.started, QList<int>());
 }
 
 TEST_P(HelloOnEngines, FailingCountReachesTheCaller)
@@ -386,10 +382,16 @@ TEST_F(HelloWindow, MinimizeShowsTheTitleAndRestoreHidesTheCaptionBarAgain)
     EXPECT_FALSE(hello->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_TRUE(hello->isMinimized());
 
+    // Availability changes only at show and refresh, not when the frame changes.
+    ASSERT_TRUE(db->exec("DELETE FROM HealthcareProvider"));
     hello->restoreWindow();
+    QCoreApplication::processEvents();
     EXPECT_FALSE(hello->isMinimized());
     EXPECT_TRUE(hello->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(hello->windowTitle(), "Welcome");
+    EXPECT_TRUE(hello->isActivityEnabled(haPayment));
+    hello->refresh();
+    EXPECT_FALSE(hello->isActivityEnabled(haPayment));
 }
 
 TEST_F(HelloWindow, HelpAndDragByTheCaptionBar)

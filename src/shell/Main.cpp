@@ -28,7 +28,10 @@
 #include "shell/About.h"
 #include "shell/EnvironmentChecker.h"
 #include "shell/MainCommands.h"
+#include "shell/Maintenance.h"
+#include "shell/ProgramUpdate.h"
 #include "shell/SQLMonitor.h"
+#include "shell/Warning.h"
 #include "ui/controls/Calculator.h"
 #include "ui/controls/LiteStatusBar.h"
 #include "ui/framework/ClipboardController.h"
@@ -124,8 +127,7 @@ TfrmMain::TfrmMain(QWidget* parent) : TViewMainWindow(parent, QStringLiteral("fr
     refreshCommandStates();
     // Pages and help open in the MDI area.
     TfrmBrowser::setHost([this](TfrmBrowser* browser) {
-        QMdiSubWindow* window = m_mdi->addSubWindow(browser);
-        window->setAttribute(Qt::WA_DeleteOnClose);
+        addMdiChild(browser);
         browser->show();
     });
     setHelpViewer(&helpViewer());
@@ -345,6 +347,18 @@ void TfrmMain::installHandlers()
     on("VantrellSoftwareontheWeb1", [this] { openLink(QStringLiteral("HomePageAddress")); });
     on("CustomerService1", [this] { openLink(QStringLiteral("SupportPageAddress")); });
     on("OnlineDiscussionForum1", [this] { openLink(QStringLiteral("ForumPageAddress")); });
+    on("ResetDatabase1", [this] {
+        TMaintenance(dataController()).resetDatabase(this, [this] {
+            if (m_helloDialog)
+                m_helloDialog->refresh();
+        });
+    });
+    on("ResetRegistryEntries1", [this] { TMaintenance(dataController()).resetRegistryEntries(this, secretStore()); });
+    on("WelcomeCenter1", [this] {
+        if (!m_helloDialog)
+            createHelloDialog();
+    });
+    on("CheckforProgramUpdates1", [] { TProgramUpdate().checkForUpdates(); });
     on("AboutQuillory1", [this] {
         TfrmAbout about(this);
         IModalRunner::current().run(about);
@@ -497,6 +511,19 @@ void TfrmMain::openLink(const QString& settingName)
     TSystem::instance().URL(webAddress(settingName));
 }
 
+QMdiSubWindow* TfrmMain::addMdiChild(QWidget* child)
+{
+    QMdiSubWindow* frame = m_mdi->addSubWindow(child);
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    // A window that closes itself (its own Close button) takes its frame with it.
+    QPointer<QMdiSubWindow> guard(frame);
+    QObject::connect(child, &QObject::destroyed, frame, [guard] {
+        if (guard)
+            guard->close();
+    });
+    return frame;
+}
+
 void TfrmMain::showSQLMonitor()
 {
     if (m_sqlMonitor) {
@@ -505,8 +532,7 @@ void TfrmMain::showSQLMonitor()
     }
     auto* monitor = new TfrmSQLMonitor(dataController());
     m_sqlMonitor = monitor;
-    QMdiSubWindow* window = m_mdi->addSubWindow(monitor);
-    window->setAttribute(Qt::WA_DeleteOnClose);
+    addMdiChild(monitor);
     monitor->show();
 }
 
@@ -964,6 +990,33 @@ void TfrmMain::FormClose()
     });
 }
 
-// --- Welcome center ---
+// --- Welcome center, maintenance, update ---
 
-void TfrmMain::createHelloDialog() {}
+void TfrmMain::createHelloDialog()
+{
+    guarded("createHelloDialog", [&] {
+        auto* hello = new TfrmHello(this, dataController(), m_mdi);
+        m_helloDialog = hello;
+        addMdiChild(hello);
+        hello->setDragFromBody(true);
+        hello->show();
+        hello->hideCaptionBar();
+        hello->fitHeight();
+    });
+}
+
+void TfrmMain::startActivity(int activity)
+{
+    // The wizards behind the activities are not part of the program yet.
+    (void)activity;
+}
+
+bool TfrmMain::confirmWarning(const QString& text)
+{
+    return TfrmWarning::confirm(this, text);
+}
+
+void TfrmMain::downloadUpdate()
+{
+    TProgramUpdate().downloadUpdate();
+}

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "platform/DateTime.h"
+#include "shell/Hello.h"
 #include "shell/MainErrors.h"
 #include "shell/SQLMonitor.h"
 #include "shell/SettingsGateway.h"
@@ -19,6 +20,7 @@
 class ISecretStore;
 class QAction;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 class QToolBar;
 class TClipboardController;
@@ -27,7 +29,7 @@ class TDataController;
 class TLiteStatusBar;
 class TfrmBrowser;
 
-class TfrmMain : public TViewMainWindow {
+class TfrmMain : public TViewMainWindow, public IHelloHost {
     Q_OBJECT
 public:
     // The automatic-login key of the program's settings.
@@ -75,7 +77,7 @@ public:
     TDataController* dataController();
     TClipboardController& clipboard();
     TfrmSQLMonitor* sqlMonitor() const { return m_sqlMonitor.data(); }
-    QWidget* helloDialog() const { return m_helloDialog.data(); }
+    TfrmHello* helloDialog() const { return m_helloDialog.data(); }
 
     // The settings (see TSettingsGateway).
     QString getPermanentValue(const QString& key) const;
@@ -93,10 +95,15 @@ public:
     void disableFindMenuItems();
     void viewActivated(QObject* view);
     void help(int topicData);
-    void helpContext(int context);
+    void helpContext(int context) override;
+    // The welcome center's activities (their wizards come with the data entry).
+    void startActivity(int activity) override;
     bool confirmWarning(const QString& text);
     void createHelloDialog();
+    void downloadUpdate();
     void showSQLMonitor();
+    // Puts a window into the MDI area; its frame goes when the window does.
+    QMdiSubWindow* addMdiChild(QWidget* child);
     // A temporary page name: the temporary folder + "/Dialog_" + four hex digits + ".html".
     QString getDialogFileName() const;
     void addFamilyMember(bool isSelf);
@@ -165,7 +172,8 @@ private:
     QMenu* m_statusbarPopup = nullptr;
     QMenu* m_mainPopup = nullptr;
     QPointer<TfrmSQLMonitor> m_sqlMonitor;
-    QPointer<QWidget> m_helloDialog;
+    // Clears itself when the window closes (the window deletes itself).
+    QPointer<TfrmHello> m_helloDialog;
     ISecretStore* m_secrets = nullptr;
     int m_runningStatements = 0;
     int m_lastBootCount = 0;

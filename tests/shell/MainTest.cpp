@@ -21,6 +21,7 @@
 #include "foundation/VantrellException.h"
 #include "platform/ShellOpen.h"
 #include "shell/EnvironmentChecker.h"
+#include "shell/Hello.h"
 #include "shell/Main.h"
 #include "shell/MainCommands.h"
 #include "shell/ProgramEntry.h"
@@ -192,6 +193,23 @@ TEST_P(MainWindowTest, LaterStartCountsOnAndKeepsTheStoredVersion)
             << statement.toStdString();
     window->show();
     EXPECT_TRUE(messageBox().requests().isEmpty()) << "no welcome page after the first start";
+    EXPECT_EQ(window->helloDialog(), nullptr) << "ShowHelloDialog is NO";
+}
+
+TEST_P(MainWindowTest, LaterStartOpensTheWelcomeCenter)
+{
+    store(QStringLiteral("LastBoot.Count"), QStringLiteral("1"));
+    store(QStringLiteral("ShowHelloDialog"), QStringLiteral("YES"));
+    ASSERT_TRUE(start());
+    window->show();
+    EXPECT_TRUE(messageBox().requests().isEmpty());
+    TfrmHello* hello = window->helloDialog();
+    ASSERT_NE(hello, nullptr);
+    // An empty household: only the activities without prerequisites are available.
+    EXPECT_TRUE(hello->isActivityEnabled(1));
+    EXPECT_FALSE(hello->isActivityEnabled(2));
+    EXPECT_FALSE(hello->isActivityEnabled(9));
+    saveScreen(window.get(), QStringLiteral("MainWindowWithWelcomeCenter"));
 }
 
 TEST_P(MainWindowTest, NoConnectionEndsTheStart)
@@ -338,7 +356,12 @@ TEST_P(MainWindowTest, EveryCommandWorksOrIsDisabledOrDoesNothingByDesign)
                                  "ShowToolbar1",
                                  "ShowStatusBar1",
                                  "ShowToolbar2",
-                                 "ShowStatusBar2"})
+                                 "ShowStatusBar2",
+                                 "ResetDatabase1",
+                                 "ResetRegistryEntries1",
+                                 "WelcomeCenter1",
+                                 "cmdWelcomeCenter",
+                                 "CheckforProgramUpdates1"})
             table.insert(QString::fromLatin1(name), Works);
         for (const char* name : {"Open1", "Delete2", "HealthcarePlanTemplate1", "HealthcarePlanTemplate2", "SelectAll1",
                                  "cmdUndoMenu", "cmdRedoMenu"})
@@ -384,6 +407,25 @@ TEST_P(MainWindowTest, EveryCommandWorksOrIsDisabledOrDoesNothingByDesign)
 
     window->action(QStringLiteral("AboutQuillory1"))->trigger();
     EXPECT_EQ(runner.runs(), 1);
+
+    // The welcome center opens once, however often it is asked for.
+    window->action(QStringLiteral("WelcomeCenter1"))->trigger();
+    window->action(QStringLiteral("cmdWelcomeCenter"))->trigger();
+    ASSERT_NE(window->helloDialog(), nullptr);
+    EXPECT_EQ(window->mdiArea()->subWindowList().size(), 1);
+    window->helloDialog()->close();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(window->helloDialog(), nullptr);
+    EXPECT_TRUE(window->mdiArea()->subWindowList().isEmpty()) << "no empty frame stays behind";
+
+    // Reset Database stops at the warning when the word is not typed.
+    ScriptedModalRunner refuse([](QDialog&) { return int(QDialog::Rejected); });
+    window->action(QStringLiteral("ResetDatabase1"))->trigger();
+    EXPECT_EQ(refuse.runs(), 1);
+    EXPECT_EQ(
+        db->value(QStringLiteral("SELECT COUNT(*) FROM PermanentValues WHERE Description IS NOT NULL")).toInt() > 0,
+        true);
 
     window->action(QStringLiteral("SQLMonitor1"))->trigger();
     ASSERT_NE(window->sqlMonitor(), nullptr);

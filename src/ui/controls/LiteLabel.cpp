@@ -57,6 +57,7 @@ TLiteStaticText::TLiteStaticText(QWidget* parent) : QLabel(parent)
 
 TLitePanel::TLitePanel(QWidget* parent) : QFrame(parent)
 {
-    // Only the panel's own surface lets the mouse through; its children still get it.
-    setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Only the panel's own surface lets the mouse through: it ignores the mouse, so the
+    // events go on to its parent, while its children are found and get theirs. (Marking
+    // the panel transparent for the mouse would hide its children from the mouse too.)
 }

@@ -251,6 +251,29 @@ TEST(LabelAndSpacerTest, FocusColourAndLines)
     EXPECT_EQ(TSpacer::lines(QSize(40, 6), true).first(), QLine(2, 2, 38, 2));
 }
 
+TEST(LabelAndSpacerTest, PanelPassesItsOwnClicksOnButNotItsChildrens)
+{
+    QWidget form;
+    form.resize(200, 100);
+    auto* panel = new TLitePanel(&form);
+    panel->setGeometry(0, 0, 200, 100);
+    auto* button = new TLiteSpeedButton(panel);
+    button->setGeometry(10, 10, 60, 30);
+    int clicks = 0;
+    QObject::connect(button, &QAbstractButton::clicked, [&] { ++clicks; });
+    form.show();
+    // The child is found under the pointer and takes a real click.
+    EXPECT_EQ(form.childAt(QPoint(20, 20)), button);
+    QWidget* target = form.childAt(QPoint(20, 20));
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(&form, QPoint(20, 20)));
+    EXPECT_EQ(clicks, 1);
+    // A press on the panel's own surface goes on to the form.
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(150, 80), QPointF(150, 80), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(panel, &press);
+    EXPECT_FALSE(press.isAccepted());
+}
+
 TEST(ListControlsTest, ListBoxItemDataAndImages)
 {
     TLiteListBox list;

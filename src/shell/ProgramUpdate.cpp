@@ -26,7 +26,7 @@
 const QString TProgramUpdate::kSetupFileName = QStringLiteral("zezuvuza.exe");
 const QString TProgramUpdate::kServiceAddressKey = QStringLiteral("UpdateServiceAddress");
 const QString TProgramUpdate::kDefaultServiceAddress =
-    QStringLiteral("https://www.vantrellsoftware.com/updates/quillory.txt");
+    QStringLiteral("https://www.vantrell.example/updates/quillory.txt");
 
 namespace {
 

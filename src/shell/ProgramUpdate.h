@@ -12,7 +12,7 @@
 // case, blank lines and lines beginning with "#" ignored, unknown names ignored, a
 // name given twice refused):
 //     state=1
-//     address=https://downloads.vantrellsoftware.com/quillory/zezuvuza.exe
+//     address=https://downloads.vantrell.example/quillory/zezuvuza.exe
 //     sha256=<the setup program's SHA-256 as 64 hexadecimal digits>
 // state: 0 no update, 1 a no-cost update, 2 a version upgrade. With state 1 or 2 the
 // address (https only) and the checksum are required; with state 0 they are not read.

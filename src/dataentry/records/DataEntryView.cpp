@@ -135,7 +135,10 @@ TfrmDataEntryView::TfrmDataEntryView(QWidget* parent, const QString& name) : TVi
 
 TfrmDataEntryView::~TfrmDataEntryView()
 {
-    // The fields' controls live on the pages: they go first, with the fields.
+    // A window on its way out reports nothing more (the focused editor still loses the
+    // focus while it is destroyed), and the fields' controls go first, with the fields.
+    TViewForm::setViewListener(TViewListener());
+    m_fields->setViewListener(TViewListener());
     m_fields.reset();
 }
 

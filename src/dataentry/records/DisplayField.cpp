@@ -62,6 +62,15 @@ bool leavesField(Qt::FocusReason reason)
     return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
 }
 
+// The focus went to a part of the editor itself, such as its drop-down list.
+bool staysInside(QObject* editor)
+{
+    for (QObject* w = QApplication::focusWidget(); w; w = w->parent())
+        if (w == editor)
+            return true;
+    return false;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -71,8 +80,10 @@ TDisplayField::TDisplayField(TDisplayFieldCollection* owner, int index) : m_owne
 
 TDisplayField::~TDisplayField()
 {
-    for (QWidget* control : controls())
+    for (QWidget* control : controls()) {
+        control->removeEventFilter(this);
         delete control;
+    }
 }
 
 QFont TDisplayField::typefaceFont() const
@@ -642,7 +653,7 @@ bool TDisplayField::eventFilter(QObject* watched, QEvent* event)
             entered(watched);
     } else if (event->type() == QEvent::FocusOut) {
         const auto* focus = static_cast<QFocusEvent*>(event);
-        if (m_inside && leavesField(focus->reason())) {
+        if (m_inside && leavesField(focus->reason()) && !staysInside(watched)) {
             m_inside = false;
             // The editor handles its own leaving first (a date or an amount is written
             // again in full), so that the exit carries the text the user now sees.

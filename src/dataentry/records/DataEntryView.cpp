@@ -743,9 +743,7 @@ void TfrmDataEntryView::initDisplay()
         }
         // 3. The pages, then every field shown.
         recalcWidth();
-        if (layout())
-            layout()->activate();
-        const int client = m_pages->height() - 6;
+        const int client = tabClientHeight();
         m_fields->setPageHeight(client - 10);
         m_fields->layout();
         for (int i = 0; i < m_fields->count(); ++i)
@@ -767,9 +765,25 @@ void TfrmDataEntryView::initDisplay()
     });
 }
 
+int TfrmDataEntryView::tabClientHeight() const
+{
+    // A window that has not been shown yet has not placed its pages: their height is
+    // what the tool bar and the status bar leave of the window.
+    if (m_pages->currentWidget() && testAttribute(Qt::WA_WState_Visible))
+        return m_pages->currentWidget()->height();
+    const int frame = 2 * m_pages->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, m_pages) + 2;
+    return height() - m_toolbar->sizeHint().height() - m_statusBar->sizeHint().height() - frame;
+}
+
 void TfrmDataEntryView::recalcWidth()
 {
     guardedView(3113, "recalcWidth", [&] {
+        // The window's least size follows the panels shown.
+        m_splitter->refresh();
+        if (layout()) {
+            layout()->invalidate();
+            layout()->activate();
+        }
         const int tabs = m_pages->tabBar()->sizeHint().width();
         int width = (m_widestCaption + m_fields->editorWidth() + 12) * m_fields->columns() + 40 + tabs;
         if (m_leftPanel->isVisibleTo(this)) {

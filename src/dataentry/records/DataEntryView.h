@@ -114,6 +114,8 @@ public:
     // Lays the fields out on the tab pages and sizes the window.
     void initDisplay();
     void recalcWidth();
+    // The usable height of a tab page.
+    int tabClientHeight() const;
     // The record list, filters and detail list (shown in modes 0 and 1).
     void setLeftPanelVisible(bool visible);
     bool isLeftPanelVisible() const;

@@ -445,6 +445,18 @@ bool TfrmDataEntryView::eventFilter(QObject* watched, QEvent* event)
     return TViewForm::eventFilter(watched, event);
 }
 
+void TfrmDataEntryView::showEvent(QShowEvent* event)
+{
+    TViewForm::showEvent(event);
+    // The pages' real height is known once the window is shown: fields laid out for
+    // another height are laid out again, so that none is cut off at a page's foot.
+    const int pageHeight = tabClientHeight() - 10;
+    if (m_fields->count() > 0 && pageHeight > 0 && pageHeight < m_fields->pageHeight()) {
+        m_fields->setPageHeight(pageHeight);
+        m_fields->layout();
+    }
+}
+
 void TfrmDataEntryView::closeEvent(QCloseEvent* event)
 {
     if (!viewListener()) {
@@ -771,8 +783,8 @@ int TfrmDataEntryView::tabClientHeight() const
     // what the tool bar and the status bar leave of the window.
     if (m_pages->currentWidget() && testAttribute(Qt::WA_WState_Visible))
         return m_pages->currentWidget()->height();
-    const int frame = 2 * m_pages->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, m_pages) + 2;
-    return height() - m_toolbar->sizeHint().height() - m_statusBar->sizeHint().height() - frame;
+    const int frame = 2 * m_pages->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, m_pages);
+    return height() - m_toolbar->sizeHint().height() - m_statusBar->minimumHeight() - frame;
 }
 
 void TfrmDataEntryView::recalcWidth()

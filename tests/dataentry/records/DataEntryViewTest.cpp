@@ -16,12 +16,14 @@
 #include "dataentry/records/AskIDNumber.h"
 #include "dataentry/records/DataEntryView.h"
 #include "dataentry/records/RecordTestSupport.h"
+#include "platform/Color.h"
 #include "platform/SystemLocale.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/ScriptedModalRunner.h"
 #include "support/WidgetPictures.h"
 #include "ui/controls/GridComboBox.h"
 #include "ui/controls/GridListBox.h"
+#include "ui/controls/LiteCheckBox.h"
 #include "ui/controls/LiteEdit.h"
 #include "ui/controls/LiteLabel.h"
 #include "ui/controls/LiteSpeedButton.h"
@@ -341,6 +343,37 @@ TEST_F(DataEntryViewTest, EveryFieldIsReadableAndInTabOrder)
         EXPECT_EQ(next, fields.getField(expected)->editor()) << expected;
         next->setFocus(Qt::TabFocusReason);
     }
+}
+
+TEST(DataEntryViewPages, ManyFieldsFillFurtherPagesAndTheHighlightMovesBetweenLabels)
+{
+    TfrmDataEntryView view(nullptr, QStringLiteral("ClaimDataEntryView"));
+    view.setWindowTitle(QStringLiteral("Claims"));
+    for (int i = 0; i < 45; ++i)
+        view.addField(QStringLiteral("Claim Line Number %1").arg(i + 1), i % 5 == 4 ? dftBoolean : dftText, 0,
+                      i % 3 == 0, 20);
+    const int height = view.height();
+    view.initDisplay();
+    EXPECT_EQ(view.height(), height);  // the fields need every pixel of the page
+    EXPECT_GE(view.fields().pagesUsed(), 2);
+    EXPECT_TRUE(view.pages()->isTabVisible(1));
+    EXPECT_FALSE(view.pages()->isTabVisible(view.fields().pagesUsed()));
+    TDisplayField* last = view.fields().getField(44);
+    EXPECT_EQ(last->editor()->parentWidget(), view.pages()->widget(view.fields().pagesUsed() - 1));
+
+    TDisplayField* first = view.fields().getField(0);
+    first->setHighlighted(true);
+    EXPECT_EQ(first->captionLabel()->palette().color(QPalette::WindowText), toQColor(clHighlight));
+    first->setHighlighted(false);
+    EXPECT_EQ(first->captionLabel()->palette().color(QPalette::WindowText), toQColor(clWindowText));
+    view.fields().getField(4)->setHighlighted(true);  // a check box carries its own caption
+    EXPECT_EQ(view.fields().getField(4)->checkBox()->palette().color(QPalette::WindowText), toQColor(clHighlight));
+
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    saveScreen(&view, QStringLiteral("DataEntryViewPages"));
+    view.pages()->setCurrentIndex(1);
+    saveScreen(&view, QStringLiteral("DataEntryViewPage2"));
 }
 
 // ---------------------------------------------------------------------------------------

@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "foundation/HtmlHelp.h"
@@ -93,4 +95,78 @@ TEST_F(HtmlHelpTest, NothingShowsWithoutAViewer)
     ASSERT_TRUE(LoadHtmlHelp(data.path()));
     setHelpViewer(nullptr);
     EXPECT_FALSE(HtmlHelp(nullptr, QString(), HH_DISPLAY_INDEX, 0));
+}
+
+// The pages that ship with the program, in the source tree's resources.
+namespace {
+
+const QString kShippedData = QStringLiteral(QUILLORY_SOURCE_DIR "/resources");
+
+QString readText(const QString& file)
+{
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    return QString::fromUtf8(in.readAll());
+}
+
+}  // namespace
+
+TEST_F(HtmlHelpTest, EveryTopicTheProgramUsesHasItsPage)
+{
+    ASSERT_TRUE(LoadHtmlHelp(kShippedData));
+    // The topics that windows and messages pass: login, welcome center, no connection,
+    // the reset commands, first start, the update answers, the environment check.
+    const int topics[] = {8, 11, 1000, 1001, 1002, 1003, 1004, 1005, 1006, 1033};
+    for (int topic : topics) {
+        const QString expected = QDir::cleanPath(kShippedData + QStringLiteral("/help/%1.html").arg(topic));
+        EXPECT_EQ(helpPage(HH_HELP_CONTEXT, topic), expected) << topic;
+    }
+}
+
+TEST_F(HtmlHelpTest, ShippedPagesAreWellFormedAndLinked)
+{
+    const QDir folder(kShippedData + QStringLiteral("/help"));
+    const QStringList pages = folder.entryList({QStringLiteral("*.html")}, QDir::Files, QDir::Name);
+    ASSERT_TRUE(pages.contains(QStringLiteral("index.html")));
+
+    const QRegularExpression title(QStringLiteral("<title>\\s*\\S[^<]*</title>"));
+    const QRegularExpression link(QStringLiteral("href=\"([^\"]*)\""));
+    for (const QString& name : pages) {
+        const QString text = readText(folder.filePath(name));
+        ASSERT_FALSE(text.isEmpty()) << name.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("<html")) && text.contains(QStringLiteral("</html>")))
+            << name.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("<body")) && text.contains(QStringLiteral("</body>")))
+            << name.toStdString();
+        EXPECT_TRUE(title.match(text).hasMatch()) << name.toStdString() << ": no title";
+        EXPECT_FALSE(text.contains(QStringLiteral("<script"), Qt::CaseInsensitive)) << name.toStdString();
+        if (name != QStringLiteral("index.html")) {
+            EXPECT_TRUE(text.contains(QStringLiteral("href=\"index.html\""))) << name.toStdString() << ": no way back";
+        }
+
+        // Every link within the help, and the style sheet, leads to a file that is there.
+        for (auto it = link.globalMatch(text); it.hasNext();) {
+            const QString target = it.next().captured(1);
+            if (target.contains(QLatin1Char(':')))
+                continue;  // mailto:, https: and the like
+            const QString file = target.section(QLatin1Char('#'), 0, 0);
+            EXPECT_TRUE(QFileInfo(folder.filePath(file)).isFile())
+                << name.toStdString() << " links to the missing " << target.toStdString();
+        }
+    }
+}
+
+TEST_F(HtmlHelpTest, RootStyleSheetIsPlainCss)
+{
+    const QString css = readText(kShippedData + QStringLiteral("/stylesheet.css"));
+    ASSERT_FALSE(css.isEmpty());
+    EXPECT_EQ(css.count(QLatin1Char('{')), css.count(QLatin1Char('}')));
+    for (const QString& selector : {QStringLiteral("body"), QStringLiteral(".topic"), QStringLiteral("table")})
+        EXPECT_TRUE(css.contains(selector + QStringLiteral(" {"))) << selector.toStdString();
+    // Quotes belong only around font family names.
+    for (const QString& line : css.split(QLatin1Char('\n')))
+        if (line.contains(QLatin1Char('"'))) {
+            EXPECT_TRUE(line.trimmed().startsWith(QStringLiteral("font-family:"))) << line.toStdString();
+        }
 }

@@ -629,3 +629,21 @@ void TDataController::setStatus(TConnectionStatus value)
     if (m_statusValue != csFatal)
         m_statusValue = value;
 }
+
+TErrorEventsScope::TErrorEventsScope(TDataController* controller, TDataController::ErrorEvent handler)
+    : m_controller(controller),
+      m_ado(controller->OnADODBEngineError),
+      m_engine(controller->OnDBEngineError),
+      m_other(controller->OnDatabaseError)
+{
+    controller->OnADODBEngineError = handler;
+    controller->OnDBEngineError = handler;
+    controller->OnDatabaseError = std::move(handler);
+}
+
+TErrorEventsScope::~TErrorEventsScope()
+{
+    m_controller->OnADODBEngineError = std::move(m_ado);
+    m_controller->OnDBEngineError = std::move(m_engine);
+    m_controller->OnDatabaseError = std::move(m_other);
+}

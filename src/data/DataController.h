@@ -237,3 +237,20 @@ private:
     TConnectionStatus m_statusValue = csClosed;
     int m_rowsAffected = 0;
 };
+
+// While it lives, every database error of the controller goes to one handler instead of
+// the error dialogs (the handler sets the answer: Cancel, Abort or Retry); the
+// controller's own handlers come back when it goes.
+class TErrorEventsScope {
+public:
+    TErrorEventsScope(TDataController* controller, TDataController::ErrorEvent handler);
+    ~TErrorEventsScope();
+    TErrorEventsScope(const TErrorEventsScope&) = delete;
+    TErrorEventsScope& operator=(const TErrorEventsScope&) = delete;
+
+private:
+    TDataController* m_controller;
+    TDataController::ErrorEvent m_ado;
+    TDataController::ErrorEvent m_engine;
+    TDataController::ErrorEvent m_other;
+};

@@ -163,9 +163,6 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void buildCaptionBar(QWidget* parent, int width);
@@ -175,7 +172,6 @@ private:
     void setAvailableLook(THelloRow* row);
     void setHighlightLook(THelloRow* row, const QColor& background);
     void watchFrame();
-    bool dragFrame(QMouseEvent* event);
 
     IHelloHost* m_host;
     TDataController* m_controller;
@@ -186,8 +182,6 @@ private:
     bool m_updating = false;
     bool m_reframing = false;
     QPointer<QWidget> m_watchedFrame;
-    bool m_frameDrag = false;
-    QPoint m_frameDragOffset;
 
     QFrame* m_borderOuter;
     QFrame* m_borderInner;

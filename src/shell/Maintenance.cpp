@@ -58,28 +58,16 @@ const QStringList kClearedLists = {
 // which dooms the transaction.
 class FirstFailure {
 public:
-    explicit FirstFailure(TDataController* dc) : m_dc(dc)
+    explicit FirstFailure(TDataController* dc)
+        : m_scope(dc, [this](const QString&, const QSqlError& error, TConnection*, const QString& sql, int& answer) {
+              if (!failed) {
+                  failed = true;
+                  statement = sql;
+                  text = error.text().trimmed();
+              }
+              answer = mrCancel;
+          })
     {
-        m_ado = dc->OnADODBEngineError;
-        m_engine = dc->OnDBEngineError;
-        m_other = dc->OnDatabaseError;
-        auto keep = [this](const QString&, const QSqlError& error, TConnection*, const QString& sql, int& answer) {
-            if (!failed) {
-                failed = true;
-                statement = sql;
-                text = error.text().trimmed();
-            }
-            answer = mrCancel;
-        };
-        dc->OnADODBEngineError = keep;
-        dc->OnDBEngineError = keep;
-        dc->OnDatabaseError = keep;
-    }
-    ~FirstFailure()
-    {
-        m_dc->OnADODBEngineError = m_ado;
-        m_dc->OnDBEngineError = m_engine;
-        m_dc->OnDatabaseError = m_other;
     }
     FirstFailure(const FirstFailure&) = delete;
     FirstFailure& operator=(const FirstFailure&) = delete;
@@ -99,8 +87,7 @@ public:
     QString text;
 
 private:
-    TDataController* m_dc;
-    TDataController::ErrorEvent m_ado, m_engine, m_other;
+    TErrorEventsScope m_scope;
 };
 
 QString companyRoot()

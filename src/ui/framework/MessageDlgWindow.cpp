@@ -75,31 +75,11 @@ TLiteSpeedButton* makeButton(QWidget* parent, const QString& name, const QString
 
 // While the silencing rows are read or written a database error is answered with
 // Cancel without a box of its own: the message box then simply shows.
-class QuietErrors {
-public:
-    explicit QuietErrors(TDataController* dc) : m_dc(dc)
-    {
-        m_ado = dc->OnADODBEngineError;
-        m_engine = dc->OnDBEngineError;
-        m_other = dc->OnDatabaseError;
-        auto cancel = [](const QString&, const QSqlError&, TConnection*, const QString&, int& answer) {
-            answer = mrCancel;
-        };
-        dc->OnADODBEngineError = cancel;
-        dc->OnDBEngineError = cancel;
-        dc->OnDatabaseError = cancel;
-    }
-    ~QuietErrors()
-    {
-        m_dc->OnADODBEngineError = m_ado;
-        m_dc->OnDBEngineError = m_engine;
-        m_dc->OnDatabaseError = m_other;
-    }
-
-private:
-    TDataController* m_dc;
-    TDataController::ErrorEvent m_ado, m_engine, m_other;
-};
+TErrorEventsScope quietErrors(TDataController* dc)
+{
+    return TErrorEventsScope(
+        dc, [](const QString&, const QSqlError&, TConnection*, const QString&, int& answer) { answer = mrCancel; });
+}
 
 }  // namespace
 
@@ -408,7 +388,7 @@ bool TMessageDlgPresenter::isSuppressed(int topic)
     if (!dc || dc->getStatus() == csClosed || dc->getStatus() == csFatal)
         return false;
     try {
-        QuietErrors quiet(dc);
+        const TErrorEventsScope quiet = quietErrors(dc);
         return TLiteQuery::singleStringDC(
                    dc,
                    QStringLiteral("SELECT Description FROM PermanentValues WHERE Identifier = ") +
@@ -425,7 +405,7 @@ void TMessageDlgPresenter::suppress(int topic)
     if (!dc || dc->getStatus() == csClosed || dc->getStatus() == csFatal)
         return;
     try {
-        QuietErrors quiet(dc);
+        const TErrorEventsScope quiet = quietErrors(dc);
         const QString key = dc->Q(suppressionKey(topic));
         const int n = TLiteQuery::singleLongDC(
             dc, QStringLiteral("SELECT COUNT(*) FROM PermanentValues WHERE Identifier = ") + key);

@@ -1,5 +1,7 @@
 #include "ui/framework/View.h"
 
+#include <QMdiSubWindow>
+
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QButtonGroup>
@@ -296,20 +298,23 @@ void TView::handleActivation()
 
 bool TView::handleMouse(QMouseEvent* event)
 {
-    if (!m_dragFromBody || !m_widget->isWindow())
+    // A top-level window moves itself; a window in an MDI area moves its frame.
+    QWidget* moved = m_widget->isWindow() ? m_widget : qobject_cast<QMdiSubWindow*>(m_widget->parentWidget());
+    if (!m_dragFromBody || !moved || moved->isMinimized() || moved->isMaximized())
         return false;
     const QPoint global = event->globalPosition().toPoint();
+    const QPoint origin = moved->isWindow() ? moved->frameGeometry().topLeft() : moved->pos();
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         if (event->button() != Qt::LeftButton)
             return false;
         m_dragging = true;
-        m_dragOffset = global - m_widget->frameGeometry().topLeft();
+        m_dragOffset = global - origin;
         return true;
     case QEvent::MouseMove:
         if (!m_dragging || !(event->buttons() & Qt::LeftButton))
             return false;
-        m_widget->move(global - m_dragOffset);
+        moved->move(global - m_dragOffset);
         return true;
     case QEvent::MouseButtonRelease:
         if (!m_dragging)

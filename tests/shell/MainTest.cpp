@@ -16,6 +16,7 @@
 
 #include "data/DataController.h"
 #include "data/RecordLockManager.h"
+#include "foundation/HtmlHelp.h"
 #include "foundation/MessageDlg.h"
 #include "foundation/Settings.h"
 #include "foundation/VantrellException.h"
@@ -34,6 +35,7 @@
 #include "ui/controls/LiteStatusBar.h"
 #include "ui/login/Login.h"
 #include "ui/login/LoginStore.h"
+#include "ui/web/Browser.h"
 
 using namespace quillory::test;
 
@@ -497,6 +499,37 @@ TEST_P(MainWindowTest, EscapedExceptionsReachTheHandler)
     EXPECT_EQ(window->liteStatusBar()->getPanelText(1), "The long part");
     window->hintHandler(QString());
     EXPECT_EQ(window->liteStatusBar()->getPanelText(1), TfrmMain::noticeLine());
+}
+
+TEST_P(MainWindowTest, HelpShowsItsPagesInTheBrowserWindow)
+{
+    store(QStringLiteral("LastBoot.Count"), QStringLiteral("1"));
+    // Without pages the help commands are off.
+    UnloadHtmlHelp();
+    ASSERT_TRUE(start());
+    EXPECT_FALSE(window->action(QStringLiteral("Contents1"))->isEnabled());
+    EXPECT_FALSE(window->action(QStringLiteral("cmdHelp"))->isEnabled());
+    window->close();
+    window.reset();
+
+    ASSERT_TRUE(LoadHtmlHelp(QStringLiteral(QUILLORY_SOURCE_DIR "/resources")));
+    ASSERT_TRUE(start());
+    window->show();
+    EXPECT_TRUE(window->action(QStringLiteral("Contents1"))->isEnabled());
+    EXPECT_TRUE(window->action(QStringLiteral("Index1"))->isEnabled());
+    window->action(QStringLiteral("cmdHelp"))->trigger();
+    TfrmBrowser* browser = nullptr;
+    for (QMdiSubWindow* child : window->mdiArea()->subWindowList())
+        if (auto* found = dynamic_cast<TfrmBrowser*>(child->widget()))
+            browser = found;
+    ASSERT_NE(browser, nullptr) << "the help page opens in the program's browser window";
+    EXPECT_TRUE(browser->getLocation().endsWith(QStringLiteral("help/index.html")))
+        << browser->getLocation().toStdString();
+    window->helpContext(11);
+    EXPECT_TRUE(browser->getLocation().endsWith(QStringLiteral("help/11.html")))
+        << browser->getLocation().toStdString();
+    saveScreen(window.get(), QStringLiteral("MainWindowHelp"));
+    UnloadHtmlHelp();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MainWindowTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),

@@ -61,6 +61,7 @@ public:
         (void)owner;
         TfrmBrowser* browser = TfrmBrowser::browserInstance();
         browser->navigate(QStringLiteral("Help"), pageFile);
+        browser->setOnLink(TfrmMain::linkHandler());
     }
 };
 
@@ -127,9 +128,13 @@ TfrmMain::TfrmMain(QWidget* parent) : TViewMainWindow(parent, QStringLiteral("fr
     refreshCommandStates();
     // Pages and help open in the MDI area.
     TfrmBrowser::setHost([this](TfrmBrowser* browser) {
+        if (!browser->getOnLink())
+            browser->setOnLink(linkHandler());
         addMdiChild(browser);
         browser->show();
     });
+    QObject::connect(&TTableWindows::instance(), &TTableWindows::factoryChanged, this,
+                     [this] { refreshCommandStates(); });
     setHelpViewer(&helpViewer());
 }
 
@@ -178,8 +183,16 @@ void TfrmMain::buildMenus()
             item->setData(QString::fromLatin1(row.table));
         if ((row.flags & rfSeparatorAfter) && row.level > 0)
             levels[row.level - 1]->addSeparator();
-        if (!(row.flags & rfSubmenu))
+        if (row.flags & rfCheckable) {
+            // The check mark is the window's: it shows whether the window is open, so
+            // choosing the item leaves it as it was for the command to read.
+            QObject::connect(item, &QAction::triggered, this, [this, name, item](bool checked) {
+                item->setChecked(!checked);
+                runCommand(name);
+            });
+        } else if (!(row.flags & rfSubmenu)) {
             QObject::connect(item, &QAction::triggered, this, [this, name] { runCommand(name); });
+        }
         m_actions.insert(name, item);
     }
     QObject::connect(m_menus.value(QStringLiteral("Edit1")), &QMenu::aboutToShow, this,
@@ -363,6 +376,14 @@ void TfrmMain::installHandlers()
         TfrmAbout about(this);
         IModalRunner::current().run(about);
     });
+    // The table items of the View menu open their record windows.
+    for (const TMenuRow& row : menuRows()) {
+        if (!(row.flags & rfTableItem))
+            continue;
+        const QString itemName = QString::fromLatin1(row.name);
+        const QString windowName = QString::fromLatin1(row.table);
+        on(row.name, [this, itemName, windowName] { tableWindowCommand(itemName, windowName); });
+    }
 }
 
 void TfrmMain::setCommandHandler(const QString& itemName, std::function<void()> handler)
@@ -383,6 +404,8 @@ void TfrmMain::refreshCommandStates()
         QAction* item = m_actions.value(name);
         if (row.flags & (rfDisabled | rfFromView))
             item->setEnabled(false);
+        else if (row.flags & rfTableItem)
+            item->setEnabled(TTableWindows::instance().hasFactory());
         else if (row.flags & rfNoHandler)
             item->setEnabled(true);
         else

@@ -15,7 +15,10 @@
 #include "shell/MainErrors.h"
 #include "shell/SQLMonitor.h"
 #include "shell/SettingsGateway.h"
+#include "shell/TableWindows.h"
+#include "ui/framework/Controller.h"
 #include "ui/framework/View.h"
+#include "ui/web/LinkHandler.h"
 
 class ISecretStore;
 class QAction;
@@ -28,6 +31,8 @@ class TConnection;
 class TDataController;
 class TLiteStatusBar;
 class TfrmBrowser;
+class THealthcareProviderAccountSchema;
+class THealthcareProviderSchema;
 
 class TfrmMain : public TViewMainWindow, public IHelloHost {
     Q_OBJECT
@@ -112,6 +117,37 @@ public:
     void newBenefitsPeriod();
     void manageOpenLetters() {}
 
+    // The record windows of the tables (MainServices.cpp). Opens the window of a window
+    // name (any letter case) or, when it is open, brings it to the record `id` (1 or
+    // above) or asks it to close (below 1).
+    void openDataEntryController(const QString& name, int id);
+    void showFamilyMembers();
+    // Every link a page of the program's browser windows follows: web addresses are
+    // shown by the browser window, record links open their table's window.
+    void navigationHandler(TfrmBrowser* browser, const QString& link);
+    // The link handler of the program's pages: the main window's navigation handler;
+    // what fails is shown by the exception handler. Nothing happens without a main window.
+    static TLinkHandler linkHandler();
+
+    // Services for the other windows (MainServices.cpp).
+    // 0: one family member or none; 1: all share one last name; 2: the last names differ.
+    int getFamilyMemberNameFormat();
+    // The yearly period, anchored on the anchor's month and day, in which the date lies.
+    // An anchor on 29 February stands on 28 February in common years.
+    static TDateTime getBenefitsPeriodStartDate(TDateTime date, TDateTime anchor);
+    static TDateTime getBenefitsPeriodEndDate(TDateTime date, TDateTime anchor);
+    // Walks the accounts from the first; true with the cursor on the first account of
+    // the person with the provider, else false with the cursor past the end.
+    bool findHealthcareProviderAccount(THealthcareProviderAccountSchema& accounts, int personID, int providerID);
+    // Puts the providers' cursor on the provider of the account; false when the account
+    // does not exist or its provider is not among them.
+    bool findHealthcareProvider(THealthcareProviderSchema& providers, int accountID);
+    // "( 3, 7 )": the Identifiers of the provider's accounts, for an IN condition; the
+    // empty text when it has none.
+    QString getProviderAccountInList(int providerID);
+    // The chart fill code of a GraphFill setting text (compared exactly).
+    static int getGraphFillMode(const QString& text);
+
     // The window's parts.
     QMdiArea* mdiArea() const { return m_mdi; }
     TLiteStatusBar* liteStatusBar() const { return m_statusBar; }
@@ -158,6 +194,15 @@ private:
     void showMainPopup(const QPoint& globalPosition);
     void openLink(const QString& address);
     void setStatusPanel1(const QString& text);
+    void tableWindowCommand(const QString& itemName, const QString& windowName);
+
+    // The table windows by window name: the controller the factory gave (gone when its
+    // window closed) and what it is as a table window.
+    struct TTableWindowRef {
+        QPointer<TController> controller;
+        ITableWindow* window = nullptr;
+    };
+    QHash<QString, TTableWindowRef> m_tableWindows;
 
     QString m_helpFilename;
     QString m_rootStylesheet;

@@ -55,6 +55,7 @@ public:
     static void setSaveChooser(TSaveChooser chooser);
 
     void setOnLink(TLinkHandler handler) { m_onLink = std::move(handler); }
+    const TLinkHandler& getOnLink() const { return m_onLink; }
     void setHelpContext(int topic);
     void setHelpFile(const QString& file);
     void setTitle(const QString& title);

@@ -60,7 +60,11 @@ QDate periodStart(TDateTime date, TDateTime anchor)
     const QDate anchorDay = fromDateTimeSerial(anchor).date();
     // A date at or after an anniversary's 00:00 belongs to the period that it starts.
     const QDate thisYear = anniversary(day.year(), anchorDay);
-    const QDate start = day >= thisYear ? thisYear : anniversary(day.year() - 1, anchorDay);
+    QDate start = day >= thisYear ? thisYear : anniversary(day.year() - 1, anchorDay);
+    // The periods are counted from the anchor on: a date before the anchor falls in the
+    // period just before it, however far back it lies.
+    if (day < anniversary(anchorDay.year(), anchorDay))
+        start = anniversary(anchorDay.year() - 1, anchorDay);
     if (!start.isValid())
         fail(QStringLiteral("The date lies outside the calendar."));
     return start;

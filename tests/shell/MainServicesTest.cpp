@@ -44,9 +44,9 @@ TEST(BenefitsPeriodTest, ThePeriodAroundADateFollowsTheAnchorsDay)
         {{2002, 7, 1}, {2003, 7, 1}, {2003, 7, 1}, {2004, 6, 30}},
         {{2002, 7, 1}, {2002, 7, 1}, {2002, 7, 1}, {2003, 6, 30}},
         {{2002, 7, 1}, {2010, 12, 31}, {2010, 7, 1}, {2011, 6, 30}},
-        // Before the anchor: the period in which the date lies, however far back.
+        // Before the anchor: the period just before the anchor, however far back.
         {{2002, 7, 1}, {2002, 6, 30}, {2001, 7, 1}, {2002, 6, 30}},
-        {{2002, 7, 1}, {2001, 1, 1}, {2000, 7, 1}, {2001, 6, 30}},
+        {{2002, 7, 1}, {2001, 1, 1}, {2001, 7, 1}, {2002, 6, 30}},
         {{2002, 1, 1}, {2002, 12, 31}, {2002, 1, 1}, {2002, 12, 31}},
         // 29 February stands on 28 February in common years.
         {{2004, 2, 29}, {2004, 3, 1}, {2004, 2, 29}, {2005, 2, 27}},

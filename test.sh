@@ -8,7 +8,9 @@ source scripts/common.sh
 source scripts/testdb.sh
 
 build=build
-cmake_opts=()
+# Line tables only: enough for the stack traces of failing tests and sanitizer reports, and
+# much quicker to build than full debug information.
+cmake_opts=(-DQUILLORY_DEBUG_INFO=lines)
 ctest_args=()
 for arg in "$@"; do
   case "$arg" in

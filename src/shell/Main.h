@@ -111,11 +111,6 @@ public:
     QMdiSubWindow* addMdiChild(QWidget* child);
     // A temporary page name: the temporary folder + "/Dialog_" + four hex digits + ".html".
     QString getDialogFileName() const;
-    void addFamilyMember(bool isSelf);
-    void addInsurancePolicy();
-    void addBenefitCategory();
-    void newBenefitsPeriod();
-    void manageOpenLetters() {}
 
     // The record windows of the tables (MainServices.cpp). Opens the window of a window
     // name (any letter case) or, when it is open, brings it to the record `id` (1 or

@@ -17,12 +17,6 @@
 
 namespace {
 
-template <class F>
-auto guarded(const char* operation, F&& body)
-{
-    return failure::guarded<EMainError>(0, operation, std::forward<F>(body));
-}
-
 [[noreturn]] void fail(const QString& message)
 {
     throw std::runtime_error(message.toStdString());
@@ -76,7 +70,7 @@ QDate periodStart(TDateTime date, TDateTime anchor)
 
 void TfrmMain::openDataEntryController(const QString& name, int id)
 {
-    guarded("openDataEntryController", [&] {
+    mainGuarded("openDataEntryController", [&] {
         const QString upper = name.toUpper();
         const TTableWindowRow* row = TTableWindows::find(upper);
         if (!row)
@@ -128,7 +122,7 @@ void TfrmMain::tableWindowCommand(const QString& itemName, const QString& window
 
 void TfrmMain::navigationHandler(TfrmBrowser* browser, const QString& link)
 {
-    guarded("navigationHandler", [&] {
+    mainGuarded("navigationHandler", [&] {
         if (link.startsWith(QLatin1String("http:"))) {
             if (browser)
                 browser->openLocation(link);
@@ -161,7 +155,7 @@ TLinkHandler TfrmMain::linkHandler()
 
 int TfrmMain::getFamilyMemberNameFormat()
 {
-    return guarded("getFamilyMemberNameFormat", [&] {
+    return mainGuarded("getFamilyMemberNameFormat", [&] {
         std::unique_ptr<TPersonSchema> own;
         TPersonSchema* people = tableSchema(QStringLiteral("Person"), own, dataController());
         // Person 1 is the placeholder of "no family member", not one of the family.
@@ -189,12 +183,12 @@ int TfrmMain::getFamilyMemberNameFormat()
 
 TDateTime TfrmMain::getBenefitsPeriodStartDate(TDateTime date, TDateTime anchor)
 {
-    return guarded("getBenefitsPeriodStartDate", [&] { return toDateTimeSerial(periodStart(date, anchor)); });
+    return mainGuarded("getBenefitsPeriodStartDate", [&] { return toDateTimeSerial(periodStart(date, anchor)); });
 }
 
 TDateTime TfrmMain::getBenefitsPeriodEndDate(TDateTime date, TDateTime anchor)
 {
-    return guarded("getBenefitsPeriodEndDate", [&] {
+    return mainGuarded("getBenefitsPeriodEndDate", [&] {
         const QDate start = periodStart(date, anchor);
         const QDate anchorDay = fromDateTimeSerial(anchor).date();
         const QDate end = anniversary(start.year() + 1, anchorDay).addDays(-1);
@@ -206,7 +200,7 @@ TDateTime TfrmMain::getBenefitsPeriodEndDate(TDateTime date, TDateTime anchor)
 
 bool TfrmMain::findHealthcareProviderAccount(THealthcareProviderAccountSchema& accounts, int personID, int providerID)
 {
-    return guarded("findHealthcareProviderAccount", [&] {
+    return mainGuarded("findHealthcareProviderAccount", [&] {
         for (bool more = accounts.first(); more && !accounts.eof(); more = accounts.next())
             if (accounts.getHealthcareProviderID() == providerID && accounts.getPersonID() == personID)
                 return true;
@@ -216,7 +210,7 @@ bool TfrmMain::findHealthcareProviderAccount(THealthcareProviderAccountSchema& a
 
 bool TfrmMain::findHealthcareProvider(THealthcareProviderSchema& providers, int accountID)
 {
-    return guarded("findHealthcareProvider", [&] {
+    return mainGuarded("findHealthcareProvider", [&] {
         TDataController* dc = providers.dataController() ? providers.dataController() : dataController();
         const QString select =
             QStringLiteral(
@@ -237,7 +231,7 @@ bool TfrmMain::findHealthcareProvider(THealthcareProviderSchema& providers, int 
 
 QString TfrmMain::getProviderAccountInList(int providerID)
 {
-    return guarded("getProviderAccountInList", [&] {
+    return mainGuarded("getProviderAccountInList", [&] {
         std::unique_ptr<THealthcareProviderAccountSchema> own;
         THealthcareProviderAccountSchema* accounts =
             tableSchema(QStringLiteral("HealthcareProviderAccount"), own, dataController());

@@ -596,6 +596,8 @@ void TDataEntryController::cancel(int argument)
         close();
         return;
     }
+    // The edits are given up: the editors show the record as it was loaded again.
+    refreshView();
     m_view->setDirty(false);
     m_view->setStatusDirty(false);
 }

@@ -108,9 +108,16 @@ void TDataEntryController::openDetailWindow(TDataEntryController* child, bool ed
 {
     TDetailInfo& detail = *m_details.front();
     std::unique_ptr<TSchema> schema = detail.schema->clone();
-    for (const auto& [masterField, detailField] : std::as_const(detail.links))
-        if (detailField >= 0)
-            schema->setPresetValue(detailField, m_schema->getFieldValue(masterField));
+    schema->reset();
+    for (const auto& [masterField, detailField] : std::as_const(detail.links)) {
+        if (detailField < 0)
+            continue;
+        const QString master = m_schema->getFieldValue(masterField);
+        schema->setPresetValue(detailField, master);
+        // The new row carries the link from the start.
+        if (!edit)
+            schema->setFieldValue(detailField, master);
+    }
     child->setModel(std::move(schema));
     // A detail window has no list side.
     child->setListSchema(nullptr);

@@ -217,7 +217,6 @@ void TDataEntryController::refreshListView(bool force)
 void TDataEntryController::applyUserFilters()
 {
     TSchema& schema = *m_listSchema;
-    TDataController* dc = schema.dataController();
     bool active = false;
     for (const auto& holder : m_filters) {
         TUserFilter& filter = *holder;
@@ -272,7 +271,7 @@ void TDataEntryController::applyUserFilters()
             };
             if (!fromText.isEmpty() && !toText.isEmpty()) {
                 setNumber(std::min(from, to));
-                schema.setSearchValue(f, dc->QDbl(std::max(from, to)));
+                schema.setSearchValue(f, QString::number(std::max(from, to), 'g', 17));
                 schema.setSearchOperator(f, soBetween);
             } else if (!fromText.isEmpty()) {
                 setNumber(from);
@@ -295,7 +294,7 @@ void TDataEntryController::applyUserFilters()
             }
             if (hasFrom && hasTo) {
                 schema.setFieldValueDateTime(f, std::min(from, to));
-                schema.setSearchValue(f, dc->QDate(std::max(from, to)));
+                schema.setSearchValue(f, QString::number(std::max(from, to), 'g', 17));
                 schema.setSearchOperator(f, soBetween);
             } else if (hasFrom) {
                 schema.setFieldValueDateTime(f, from);

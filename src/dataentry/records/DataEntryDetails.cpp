@@ -54,6 +54,8 @@ void TDataEntryController::initDetailView()
         list->setColCount(std::max(1, static_cast<int>(detail.displayColumns.size())));
         for (int c = 0; c < detail.displayColumns.size(); ++c)
             list->setColumnHeading(c, detail.schema->getFieldName(detail.displayColumns[c].first));
+        list->setTrackAutoSize(true);
+        list->defaultColumnWidths();
         refreshDetailView();
     });
 }

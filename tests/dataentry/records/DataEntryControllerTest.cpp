@@ -394,10 +394,11 @@ TEST_P(DataEntryControllerTest, UserFiltersNarrowTheList)
     const auto shown = [&] { return listColumn(v->list(), 1); };
 
     // A text filter: contains, begins with, is before / after (the text itself included).
+    // The list reloads when the filter timer fires after the typing.
     text.operatorBox->setCurrentIndex(1);
-    text.text->setText(QStringLiteral("ANKLE"));
+    QTest::keyClicks(text.text, QStringLiteral("ANKLE"));
     EXPECT_TRUE(v->filterTimer()->isActive());
-    send(c, vcFiltersChanged);
+    QTRY_COMPARE_WITH_TIMEOUT(v->list()->itemCount(), 1, 3000);
     EXPECT_EQ(shown(), QStringList{QStringLiteral("Sprained ankle")});
     EXPECT_EQ(status(c, spItems), QStringLiteral("3 Items"));
     EXPECT_EQ(status(c, spShown), QStringLiteral("1 Shown"));

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QMdiSubWindow>
 
 #include "data/LookupSchema.h"
 #include "data/RecordLockManager.h"
@@ -119,7 +120,7 @@ void TDataEntryController::createView(const QString& name)
     // A window closed without its controller takes the controller with it.
     connect(m_view, &QObject::destroyed, this, [this] { deleteLater(); });
     if (TfrmMain* main = TfrmMain::instance())
-        main->addMdiChild(m_view);
+        m_frame = main->addMdiChild(m_view);
 }
 
 TDataEntryController::~TDataEntryController()
@@ -250,6 +251,8 @@ void TDataEntryController::buildView()
         v.setDirty(false);
         setMode(mdNew);
         v.show();
+        if (m_frame)
+            m_frame->show();
     } catch (const TVantrellException& e) {
         e.show();
     }
@@ -424,6 +427,8 @@ void TDataEntryController::close()
 {
     guard(2031, "close", [&] {
         releaseLock();
+        if (m_menuItem)
+            m_menuItem->setChecked(false);
         if (m_parent) {
             int result = -1;
             m_parent->viewListener(vcCloseToParent, -1, result, this, QString());

@@ -223,6 +223,8 @@ private:
     std::unique_ptr<TSchema> m_schema;
     std::unique_ptr<TSchema> m_listSchema;
     QPointer<TfrmDataEntryView> m_view;
+    // The main window's frame around the window, when there is a main window.
+    QPointer<QWidget> m_frame;
     int m_mode = mdNew;
     int m_readOnlyField = -1;
     bool m_recordReadOnly = false;

@@ -207,8 +207,19 @@ TEST_P(DataEntryControllerTest, OpensOnTheListAndNavigatesUnderLocks)
     EXPECT_TRUE(c->gotoRecord(2));
     EXPECT_EQ(c->view()->list()->getCurrentItemData(), 2);
     quillory::test::saveScreen(v, QStringLiteral("DataEntryController_Cases"));
-    v->close();
+    // Closing with unsaved edits asks first: Cancel keeps the window, No closes it.
+    type(c, TCasesSchema::fBriefDescription, QStringLiteral("Left arm"));
+    messageBox().answer(mrCancel);
+    EXPECT_FALSE(v->close());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(opened.last());
+    EXPECT_TRUE(menuItem.isChecked());
+    EXPECT_EQ(lockRows(), 1);
+    messageBox().answer(mrNo);
+    EXPECT_TRUE(v->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(opened.last());
+    EXPECT_EQ(caseText(2, QStringLiteral("BriefDescription")), QString());
     EXPECT_FALSE(menuItem.isChecked());
     EXPECT_EQ(lockRows(), 0);
 }

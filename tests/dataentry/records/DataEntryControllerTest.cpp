@@ -9,6 +9,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
@@ -24,6 +26,7 @@
 #include "schemas/household/CasesSchema.h"
 #include "schemas/lists/PaymentTypeListSchema.h"
 #include "schemas/providers/MedicalBillSchema.h"
+#include "shell/Main.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TestHelpers.h"
 #include "support/WidgetPictures.h"
@@ -597,6 +600,24 @@ TEST_P(DataEntryControllerTest, RecordPageAndXMLEncodeHostileTexts)
     EXPECT_TRUE(xml.contains(QStringLiteral("<Description>&lt;script&gt;")));
     send(c, vcEmitXML);
     EXPECT_EQ(QApplication::clipboard()->text(), xml);
+}
+
+TEST_P(DataEntryControllerTest, TheWindowGoesIntoTheMainWindowsArea)
+{
+    auto main = std::make_unique<TfrmMain>();
+    TDataEntryController* c = openCases();
+    const QList<QMdiSubWindow*> frames = main->mdiArea()->subWindowList();
+    ASSERT_EQ(frames.size(), 1);
+    EXPECT_EQ(frames.first()->widget(), c->view());
+    EXPECT_TRUE(frames.first()->isVisibleTo(main.get()));
+    ASSERT_TRUE(c->gotoRecord(3));
+    // Closing the frame closes the window and its controller, which lets the record go.
+    frames.first()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(opened.last());
+    EXPECT_EQ(lockRows(), 0);
+    EXPECT_FALSE(menuItem.isChecked());
+    main.reset();
 }
 
 QUILLORY_INSTANTIATE_SCHEMA_ENGINES(DataEntryControllerTest);

@@ -353,6 +353,10 @@ TEST_P(DataEntryControllerTest, AReadOnlyListRowLoadsForViewingOnly)
     c->setCaption(QStringLiteral("Payment Types"));
     c->setWindowMenuItem(nullptr);
     EXPECT_EQ(c->readOnlyField(), TPaymentTypeListSchema::fReadOnly);
+    // Without declared columns the list shows Identifier and Description.
+    EXPECT_EQ(c->listColumns(), (QList<QPair<int, int>>{{0, 1}, {1, 1}}));
+    EXPECT_EQ(c->view()->list()->getColCount(), 2);
+    EXPECT_EQ(c->view()->list()->itemCount(), count(QStringLiteral("SELECT COUNT(*) FROM PaymentTypeList")));
     ASSERT_TRUE(c->gotoRecord(6));
     EXPECT_TRUE(c->isRecordReadOnly());
     EXPECT_EQ(status(c, spStatus), QStringLiteral("View Record (R/O)"));

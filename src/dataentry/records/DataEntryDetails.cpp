@@ -1,0 +1,191 @@
+// The detail list of a master record window: the detail table's rows of the shown
+// master, and the detail windows that add, edit and delete them.
+#include "data/LookupSchema.h"
+#include "data/RecordLockManager.h"
+#include "data/Schema.h"
+#include "dataentry/records/DataEntryController.h"
+#include "dataentry/records/DataEntryView.h"
+#include "foundation/MessageDlg.h"
+#include "ui/controls/GridListBox.h"
+
+void TDataEntryController::addDetailTable(const QString& tableName)
+{
+    guard(2007, "addDetailTable", [&] {
+        auto detail = std::make_unique<TDetailInfo>();
+        detail->tableName = tableName;
+        detail->schema = schemaByName(tableName, dataController());
+        const QString master = tableName.isEmpty() || !m_schema ? QString() : m_schema->getTableName();
+        int link = -1;
+        for (int f = 0; f < detail->schema->getFieldCount(); ++f) {
+            if (detail->schema->getForeignKeyTable(f) == master) {
+                link = f;
+                break;
+            }
+        }
+        detail->links.append({0, link});
+        const QString second = detail->schema->getSecondaryName();
+        m_view->setDetailTableName(0, second.isEmpty() ? detail->schema->getTableName() : second);
+        m_details.push_back(std::move(detail));
+    });
+}
+
+void TDataEntryController::addDetailDisplayColumn(int detailField)
+{
+    guard(2015, "addDetailDisplayColumn", [&] {
+        if (m_details.empty())
+            throw EDataEntryControllerError(QStringLiteral("addDetailDisplayColumn - must define Detail Schema first!"),
+                                            2014);
+        TDetailInfo& detail = *m_details.front();
+        if (detail.displayColumns.size() >= maxDetailColumns)
+            throw EDataEntryControllerError(QStringLiteral("addDetailDisplayColumn - too many columns"), 2015);
+        const QString foreign = detail.schema->getForeignKeyTable(detailField);
+        detail.displayColumns.append({detailField, foreign.isEmpty() ? nullptr : lookups().getTable(foreign)});
+    });
+}
+
+void TDataEntryController::initDetailView()
+{
+    guard(2017, "initDetailView", [&] {
+        if (m_details.empty())
+            return;
+        TDetailInfo& detail = *m_details.front();
+        m_view->initDetailsPanel();
+        TGridListBox* list = m_view->listDetails();
+        list->setColCount(std::max(1, static_cast<int>(detail.displayColumns.size())));
+        for (int c = 0; c < detail.displayColumns.size(); ++c)
+            list->setColumnHeading(c, detail.schema->getFieldName(detail.displayColumns[c].first));
+        list->setTrackAutoSize(true);
+        list->defaultColumnWidths();
+        refreshDetailView();
+    });
+}
+
+void TDataEntryController::refreshDetailView()
+{
+    guard(2018, "refreshDetailView", [&] {
+        if (m_details.empty())
+            return;
+        TDetailInfo& detail = *m_details.front();
+        m_view->setButtonEnabled(TDataEntryButton::AddDetail, true);
+        m_view->setButtonEnabled(TDataEntryButton::EditDetail, false);
+        m_view->setButtonEnabled(TDataEntryButton::DeleteDetail, false);
+        detail.schema->reset();
+        bool read = true;
+        for (const auto& [masterField, detailField] : std::as_const(detail.links)) {
+            const int value = m_schema->getFieldIntegerValue(masterField);
+            // A new master has no rows; a detail table without a link field shows none.
+            if (value <= 0 || detailField < 0)
+                read = false;
+            else
+                detail.schema->setFieldValue(detailField, value);
+        }
+        TGridListBox* list = m_view->listDetails();
+        list->clear();
+        int rows = 0;
+        if (read) {
+            detail.schema->restore();
+            QStringList values;
+            for (bool more = detail.schema->first(); more && !detail.schema->eof(); more = detail.schema->next()) {
+                detail.schema->getRecordValues(values);
+                QStringList texts;
+                for (const auto& [field, lookup] : std::as_const(detail.displayColumns))
+                    texts.append(lookup ? lookup->getDescriptionOf(values.value(field).toInt()) : values.value(field));
+                list->add(texts, values.value(0).toInt());
+                ++rows;
+            }
+        }
+        list->loaded();
+        m_view->setDetailRecordCount(0, rows);
+        m_view->refreshDetailCaption(0);
+    });
+}
+
+void TDataEntryController::adoptDetailWindow(TDataEntryController* child)
+{
+    child->m_parent = this;
+    m_children.append(QPointer<TDataEntryController>(child));
+}
+
+void TDataEntryController::openDetailWindow(TDataEntryController* child, bool edit, int id)
+{
+    TDetailInfo& detail = *m_details.front();
+    std::unique_ptr<TSchema> schema = detail.schema->clone();
+    schema->reset();
+    for (const auto& [masterField, detailField] : std::as_const(detail.links)) {
+        if (detailField < 0)
+            continue;
+        const QString master = m_schema->getFieldValue(masterField);
+        schema->setPresetValue(detailField, master);
+        // The new row carries the link from the start.
+        if (!edit)
+            schema->setFieldValue(detailField, master);
+    }
+    child->setModel(std::move(schema));
+    // A detail window has no list side.
+    child->setListSchema(nullptr);
+    if (!edit)
+        child->calculateDefaultsEvent();
+    child->setCaption((edit ? QStringLiteral("Edit ") : QStringLiteral("Add ")) + detail.tableName);
+    adoptDetailWindow(child);
+    child->buildView();
+    if (!edit) {
+        child->refreshView();
+        child->m_view->setDirty(false);
+        child->setMode(mdAddDetail);
+    } else if (child->restoreFromSchema(id)) {
+        child->setMode(mdEditDetail);
+    }
+}
+
+void TDataEntryController::addDetailRecordEvent(TDetailInfo& detail)
+{
+    guard(2001, "addDetailRecordEvent", [&] {
+        TDataEntryController* child = controllerByName(detail.tableName, dataController());
+        openDetailWindow(child, false, -1);
+    });
+}
+
+void TDataEntryController::editDetailRecord()
+{
+    guard(2001, "editDetailRecord", [&] {
+        if (m_details.empty())
+            return;
+        TGridListBox* list = m_view->listDetails();
+        if (!list->getHasSelection() || list->getCurrentItemData() <= 0)
+            return;
+        TDataEntryController* child = controllerByName(m_details.front()->tableName, dataController());
+        openDetailWindow(child, true, list->getCurrentItemData());
+    });
+}
+
+void TDataEntryController::deleteDetailRecord()
+{
+    guard(2018, "deleteDetailRecord", [&] {
+        if (m_details.empty())
+            return;
+        TGridListBox* list = m_view->listDetails();
+        const int id = list->getHasSelection() ? list->getCurrentItemData() : -1;
+        if (id <= 0)
+            return;
+        if (TfrmMessageDlg::showMessage(QStringLiteral("Are you sure you want to delete this item?"), mkConfirmation,
+                                        mbYes | mbNo, 0) != mrYes)
+            return;
+        TSchema& schema = *m_details.front()->schema;
+        const QString table = schema.getTableName();
+        // A row that somebody has open for editing is not deleted under them.
+        TRecordLockManager& lockManager = locks();
+        if (!lockManager.lockRecord(table, id)) {
+            TfrmMessageDlg::showMessageWithCaption(
+                QStringLiteral("Record Lock Conflict"),
+                QStringLiteral("The record that you are trying to delete is locked by another user, ") +
+                    lockManager.holderName() + QStringLiteral("."),
+                mkWarning, mbOK, 0);
+            return;
+        }
+        schema.reset();
+        schema.setFieldValue(0, id);
+        schema.deleteRecords();
+        lockManager.unlockRecord(table, id);
+        refreshDetailView();
+    });
+}

@@ -1,0 +1,629 @@
+// The record controller on real household tables, on SQLite and PostgreSQL: the record
+// list and navigation, adding, saving, leaving and deleting records with the questions
+// scripted, record locks held by another program, a failing store, the user filters,
+// the detail list with its detail windows, the record page and the XML copy.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+#include "data/LookupSchema.h"
+#include "data/RecordLockManager.h"
+#include "dataentry/records/DataEntryController.h"
+#include "dataentry/records/DataEntryView.h"
+#include "foundation/Toolbox.h"
+#include "schemas/SchemaDatabase.h"
+#include "schemas/household/CasesSchema.h"
+#include "schemas/lists/PaymentTypeListSchema.h"
+#include "schemas/providers/MedicalBillSchema.h"
+#include "shell/Main.h"
+#include "support/ScriptedMessageBox.h"
+#include "support/TestHelpers.h"
+#include "support/WidgetPictures.h"
+#include "ui/controls/DateTimeEdit.h"
+#include "ui/controls/GridComboBox.h"
+#include "ui/controls/GridListBox.h"
+#include "ui/controls/LiteEdit.h"
+#include "ui/controls/LiteSpeedButton.h"
+#include "ui/controls/LiteStatusBar.h"
+#include "ui/controls/RealEdit.h"
+#include "ui/web/Browser.h"
+
+namespace {
+
+using quillory::test::messageBox;
+using B = TDataEntryButton;
+
+class DataEntryControllerTest : public quillory::test::SchemaDatabaseTest {
+protected:
+    void SetUp() override
+    {
+        SchemaDatabaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        lookups = std::make_unique<TLookupSchemaCollection>(dc.get());
+        locks = std::make_unique<TRecordLockManager>(dc.get());
+        locks->login(QStringLiteral("alice"), QStringLiteral("pc1"));
+        TDataEntryController::setServices({lookups.get(), locks.get()});
+        ASSERT_TRUE(
+            exec(QStringLiteral("INSERT INTO Person (Identifier, Description, LastName, FirstName) VALUES "
+                                "(2, 'Doe, Jane', 'Doe', 'Jane')")));
+        addCase(2, QStringLiteral("Broken arm"), QStringLiteral("2024-01-05"), true);
+        addCase(3, QStringLiteral("Flu"), QStringLiteral("2024-03-10"), false);
+        addCase(4, QStringLiteral("Sprained ankle"), QStringLiteral("2024-06-20"), true);
+    }
+
+    void TearDown() override
+    {
+        for (const QPointer<TDataEntryController>& c : std::as_const(opened))
+            delete c.data();
+        opened.clear();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        TDataEntryController::setServices({});
+        TfrmBrowser::setHost({});
+        other.reset();
+        otherDc.reset();
+        locks.reset();
+        lookups.reset();
+        SchemaDatabaseTest::TearDown();
+    }
+
+    bool exec(const QString& sql) { return db->exec(sql); }
+    QString flag(bool value) const
+    {
+        return quillory::test::isPostgres(engine()) ? (value ? QStringLiteral("true") : QStringLiteral("false"))
+                                                    : (value ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+    void addCase(int id, const QString& description, const QString& start, bool open)
+    {
+        ASSERT_TRUE(exec(QStringLiteral("INSERT INTO Cases (Identifier, Description, PersonID, StartDate, IsOpen) "
+                                        "VALUES (%1, '%2', 2, '%3 00:00:00', %4)")
+                             .arg(id)
+                             .arg(description, start, flag(open))));
+    }
+    int count(const QString& sql) { return db->value(sql).toInt(); }
+    int lockRows() { return count(QStringLiteral("SELECT COUNT(*) FROM RLMRecords")); }
+
+    // A Cases window as the per-table controller makes it.
+    TDataEntryController* openCases(bool filters = false)
+    {
+        auto* c = new TDataEntryController(std::make_unique<TCasesSchema>(dc.get()));
+        c->setListSchema(std::make_unique<TCasesSchema>(dc.get()));
+        if (filters) {
+            c->addUserFilter(TCasesSchema::fDescription);
+            c->addUserFilter(TCasesSchema::fIdentifier);
+            c->addUserFilter(TCasesSchema::fIsOpen);
+            c->addUserFilter(TCasesSchema::fStartDate);
+            c->addUserFilter(TCasesSchema::fPersonID);
+        }
+        c->addListField(TCasesSchema::fIdentifier);
+        c->addListField(TCasesSchema::fDescription);
+        c->setCaption(QStringLiteral("Cases"));
+        c->setWindowMenuItem(&menuItem);
+        opened.append(c);
+        return c;
+    }
+
+    static void send(TDataEntryController* c, TViewCommand command, int argument = -1, const QString& text = {})
+    {
+        int result = -1;
+        try {
+            c->viewListener(command, argument, result, nullptr, text);
+        } catch (const TVantrellException& e) {
+            ADD_FAILURE() << "command " << int(command) << ": " << e.getTrace().toStdString();
+        }
+    }
+    static QString status(TDataEntryController* c, int panel) { return c->view()->statusBar()->getPanelText(panel); }
+    static TDisplayField* field(TDataEntryController* c, int index) { return c->view()->fields().getField(index); }
+    // Types into a field's text editor as the user does.
+    static void type(TDataEntryController* c, int index, const QString& text)
+    {
+        TLiteEdit* edit = field(c, index)->textEdit();
+        // Entering the field, as the user's click does (the offscreen windows are not
+        // always the active one).
+        QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(edit, &leave);
+        QFocusEvent enter(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(edit, &enter);
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+    static QStringList listColumn(TGridListBox* list, int column)
+    {
+        QStringList texts;
+        for (int row = 0; row < list->itemCount(); ++row)
+            texts.append(list->getTextAt(column, row + list->getFixedRows()));
+        texts.sort();
+        return texts;
+    }
+    QString caseText(int id, const QString& column)
+    {
+        return db->value(QStringLiteral("SELECT %1 FROM Cases WHERE Identifier = %2").arg(column).arg(id)).toString();
+    }
+
+    QAction menuItem{QStringLiteral("Cases")};
+    std::unique_ptr<TLookupSchemaCollection> lookups;
+    std::unique_ptr<TRecordLockManager> locks;
+    std::unique_ptr<TDataController> otherDc;
+    std::unique_ptr<TRecordLockManager> other;
+    QList<QPointer<TDataEntryController>> opened;
+};
+
+TEST_P(DataEntryControllerTest, OpensOnTheListAndNavigatesUnderLocks)
+{
+    TDataEntryController* c = openCases();
+    TfrmDataEntryView* v = c->view();
+    EXPECT_TRUE(menuItem.isChecked());
+    EXPECT_EQ(v->windowTitle(), QStringLiteral("Cases"));
+    EXPECT_EQ(v->objectName(), QStringLiteral("CasesDataEntryView"));
+    EXPECT_EQ(c->mode(), TDataEntryController::mdNew);
+    EXPECT_EQ(v->list()->itemCount(), 3);
+    EXPECT_EQ(listColumn(v->list(), 1),
+              (QStringList{QStringLiteral("Broken arm"), QStringLiteral("Flu"), QStringLiteral("Sprained ankle")}));
+    EXPECT_EQ(status(c, spItems), QStringLiteral("3 Items"));
+    EXPECT_EQ(status(c, spShown), QStringLiteral("3 Shown"));
+    EXPECT_EQ(status(c, spStatus), QStringLiteral("Add Record"));
+    EXPECT_FALSE(v->button(B::Delete)->isEnabled());
+
+    // First, next, last and prior load each record and move the one lock along.
+    QTest::mouseClick(v->button(B::First), Qt::LeftButton);
+    EXPECT_EQ(c->lockedRecord(), 2);
+    EXPECT_EQ(field(c, TCasesSchema::fDescription)->asString(), QStringLiteral("Broken arm"));
+    EXPECT_EQ(status(c, spIdentifier), QStringLiteral("ID: 2"));
+    EXPECT_EQ(status(c, spStatus), QStringLiteral("Edit Record"));
+    EXPECT_FALSE(v->button(B::First)->isEnabled());
+    EXPECT_TRUE(v->button(B::Delete)->isEnabled());
+    EXPECT_EQ(lockRows(), 1);
+    send(c, vcNextRecord);
+    EXPECT_EQ(c->lockedRecord(), 3);
+    send(c, vcLastRecord);
+    EXPECT_EQ(c->lockedRecord(), 4);
+    EXPECT_FALSE(v->button(B::Next)->isEnabled());
+    send(c, vcPriorRecord);
+    EXPECT_EQ(c->lockedRecord(), 3);
+    EXPECT_EQ(lockRows(), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT Recnum FROM RLMRecords")), 3);
+
+    // Go to an ID: a listed one, a missing one, the cancelled dialog.
+    send(c, vcGotoID, 4);
+    EXPECT_EQ(c->lockedRecord(), 4);
+    EXPECT_EQ(field(c, TCasesSchema::fDescription)->asString(), QStringLiteral("Sprained ankle"));
+    messageBox().answer(mrOk);
+    send(c, vcGotoID, 99);
+    ASSERT_EQ(messageBox().requests().size(), 1);
+    EXPECT_EQ(messageBox().requests().last().text, QStringLiteral("No such ID Number."));
+    EXPECT_EQ(c->lockedRecord(), 4);
+    send(c, vcGotoID, 0);
+    EXPECT_EQ(c->lockedRecord(), 4);
+
+    // The main window's request, and closing: the lock goes and the menu item clears.
+    EXPECT_TRUE(c->gotoRecord(2));
+    EXPECT_EQ(c->view()->list()->getCurrentItemData(), 2);
+    quillory::test::saveScreen(v, QStringLiteral("DataEntryController_Cases"));
+    // Closing with unsaved edits asks first: Cancel keeps the window, No closes it.
+    type(c, TCasesSchema::fBriefDescription, QStringLiteral("Left arm"));
+    messageBox().answer(mrCancel);
+    EXPECT_FALSE(v->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(opened.last());
+    EXPECT_TRUE(menuItem.isChecked());
+    EXPECT_EQ(lockRows(), 1);
+    messageBox().answer(mrNo);
+    EXPECT_TRUE(v->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(opened.last());
+    EXPECT_EQ(caseText(2, QStringLiteral("BriefDescription")), QString());
+    EXPECT_FALSE(menuItem.isChecked());
+    EXPECT_EQ(lockRows(), 0);
+}
+
+TEST_P(DataEntryControllerTest, AddSaveLeaveAndDeleteRecords)
+{
+    TDataEntryController* c = openCases();
+    TDataEntryController* second = openCases();
+    TfrmDataEntryView* v = c->view();
+    EXPECT_NE(second->view()->objectName(), v->objectName());
+
+    // A new record: typing marks the window, saving inserts it, empties the editors and
+    // the other window's list follows.
+    type(c, TCasesSchema::fDescription, QStringLiteral("Dental checkup"));
+    EXPECT_TRUE(v->isDirty());
+    EXPECT_EQ(status(c, spEdited), QStringLiteral("EDITED"));
+    QTest::mouseClick(v->button(B::Save), Qt::LeftButton);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Cases WHERE Description = 'Dental checkup'")), 1);
+    EXPECT_FALSE(v->isDirty());
+    EXPECT_TRUE(field(c, TCasesSchema::fDescription)->asString().isEmpty());
+    EXPECT_EQ(v->list()->itemCount(), 4);
+    EXPECT_EQ(second->view()->list()->itemCount(), 4);
+
+    // Leaving an edited record: Cancel keeps it and its lock, No discards and releases,
+    // Yes saves and moves on.
+    send(c, vcGotoID, 2);
+    type(c, TCasesSchema::fDescription, QStringLiteral("Broken wrist"));
+    messageBox().answer(mrCancel);
+    send(c, vcNextRecord, 0);
+    EXPECT_EQ(c->lockedRecord(), 2);
+    EXPECT_EQ(field(c, TCasesSchema::fDescription)->asString(), QStringLiteral("Broken wrist"));
+    messageBox().answer(mrNo);
+    send(c, vcGotoID, 3);
+    EXPECT_EQ(c->lockedRecord(), 3);
+    EXPECT_EQ(caseText(2, QStringLiteral("Description")), QStringLiteral("Broken arm"));
+    type(c, TCasesSchema::fDescription, QStringLiteral("Influenza"));
+    messageBox().answer(mrYes);
+    send(c, vcGotoID, 4);
+    EXPECT_EQ(caseText(3, QStringLiteral("Description")), QStringLiteral("Influenza"));
+    EXPECT_EQ(c->lockedRecord(), 4);
+    EXPECT_EQ(lockRows(), 1);
+    EXPECT_EQ(messageBox().requests().size(), 3);
+    EXPECT_EQ(messageBox().requests().first().text, QStringLiteral("You have unsaved edits. Save them first?"));
+
+    // With the save warnings suppressed, leaving saves without asking.
+    send(c, vcSuppressSaveWarnings, 1);
+    type(c, TCasesSchema::fDescription, QStringLiteral("Twisted ankle"));
+    send(c, vcAdd, 0);
+    EXPECT_EQ(caseText(4, QStringLiteral("Description")), QStringLiteral("Twisted ankle"));
+    EXPECT_EQ(c->mode(), TDataEntryController::mdNew);
+    EXPECT_EQ(lockRows(), 0);
+
+    // Cancel asks before it gives the edits up, then shows the record as stored.
+    send(c, vcSuppressSaveWarnings, 2);
+    send(c, vcGotoID, 4);
+    type(c, TCasesSchema::fDescription, QStringLiteral("x"));
+    messageBox().answer(mrCancel);
+    send(c, vcCancel, 0);
+    EXPECT_TRUE(v->isDirty());
+    messageBox().answer(mrNo);
+    send(c, vcCancel, 0);
+    EXPECT_FALSE(v->isDirty());
+    EXPECT_EQ(status(c, spEdited), QString());
+    EXPECT_EQ(field(c, TCasesSchema::fDescription)->asString(), QStringLiteral("Twisted ankle"));
+
+    // Delete: No keeps the row; Yes removes it, its lock, and leaves an empty new record.
+    messageBox().answer(mrNo);
+    QTest::mouseClick(v->button(B::Delete), Qt::LeftButton);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Cases WHERE Identifier = 4")), 1);
+    messageBox().answer(mrYes);
+    send(c, vcDelete);
+    EXPECT_EQ(messageBox().requests().last().text,
+              QStringLiteral("Are you sure you want to delete the current record?"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Cases WHERE Identifier = 4")), 0);
+    EXPECT_EQ(lockRows(), 0);
+    EXPECT_EQ(c->mode(), TDataEntryController::mdNew);
+    EXPECT_EQ(v->list()->itemCount(), 3);
+    EXPECT_EQ(second->view()->list()->itemCount(), 3);
+    EXPECT_TRUE(field(c, TCasesSchema::fDescription)->asString().isEmpty());
+}
+
+TEST_P(DataEntryControllerTest, ARecordHeldElsewhereIsRefusedWithItsHolder)
+{
+    otherDc = openController();
+    other = std::make_unique<TRecordLockManager>(otherDc.get());
+    other->login(QStringLiteral("bob"), QStringLiteral("pc2"));
+    ASSERT_TRUE(other->lockRecord(QStringLiteral("Cases"), 3));
+
+    TDataEntryController* c = openCases();
+    send(c, vcGotoID, 2);
+    type(c, TCasesSchema::fDescription, QStringLiteral("Discarded"));
+    messageBox().answer(mrNo);
+    messageBox().answer(mrOk);
+    send(c, vcGotoID, 3);
+    ASSERT_EQ(messageBox().requests().size(), 2);
+    const TMessageRequest& warning = messageBox().requests().last();
+    EXPECT_EQ(warning.caption, QStringLiteral("Record Lock Conflict"));
+    EXPECT_TRUE(warning.text.contains(QStringLiteral("locked by another user, bob.")));
+    // The record shown before stays shown, still locked by this window, its discarded
+    // edits gone.
+    EXPECT_EQ(c->lockedRecord(), 2);
+    EXPECT_EQ(field(c, TCasesSchema::fDescription)->asString(), QStringLiteral("Broken arm"));
+    EXPECT_FALSE(c->view()->isDirty());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM RLMRecords WHERE Recnum = 2")), 1);
+    // A second window of this program is refused the record this one holds, and its
+    // release does not free this window's lock.
+    TDataEntryController* second = openCases();
+    messageBox().answer(mrOk);
+    EXPECT_FALSE(second->gotoRecord(2));
+    delete second;
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM RLMRecords WHERE Recnum = 2")), 1);
+    // Bob's lock survives this window's comings and goings.
+    delete c;
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM RLMRecords WHERE Recnum = 3")), 1);
+
+    // Without record locks every record loads and no lock row is written.
+    locks->setMode(lmSingleUserUnchecked);
+    TDataEntryController* free = openCases();
+    EXPECT_TRUE(free->gotoRecord(4));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM RLMRecords WHERE Recnum = 4")), 0);
+}
+
+TEST_P(DataEntryControllerTest, AReadOnlyListRowLoadsForViewingOnly)
+{
+    auto* c = new TDataEntryController(std::make_unique<TPaymentTypeListSchema>(dc.get()));
+    opened.append(c);
+    c->setListSchema(std::make_unique<TPaymentTypeListSchema>(dc.get()));
+    c->setCaption(QStringLiteral("Payment Types"));
+    c->setWindowMenuItem(nullptr);
+    EXPECT_EQ(c->readOnlyField(), TPaymentTypeListSchema::fReadOnly);
+    // Without declared columns the list shows Identifier and Description.
+    EXPECT_EQ(c->listColumns(), (QList<QPair<int, int>>{{0, 1}, {1, 1}}));
+    EXPECT_EQ(c->view()->list()->getColCount(), 2);
+    EXPECT_EQ(c->view()->list()->itemCount(), count(QStringLiteral("SELECT COUNT(*) FROM PaymentTypeList")));
+    ASSERT_TRUE(c->gotoRecord(6));
+    EXPECT_TRUE(c->isRecordReadOnly());
+    EXPECT_EQ(status(c, spStatus), QStringLiteral("View Record (R/O)"));
+    EXPECT_FALSE(c->view()->button(B::Save)->isEnabled());
+    EXPECT_FALSE(c->view()->button(B::Delete)->isEnabled());
+    EXPECT_TRUE(field(c, TPaymentTypeListSchema::fDescription)->textEdit()->isReadOnly());
+    ASSERT_TRUE(c->gotoRecord(5));
+    EXPECT_FALSE(c->isRecordReadOnly());
+    EXPECT_TRUE(c->view()->button(B::Save)->isEnabled());
+    // A table without a READONLY column never shows records read-only.
+    TDataEntryController* cases = openCases();
+    EXPECT_EQ(cases->readOnlyField(), -1);
+}
+
+TEST_P(DataEntryControllerTest, AFailingStoreKeepsTheEditsTheMarksAndTheLock)
+{
+    TDataEntryController* c = openCases();
+    TDataEntryController* second = openCases();
+    send(c, vcGotoID, 2);
+    ASSERT_TRUE(exec(QStringLiteral("ALTER TABLE Cases DROP COLUMN Plan")));
+    type(c, TCasesSchema::fDescription, QStringLiteral("Broken wrist"));
+    messageBox().answer(mrCancel);  // the database error
+    send(c, vcSave, 0);
+    ASSERT_EQ(messageBox().requests().size(), 1);
+    EXPECT_EQ(caseText(2, QStringLiteral("Description")), QStringLiteral("Broken arm"));
+    EXPECT_EQ(field(c, TCasesSchema::fDescription)->asString(), QStringLiteral("Broken wrist"));
+    EXPECT_TRUE(c->view()->isDirty());
+    EXPECT_EQ(c->lockedRecord(), 2);
+    EXPECT_EQ(c->mode(), TDataEntryController::mdLoaded);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM RLMRecords WHERE Recnum = 2")), 1);
+    EXPECT_EQ(second->view()->list()->itemCount(), 3);
+
+    // Leaving with Yes while the store still fails stays on the record.
+    messageBox().answer(mrYes);
+    messageBox().answer(mrCancel);
+    send(c, vcNextRecord, 0);
+    EXPECT_EQ(c->lockedRecord(), 2);
+    EXPECT_EQ(field(c, TCasesSchema::fDescription)->asString(), QStringLiteral("Broken wrist"));
+}
+
+TEST_P(DataEntryControllerTest, UserFiltersNarrowTheList)
+{
+    TDataEntryController* c = openCases(true);
+    TfrmDataEntryView* v = c->view();
+    ASSERT_EQ(c->userFilterCount(), 5);
+    TUserFilter& text = c->userFilter(0);
+    TUserFilter& number = c->userFilter(1);
+    TUserFilter& open = c->userFilter(2);
+    TUserFilter& date = c->userFilter(3);
+    TUserFilter& person = c->userFilter(4);
+    ASSERT_TRUE(text.operatorBox && text.text && number.from && number.to && open.yes && date.fromDate &&
+                person.lookup);
+    const auto shown = [&] { return listColumn(v->list(), 1); };
+
+    // A text filter: contains, begins with, is before / after (the text itself included).
+    // The list reloads when the filter timer fires after the typing.
+    text.operatorBox->setCurrentIndex(1);
+    QTest::keyClicks(text.text, QStringLiteral("ANKLE"));
+    EXPECT_TRUE(v->filterTimer()->isActive());
+    QTRY_COMPARE_WITH_TIMEOUT(v->list()->itemCount(), 1, 3000);
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("Sprained ankle")});
+    EXPECT_EQ(status(c, spItems), QStringLiteral("3 Items"));
+    EXPECT_EQ(status(c, spShown), QStringLiteral("1 Shown"));
+    text.operatorBox->setCurrentIndex(3);
+    text.text->setText(QStringLiteral("Flu"));
+    send(c, vcFiltersChanged);
+    EXPECT_EQ(shown(), (QStringList{QStringLiteral("Broken arm"), QStringLiteral("Flu")}));
+    text.operatorBox->setCurrentIndex(4);
+    send(c, vcFiltersChanged);
+    EXPECT_EQ(shown(), (QStringList{QStringLiteral("Flu"), QStringLiteral("Sprained ankle")}));
+    text.operatorBox->setCurrentIndex(5);  // a pattern
+    text.text->setText(QStringLiteral("^(flu|broken)"));
+    send(c, vcFiltersChanged);
+    EXPECT_EQ(shown(), (QStringList{QStringLiteral("Broken arm"), QStringLiteral("Flu")}));
+    text.operatorBox->setCurrentIndex(-1);
+    text.text->clear();
+    send(c, vcFiltersChanged);
+    EXPECT_EQ(shown().size(), 3);
+
+    // Numbers: a reversed range, only a lower, only an upper bound.
+    struct NumberCase {
+        QString from, to;
+        QStringList ids;
+    };
+    for (const NumberCase& n : {NumberCase{"4", "3", {"3", "4"}}, NumberCase{"3", "", {"3", "4"}},
+                                NumberCase{"", "3", {"2", "3"}}, NumberCase{"", "", {"2", "3", "4"}}}) {
+        number.from->setText(n.from);
+        number.to->setText(n.to);
+        send(c, vcFiltersChanged);
+        EXPECT_EQ(listColumn(v->list(), 0), n.ids) << n.from.toStdString() << " to " << n.to.toStdString();
+    }
+
+    // Yes/no, dates and the lookup.
+    open.yes->setChecked(true);
+    send(c, vcFiltersChanged);
+    EXPECT_EQ(shown(), (QStringList{QStringLiteral("Broken arm"), QStringLiteral("Sprained ankle")}));
+    open.dontCare->setChecked(true);
+    date.fromDate->setDate(toDateTimeSerial(QDate(2024, 6, 1)));
+    date.toDate->setDate(toDateTimeSerial(QDate(2024, 2, 1)));
+    send(c, vcFiltersChanged);
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("Flu")});
+    EXPECT_TRUE(v->button(B::ClearFilters)->isEnabled());
+    person.lookup->setCurrentItemData(1);
+    send(c, vcFiltersChanged);
+    EXPECT_TRUE(shown().isEmpty());
+
+    // Clearing every filter lists every row again; the text filter keeps the button on.
+    QTest::mouseClick(v->button(B::ClearFilters), Qt::LeftButton);
+    EXPECT_EQ(shown().size(), 3);
+    EXPECT_TRUE(date.fromDate->text().isEmpty());
+    EXPECT_TRUE(v->button(B::ClearFilters)->isEnabled());
+    quillory::test::saveScreen(v, QStringLiteral("DataEntryController_Filters"));
+}
+
+TEST_P(DataEntryControllerTest, AMasterShowsItsDetailsAndOpensDetailWindows)
+{
+    ASSERT_TRUE(
+        exec(QStringLiteral("INSERT INTO MedicalBill (Identifier, Description, InvoiceNumber) VALUES "
+                            "(2, 'Dr. Smith - 1001', '1001')")));
+    ASSERT_TRUE(
+        exec(QStringLiteral("INSERT INTO MedicalBillDetails (Identifier, MedicalBillID, ServiceDescription, "
+                            "Cost, BenefitClassID, Status) VALUES (1, 2, 'X-ray', 120, 1, 1)")));
+    ASSERT_TRUE(
+        exec(QStringLiteral("INSERT INTO MedicalBillDetails (Identifier, MedicalBillID, ServiceDescription, "
+                            "Cost, BenefitClassID, Status) VALUES (2, 2, 'Cast', 80, 1, 1)")));
+    auto* c = new TDataEntryController(std::make_unique<TMedicalBillSchema>(dc.get()));
+    opened.append(c);
+    c->setListSchema(std::make_unique<TMedicalBillSchema>(dc.get()));
+    c->addListField(TMedicalBillSchema::fInvoiceNumber);
+    c->addListField(TMedicalBillSchema::fDateReceived);
+    c->addDetailTable(QStringLiteral("MedicalBillDetails"));
+    c->addDetailDisplayColumn(2);
+    c->addDetailDisplayColumn(3);
+    c->addDetailDisplayColumn(4);
+    c->setCaption(QStringLiteral("Medical Bills"));
+    c->setWindowMenuItem(nullptr);
+    TfrmDataEntryView* v = c->view();
+    ASSERT_EQ(c->detailTableCount(), 1);
+    EXPECT_EQ(c->detailTable(0)->links.first(), qMakePair(0, 1));
+    EXPECT_TRUE(v->detailsPanel()->isVisibleTo(v));
+    EXPECT_EQ(v->listDetails()->itemCount(), 0);
+
+    ASSERT_TRUE(c->gotoRecord(2));
+    TGridListBox* details = v->listDetails();
+    EXPECT_EQ(details->itemCount(), 2);
+    EXPECT_EQ(listColumn(details, 0), (QStringList{QStringLiteral("Cast"), QStringLiteral("X-ray")}));
+    EXPECT_TRUE(v->detailCaption().endsWith(QStringLiteral("(2 Items)")));
+    quillory::test::saveScreen(v, QStringLiteral("DataEntryController_MasterDetail"));
+
+    // Edit a detail row in its own window: the link shows the master, Save closes it and
+    // the master's detail list reloads.
+    details->setCurrentItemData(1);
+    send(c, vcDetailClick);
+    EXPECT_TRUE(v->button(B::EditDetail)->isEnabled());
+    send(c, vcEditDetail);
+    ASSERT_EQ(c->detailWindows().size(), 1);
+    TDataEntryController* child = c->detailWindows().first();
+    EXPECT_EQ(child->mode(), TDataEntryController::mdEditDetail);
+    EXPECT_EQ(child->view()->windowTitle(), QStringLiteral("Edit MedicalBillDetails"));
+    EXPECT_FALSE(child->view()->isLeftPanelVisible());
+    TDisplayField* link = field(child, 1);
+    EXPECT_TRUE(link->isDisplayOnly());
+    EXPECT_EQ(link->displayText(), QStringLiteral("Dr. Smith - 1001"));
+    quillory::test::saveScreen(child->view(), QStringLiteral("DataEntryController_DetailWindow"));
+    type(child, 2, QStringLiteral("X-ray, two views"));
+    send(child, vcSave, 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(c->detailWindows().isEmpty());
+    EXPECT_EQ(
+        db->value(QStringLiteral("SELECT ServiceDescription FROM MedicalBillDetails WHERE Identifier = 1")).toString(),
+        QStringLiteral("X-ray, two views"));
+    EXPECT_EQ(listColumn(details, 0), (QStringList{QStringLiteral("Cast"), QStringLiteral("X-ray, two views")}));
+
+    // Add a detail row: it is linked to the master.
+    send(c, vcAddDetail);
+    ASSERT_EQ(c->detailWindows().size(), 1);
+    child = c->detailWindows().first();
+    EXPECT_EQ(child->mode(), TDataEntryController::mdAddDetail);
+    type(child, 2, QStringLiteral("Follow-up"));
+    send(child, vcSave, 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM MedicalBillDetails WHERE MedicalBillID = 2")), 3);
+    EXPECT_EQ(details->itemCount(), 3);
+
+    // Delete a detail row: one question, only the detail list reloads.
+    details->setCurrentItemData(2);
+    messageBox().answer(mrYes);
+    send(c, vcDeleteDetail);
+    EXPECT_EQ(messageBox().requests().size(), 1);
+    EXPECT_EQ(messageBox().requests().last().text, QStringLiteral("Are you sure you want to delete this item?"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM MedicalBillDetails WHERE Identifier = 2")), 0);
+    EXPECT_EQ(details->itemCount(), 2);
+
+    // A new, unsaved master is stored first so that its detail gets its Identifier.
+    send(c, vcAdd, 0);
+    EXPECT_EQ(details->itemCount(), 0);
+    type(c, TMedicalBillSchema::fInvoiceNumber, QStringLiteral("2002"));
+    send(c, vcAddDetail);
+    const int master = count(QStringLiteral("SELECT Identifier FROM MedicalBill WHERE InvoiceNumber = '2002'"));
+    EXPECT_GT(master, 2);
+    EXPECT_EQ(c->lockedRecord(), master);
+    ASSERT_EQ(c->detailWindows().size(), 1);
+    EXPECT_EQ(field(c->detailWindows().first(), 1)->asString(), QString::number(master));
+    // The master going first leaves the detail window reporting to nobody.
+    TDataEntryController* orphan = c->detailWindows().first();
+    opened.append(orphan);
+    delete c;
+    EXPECT_EQ(orphan->parentController(), nullptr);
+}
+
+TEST_P(DataEntryControllerTest, RecordPageAndXMLEncodeHostileTexts)
+{
+    const QString hostile = QStringLiteral("<script>alert('x')</script> & \"Zoë\"");
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE Cases SET Description = '%1' WHERE Identifier = 2")
+                         .arg(QString(hostile).replace(QLatin1Char('\''), QStringLiteral("''")))));
+    TDataEntryController* c = openCases();
+    ASSERT_TRUE(c->gotoRecord(2));
+
+    const QString table = c->recordPageTable();
+    EXPECT_FALSE(table.contains(QStringLiteral("<script>")));
+    EXPECT_FALSE(table.contains(QStringLiteral("\"Zo")));
+    EXPECT_TRUE(table.contains(QStringLiteral("Zoë")));
+    EXPECT_TRUE(table.contains(TToolbox::HTMLEncode(QStringLiteral("Cases Data Entry Record"))));
+    // The lookup shows the linked record's Description.
+    EXPECT_TRUE(table.contains(TToolbox::HTMLEncode(QStringLiteral("Doe, Jane"))));
+
+    // Print shows the page in a browser window.
+    QPointer<TfrmBrowser> shown;
+    TfrmBrowser::setHost([&](TfrmBrowser* browser) { shown = browser; });
+    send(c, vcPrint);
+    ASSERT_TRUE(shown);
+    QFile page(shown->getLocation());
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << shown->getLocation().toStdString();
+    const QString html = QString::fromUtf8(page.readAll());
+    EXPECT_TRUE(html.contains(TToolbox::HTMLEncode(QStringLiteral("Cases Data Entry Record"))));
+    EXPECT_FALSE(html.contains(QStringLiteral("<script>")));
+    delete shown.data();
+
+    // The XML copy: empty fields left out, every value encoded.
+    const QString xml = c->recordXML();
+    EXPECT_TRUE(xml.startsWith(QStringLiteral("<Cases>\r\n  <Identifier>2</Identifier>\r\n")));
+    EXPECT_TRUE(xml.endsWith(QStringLiteral("</Cases>\r\n")));
+    EXPECT_FALSE(xml.contains(QStringLiteral("<EndDate>")));
+    EXPECT_FALSE(xml.contains(QStringLiteral("<script>")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<Description>&lt;script&gt;")));
+    send(c, vcEmitXML);
+    EXPECT_EQ(QApplication::clipboard()->text(), xml);
+}
+
+TEST_P(DataEntryControllerTest, TheWindowGoesIntoTheMainWindowsArea)
+{
+    auto main = std::make_unique<TfrmMain>();
+    TDataEntryController* c = openCases();
+    const QList<QMdiSubWindow*> frames = main->mdiArea()->subWindowList();
+    ASSERT_EQ(frames.size(), 1);
+    EXPECT_EQ(frames.first()->widget(), c->view());
+    EXPECT_TRUE(frames.first()->isVisibleTo(main.get()));
+    ASSERT_TRUE(c->gotoRecord(3));
+    // Closing the frame closes the window and its controller, which lets the record go.
+    frames.first()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(opened.last());
+    EXPECT_EQ(lockRows(), 0);
+    EXPECT_FALSE(menuItem.isChecked());
+    main.reset();
+}
+
+QUILLORY_INSTANTIATE_SCHEMA_ENGINES(DataEntryControllerTest);
+
+}  // namespace

@@ -103,7 +103,8 @@ void TfrmWizard::build()
     m_stepDisplay->setBrightColor(clHighlight);
     m_stepDisplay->setDimColor(clBtnFace);
     m_stepDisplay->setMaxChars(2);
-    m_stepDisplay->setFixedSize(60, 32);
+    m_stepDisplay->setFixedWidth(60);
+    m_stepDisplay->setAutoHeight(true);
     progress->addWidget(m_stepDisplay);
     m_pie = new TProgressPie(m_frame);
     m_pie->setFixedSize(60, 60);

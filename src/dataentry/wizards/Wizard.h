@@ -1,0 +1,224 @@
+#pragma once
+// The one window every wizard shows: a frame with the step's caption, the instructions,
+// the step number and a progress pie, one input panel per input type (exactly one shown
+// at a time) and the wizard's buttons. It decides nothing about steps: the buttons send
+// view commands to the engine, and Next stays enabled only while the panel shown holds
+// an answer or the step accepts none.
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+#include "dataentry/wizards/WizardView.h"
+#include "ui/framework/View.h"
+
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QRadioButton;
+class QScrollArea;
+class QStackedWidget;
+class QWidget;
+class TLiteCheckListBox;
+class TLiteComboBox;
+class TLiteEdit;
+class TLiteListBox;
+class TLiteMemo;
+class TLiteSpeedButton;
+class TDateTimeEdit;
+class TMarquee;
+class TProgressPie;
+class TRealEdit;
+
+class TfrmWizard : public TViewForm, public IWizardView {
+    Q_OBJECT
+public:
+    explicit TfrmWizard(QWidget* parent = nullptr);
+    ~TfrmWizard() override;
+
+    // --- IWizardView ---
+    void setController(TController* controller) override;
+    int getStepNumber() const override { return m_stepNumber; }
+    void setStepNumber(int value) override;
+    void setStepCount(int count) override;
+    TWizardInputType getInputType() const override { return m_inputType; }
+    void setInputType(TWizardInputType type) override;
+    void setAcceptNoAnswer(bool value) override;
+    QString getFrameCaption() const override;
+    void setFrameCaption(const QString& value) override;
+    QString getWizardCaption() const override { return windowTitle(); }
+    void setWizardCaption(const QString& value) override { setWindowTitle(value); }
+    QString getInstructions() const override;
+    void setInstructions(const QString& value) override;
+    QString getRawText() const override;
+    void setRawText(const QString& value) override;
+    QString getDateText() const override;
+    void setDateText(const QString& value) override;
+    QString getCurrencyText() const override;
+    QString getMemoValue() const override;
+    void setMemoValue(const QString& value) override;
+    void setMaxLength(int value) override;
+    QString getTextValue() const override;
+    void setTextValue(const QString& value) override;
+    int getIntValue() const override;
+    void setIntValue(int value) override;
+    double getFloatValue() const override;
+    void setFloatValue(double value) override;
+    TDateTime getDateValue() const override;
+    void setDateValue(TDateTime value) override;
+    bool getYesNoValue() const override;
+    void setYesNoValue(bool value) override;
+    bool hasYesNoAnswer() const override;
+    void setYesNoCaptions(const QString& yes, const QString& no) override;
+    void clearChooser() override;
+    void addChooserItem(const QString& text, int identifier) override;
+    int getChooserValue() const override;
+    void setChooserValue(int identifier) override;
+    void clearChooserSelection() override;
+    QString getNewItemText() const override;
+    void setNewItemText(const QString& value) override;
+    void clearCheckList() override;
+    void addCheckListItem(const QString& text, int identifier) override;
+    QList<int> getCheckedItems() const override;
+    void setCheckedItems(const QList<int>& identifiers) override;
+    QString getTypefaceValue() const override;
+    void setTypefaceValue(const QString& value) override;
+    int getSalutation() const override;
+    void setSalutation(int identifier) override;
+    QString getFirstName() const override;
+    void setFirstName(const QString& value) override;
+    QString getMI() const override;
+    void setMI(const QString& value) override;
+    QString getLastName() const override;
+    void setLastName(const QString& value) override;
+    QString getAddress1() const override;
+    QString getAddress2() const override;
+    QString getCity() const override;
+    QString getState() const override;
+    QString getPostalCode() const override;
+    void setAddress(const QString& address1, const QString& address2, const QString& city, const QString& state,
+                    const QString& postalCode) override;
+    void setChooserOptions(int flags) override;
+    void setNameOptions(int flags) override;
+    void setAddressOptions(int flags) override;
+    void clearSummary() override;
+    void addSummaryLine(const QString& text) override;
+    void showDataInputError() override;
+    void showWelcome(int stepCount) override;
+    void setButtons(const TWizardButtons& buttons) override;
+    TWizardButtons getButtons() const override { return m_buttons; }
+    void setIndexEntries(const QList<TWizardIndexEntry>& entries) override;
+    void setIndexHandler(std::function<void(int index)> handler) override { m_indexHandler = std::move(handler); }
+    void setTypeface(const QString& name) override;
+    void setFormPanelVisible(bool visible) override;
+    void showWindow() override;
+    void closeWindow() override;
+
+    // Next follows the panel's answer.
+    void enableControls() override;
+
+    // --- For the form view and the tests ---
+    QWidget* formPanel() const;
+    QWidget* currentPanel() const;
+    QString errorMessage() const;
+    bool isErrorShown() const;
+    bool isWelcomeShown() const;
+    QMenu* indexMenu() const { return m_indexMenu; }
+    TLiteSpeedButton* backButton() const { return m_back; }
+    TLiteSpeedButton* nextButton() const { return m_next; }
+    TLiteSpeedButton* finishButton() const { return m_finish; }
+    TLiteSpeedButton* cancelButton() const { return m_cancel; }
+    TLiteSpeedButton* indexButton() const { return m_index; }
+    TLiteSpeedButton* formViewButton() const { return m_formView; }
+    TLiteSpeedButton* wizardViewButton() const { return m_wizardView; }
+    TLiteEdit* textEdit() const { return m_text; }
+    TDateTimeEdit* dateEdit() const { return m_date; }
+    TRealEdit* currencyEdit() const { return m_currency; }
+    TLiteMemo* memo() const { return m_memo; }
+    TLiteListBox* chooserList() const { return m_chooser; }
+    TLiteCheckListBox* checkList() const { return m_checkList; }
+    QRadioButton* yesButton() const { return m_yes; }
+    QRadioButton* noButton() const { return m_no; }
+    TLiteEdit* addressEdit(int index) const;
+    TLiteEdit* firstNameEdit() const { return m_first; }
+    TLiteEdit* lastNameEdit() const { return m_last; }
+
+    // Opens the index pop-up at a point of the screen (the engine fills it first).
+    void popupIndex(const QPoint& globalPosition);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void build();
+    QWidget* buildChooserPanel();
+    QWidget* buildAddressPanel();
+    QWidget* buildNamePanel();
+    QWidget* buildTypefacePanel();
+    QWidget* buildCheckListPanel();
+    TLiteSpeedButton* makeButton(const QString& text, const QString& hint, TViewCommand command);
+    void send(TViewCommand command, QObject* sender);
+    void showSample(const QString& typeface);
+    QString defaultState() const;
+
+    int m_stepNumber = 0;
+    TWizardInputType m_inputType = witNil;
+    bool m_acceptNoAnswer = false;
+    bool m_closing = false;
+    TWizardButtons m_buttons;
+    std::function<void(int)> m_indexHandler;
+
+    QGroupBox* m_frame = nullptr;
+    QLabel* m_instructions = nullptr;
+    TMarquee* m_stepDisplay = nullptr;
+    TProgressPie* m_pie = nullptr;
+    QLabel* m_welcome = nullptr;
+    QGroupBox* m_error = nullptr;
+    QLabel* m_errorText = nullptr;
+    QStackedWidget* m_stack = nullptr;
+    QWidget* m_empty = nullptr;
+    QScrollArea* m_form = nullptr;
+    TLiteEdit* m_text = nullptr;
+    TRealEdit* m_currency = nullptr;
+    TDateTimeEdit* m_date = nullptr;
+    TLiteMemo* m_memo = nullptr;
+    QWidget* m_yesNo = nullptr;
+    QRadioButton* m_yes = nullptr;
+    QRadioButton* m_no = nullptr;
+    TLiteListBox* m_summary = nullptr;
+    QWidget* m_chooserPanel = nullptr;
+    TLiteListBox* m_chooser = nullptr;
+    TLiteSpeedButton* m_addItem = nullptr;
+    TLiteSpeedButton* m_clearItem = nullptr;
+    QLabel* m_newItemLabel = nullptr;
+    TLiteEdit* m_newItem = nullptr;
+    QWidget* m_addressPanel = nullptr;
+    QList<TLiteEdit*> m_address;
+    QLabel* m_address2Label = nullptr;
+    QWidget* m_namePanel = nullptr;
+    TLiteComboBox* m_salutation = nullptr;
+    TLiteEdit* m_first = nullptr;
+    QLabel* m_miLabel = nullptr;
+    TLiteEdit* m_mi = nullptr;
+    TLiteEdit* m_last = nullptr;
+    QWidget* m_typefacePanel = nullptr;
+    TLiteListBox* m_typefaces = nullptr;
+    QLabel* m_sample = nullptr;
+    QWidget* m_checkListPanel = nullptr;
+    TLiteCheckListBox* m_checkList = nullptr;
+    TLiteSpeedButton* m_back = nullptr;
+    TLiteSpeedButton* m_next = nullptr;
+    TLiteSpeedButton* m_finish = nullptr;
+    TLiteSpeedButton* m_cancel = nullptr;
+    TLiteSpeedButton* m_help = nullptr;
+    TLiteSpeedButton* m_index = nullptr;
+    TLiteSpeedButton* m_formView = nullptr;
+    TLiteSpeedButton* m_wizardView = nullptr;
+    QMenu* m_indexMenu = nullptr;
+};
+
+// The program's wizard window: into the main window's area when there is one.
+std::unique_ptr<IWizardView> createWizardWindow();

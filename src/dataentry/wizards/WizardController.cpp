@@ -1,0 +1,534 @@
+#include "dataentry/wizards/WizardController.h"
+
+#include <QCoreApplication>
+#include <QWidget>
+
+#include "data/Schema.h"
+#include "dataentry/wizards/Wizard.h"
+#include "foundation/Date.h"
+#include "foundation/HtmlHelp.h"
+#include "foundation/IsXxx.h"
+#include "foundation/MessageDlg.h"
+#include "shell/Main.h"
+
+namespace {
+
+template <class F>
+decltype(auto) guard(int code, const char* method, F&& body)
+{
+    return failure::guarded<EWizardControllerError>(code, method, std::forward<F>(body));
+}
+
+bool isEmptyAnswer(const QString& text)
+{
+    return trim(text).isEmpty();
+}
+
+}  // namespace
+
+TWizardController::TWizardController(QObject* parent) : TWizardController(createWizardWindow(), parent) {}
+
+TWizardController::TWizardController(std::unique_ptr<IWizardView> view, QObject* parent)
+    : TController(parent), m_view(std::move(view))
+{
+    guard(7803, "create", [&] { construct(); });
+}
+
+void TWizardController::construct()
+{
+    if (!m_view)
+        throw EWizardControllerError(QStringLiteral("create - no wizard window"), 7803);
+    m_view->setController(this);
+    m_view->setIndexHandler([guardThis = QPointer<TWizardController>(this)](int index) {
+        if (guardThis && !guardThis->m_ending)
+            guardThis->popupMenuClick(index);
+    });
+    // A window that goes without the engine (its main window closed) takes the engine
+    // with it.
+    if (auto* object = dynamic_cast<QObject*>(m_view.get())) {
+        connect(object, &QObject::destroyed, this, [this] {
+            (void)m_view.release();
+            m_ending = true;
+            deleteLater();
+        });
+    }
+}
+
+TWizardController::~TWizardController()
+{
+    try {
+        guard(7804, "destroy", [&] {
+            if (!m_view)
+                return;
+            if (auto* object = dynamic_cast<QObject*>(m_view.get()))
+                disconnect(object, nullptr, this, nullptr);
+            m_view->setIndexHandler({});
+            m_view->setController(nullptr);
+            m_view->closeWindow();
+            m_view.reset();
+        });
+    } catch (const std::exception&) {
+        // A destructor must not throw; the window is gone either way.
+    }
+}
+
+// --- The step table ---
+
+TStepInfo& TWizardController::step(int number)
+{
+    if (number < 1 || number > getStepCount())
+        throw EWizardControllerError(
+            QStringLiteral("step %1 is not in the wizard's %2 steps").arg(number).arg(getStepCount()), 7810);
+    return m_steps[static_cast<size_t>(number - 1)];
+}
+
+const TStepInfo& TWizardController::stepInfo(int number) const
+{
+    return const_cast<TWizardController*>(this)->step(number);
+}
+
+void TWizardController::setStepCount(int count)
+{
+    m_steps.resize(static_cast<size_t>(std::max(count, 0)));
+    m_view->setStepCount(getStepCount());
+}
+
+void TWizardController::setStepCaption(int number, const QString& caption)
+{
+    if (number > getStepCount())
+        setStepCount(number);
+    TStepInfo& info = step(number);
+    info.caption = caption;
+    info.chooserSchema = nullptr;
+}
+
+void TWizardController::setStepChooser(int number, const QString& caption, TSchema* schema)
+{
+    if (number > getStepCount())
+        setStepCount(number);
+    TStepInfo& info = step(number);
+    info.caption = caption;
+    info.chooserSchema = schema;
+}
+
+void TWizardController::setStepType(int number, TWizardInputType type, bool acceptNoAnswer, int maxLength)
+{
+    if (number > getStepCount())
+        setStepCount(number);
+    TStepInfo& info = step(number);
+    info.inputType = type;
+    info.acceptNoAnswer = acceptNoAnswer;
+    info.maxLength = maxLength;
+}
+
+void TWizardController::setStepYesNoCaptions(int number, const QString& yes, const QString& no)
+{
+    if (number > getStepCount())
+        setStepCount(number);
+    TStepInfo& info = step(number);
+    info.yesCaption = yes;
+    info.noCaption = no;
+}
+
+int TWizardController::getStepNumber() const
+{
+    return m_view ? m_view->getStepNumber() : 0;
+}
+
+// --- Running ---
+
+void TWizardController::run()
+{
+    guard(7802, "run", [&] {
+        initFormView();
+        if (TfrmMain* main = TfrmMain::instance()) {
+            const QString typeface = main->getPermanentValue(QStringLiteral("DisplayNormalTypeface.Name"));
+            if (!typeface.isEmpty())
+                m_view->setTypeface(typeface);
+        }
+        m_view->showWindow();
+        TWizardButtons buttons;
+        buttons.formView = !m_formViewMode;
+        buttons.wizardView = m_formViewMode;
+        buttons.back = false;
+        buttons.next = true;
+        buttons.finish = false;
+        buttons.cancel = true;
+        m_view->setButtons(buttons);
+        m_view->setStepNumber(1);
+    });
+}
+
+void TWizardController::doStep(int)
+{
+    guard(7810, "doStep", [&] {
+        const TStepInfo info = step(getStepNumber());
+        m_view->setInputType(info.inputType);
+        if (info.inputType == witYesNo)
+            m_view->setYesNoCaptions(info.yesCaption.isEmpty() ? QStringLiteral("Yes") : info.yesCaption,
+                                     info.noCaption.isEmpty() ? QStringLiteral("No") : info.noCaption);
+        if (info.chooserSchema)
+            setChooserSchema(info.chooserSchema);
+        if (!info.caption.isEmpty())
+            m_view->setFrameCaption(info.caption);
+        setAcceptNoAnswer(info.acceptNoAnswer);
+        m_view->setMaxLength(info.maxLength >= 1 ? info.maxLength : 0);
+    });
+}
+
+void TWizardController::setAcceptNoAnswer(bool value)
+{
+    m_acceptNoAnswer = value;
+    m_view->setAcceptNoAnswer(value);
+}
+
+bool TWizardController::validateStep(int)
+{
+    return guard(7811, "validateStep", [&] {
+        switch (m_view->getInputType()) {
+        case witInteger: {
+            const QString text = trim(m_view->getRawText());
+            if (m_acceptNoAnswer && text.isEmpty())
+                return true;
+            // A number the integer value cannot hold is refused like any other non-integer.
+            bool fits = false;
+            (void)text.toInt(&fits);
+            return isInteger(text) && fits;
+        }
+        case witDate: {
+            const QString text = trim(m_view->getDateText());
+            if (m_acceptNoAnswer && text.isEmpty())
+                return true;
+            const TDateTime value = TDate::valueOf(text);
+            if (!TDate::isDateSet(value))
+                return false;
+            m_view->setDateText(TDate(value).asDateString(1));
+            return true;
+        }
+        case witCurrency: {
+            const QString text = m_view->getCurrencyText();
+            if (m_acceptNoAnswer && isEmptyAnswer(text))
+                return true;
+            return isCurrency(text);
+        }
+        case witTelephone: m_view->setRawText(formatTelephone(m_view->getRawText())); return true;
+        default: return true;
+        }
+    });
+}
+
+// --- Moving ---
+
+void TWizardController::setButtonsAfterMove()
+{
+    const int number = getStepNumber();
+    TWizardButtons buttons = m_view->getButtons();
+    buttons.back = number > 1;
+    buttons.next = number < getStepCount();
+    buttons.finish = number >= getStepCount();
+    buttons.finishIsDefault = buttons.finish;
+    m_view->setButtons(buttons);
+}
+
+void TWizardController::handleStoreResult(int result, int target)
+{
+    switch (result) {
+    case srGoOn:
+        m_view->setStepNumber(target);
+        setButtonsAfterMove();
+        doStep(target);
+        break;
+    case srStay: doStep(getStepNumber()); break;
+    case srEndWizard: endWizard(); break;
+    case srRestart:
+        m_view->setStepNumber(std::min(2, getStepCount()));
+        setButtonsAfterMove();
+        doStep(getStepNumber());
+        break;
+    default:
+        throw EWizardControllerError(QStringLiteral("storeStep answered %1, which means nothing").arg(result), 7814);
+    }
+}
+
+void TWizardController::nextStep()
+{
+    guard(7812, "nextStep", [&] {
+        const int result = storeStep(getStepNumber());
+        if (m_ending)
+            return;
+        int target = getStepNumber();
+        if (result == srGoOn) {
+            // Past the skipped steps, but never past the last step.
+            do
+                ++target;
+            while (target < getStepCount() && skipStep(target));
+            target = std::min(target, getStepCount());
+        }
+        handleStoreResult(result, target);
+    });
+}
+
+void TWizardController::backStep()
+{
+    guard(7813, "backStep", [&] {
+        const int result = storeStep(getStepNumber());
+        if (m_ending)
+            return;
+        int target = getStepNumber();
+        if (result == srGoOn) {
+            do
+                --target;
+            while (target > 1 && skipStep(target));
+            target = std::max(target, 1);
+        }
+        handleStoreResult(result, target);
+    });
+}
+
+void TWizardController::gotoStep(int target, bool storeFirst)
+{
+    guard(7814, "gotoStep", [&] {
+        (void)step(target);
+        if (!storeFirst) {
+            m_view->setStepNumber(target);
+            setButtonsAfterMove();
+            doStep(target);
+            return;
+        }
+        const int result = storeStep(getStepNumber());
+        if (m_ending)
+            return;
+        handleStoreResult(result, target);
+    });
+}
+
+// --- Commands ---
+
+void TWizardController::viewListener(TViewCommand command, int, int&, QObject*, const QString&)
+{
+    if (m_ending || !m_view)
+        return;
+    switch (command) {
+    case vcAddDetail: addListItem(); break;
+    case vcCancel: cancelWizard(); break;
+    case vcHelp: showHelp(); break;
+    case vcBackStep: backStep(); break;
+    case vcNextStep:
+        if (validateStep(getStepNumber()))
+            nextStep();
+        else
+            m_view->showDataInputError();
+        break;
+    case vcFinish: finishCommand(); break;
+    case vcViewAsWizard: m_view->clearChooserSelection(); break;
+    case vcFiltersChanged: buildPopupMenu(); break;
+    case vcCustomSort: showFormView(); break;
+    case vcWizardView: showWizardView(); break;
+    default: break;
+    }
+}
+
+void TWizardController::finishCommand()
+{
+    if (m_formViewMode)
+        storeFormView();
+    const int target = checkBeforeFinish();
+    if (target == 0) {
+        finish();
+        return;
+    }
+    // The step to fix is shown in the step-by-step view, whichever view was open.
+    if (m_formViewMode) {
+        m_formViewMode = false;
+        m_view->setFormPanelVisible(false);
+        TWizardButtons buttons = m_view->getButtons();
+        buttons.index = true;
+        buttons.formView = true;
+        buttons.wizardView = false;
+        m_view->setButtons(buttons);
+        gotoStep(target, false);
+        return;
+    }
+    gotoStep(target);
+}
+
+void TWizardController::cancelWizard()
+{
+    const int answer = TfrmMessageDlg::showMessage(
+        QStringLiteral("Are you sure that you want to cancel this Wizard? Your work will not be saved."),
+        mkConfirmation, mbYes | mbNo, 25);
+    if (answer == mrYes)
+        endWizard();
+}
+
+void TWizardController::endWizard()
+{
+    if (m_ending)
+        return;
+    m_ending = true;
+    QCoreApplication::processEvents();
+    if (m_view) {
+        m_view->setIndexHandler({});
+        m_view->setController(nullptr);
+        if (auto* object = dynamic_cast<QObject*>(m_view.get()))
+            disconnect(object, nullptr, this, nullptr);
+        m_view->closeWindow();
+    }
+    deleteLater();
+}
+
+void TWizardController::showHelp()
+{
+    if (m_helpContext <= 0)
+        return;
+    HtmlHelp(qobject_cast<QWidget*>(dynamic_cast<QObject*>(m_view.get())), QString(), HH_HELP_CONTEXT, m_helpContext);
+}
+
+// --- The chooser ---
+
+void TWizardController::fillChooser(TSchema* schema, int textColumn, const QString& select)
+{
+    const TWizardInputType type = m_view->getInputType();
+    const bool checkList = type == witCheckList;
+    if (checkList)
+        m_view->clearCheckList();
+    else
+        m_view->clearChooser();
+    schema->sort(1, true);
+    int selected = -1;
+    for (bool more = schema->first(); more && !schema->eof(); more = schema->next()) {
+        const QString text = schema->getFieldValue(textColumn);
+        const int identifier = schema->getFieldIntegerValue(0);
+        if (checkList)
+            m_view->addCheckListItem(text, identifier);
+        else
+            m_view->addChooserItem(text, identifier);
+        if (!select.isEmpty() && selected < 0 && text == select)
+            selected = identifier;
+    }
+    if (selected >= 0)
+        m_view->setChooserValue(selected);
+}
+
+void TWizardController::setChooserSchema(TSchema* schema, int textColumn)
+{
+    guard(7817, "setChooserSchema", [&] {
+        if (!schema)
+            throw EWizardControllerError(QStringLiteral("setChooserSchema - aSchema is NIL!"), 7816);
+        const TWizardInputType type = m_view->getInputType();
+        if (type != witChooser && type != witCheckList)
+            throw EWizardControllerError(
+                QStringLiteral("setChooserSchema - invalid input type: %1!").arg(static_cast<int>(type)), 9999);
+        m_chooserSchema = schema;
+        m_chooserTextColumn = textColumn;
+        fillChooser(schema, textColumn, QString());
+    });
+}
+
+void TWizardController::addListItem()
+{
+    guard(7805, "addListItem", [&] {
+        const QString text = trim(m_view->getNewItemText());
+        if (text.isEmpty() || !m_chooserSchema)
+            return;
+        m_chooserSchema->reset();
+        m_chooserSchema->setFieldValue(1, text);
+        if (!m_chooserSchema->store())
+            return;  // the new-item text stays for another try
+        m_chooserSchema->reset();
+        m_chooserSchema->restore();
+        fillChooser(m_chooserSchema, 1, text);
+        m_view->setNewItemText(QString());
+    });
+}
+
+// --- The index pop-up ---
+
+void TWizardController::buildPopupMenu()
+{
+    guard(7807, "buildPopupMenu", [&] {
+        QList<TWizardIndexEntry> entries;
+        const int shown = getStepNumber();
+        for (int number = 1; number <= getStepCount(); ++number) {
+            const TStepInfo& info = step(number);
+            TWizardIndexEntry entry;
+            entry.caption = QStringLiteral("%1. ").arg(number) + info.caption;
+            entry.enabled = !skipStep(number);
+            if (!entry.enabled)
+                entry.icon = 5;
+            else if (number == shown)
+                entry.icon = 0;
+            else if (isStepAnswered(number))
+                entry.icon = 1;
+            else
+                entry.icon = info.acceptNoAnswer ? 3 : 4;
+            entries.append(entry);
+        }
+        m_view->setIndexEntries(entries);
+    });
+}
+
+void TWizardController::popupMenuClick(int index)
+{
+    guard(7806, "popupMenuClick", [&] {
+        const int target = index + 1;
+        if (target == getStepNumber() || target < 1 || target > getStepCount())
+            return;
+        if (validateStep(getStepNumber()))
+            gotoStep(target);
+        else
+            m_view->showDataInputError();
+    });
+}
+
+// --- The single-page form ---
+
+void TWizardController::initFormView()
+{
+    guard(7801, "initFormView", [&] {});
+}
+
+void TWizardController::setCurrentFormStep(int number)
+{
+    guard(7800, "setCurrentFormStep", [&] { m_currentFormStep = number; });
+}
+
+void TWizardController::showFormView()
+{
+    guard(7808, "showFormView", [&] {
+        (void)storeStep(getStepNumber());
+        m_formViewMode = true;
+        loadFormView();
+        m_currentFormStep = 0;
+        m_view->setFormPanelVisible(true);
+        TWizardButtons buttons = m_view->getButtons();
+        buttons.formView = false;
+        buttons.index = false;
+        buttons.wizardView = true;
+        buttons.back = false;
+        buttons.next = false;
+        buttons.finish = true;
+        buttons.finishIsDefault = true;
+        m_view->setButtons(buttons);
+        QCoreApplication::processEvents();
+        setCurrentFormStep(std::min(2, getStepCount()));
+    });
+}
+
+void TWizardController::showWizardView()
+{
+    guard(7809, "showWizardView", [&] {
+        m_formViewMode = false;
+        storeFormView();
+        m_view->setFormPanelVisible(false);
+        TWizardButtons buttons = m_view->getButtons();
+        buttons.index = true;
+        buttons.formView = true;
+        buttons.wizardView = false;
+        m_view->setButtons(buttons);
+        if (getStepNumber() < 1)
+            m_view->setStepNumber(1);
+        setButtonsAfterMove();
+        doStep(getStepNumber());
+    });
+}

@@ -1,0 +1,132 @@
+#pragma once
+// The engine under every wizard: a table of numbered steps that a subclass fills in its
+// constructor, the walk through them (Back, Next, Finish, Cancel, Help, Index) with
+// skipped steps and validation by input type, and the switch to the single-page form.
+// Saving is the subclass's business (finish). The engine talks to its window only
+// through IWizardView, so it holds no widget code.
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+#include "dataentry/wizards/WizardView.h"
+#include "foundation/VantrellException.h"
+#include "ui/framework/Controller.h"
+
+class TSchema;
+
+QUILLORY_UNIT_ERROR(EWizardControllerError, "TWizardController::");
+
+struct TStepInfo {
+    QString caption;
+    TWizardInputType inputType = witNil;
+    // Below 1: unlimited.
+    int maxLength = 0;
+    bool acceptNoAnswer = false;
+    // Fills the chooser list or check list of the step; not owned.
+    TSchema* chooserSchema = nullptr;
+    QString yesCaption;
+    QString noCaption;
+};
+
+// What storeStep answers.
+enum TStoreResult : int { srGoOn = 0, srStay = 1, srEndWizard = 2, srRestart = 3 };
+
+class TWizardController : public TController {
+    Q_OBJECT
+public:
+    // With the program's wizard window.
+    explicit TWizardController(QObject* parent = nullptr);
+    // With the window given (owned from now on).
+    explicit TWizardController(std::unique_ptr<IWizardView> view, QObject* parent = nullptr);
+    ~TWizardController() override;
+
+    IWizardView* wizard() const { return m_view.get(); }
+
+    // --- The step table, addressed from 1; it grows as steps are added ---
+    void setStepCount(int count);
+    int getStepCount() const { return static_cast<int>(m_steps.size()); }
+    void setStepCaption(int step, const QString& caption);
+    void setStepChooser(int step, const QString& caption, TSchema* schema);
+    void setStepType(int step, TWizardInputType type, bool acceptNoAnswer, int maxLength = 0);
+    void setStepYesNoCaptions(int step, const QString& yes, const QString& no);
+    const TStepInfo& stepInfo(int step) const;
+
+    int getHelpContext() const { return m_helpContext; }
+    void setHelpContext(int context) { m_helpContext = context; }
+    bool getFormViewMode() const { return m_formViewMode; }
+    int getCurrentFormStep() const { return m_currentFormStep; }
+    bool getAcceptNoAnswer() const { return m_acceptNoAnswer; }
+    TSchema* getChooserSchema() const { return m_chooserSchema; }
+    int getStepNumber() const;
+    // True once the wizard has ended (its deletion is queued).
+    bool isEnding() const { return m_ending; }
+
+    // --- Non-virtual operations ---
+    void setAcceptNoAnswer(bool value);
+    void setChooserSchema(TSchema* schema, int textColumn = 1);
+    void addListItem();
+    void nextStep();
+    void backStep();
+    void gotoStep(int step, bool storeFirst = true);
+    void buildPopupMenu();
+    void popupMenuClick(int index);
+    void showHelp();
+    void initFormView();
+    void showFormView();
+    void showWizardView();
+    void setCurrentFormStep(int step);
+
+    // The engine answers the window's commands; every other code is ignored.
+    void viewListener(TViewCommand command, int argument, int& result, QObject* sender, const QString& text) override;
+
+    // --- What a wizard overrides ---
+    virtual void storeFormView() {}
+    virtual void loadFormView() {}
+    virtual bool validateStep(int step);
+    virtual int checkBeforeFinish() { return 0; }
+    virtual void doStep(int step);
+    virtual int storeStep(int step)
+    {
+        (void)step;
+        return srGoOn;
+    }
+    virtual bool isStepAnswered(int step)
+    {
+        (void)step;
+        return true;
+    }
+    virtual void finish() = 0;
+    virtual bool skipStep(int step)
+    {
+        (void)step;
+        return false;
+    }
+    virtual void run();
+
+protected:
+    // Ends the wizard without saving: closes the window and queues the controller's
+    // deletion (it may be inside one of its own calls now). finish calls it after saving.
+    void endWizard();
+
+private:
+    void construct();
+    TStepInfo& step(int number);
+    void moveTo(int target);
+    void handleStoreResult(int result, int target);
+    void setButtonsAfterMove();
+    void cancelWizard();
+    void finishCommand();
+    void fillChooser(TSchema* schema, int textColumn, const QString& select);
+
+    std::unique_ptr<IWizardView> m_view;
+    std::vector<TStepInfo> m_steps;
+    int m_helpContext = -1;
+    bool m_formViewMode = false;
+    int m_currentFormStep = 0;
+    bool m_acceptNoAnswer = false;
+    bool m_ending = false;
+    TSchema* m_chooserSchema = nullptr;
+    int m_chooserTextColumn = 1;
+};

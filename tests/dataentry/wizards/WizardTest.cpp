@@ -1,0 +1,520 @@
+// The wizard engine driven through a small wizard with one step of every input type,
+// and the window that shows it.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QMap>
+#include <QMenu>
+#include <QPointer>
+#include <QRadioButton>
+#include <QTest>
+
+#include <vector>
+
+#include "data/Schema.h"
+#include "dataentry/wizards/Wizard.h"
+#include "dataentry/wizards/WizardController.h"
+#include "foundation/Date.h"
+#include "support/ScriptedMessageBox.h"
+#include "support/WidgetPictures.h"
+#include "ui/controls/DateTimeEdit.h"
+#include "ui/controls/LiteCheckListBox.h"
+#include "ui/controls/LiteEdit.h"
+#include "ui/controls/LiteListBox.h"
+#include "ui/controls/LiteMemo.h"
+#include "ui/controls/LiteSpeedButton.h"
+#include "ui/controls/RealEdit.h"
+
+using quillory::test::messageBox;
+
+namespace {
+
+// Identifier and Description rows held in memory.
+class MemoryList : public TSchema {
+public:
+    struct Row {
+        int id;
+        QString text;
+    };
+    std::vector<Row> rows;
+    bool refuseStore = false;
+
+    int getRecordCount() const override { return static_cast<int>(rows.size()); }
+    void reset() override { m_new = {}; }
+    bool restore() override { return true; }
+    bool store() override
+    {
+        if (refuseStore)
+            return false;
+        int next = 1;
+        for (const Row& row : rows)
+            next = std::max(next, row.id + 1);
+        rows.push_back({next, m_new});
+        return true;
+    }
+    bool deleteRecords() override { return false; }
+    bool first() override
+    {
+        m_at = 0;
+        return !rows.empty();
+    }
+    bool next() override { return ++m_at < rows.size(); }
+    bool eof() const override { return m_at >= rows.size(); }
+    using TSchema::setFieldValue;
+    void setFieldValue(int field, const QString& value) override
+    {
+        if (field == 1)
+            m_new = value;
+    }
+    QString getFieldValue(int field) const override
+    {
+        return field == 0 ? QString::number(rows.at(m_at).id) : rows.at(m_at).text;
+    }
+    int getFieldIntegerValue(int field) const override { return field == 0 ? rows.at(m_at).id : 0; }
+    void sort(int, bool) override
+    {
+        std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.text < b.text; });
+    }
+
+private:
+    size_t m_at = 0;
+    QString m_new;
+};
+
+enum Step {
+    sWelcome = 1,
+    sText,
+    sInteger,
+    sDate,
+    sCurrency,
+    sTelephone,
+    sYesNo,
+    sChooser,
+    sCheckList,
+    sMemo,
+    sAddress,
+    sName,
+    sTypeface,
+    sSummary
+};
+
+class SampleWizard : public TWizardController {
+public:
+    explicit SampleWizard(MemoryList* list) : TWizardController(std::make_unique<TfrmWizard>())
+    {
+        setStepCount(sSummary);
+        const std::pair<Step, TWizardInputType> types[] = {
+            {sWelcome, witNil},         {sText, witText},           {sInteger, witInteger}, {sDate, witDate},
+            {sCurrency, witCurrency},   {sTelephone, witTelephone}, {sYesNo, witYesNo},     {sChooser, witChooser},
+            {sCheckList, witCheckList}, {sMemo, witMemo},           {sAddress, witAddress}, {sName, witName},
+            {sTypeface, witTypeface},   {sSummary, witSummary}};
+        for (const auto& [number, type] : types) {
+            setStepCaption(number, QStringLiteral("Step of type %1").arg(static_cast<int>(type)));
+            setStepType(number, type, false);
+        }
+        setStepType(sDate, witDate, true);
+        setStepYesNoCaptions(sYesNo, QStringLiteral("&Married"), QString());
+        setStepChooser(sChooser, QStringLiteral("Choose a provider"), list);
+        setStepChooser(sCheckList, QStringLiteral("Pick the members"), list);
+    }
+
+    QMap<int, int> storeResults;
+    QList<int> stored;
+    QList<int> skipped;
+    int finishTarget = 0;
+    int finished = 0;
+    int formLoads = 0;
+    int formStores = 0;
+
+    TfrmWizard* window() const { return dynamic_cast<TfrmWizard*>(wizard()); }
+
+    void doStep(int step) override
+    {
+        TWizardController::doStep(step);
+        if (getStepNumber() == sWelcome)
+            window()->showWelcome(getStepCount());
+        if (getStepNumber() == sChooser)
+            window()->setChooserOptions(3);
+    }
+    int storeStep(int step) override
+    {
+        stored.append(step);
+        return storeResults.value(step, srGoOn);
+    }
+    bool skipStep(int step) override { return skipped.contains(step); }
+    bool isStepAnswered(int step) override { return step < sDate; }
+    int checkBeforeFinish() override { return finishTarget; }
+    void loadFormView() override { ++formLoads; }
+    void storeFormView() override { ++formStores; }
+    void finish() override
+    {
+        ++finished;
+        endWizard();
+    }
+    void run() override
+    {
+        TWizardController::run();
+        doStep(1);
+    }
+};
+
+class WizardTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        list.rows = {
+            {1, QStringLiteral("Zeta Clinic")}, {2, QStringLiteral("Alpha Care")}, {3, QStringLiteral("Mid Lab")}};
+        wizard = new SampleWizard(&list);
+        wizard->run();
+        window = wizard->window();
+    }
+    void TearDown() override
+    {
+        if (wizard)
+            delete wizard.data();
+    }
+    void command(TViewCommand code)
+    {
+        int result = 0;
+        wizard->viewListener(code, -1, result, nullptr, {});
+    }
+    // Next from the step shown, with the answer already in the window.
+    void next() { command(vcNextStep); }
+    void reach(int step)
+    {
+        wizard->gotoStep(step, false);
+        ASSERT_EQ(wizard->getStepNumber(), step);
+    }
+    bool ended()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return wizard.isNull();
+    }
+
+    MemoryList list;
+    QPointer<SampleWizard> wizard;
+    TfrmWizard* window = nullptr;
+};
+
+TEST_F(WizardTest, StartsOnTheWelcomeWithOnlyNextAndCancel)
+{
+    EXPECT_EQ(window->getStepNumber(), 1);
+    EXPECT_TRUE(window->isWelcomeShown());
+    EXPECT_TRUE(window->nextButton()->isEnabled());
+    EXPECT_FALSE(window->backButton()->isEnabled());
+    EXPECT_FALSE(window->finishButton()->isEnabled());
+    EXPECT_TRUE(window->cancelButton()->isEnabled());
+    EXPECT_EQ(window->getFrameCaption(), QStringLiteral("Step of type 0"));
+}
+
+TEST_F(WizardTest, NextWalksEveryInputTypeAndShowsItsPanel)
+{
+    QTest::mouseClick(window->nextButton(), Qt::LeftButton);
+    ASSERT_EQ(wizard->getStepNumber(), sText);
+    EXPECT_EQ(window->currentPanel(), window->textEdit()->parentWidget());
+    EXPECT_FALSE(window->nextButton()->isEnabled()) << "a required text step without an answer";
+    QTest::keyClicks(window->textEdit(), QStringLiteral("  Dr.   Who "));
+    EXPECT_TRUE(window->nextButton()->isEnabled());
+    EXPECT_EQ(window->getTextValue(), QStringLiteral("Dr. Who"));
+    QTest::mouseClick(window->nextButton(), Qt::LeftButton);
+
+    ASSERT_EQ(wizard->getStepNumber(), sInteger);
+    window->setRawText(QStringLiteral("-12"));
+    next();
+    ASSERT_EQ(wizard->getStepNumber(), sDate);
+    EXPECT_EQ(window->currentPanel(), window->dateEdit()->parentWidget());
+    EXPECT_TRUE(window->nextButton()->isEnabled()) << "an optional step";
+    next();
+    ASSERT_EQ(wizard->getStepNumber(), sCurrency);
+    window->currencyEdit()->setText(QStringLiteral("1,234.50"));
+    next();
+    ASSERT_EQ(wizard->getStepNumber(), sTelephone);
+    window->setRawText(QStringLiteral("5551234"));
+    next();
+    ASSERT_EQ(wizard->getStepNumber(), sYesNo);
+    EXPECT_EQ(window->yesButton()->text(), QStringLiteral("&Married"));
+    EXPECT_EQ(window->noButton()->text(), QStringLiteral("No"));
+    EXPECT_FALSE(window->nextButton()->isEnabled());
+    window->noButton()->click();
+    EXPECT_TRUE(window->nextButton()->isEnabled());
+    EXPECT_FALSE(window->getYesNoValue());
+    next();
+    ASSERT_EQ(wizard->getStepNumber(), sChooser);
+    ASSERT_EQ(window->chooserList()->count(), 3);
+    EXPECT_EQ(window->chooserList()->item(0)->text(), QStringLiteral("Alpha Care")) << "sorted by description";
+    EXPECT_FALSE(window->nextButton()->isEnabled());
+    window->setChooserValue(3);
+    EXPECT_EQ(window->getChooserValue(), 3);
+    EXPECT_TRUE(window->nextButton()->isEnabled());
+    command(vcViewAsWizard);
+    EXPECT_EQ(window->getChooserValue(), -1) << "the clear button clears the selection";
+    window->setChooserValue(3);
+    next();
+    ASSERT_EQ(wizard->getStepNumber(), sCheckList);
+    ASSERT_EQ(window->checkList()->count(), 3);
+    EXPECT_FALSE(window->nextButton()->isEnabled());
+    window->setCheckedItems({1, 2});
+    EXPECT_EQ(window->getCheckedItems(), (QList<int>{2, 1}));
+    EXPECT_TRUE(window->nextButton()->isEnabled());
+    next();
+    ASSERT_EQ(wizard->getStepNumber(), sMemo);
+    window->setMemoValue(QStringLiteral("A note"));
+    next();
+    ASSERT_EQ(wizard->getStepNumber(), sAddress);
+    window->setAddress(QStringLiteral("1 Main St"), {}, QStringLiteral("Springfield"), QStringLiteral("IL"), {});
+    next();
+    ASSERT_EQ(wizard->getStepNumber(), sName);
+    window->setFirstName(QStringLiteral("Ann"));
+    EXPECT_FALSE(window->nextButton()->isEnabled());
+    window->setLastName(QStringLiteral("Lee"));
+    next();
+    ASSERT_EQ(wizard->getStepNumber(), sTypeface);
+    EXPECT_FALSE(window->nextButton()->isEnabled());
+    window->setTypefaceValue(QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(window->getTypefaceValue(), QStringLiteral("DejaVu Sans"));
+    next();
+    ASSERT_EQ(wizard->getStepNumber(), sSummary);
+    EXPECT_FALSE(window->nextButton()->isEnabled()) << "the summary has no Next";
+    EXPECT_TRUE(window->finishButton()->isEnabled());
+    EXPECT_TRUE(window->finishButton()->getDefault());
+    EXPECT_EQ(wizard->stored, (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
+}
+
+TEST_F(WizardTest, ValidationRefusesByInputTypeAndRewritesWhatItAccepts)
+{
+    struct Case {
+        Step step;
+        QString text;
+        bool passes;
+        QString rewritten;
+    };
+    const QList<Case> cases = {
+        {sInteger, QStringLiteral("12a"), false, {}},
+        {sInteger, QStringLiteral("99999999999"), false, {}},
+        {sInteger, QStringLiteral(" -12 "), true, {}},
+        {sCurrency, QStringLiteral("12.3.4"), false, {}},
+        {sCurrency, QStringLiteral("$1,200.50"), true, {}},
+        {sDate, QStringLiteral("13/45/2001"), false, {}},
+        {sDate, QStringLiteral(""), true, {}},
+        {sTelephone, QStringLiteral("15551234567"), true, QStringLiteral("(555) 123-4567")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        reach(c.step);
+        if (c.step == sCurrency)
+            window->currencyEdit()->setText(c.text);
+        else if (c.step == sDate)
+            window->setDateText(c.text);
+        else
+            window->setRawText(c.text);
+        next();
+        EXPECT_EQ(wizard->getStepNumber(), c.passes ? c.step + 1 : c.step);
+        EXPECT_EQ(window->isErrorShown(), !c.passes);
+        if (!c.rewritten.isEmpty()) {
+            EXPECT_EQ(window->getRawText(), c.rewritten);
+        }
+    }
+    reach(sInteger);
+    window->setRawText(QStringLiteral("12a"));
+    next();
+    EXPECT_TRUE(window->errorMessage().startsWith(QStringLiteral("We were expecting an integer value here.")));
+    EXPECT_EQ(window->getIntValue(), 12);
+}
+
+TEST_F(WizardTest, TodayIsReadAndWrittenInTheStandardLayout)
+{
+    reach(sDate);
+    window->setDateText(QStringLiteral("T"));
+    next();
+    EXPECT_EQ(wizard->getStepNumber(), sCurrency);
+    reach(sDate);
+    EXPECT_EQ(window->getDateText(), TDate(TDate::today()).asDateString(1));
+    EXPECT_EQ(window->getDateValue(), TDate::today());
+}
+
+TEST_F(WizardTest, NextAndBackPassSkippedSteps)
+{
+    wizard->skipped = {sInteger, sDate, sCurrency};
+    reach(sText);
+    window->setRawText(QStringLiteral("x"));
+    next();
+    EXPECT_EQ(wizard->getStepNumber(), sTelephone);
+    command(vcBackStep);
+    EXPECT_EQ(wizard->getStepNumber(), sText);
+    EXPECT_TRUE(window->backButton()->isEnabled());
+    // Every step up to the summary skipped: Next lands on the summary, never past it.
+    wizard->skipped = {sTelephone, sYesNo, sChooser, sCheckList, sMemo, sAddress, sName, sTypeface, sSummary};
+    reach(sCurrency);
+    window->currencyEdit()->setText(QStringLiteral("5"));
+    next();
+    EXPECT_EQ(wizard->getStepNumber(), sSummary);
+}
+
+TEST_F(WizardTest, StoreResultsDecideWhereTheWizardGoes)
+{
+    reach(sMemo);
+    window->setMemoValue(QStringLiteral("x"));
+    wizard->storeResults[sMemo] = srStay;
+    next();
+    EXPECT_EQ(wizard->getStepNumber(), sMemo);
+
+    wizard->storeResults[sMemo] = srRestart;
+    next();
+    EXPECT_EQ(wizard->getStepNumber(), 2);
+    EXPECT_TRUE(window->backButton()->isEnabled());
+
+    wizard->storeResults[sText] = srEndWizard;
+    window->setRawText(QStringLiteral("x"));
+    next();
+    EXPECT_TRUE(ended());
+    EXPECT_EQ(messageBox().requests().size(), 0);
+}
+
+TEST_F(WizardTest, FinishCallsFinishOrGoesToTheStepToFix)
+{
+    reach(sSummary);
+    wizard->finishTarget = sText;
+    command(vcFinish);
+    EXPECT_EQ(wizard->getStepNumber(), sText);
+    EXPECT_EQ(wizard->finished, 0);
+
+    wizard->finishTarget = 0;
+    QTest::mouseClick(window->formViewButton(), Qt::LeftButton);
+    EXPECT_TRUE(wizard->getFormViewMode());
+    EXPECT_EQ(wizard->formLoads, 1);
+    EXPECT_FALSE(window->nextButton()->isEnabled());
+    EXPECT_FALSE(window->indexButton()->isEnabled());
+    EXPECT_TRUE(window->wizardViewButton()->isEnabled());
+    command(vcFinish);
+    EXPECT_EQ(wizard->formStores, 1) << "the form is stored before finishing";
+    EXPECT_EQ(wizard->finished, 1);
+    EXPECT_TRUE(ended());
+}
+
+TEST_F(WizardTest, FormViewAndBackReturnToTheStepShown)
+{
+    reach(sMemo);
+    command(vcCustomSort);
+    EXPECT_EQ(window->currentPanel(), window->formPanel()->parentWidget()->parentWidget());
+    command(vcWizardView);
+    EXPECT_FALSE(wizard->getFormViewMode());
+    EXPECT_EQ(wizard->formStores, 1);
+    EXPECT_EQ(wizard->getStepNumber(), sMemo);
+    EXPECT_EQ(window->currentPanel(), window->memo());
+    EXPECT_TRUE(window->formViewButton()->isEnabled());
+}
+
+TEST_F(WizardTest, CancelAsksAndKeepsEverythingOnNo)
+{
+    reach(sText);
+    window->setRawText(QStringLiteral("typed"));
+    messageBox().answer(mrNo);
+    QTest::mouseClick(window->cancelButton(), Qt::LeftButton);
+    ASSERT_EQ(messageBox().requests().size(), 1);
+    const TMessageRequest& asked = messageBox().requests().first();
+    EXPECT_EQ(asked.text,
+              QStringLiteral("Are you sure that you want to cancel this Wizard? Your work will not be saved."));
+    EXPECT_EQ(asked.kind, mkConfirmation);
+    EXPECT_EQ(asked.buttons, mbYes | mbNo);
+    EXPECT_EQ(asked.topic, 25);
+    EXPECT_FALSE(ended());
+    EXPECT_EQ(window->getRawText(), QStringLiteral("typed"));
+
+    messageBox().answer(mrYes);
+    command(vcCancel);
+    EXPECT_TRUE(ended());
+    EXPECT_EQ(wizard, nullptr);
+}
+
+TEST_F(WizardTest, IndexPopupMarksStepsAndMovesAfterValidating)
+{
+    wizard->skipped = {sCurrency};
+    command(vcFiltersChanged);
+    const QList<QAction*> actions = window->indexMenu()->actions();
+    ASSERT_EQ(actions.size(), sSummary);
+    EXPECT_EQ(actions.at(0)->text(), QStringLiteral("1. Step of type 0"));
+    EXPECT_FALSE(actions.at(sCurrency - 1)->isEnabled());
+    EXPECT_TRUE(actions.at(sDate - 1)->isEnabled());
+
+    actions.at(0)->trigger();
+    EXPECT_TRUE(wizard->stored.isEmpty()) << "choosing the step shown does nothing";
+    actions.at(sMemo - 1)->trigger();
+    EXPECT_EQ(wizard->getStepNumber(), sMemo);
+    EXPECT_EQ(wizard->stored, QList<int>{1});
+
+    reach(sInteger);
+    window->setRawText(QStringLiteral("abc"));
+    command(vcFiltersChanged);
+    window->indexMenu()->actions().at(sText - 1)->trigger();
+    EXPECT_EQ(wizard->getStepNumber(), sInteger);
+    EXPECT_TRUE(window->isErrorShown());
+}
+
+TEST_F(WizardTest, AddingAChooserItemStoresAndSelectsIt)
+{
+    reach(sChooser);
+    window->setNewItemText(QStringLiteral("Beta Dental"));
+    command(vcAddDetail);
+    ASSERT_EQ(list.rows.size(), 4u);
+    EXPECT_EQ(window->chooserList()->count(), 4);
+    EXPECT_EQ(window->getChooserValue(), 4);
+    EXPECT_TRUE(window->getNewItemText().isEmpty());
+
+    list.refuseStore = true;
+    window->setNewItemText(QStringLiteral("Gamma"));
+    command(vcAddDetail);
+    EXPECT_EQ(window->getNewItemText(), QStringLiteral("Gamma")) << "a refused row keeps the text for another try";
+}
+
+TEST_F(WizardTest, WindowPropertiesFollowTheirRules)
+{
+    window->setStepNumber(0);
+    EXPECT_EQ(window->getStepNumber(), 0);
+    reach(sAddress);
+    window->setAddress(QStringLiteral("1 Main"), {}, QStringLiteral("Town"), QStringLiteral("NY"), {});
+    QTest::keyClick(window->addressEdit(3), Qt::Key_Backspace);
+    QTest::keyClick(window->addressEdit(3), Qt::Key_Backspace);
+    EXPECT_FALSE(window->nextButton()->isEnabled()) << "the state is required";
+    QTest::keyClicks(window->addressEdit(3), QStringLiteral("NY"));
+    EXPECT_TRUE(window->nextButton()->isEnabled());
+    window->setIntValue(-1);
+    EXPECT_EQ(window->getIntValue(), -1);
+    reach(sTypeface);
+    window->setTypefaceValue(QStringLiteral("No Such Face"));
+    EXPECT_TRUE(window->getTypefaceValue().isEmpty());
+    reach(sTelephone);
+    window->textEdit()->setFocus();
+    window->setRawText(QStringLiteral("5551234"));
+    emit window->textEdit()->editingFinished();
+    EXPECT_EQ(window->getRawText(), QStringLiteral("555-1234"));
+}
+
+TEST_F(WizardTest, BroadcastsAndUnknownCommandsAreIgnoredAndHelpNeedsAContext)
+{
+    reach(sText);
+    command(vcTableChanged);
+    command(vcHelp);
+    EXPECT_EQ(wizard->getStepNumber(), sText);
+    EXPECT_EQ(wizard->getHelpContext(), -1);
+}
+
+TEST_F(WizardTest, PicturesOfSeveralSteps)
+{
+    window->resize(514, 509);
+    window->show();
+    for (int step : {int(sWelcome), int(sChooser), int(sAddress), int(sYesNo), int(sName), int(sCheckList)}) {
+        reach(step);
+        window->setInstructions(
+            QStringLiteral("Enter the answer for this step. These instructions wrap over "
+                           "several lines when they are long enough to need it."));
+        if (step == sWelcome)
+            window->showWelcome(wizard->getStepCount());
+        quillory::test::saveScreen(window, QStringLiteral("wizard_step_%1").arg(step));
+    }
+    reach(sInteger);
+    window->setRawText(QStringLiteral("12a"));
+    next();
+    quillory::test::saveScreen(window, QStringLiteral("wizard_error"));
+}
+
+}  // namespace

@@ -29,6 +29,21 @@ inline QString committedScript(TDatabaseEngine engine)
     return QString::fromUtf8(file.readAll());
 }
 
+// Runs the committed creation script of the database's engine: every table of a
+// household's database with its delivered rows. False, with the failing statement, when
+// one of them fails.
+inline bool createHouseholdTables(TestDatabase& db, QString* failed = nullptr)
+{
+    for (const QString& statement : TCreationScript::statements(committedScript(scriptEngine(db.engine())))) {
+        if (!db.exec(statement)) {
+            if (failed)
+                *failed = statement;
+            return false;
+        }
+    }
+    return true;
+}
+
 // A fresh database of an engine, a controller opened on it and the record of the
 // statements that controller ran.
 class SchemaDatabaseSession {
@@ -43,11 +58,10 @@ public:
         }
         if (isPostgres(engine))
             db->exec(QStringLiteral("SET client_min_messages = warning"));
-        for (const QString& statement : TCreationScript::statements(committedScript(scriptEngine(engine)))) {
-            if (!db->exec(statement)) {
-                *why = "the creation script failed";
-                return false;
-            }
+        QString failed;
+        if (!createHouseholdTables(*db, &failed)) {
+            *why = "the creation script failed at: " + failed.toStdString();
+            return false;
         }
         dc = openController();
         if (!dc) {

@@ -12,7 +12,7 @@
 #include "schemas/providers/HealthcareProviderSchema.h"
 #include "shell/Main.h"
 #include "shell/TableWindows.h"
-#include "support/DatabaseFixture.h"
+#include "support/HouseholdDatabase.h"
 
 using namespace quillory::test;
 
@@ -92,18 +92,13 @@ TEST(GraphFillModeTest, SettingTextsGiveTheirCodes)
 }
 
 // The services that read the household's tables, on the global data controller.
-class MainServicesTest : public DatabaseTest {
+class MainServicesTest : public HouseholdDatabaseTest {
 protected:
     void SetUp() override
     {
-        DatabaseTest::SetUp();
+        HouseholdDatabaseTest::SetUp();
         if (HasFatalFailure())
             return;
-        QString failed;
-        ASSERT_TRUE(createHouseholdTables(*db, &failed)) << failed.toStdString();
-        TDataController* global = TDataController::instance();
-        db->configure(*global);
-        ASSERT_TRUE(global->open());
         window = std::make_unique<TfrmMain>();
     }
 
@@ -111,10 +106,7 @@ protected:
     {
         TTableWindows::instance().setSchemaSource({});
         window.reset();
-        TDataController* global = TDataController::instance();
-        if (global->getStatus() != csClosed)
-            global->close();
-        DatabaseTest::TearDown();
+        HouseholdDatabaseTest::TearDown();
     }
 
     void person(int id, const QString& lastName)

@@ -26,7 +26,7 @@
 #include "shell/Main.h"
 #include "shell/MainCommands.h"
 #include "shell/ProgramEntry.h"
-#include "support/DatabaseFixture.h"
+#include "support/HouseholdDatabase.h"
 #include "support/MemorySecretStore.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/ScriptedModalRunner.h"
@@ -73,16 +73,14 @@ public:
 
 }  // namespace
 
-class MainWindowTest : public DatabaseTest {
+class MainWindowTest : public HouseholdDatabaseTest {
 protected:
     void SetUp() override
     {
-        DatabaseTest::SetUp();
+        // The main window logs in itself.
+        SetUpHousehold(false);
         if (HasFatalFailure())
             return;
-        QString failed;
-        ASSERT_TRUE(createHouseholdTables(*db, &failed)) << failed.toStdString();
-        dc->close();
         TEnvironmentChecker::instance().setProbe(std::make_unique<PassingProbe>());
         rememberLogin();
     }
@@ -93,13 +91,10 @@ protected:
             window->close();
             window.reset();
         }
-        TDataController* global = TDataController::instance();
-        if (global->getStatus() != csClosed)
-            global->close();
         TEnvironmentChecker::instance().setProbe(nullptr);
         TQLRSettings::instance().deleteValue(TLoginStore::autoLoginPrefix() + QStringLiteral("Datasource"));
         messageBox().reset();
-        DatabaseTest::TearDown();
+        HouseholdDatabaseTest::TearDown();
     }
 
     // The automatic login to the test database, as the login dialog leaves it.

@@ -12,7 +12,7 @@
 #include "shell/Main.h"
 #include "shell/MainCommands.h"
 #include "shell/TableWindows.h"
-#include "support/DatabaseFixture.h"
+#include "support/HouseholdDatabase.h"
 #include "support/ScriptedMessageBox.h"
 #include "ui/web/Browser.h"
 
@@ -72,21 +72,16 @@ void flushDeletes()
 
 }  // namespace
 
-class TableWindowsTest : public DatabaseTest {
+class TableWindowsTest : public HouseholdDatabaseTest {
 protected:
     void SetUp() override
     {
-        DatabaseTest::SetUp();
+        HouseholdDatabaseTest::SetUp();
         if (HasFatalFailure())
             return;
-        QString failed;
-        ASSERT_TRUE(createHouseholdTables(*db, &failed)) << failed.toStdString();
         ASSERT_TRUE(
             db->exec(QStringLiteral("UPDATE PermanentValues SET Description = 'DejaVu Serif' WHERE "
                                     "Identifier = 'DisplayNormalTypeface.Name'")));
-        TDataController* global = TDataController::instance();
-        db->configure(*global);
-        ASSERT_TRUE(global->open());
         window = std::make_unique<TfrmMain>();
     }
 
@@ -95,11 +90,8 @@ protected:
         TTableWindows::instance().setFactory({});
         window.reset();
         flushDeletes();
-        TDataController* global = TDataController::instance();
-        if (global->getStatus() != csClosed)
-            global->close();
         messageBox().reset();
-        DatabaseTest::TearDown();
+        HouseholdDatabaseTest::TearDown();
     }
 
     // Installs the fake factory; every window it makes is remembered.

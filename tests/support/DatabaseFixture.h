@@ -197,33 +197,6 @@ private:
     bool m_created = false;
 };
 
-// Runs the committed creation script of the database's engine (db/<engine>/create.sql):
-// every table of a household's database with its delivered rows. The script's own
-// transaction lines are left out, so each statement stands alone.
-inline bool createHouseholdTables(TestDatabase& db, QString* failed = nullptr)
-{
-    QFile file(
-        QStringLiteral(QUILLORY_SOURCE_DIR "/") +
-        (isPostgres(db.engine()) ? QStringLiteral("db/postgres/create.sql") : QStringLiteral("db/sqlite/create.sql")));
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QString script = QString::fromUtf8(file.readAll());
-    for (QString statement : script.split(QStringLiteral(";\n"))) {
-        QStringList lines = statement.split(QLatin1Char('\n'));
-        lines.removeIf([](const QString& line) { return line.trimmed().startsWith(QStringLiteral("--")); });
-        statement = lines.join(QLatin1Char('\n')).trimmed();
-        if (statement.isEmpty() || statement.startsWith(QStringLiteral("BEGIN")) ||
-            statement.startsWith(QStringLiteral("COMMIT")))
-            continue;
-        if (!db.exec(statement)) {
-            if (failed)
-                *failed = statement;
-            return false;
-        }
-    }
-    return true;
-}
-
 // A fresh database of the parameter's engine and a data controller opened on it.
 class DatabaseTest : public ::testing::TestWithParam<Engine> {
 protected:

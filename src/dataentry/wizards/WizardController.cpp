@@ -252,37 +252,29 @@ void TWizardController::handleStoreResult(int result, int target)
 
 void TWizardController::nextStep()
 {
-    guard(7812, "nextStep", [&] {
-        const int result = storeStep(getStepNumber());
-        if (m_ending)
-            return;
-        int target = getStepNumber();
-        if (result == srGoOn) {
-            // Past the skipped steps, but never past the last step.
-            do
-                ++target;
-            while (target < getStepCount() && skipStep(target));
-            target = std::min(target, getStepCount());
-        }
-        handleStoreResult(result, target);
-    });
+    guard(7812, "nextStep", [&] { moveBy(+1); });
 }
 
 void TWizardController::backStep()
 {
-    guard(7813, "backStep", [&] {
-        const int result = storeStep(getStepNumber());
-        if (m_ending)
-            return;
-        int target = getStepNumber();
-        if (result == srGoOn) {
-            do
-                --target;
-            while (target > 1 && skipStep(target));
-            target = std::max(target, 1);
-        }
-        handleStoreResult(result, target);
-    });
+    guard(7813, "backStep", [&] { moveBy(-1); });
+}
+
+void TWizardController::moveBy(int direction)
+{
+    const int result = storeStep(getStepNumber());
+    if (m_ending)
+        return;
+    int target = getStepNumber();
+    if (result == srGoOn) {
+        // Past the skipped steps, but never past the first or the last step.
+        const int last = direction > 0 ? getStepCount() : 1;
+        do
+            target += direction;
+        while ((direction > 0 ? target < last : target > last) && skipStep(target));
+        target = direction > 0 ? std::min(target, last) : std::max(target, last);
+    }
+    handleStoreResult(result, target);
 }
 
 void TWizardController::gotoStep(int target, bool storeFirst)

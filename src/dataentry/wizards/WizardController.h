@@ -114,6 +114,8 @@ private:
     void construct();
     TStepInfo& step(int number);
     void moveTo(int target);
+    // One step on or back (direction +1 or -1) after the present step is stored.
+    void moveBy(int direction);
     void handleStoreResult(int result, int target);
     void setButtonsAfterMove();
     void cancelWizard();

@@ -259,8 +259,10 @@ void TCustomControllerManager::read(TSlot& slot, const TRecordWindowDefinition& 
     TSchema& schema = *slot.schema;
     schema.reset();
     if (definition.cacheSkipsPlaceholder) {
+        // The example record: every row but Identifier 1.
+        schema.first();
+        schema.setFieldValue(0, 1);
         schema.setSearchOperator(0, soNotEqual);
-        schema.setSearchValue(0, QStringLiteral("1"));
     }
     schema.restore();
     slot.current = true;

@@ -1,7 +1,8 @@
-// The program entry.
+// The program entry: the shell runs the program with the record windows of the tables.
+#include "dataentry/records/RecordWindows.h"
 #include "shell/ProgramEntry.h"
 
 int main(int argc, char** argv)
 {
-    return programEntry(argc, argv);
+    return programEntry(argc, argv, installRecordWindows);
 }

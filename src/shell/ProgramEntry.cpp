@@ -47,7 +47,7 @@ void TQuilloryApplication::routeEscapedException(QObject* receiver, const std::e
     }
 }
 
-int programEntry(int argc, char** argv)
+int programEntry(int argc, char** argv, const std::function<void()>& install)
 {
     TQuilloryApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Vantrell Software"));
@@ -74,6 +74,8 @@ int programEntry(int argc, char** argv)
     TfrmMessageDlg::setPresenter(&messageBox);
     TfrmPleaseWait::install();
     LoadHtmlHelp();
+    if (install)
+        install();
 
     int exitCode = 0;
     {

@@ -19,5 +19,7 @@ public:
 };
 
 // Runs the program; answers the process's exit code. A second copy that finds the lock
-// held ends at once with 0, showing nothing.
-int programEntry(int argc, char** argv);
+// held ends at once with 0, showing nothing. `install` runs once the application object
+// exists and before the main window is made: the higher layers hand their windows to the
+// shell there.
+int programEntry(int argc, char** argv, const std::function<void()>& install = {});

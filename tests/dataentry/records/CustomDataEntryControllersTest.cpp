@@ -1,0 +1,353 @@
+// The record windows of the 39 tables, the factories by table name and the shared table
+// cache, on SQLite and PostgreSQL: every table's window has its title, list columns,
+// user filters and detail table; unknown names are refused by name; a family member and
+// a policy compose their Descriptions; the cache hands out one copy per table, leaves
+// the placeholder rows out and reads a copy again when a table change names it.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCoreApplication>
+
+#include <memory>
+#include <stdexcept>
+
+#include "data/LookupSchema.h"
+#include "data/RecordLockManager.h"
+#include "dataentry/records/CustomDataEntryControllers.h"
+#include "dataentry/records/DataEntryView.h"
+#include "schemas/SchemaDatabase.h"
+#include "schemas/household/CorrespondenceSchema.h"
+#include "schemas/household/PersonSchema.h"
+#include "schemas/household/PolicySchema.h"
+#include "schemas/lists/PaymentTypeListSchema.h"
+#include "schemas/providers/MedicalBillDetailsSchema.h"
+#include "support/ScriptedMessageBox.h"
+#include "support/TestHelpers.h"
+
+namespace {
+
+// What a table's record window is made of, as field names ("" none; "a,b" in order).
+struct ExpectedWindow {
+    const char* name;
+    const char* title;
+    const char* listColumns;  // empty: the default columns Identifier and Description
+    const char* detail;  // "Table: column,column"
+    const char* filters;
+};
+
+const ExpectedWindow kWindows[] = {
+    {"AppealsAndProtests", "Appeals and Protests", "MedicalBenefitID,DateInitiated", "", ""},
+    {"BenefitClassList", "Benefit Classes", "Description", "", ""},
+    {"BenefitContact", "Benefit Contacts", "BenefitClassID,PolicyID", "", ""},
+    {"BenefitsPeriodDetails", "Benefits Period Details", "", "", ""},
+    {"BenefitsPeriod", "Benefits Periods", "PolicyID,StartDate",
+     "BenefitsPeriodDetails: BenefitsPeriodID,BenefitClassID,NetworkClassID", ""},
+    {"Cases", "Cases", "Description", "", ""},
+    {"Claim", "Claims", "Description", "", ""},
+    {"ClaimStatusList", "Claim Statuses", "Description", "", ""},
+    {"ClaimSubmissionByList", "Claims Submitted By", "Description", "", ""},
+    {"Correspondence", "Correspondence", "DateSent,IsOpen", "", "DateSent,IsOpen,RemarksOpen"},
+    {"CorrespondenceReasonList", "Correspondence Reasons", "Description", "", ""},
+    {"CorrespondenceStatusList", "Correspondence Statuses", "Description", "", ""},
+    {"EOBReasonList", "EOB Reasons", "Description", "", ""},
+    {"EmploymentStatusList", "Employment Statuses", "Description", "", ""},
+    {"ExplanationOfBenefitsDetails", "Explanation of Benefits Details", "", "", ""},
+    {"ExplanationOfBenefits", "Explanation of Benefits", "ClaimNumber,DateReceived,ProviderAccountID",
+     "ExplanationOfBenefitsDetails: ServiceDescription,AmountBilled", ""},
+    {"GenderList", "YOU SHOULD NOT BE HERE.", "", "", ""},
+    {"HealthcareProvider", "Healthcare Providers", "Description", "", ""},
+    {"HealthcareProviderAccount", "Healthcare Provider Accounts", "Description,AccountNumber", "", ""},
+    {"HealthcareProviderTypeList", "Healthcare Provider Types", "Description", "", ""},
+    {"HowFollowUpList", "What kind of Follow-up Medical Statement", "", "", ""},
+    {"HowPatientAmountList", "How Patient Amount was Determined", "", "", ""},
+    {"LetterTypeList", "Types of Letters", "", "", ""},
+    {"MaritalStatusList", "Marital Statuses", "Description", "", ""},
+    {"MedicalBillDetails", "Medical Bill Details", "", "", ""},
+    {"MedicalBillStatusList", "Medical Bill Statuses", "", "", ""},
+    {"MedicalBillToEOB", "Medical Bill To EOB", "", "", ""},
+    {"MedicalBill", "Medical Bills", "InvoiceNumber,DateReceived,ProviderAccountID",
+     "MedicalBillDetails: ServiceDescription,Cost", ""},
+    {"MedicalVisit", "Medical Visits", "DateOfVisit,ProviderID", "", ""},
+    {"NetworkClassList", "Network Classes", "Description", "", ""},
+    {"Payment", "Payments", "Description", "", ""},
+    {"PaymentDetails", "Payment Details", "PaymentID,Amount,PaymentTypeID", "", ""},
+    {"PaymentTypeList", "Payment Types", "Description", "", ""},
+    {"Person", "Family Members", "Description", "", ""},
+    {"Policy", "Policies", "Description", "", ""},
+    {"PolicyTypeList", "Policy Types", "Description", "", ""},
+    {"RelationshipToInsured", "Relationships to Insured", "Description", "", ""},
+    {"RelationshipDetailsList", "Relationship Details", "Description,RelationshipID,Gender", "", ""},
+    {"SalutationList", "Salutations", "Description", "", ""},
+};
+
+QString joined(const TSchema& schema, const QList<int>& fields)
+{
+    QStringList names;
+    for (int field : fields)
+        names.append(schema.getFieldName(field));
+    return names.join(QLatin1Char(','));
+}
+
+// The message of the plain exception that the call raises; empty when it raises none.
+template <class F>
+QString plainFailure(F&& call)
+{
+    try {
+        call();
+    } catch (const std::runtime_error& e) {
+        return QString::fromStdString(e.what());
+    }
+    return QString();
+}
+
+class CustomDataEntryControllersTest : public quillory::test::SchemaDatabaseTest {
+protected:
+    void SetUp() override
+    {
+        SchemaDatabaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        lookups = std::make_unique<TLookupSchemaCollection>(dc.get());
+        locks = std::make_unique<TRecordLockManager>(dc.get());
+        locks->login(QStringLiteral("alice"), QStringLiteral("pc1"));
+        TDataEntryController::setServices({lookups.get(), locks.get()});
+        TCustomControllerManager::instance().useDataController(dc.get());
+    }
+
+    void TearDown() override
+    {
+        for (const QPointer<TDataEntryController>& c : std::as_const(opened))
+            delete c.data();
+        opened.clear();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        TCustomControllerManager::instance().useDataController(nullptr);
+        TDataEntryController::setServices({});
+        locks.reset();
+        lookups.reset();
+        SchemaDatabaseTest::TearDown();
+    }
+
+    TDataEntryController* open(const QString& name)
+    {
+        TDataEntryController* c = createControllerByName(name, dc.get());
+        opened.append(c);
+        return c;
+    }
+    // A window built as the main window builds it.
+    TDataEntryController* openBuilt(const QString& name)
+    {
+        TDataEntryController* c = open(name);
+        c->setWindowMenuItem(&menuItem);
+        return c;
+    }
+    static void put(TDataEntryController* c, int field, const QString& value)
+    {
+        c->view()->fields().getField(field)->setValue(value);
+    }
+    QString text(const QString& sql) { return db->value(sql).toString(); }
+    int count(const QString& sql) { return db->value(sql).toInt(); }
+    // The Identifiers that a cached copy holds, in order.
+    static QList<int> identifiers(TSchema* schema)
+    {
+        QList<int> ids;
+        for (bool more = schema->first(); more && !schema->eof(); more = schema->next())
+            ids.append(schema->getCurrentIdentifier());
+        return ids;
+    }
+    // Tells every controller that a table changed, as a saving record window does.
+    static void tableChanged(const QString& table)
+    {
+        TControllerCollection::instance().broadcast(vcTableChanged, -1, nullptr, table);
+    }
+
+    QAction menuItem{QStringLiteral("Item")};
+    std::unique_ptr<TLookupSchemaCollection> lookups;
+    std::unique_ptr<TRecordLockManager> locks;
+    QList<QPointer<TDataEntryController>> opened;
+};
+
+TEST_P(CustomDataEntryControllersTest, EveryTableHasItsWindowAndSchema)
+{
+    ASSERT_EQ(recordWindowDefinitions().size(), qsizetype(std::size(kWindows)));
+    for (const ExpectedWindow& expected : kWindows) {
+        const QString name = QString::fromLatin1(expected.name);
+        SCOPED_TRACE(expected.name);
+        std::unique_ptr<TSchema> schema = createSchemaByName(name, dc.get());
+        ASSERT_TRUE(schema);
+        EXPECT_EQ(schema->getTableName(), name);
+        EXPECT_EQ(schema->dataController(), dc.get());
+
+        TDataEntryController* c = open(name.toUpper());
+        EXPECT_EQ(c->tableName(), name);
+        EXPECT_EQ(c->view()->windowTitle(), QString::fromLatin1(expected.title));
+        EXPECT_EQ(c->view()->objectName(), name + QStringLiteral("DataEntryView"));
+        ASSERT_TRUE(c->listSchema());
+        EXPECT_NE(c->listSchema(), c->schema());
+        EXPECT_EQ(c->listSchema()->getTableName(), name);
+
+        QList<int> columns;
+        for (const auto& column : c->listColumns())
+            columns.append(column.first);
+        EXPECT_EQ(joined(*c->listSchema(), columns), QString::fromLatin1(expected.listColumns));
+
+        QList<int> filters;
+        for (int i = 0; i < c->userFilterCount(); ++i)
+            filters.append(c->userFilter(i).field);
+        EXPECT_EQ(joined(*c->listSchema(), filters), QString::fromLatin1(expected.filters));
+
+        QString detail;
+        if (c->detailTableCount() > 0) {
+            const TDetailInfo& info = *c->detailTable(0);
+            QList<int> detailColumns;
+            for (const auto& column : info.displayColumns)
+                detailColumns.append(column.first);
+            detail = info.tableName + QStringLiteral(": ") + joined(*info.schema, detailColumns);
+            EXPECT_EQ(info.schema->getTableName(), info.tableName);
+        }
+        EXPECT_EQ(detail, QString::fromLatin1(expected.detail));
+    }
+}
+
+TEST_P(CustomDataEntryControllersTest, NamesAreComparedUpperCasedAndUnknownNamesAreRefused)
+{
+    // The table's own class, whatever the letter case of the name.
+    EXPECT_NE(dynamic_cast<TCorrespondenceSchema*>(createSchemaByName(QStringLiteral("Correspondence")).get()),
+              nullptr);
+    EXPECT_NE(dynamic_cast<TMedicalBillDetailsSchema*>(open(QStringLiteral("medicalbilldetails"))->schema()), nullptr);
+    TDataEntryController* mixed = open(QStringLiteral("MedicalBillDetails"));
+    TDataEntryController* upper = open(QStringLiteral("MEDICALBILLDETAILS"));
+    EXPECT_EQ(typeid(*mixed), typeid(*upper));
+    EXPECT_NE(dynamic_cast<TPersonDataEntryController*>(open(QStringLiteral("Person"))), nullptr);
+    EXPECT_NE(dynamic_cast<TPolicyDataEntryController*>(open(QStringLiteral("policy"))), nullptr);
+    // Without a controller the schema reads through the program's own.
+    EXPECT_EQ(createSchemaByName(QStringLiteral("Claim"))->dataController(), TDataController::instance());
+
+    const QString blanks = QStringLiteral("Medical Bill Details");
+    EXPECT_EQ(plainFailure([&] { createControllerByName(blanks, dc.get()); }),
+              QStringLiteral("createControllerByName: What the heck is Medical Bill Details???"));
+    EXPECT_EQ(plainFailure([&] { createSchemaByName(QStringLiteral("PersonPolicyMatrix")); }),
+              QStringLiteral("createSchemaByName: What the heck is PersonPolicyMatrix???"));
+    EXPECT_EQ(plainFailure([&] { TCustomControllerManager::instance().getSingletonSchemaByName(QStringLiteral("x")); }),
+              QStringLiteral("getSingletonSchemaByName: What the heck is x???"));
+
+    // The main window's two names that differ from their tables'.
+    EXPECT_EQ(tableOfWindowName(QStringLiteral("BENEFITPERIODDETAILS")), QStringLiteral("BENEFITSPERIODDETAILS"));
+    EXPECT_EQ(tableOfWindowName(QStringLiteral("RELATIONSHIPSTOINSURED")), QStringLiteral("RELATIONSHIPTOINSURED"));
+    EXPECT_EQ(tableOfWindowName(QStringLiteral("PAYMENTTYPELIST")), QStringLiteral("PAYMENTTYPELIST"));
+    EXPECT_TRUE(tableOfWindowName(QStringLiteral("PERSONPOLICYMATRIX")).isEmpty());
+}
+
+TEST_P(CustomDataEntryControllersTest, AFamilyMemberWithoutDescriptionIsNamedAfterLastAndFirstName)
+{
+    TDataEntryController* c = openBuilt(QStringLiteral("Person"));
+    put(c, TPersonSchema::fLastName, QStringLiteral("O'Brien"));
+    put(c, TPersonSchema::fFirstName, QStringLiteral("Siobhán"));
+    ASSERT_TRUE(c->doStoreToSchema());
+    const int id = c->schema()->getCurrentIdentifier();
+    EXPECT_EQ(text(QStringLiteral("SELECT Description FROM Person WHERE Identifier = %1").arg(id)),
+              QStringLiteral("O'Brien, Siobhán"));
+
+    // A Description that the user typed is kept.
+    c->reset(false);
+    put(c, TPersonSchema::fDescription, QStringLiteral("Grandpa"));
+    put(c, TPersonSchema::fLastName, QStringLiteral("Doe"));
+    put(c, TPersonSchema::fFirstName, QStringLiteral("John"));
+    ASSERT_TRUE(c->doStoreToSchema());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Person WHERE Description = 'Grandpa'")), 1);
+}
+
+TEST_P(CustomDataEntryControllersTest, APolicyDescriptionIsRebuiltOnEverySave)
+{
+    const int type = 1;
+    const QString shortName =
+        text(QStringLiteral("SELECT ShortDescription FROM PolicyTypeList WHERE Identifier = %1").arg(type));
+    ASSERT_FALSE(shortName.isEmpty());
+    TDataEntryController* c = openBuilt(QStringLiteral("Policy"));
+    const auto save = [&](const QString& carrier, int typeId, bool current) {
+        c->reset(false);
+        put(c, TPolicySchema::fDescription, QStringLiteral("typed by the user"));
+        put(c, TPolicySchema::fPrimaryInsuredID, QStringLiteral("1"));
+        put(c, TPolicySchema::fTypeID, QString::number(typeId));
+        put(c, TPolicySchema::fCarrier, carrier);
+        put(c, TPolicySchema::fIsCurrent, current ? QStringLiteral("1") : QStringLiteral("0"));
+        EXPECT_TRUE(c->doStoreToSchema());
+        return text(QStringLiteral("SELECT Description FROM Policy WHERE Identifier = %1")
+                        .arg(c->schema()->getCurrentIdentifier()));
+    };
+    EXPECT_EQ(save(QStringLiteral("Acme Health"), type, true), QStringLiteral("Acme Health - ") + shortName);
+    EXPECT_EQ(save(QStringLiteral("Acme Health"), type, false),
+              QStringLiteral("Acme Health - ") + shortName + QStringLiteral(" (Inactive Policy)"));
+    // A type that is not in the list: the carrier alone.
+    EXPECT_EQ(save(QStringLiteral("Acme Health"), 999, false), QStringLiteral("Acme Health (Inactive Policy)"));
+    // A long carrier: the composed text is cut to the column's length.
+    const QString longCarrier = QString(50, QLatin1Char('C'));
+    const QString composed = longCarrier + QStringLiteral(" - ") + shortName + QStringLiteral(" (Inactive Policy)");
+    EXPECT_EQ(save(longCarrier, type, false), composed.left(72));
+}
+
+TEST_P(CustomDataEntryControllersTest, TheCacheKeepsOneCopyPerTableAndReadsItAgainOnATableChange)
+{
+    TCustomControllerManager& cache = TCustomControllerManager::instance();
+    EXPECT_TRUE(TControllerCollection::instance().contains(&cache));
+    TSchema* types = cache.getSingletonSchemaByName(QStringLiteral("PaymentTypeList"));
+    ASSERT_NE(dynamic_cast<TPaymentTypeListSchema*>(types), nullptr);
+    EXPECT_EQ(cache.getSingletonSchemaByName(QStringLiteral("PAYMENTTYPELIST")), types);
+    const int rows = count(QStringLiteral("SELECT COUNT(*) FROM PaymentTypeList"));
+    ASSERT_GT(rows, 1);
+    EXPECT_EQ(identifiers(types).size(), rows);
+    EXPECT_EQ(cache.getDescriptionById(QStringLiteral("PaymentTypeList"), 6),
+              text(QStringLiteral("SELECT Description FROM PaymentTypeList WHERE Identifier = 6")));
+    EXPECT_TRUE(cache.getDescriptionById(QStringLiteral("PaymentTypeList"), 4242).isEmpty());
+
+    // Another table's change reads nothing; this table's change reads the copy again.
+    ASSERT_TRUE(
+        db->exec(QStringLiteral("INSERT INTO PaymentTypeList (Identifier, Description) VALUES (90, 'Barter')")));
+    statements.clear();
+    tableChanged(QStringLiteral("Claim"));
+    EXPECT_FALSE(cache.holds(QStringLiteral("Claim")));
+    EXPECT_TRUE(statements.isEmpty()) << statements.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(identifiers(types).size(), rows);
+    tableChanged(QStringLiteral("paymenttypelist"));
+    EXPECT_EQ(cache.getSingletonSchemaByName(QStringLiteral("PaymentTypeList")), types);
+    EXPECT_EQ(identifiers(types).size(), rows + 1);
+    EXPECT_EQ(cache.getDescriptionById(QStringLiteral("PaymentTypeList"), 90), QStringLiteral("Barter"));
+    // A table without a copy of its own (the settings) is no failure of the broadcast.
+    EXPECT_NO_THROW(tableChanged(QStringLiteral("PermanentValues")));
+}
+
+TEST_P(CustomDataEntryControllersTest, ThePlaceholderRowsStayOutOfTheCachedCopies)
+{
+    ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Person WHERE Identifier = 1")), 1);
+    ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM MedicalVisit WHERE Identifier = 1")), 1);
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO Person (Identifier, Description) VALUES (2, 'Doe, Jane')")));
+    TCustomControllerManager& cache = TCustomControllerManager::instance();
+    TSchema* people = cache.getSingletonSchemaByName(QStringLiteral("Person"));
+    EXPECT_EQ(identifiers(people), QList<int>{2});
+    EXPECT_TRUE(identifiers(cache.getSingletonSchemaByName(QStringLiteral("MedicalVisit"))).isEmpty());
+    EXPECT_TRUE(cache.getDescriptionById(QStringLiteral("Person"), 1).isEmpty());
+
+    // A family member saved in a record window reaches the copy, the placeholder does not.
+    TDataEntryController* c = openBuilt(QStringLiteral("Person"));
+    put(c, TPersonSchema::fLastName, QStringLiteral("Doe"));
+    put(c, TPersonSchema::fFirstName, QStringLiteral("John"));
+    ASSERT_TRUE(c->storeToSchema(false));
+    EXPECT_EQ(identifiers(people), (QList<int>{2, 3}));
+    EXPECT_EQ(cache.getDescriptionById(QStringLiteral("Person"), 3), QStringLiteral("Doe, John"));
+}
+
+TEST_P(CustomDataEntryControllersTest, ACopyWhoseReadFailedIsReadAgainOnTheNextRequest)
+{
+    TCustomControllerManager& cache = TCustomControllerManager::instance();
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO Claim (Identifier, Description) VALUES (2, 'March')")));
+    ASSERT_TRUE(db->exec(QStringLiteral("ALTER TABLE Claim RENAME TO ClaimAway")));
+    quillory::test::messageBox().answer(mrCancel);
+    EXPECT_ANY_THROW(cache.getSingletonSchemaByName(QStringLiteral("Claim")));
+    ASSERT_TRUE(db->exec(QStringLiteral("ALTER TABLE ClaimAway RENAME TO Claim")));
+    TSchema* claims = cache.getSingletonSchemaByName(QStringLiteral("Claim"));
+    EXPECT_EQ(identifiers(claims), QList<int>{2});
+    EXPECT_EQ(cache.getDescriptionById(QStringLiteral("Claim"), 2), QStringLiteral("March"));
+}
+
+QUILLORY_INSTANTIATE_SCHEMA_ENGINES(CustomDataEntryControllersTest);
+
+}  // namespace

@@ -237,15 +237,6 @@ void TfrmMain::showSQLMonitor()
     monitor->show();
 }
 
-QString TfrmMain::getDialogFileName() const
-{
-    TRand32& random = TRand32::instance();
-    const quint32 first = static_cast<quint32>(random.nextValue()) & 0xFFu;
-    const quint32 second = static_cast<quint32>(random.nextValue()) & 0xFFu;
-    return TSystem::instance().getTempFolder() + QStringLiteral("/Dialog") +
-        QString::asprintf("_%2.2X%2.2X", first, second) + QStringLiteral(".html");
-}
-
 // --- Settings ---
 
 QString TfrmMain::getPermanentValue(const QString& key) const
@@ -611,7 +602,7 @@ void TfrmMain::showWelcomePage()
     mainGuarded("showWelcomePage", [&] {
         THTTP page;
         page.addStyleSheetLink(m_rootStylesheet);
-        if (!page.initTemporary(QStringLiteral("Dialog"), QStringLiteral("Dialog_XXXXXX.html")))
+        if (!page.initTemporary(QStringLiteral("Dialog"), QString::fromLatin1(kDialogPageTemplate)))
             return;
         page.emitLine(QStringLiteral("<p class=\"topic\">Welcome to the Quillory!</p>"));
         page.emitLine(QStringLiteral(

@@ -109,8 +109,10 @@ public:
     void showSQLMonitor();
     // Puts a window into the MDI area; its frame goes when the window does.
     QMdiSubWindow* addMdiChild(QWidget* child);
-    // A temporary page name: the temporary folder + "/Dialog_" + four hex digits + ".html".
-    QString getDialogFileName() const;
+    // The pages the main window shows in the message box are private temporary files that
+    // the page writer makes (THTTP::initTemporary with kDialogPageTemplate); no predictable
+    // name in the temporary folder is handed out.
+    static constexpr const char* kDialogPageTemplate = "Dialog_XXXXXX.html";
 
     // The record windows of the tables (MainServices.cpp). Opens the window of a window
     // name (any letter case) or, when it is open, brings it to the record `id` (1 or

@@ -132,8 +132,15 @@ void TfrmMain::navigationHandler(TfrmBrowser* browser, const QString& link)
         int id = 0;
         parseDataLink(link, table, id);
         table = table.toUpper();
-        if (!table.isEmpty())
-            openDataEntryController(table, id);
+        if (table.isEmpty())
+            return;
+        // A record link never closes a window: without a record (no identifier, 0, or the
+        // -1 of a NULL key) it opens the table's window, or leaves an open one as it is.
+        const TTableWindowRow* row = TTableWindows::find(table);
+        if (id < 1 && row && action(QString::fromLatin1(row->menuItem))->isChecked() &&
+            m_tableWindows.value(table).controller)
+            return;
+        openDataEntryController(table, id);
     });
 }
 

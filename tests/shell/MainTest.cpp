@@ -25,8 +25,8 @@
 #include "shell/Hello.h"
 #include "shell/Main.h"
 #include "shell/MainCommands.h"
+#include "shell/MainWindowFixture.h"
 #include "shell/ProgramEntry.h"
-#include "support/HouseholdDatabase.h"
 #include "support/MemorySecretStore.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/ScriptedModalRunner.h"
@@ -40,14 +40,6 @@
 using namespace quillory::test;
 
 namespace {
-
-class PassingProbe final : public IEnvironmentProbe {
-public:
-    int screenWidth() const override { return 1280; }
-    bool hasDatabaseDriver() const override { return true; }
-    bool hasDocumentOpener() const override { return true; }
-    int qtMajorVersion() const override { return 6; }
-};
 
 // A window with a controller that answers the close query as told.
 class CloseQueryController final : public TController {
@@ -73,45 +65,8 @@ public:
 
 }  // namespace
 
-class MainWindowTest : public HouseholdDatabaseTest {
+class MainWindowTest : public MainWindowFixture {
 protected:
-    void SetUp() override
-    {
-        // The main window logs in itself.
-        SetUpHousehold(false);
-        if (HasFatalFailure())
-            return;
-        TEnvironmentChecker::instance().setProbe(std::make_unique<PassingProbe>());
-        rememberLogin();
-    }
-
-    void TearDown() override
-    {
-        if (window) {
-            window->close();
-            window.reset();
-        }
-        TEnvironmentChecker::instance().setProbe(nullptr);
-        TQLRSettings::instance().deleteValue(TLoginStore::autoLoginPrefix() + QStringLiteral("Datasource"));
-        messageBox().reset();
-        HouseholdDatabaseTest::TearDown();
-    }
-
-    // The automatic login to the test database, as the login dialog leaves it.
-    void rememberLogin()
-    {
-        TDataController probe;
-        db->configure(probe);
-        TAutoLoginValues values;
-        values.datasource = probe.getDatasource();
-        values.provider = probe.getProvider();
-        values.host = probe.getHost();
-        values.username = probe.getUsername();
-        values.password = probe.getPassword();
-        values.rememberPassword = true;
-        ASSERT_TRUE(TLoginStore::saveAutoLogin(TfrmMain::kRegistryKey, values, secrets));
-    }
-
     QString setting(const QString& key)
     {
         return db->value(QStringLiteral("SELECT Description FROM PermanentValues WHERE Identifier = '%1'").arg(key))
@@ -125,17 +80,6 @@ protected:
     }
 
     int registeredPrograms() { return db->value(QStringLiteral("SELECT COUNT(*) FROM RLMUsers")).toInt(); }
-
-    // A main window that has run its start-up.
-    bool start()
-    {
-        window = std::make_unique<TfrmMain>();
-        window->setSecretStore(&secrets);
-        return window->FormCreate();
-    }
-
-    MemorySecretStore secrets;
-    std::unique_ptr<TfrmMain> window;
 };
 
 TEST_P(MainWindowTest, FirstStartGreetsAndShutDownReleasesEverything)

@@ -213,8 +213,17 @@ TEST_P(TableWindowsTest, RecordLinksMoveTheOpenWindowInsteadOfOpeningAnother)
     EXPECT_EQ(windows.size(), 1) << "the open window is not opened a second time";
     EXPECT_EQ(windows[0]->records, (QList<int>{12, 7, 7, 7}));
 
-    // Without an Identifier the link acts as the View item: the open window closes.
-    window->navigationHandler(nullptr, QStringLiteral("data:MedicalVisit/abc"));
+    // A record link never closes a window: without a record (none, 0, or the -1 of a
+    // NULL key) the open window stays as it is.
+    for (const char* link : {"data:MedicalVisit/abc", "data:MedicalVisit/0", "data:MedicalVisit/-1"}) {
+        window->navigationHandler(nullptr, QString::fromLatin1(link));
+        flushDeletes();
+        EXPECT_TRUE(item("MedicalVisits1")->isChecked()) << link;
+        EXPECT_TRUE(windows[0]->closeRequests.isEmpty()) << link;
+    }
+    EXPECT_EQ(windows.size(), 1);
+    // The View item still closes it; a link without a record then opens it again.
+    item("MedicalVisits1")->trigger();
     flushDeletes();
     EXPECT_FALSE(item("MedicalVisits1")->isChecked());
     window->navigationHandler(nullptr, QStringLiteral("data:MedicalVisit/abc"));

@@ -17,8 +17,8 @@
 #include "foundation/Settings.h"
 #include "shell/EnvironmentChecker.h"
 #include "shell/Main.h"
+#include "shell/MainWindowFixture.h"
 #include "shell/TableWindows.h"
-#include "support/DatabaseFixture.h"
 #include "support/MemorySecretStore.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/WidgetPictures.h"
@@ -29,23 +29,13 @@ using namespace quillory::test;
 
 namespace {
 
-class PassingProbe final : public IEnvironmentProbe {
-public:
-    int screenWidth() const override { return 1280; }
-    bool hasDatabaseDriver() const override { return true; }
-    bool hasDocumentOpener() const override { return true; }
-    int qtMajorVersion() const override { return 6; }
-};
-
-class RecordWindowsTest : public DatabaseTest {
+class RecordWindowsTest : public MainWindowFixture {
 protected:
     void SetUp() override
     {
-        DatabaseTest::SetUp();
+        MainWindowFixture::SetUp();
         if (HasFatalFailure())
             return;
-        QString failed;
-        ASSERT_TRUE(createHouseholdTables(*db, &failed)) << failed.toStdString();
         // A later start: no welcome page, no welcome center.
         ASSERT_TRUE(
             db->exec(QStringLiteral("UPDATE PermanentValues SET Description = '4' "
@@ -56,18 +46,6 @@ protected:
         ASSERT_TRUE(
             db->exec(QStringLiteral("UPDATE PermanentValues SET Description = 'NO' "
                                     "WHERE Identifier = 'ShowHelloDialog'")));
-        dc->close();
-        TEnvironmentChecker::instance().setProbe(std::make_unique<PassingProbe>());
-        TDataController probe;
-        db->configure(probe);
-        TAutoLoginValues values;
-        values.datasource = probe.getDatasource();
-        values.provider = probe.getProvider();
-        values.host = probe.getHost();
-        values.username = probe.getUsername();
-        values.password = probe.getPassword();
-        values.rememberPassword = true;
-        ASSERT_TRUE(TLoginStore::saveAutoLogin(TfrmMain::kRegistryKey, values, secrets));
         installRecordWindows();
     }
 
@@ -82,20 +60,12 @@ protected:
         TTableWindows::instance().setSchemaSource({});
         TDataEntryController::setFactories({}, {});
         TCustomControllerManager::instance().useDataController(nullptr);
-        TDataController* global = TDataController::instance();
-        if (global->getStatus() != csClosed)
-            global->close();
-        TEnvironmentChecker::instance().setProbe(nullptr);
-        TQLRSettings::instance().deleteValue(TLoginStore::autoLoginPrefix() + QStringLiteral("Datasource"));
-        messageBox().reset();
-        DatabaseTest::TearDown();
+        MainWindowFixture::TearDown();
     }
 
-    bool start()
+    bool startShown()
     {
-        window = std::make_unique<TfrmMain>();
-        window->setSecretStore(&secrets);
-        if (!window->FormCreate())
+        if (!start())
             return false;
         window->resize(1100, 720);
         window->show();
@@ -120,14 +90,11 @@ protected:
                 views.append(view);
         return views;
     }
-
-    MemorySecretStore secrets;
-    std::unique_ptr<TfrmMain> window;
 };
 
 TEST_P(RecordWindowsTest, ViewItemsOpenAndCloseTheirTablesWindows)
 {
-    ASSERT_TRUE(start());
+    ASSERT_TRUE(startShown());
     QAction* types = window->action(QStringLiteral("PaymentTypes1"));
     ASSERT_TRUE(types->isEnabled());
     EXPECT_FALSE(types->isChecked());
@@ -163,7 +130,7 @@ TEST_P(RecordWindowsTest, ViewItemsOpenAndCloseTheirTablesWindows)
 
 TEST_P(RecordWindowsTest, LinksAndTheMainWindowsServicesUseTheSameWindowsAndCopies)
 {
-    ASSERT_TRUE(start());
+    ASSERT_TRUE(startShown());
     // A record link with a name that differs from the factory's reaches its window.
     window->navigationHandler(nullptr, QStringLiteral("data:RelationshipsToInsured/2"));
     ASSERT_EQ(recordWindows().size(), 1);

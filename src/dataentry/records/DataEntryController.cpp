@@ -262,7 +262,9 @@ bool TDataEntryController::gotoRecord(int id, QObject* sender)
 {
     (void)sender;
     return guard(2027, "gotoRecord", [&] {
-        if (m_view->list()->getHasSelection() && !confirmLeaveRecord(false))
+        // Unsaved edits are asked about whether or not the list shows a selection: a
+        // record link or the main window must never overwrite them silently.
+        if (!confirmLeaveRecord(false))
             return false;
         if (!restoreFromSchema(id))
             return false;

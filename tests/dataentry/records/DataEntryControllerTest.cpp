@@ -209,6 +209,19 @@ TEST_P(DataEntryControllerTest, OpensOnTheListAndNavigatesUnderLocks)
     // The main window's request, and closing: the lock goes and the menu item clears.
     EXPECT_TRUE(c->gotoRecord(2));
     EXPECT_EQ(c->view()->list()->getCurrentItemData(), 2);
+    // Unsaved edits are asked about even when the list shows no selection; Cancel stays
+    // on the record with its edits and its lock.
+    type(c, TCasesSchema::fBriefDescription, QStringLiteral("Edited"));
+    c->view()->list()->clear();  // no row, so no selection
+    EXPECT_FALSE(c->view()->list()->getHasSelection());
+    messageBox().answer(mrCancel);
+    EXPECT_FALSE(c->gotoRecord(3));
+    EXPECT_EQ(messageBox().requests().last().text, QStringLiteral("You have unsaved edits. Save them first?"));
+    EXPECT_EQ(c->lockedRecord(), 2);
+    EXPECT_EQ(field(c, TCasesSchema::fBriefDescription)->asString(), QStringLiteral("Edited"));
+    messageBox().answer(mrNo);
+    EXPECT_TRUE(c->gotoRecord(2));
+    EXPECT_EQ(field(c, TCasesSchema::fBriefDescription)->asString(), QString());
     quillory::test::saveScreen(v, QStringLiteral("DataEntryController_Cases"));
     // Closing with unsaved edits asks first: Cancel keeps the window, No closes it.
     type(c, TCasesSchema::fBriefDescription, QStringLiteral("Left arm"));

@@ -216,12 +216,10 @@ QMdiSubWindow* TfrmMain::addMdiChild(QWidget* child)
 {
     QMdiSubWindow* frame = m_mdi->addSubWindow(child);
     frame->setAttribute(Qt::WA_DeleteOnClose);
-    // A window that closes itself (its own Close button) takes its frame with it.
-    QPointer<QMdiSubWindow> guard(frame);
-    QObject::connect(child, &QObject::destroyed, frame, [guard] {
-        if (guard)
-            guard->close();
-    });
+    // A window that closes itself (its own Close button) takes its frame with it. Queued:
+    // when the frame itself is what deletes the window, the frame is gone by then and
+    // the call is dropped with it.
+    QObject::connect(child, &QObject::destroyed, frame, &QWidget::close, Qt::QueuedConnection);
     return frame;
 }
 

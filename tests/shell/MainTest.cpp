@@ -355,7 +355,10 @@ TEST_P(MainWindowTest, EveryCommandWorksOrIsDisabledOrDoesNothingByDesign)
     ASSERT_NE(window->helloDialog(), nullptr);
     EXPECT_EQ(window->mdiArea()->subWindowList().size(), 1);
     window->helloDialog()->close();
-    QCoreApplication::processEvents();
+    for (int round = 0; round < 2; ++round) {  // the window goes, then its frame
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(window->helloDialog(), nullptr);
     EXPECT_TRUE(window->mdiArea()->subWindowList().isEmpty()) << "no empty frame stays behind";

@@ -89,6 +89,9 @@ protected:
     {
         TTableWindows::instance().setFactory({});
         window.reset();
+        // The windows a test leaves open go with it.
+        for (const QPointer<FakeTableWindow>& open : std::as_const(windows))
+            delete open.data();
         flushDeletes();
         messageBox().reset();
         HouseholdDatabaseTest::TearDown();

@@ -15,6 +15,7 @@
 #include "data/RecordLockManager.h"
 #include "dataentry/records/CustomDataEntryControllers.h"
 #include "dataentry/records/DataEntryView.h"
+#include "dataentry/records/RecordControllerFixture.h"
 #include "schemas/SchemaDatabase.h"
 #include "schemas/household/CorrespondenceSchema.h"
 #include "schemas/household/PersonSchema.h"
@@ -100,31 +101,25 @@ QString plainFailure(F&& call)
     return QString();
 }
 
-class CustomDataEntryControllersTest : public quillory::test::SchemaDatabaseTest {
+class CustomDataEntryControllersTest : public quillory::test::RecordControllerFixture {
 protected:
     void SetUp() override
     {
-        SchemaDatabaseTest::SetUp();
+        RecordControllerFixture::SetUp();
         if (HasFatalFailure())
             return;
-        lookups = std::make_unique<TLookupSchemaCollection>(dc.get());
-        locks = std::make_unique<TRecordLockManager>(dc.get());
-        locks->login(QStringLiteral("alice"), QStringLiteral("pc1"));
-        TDataEntryController::setServices({lookups.get(), locks.get()});
         TCustomControllerManager::instance().useDataController(dc.get());
     }
 
     void TearDown() override
     {
+        // The controllers go before the cache they read from.
         for (const QPointer<TDataEntryController>& c : std::as_const(opened))
             delete c.data();
         opened.clear();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         TCustomControllerManager::instance().useDataController(nullptr);
-        TDataEntryController::setServices({});
-        locks.reset();
-        lookups.reset();
-        SchemaDatabaseTest::TearDown();
+        RecordControllerFixture::TearDown();
     }
 
     TDataEntryController* open(const QString& name)
@@ -161,9 +156,6 @@ protected:
     }
 
     QAction menuItem{QStringLiteral("Item")};
-    std::unique_ptr<TLookupSchemaCollection> lookups;
-    std::unique_ptr<TRecordLockManager> locks;
-    QList<QPointer<TDataEntryController>> opened;
 };
 
 TEST_P(CustomDataEntryControllersTest, EveryTableHasItsWindowAndSchema)

@@ -21,6 +21,7 @@
 #include "data/RecordLockManager.h"
 #include "dataentry/records/DataEntryController.h"
 #include "dataentry/records/DataEntryView.h"
+#include "dataentry/records/RecordControllerFixture.h"
 #include "foundation/Toolbox.h"
 #include "schemas/SchemaDatabase.h"
 #include "schemas/household/CasesSchema.h"
@@ -44,17 +45,13 @@ namespace {
 using quillory::test::messageBox;
 using B = TDataEntryButton;
 
-class DataEntryControllerTest : public quillory::test::SchemaDatabaseTest {
+class DataEntryControllerTest : public quillory::test::RecordControllerFixture {
 protected:
     void SetUp() override
     {
-        SchemaDatabaseTest::SetUp();
+        RecordControllerFixture::SetUp();
         if (HasFatalFailure())
             return;
-        lookups = std::make_unique<TLookupSchemaCollection>(dc.get());
-        locks = std::make_unique<TRecordLockManager>(dc.get());
-        locks->login(QStringLiteral("alice"), QStringLiteral("pc1"));
-        TDataEntryController::setServices({lookups.get(), locks.get()});
         ASSERT_TRUE(
             exec(QStringLiteral("INSERT INTO Person (Identifier, Description, LastName, FirstName) VALUES "
                                 "(2, 'Doe, Jane', 'Doe', 'Jane')")));
@@ -65,17 +62,10 @@ protected:
 
     void TearDown() override
     {
-        for (const QPointer<TDataEntryController>& c : std::as_const(opened))
-            delete c.data();
-        opened.clear();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        TDataEntryController::setServices({});
         TfrmBrowser::setHost({});
         other.reset();
         otherDc.reset();
-        locks.reset();
-        lookups.reset();
-        SchemaDatabaseTest::TearDown();
+        RecordControllerFixture::TearDown();
     }
 
     bool exec(const QString& sql) { return db->exec(sql); }
@@ -152,11 +142,8 @@ protected:
     }
 
     QAction menuItem{QStringLiteral("Cases")};
-    std::unique_ptr<TLookupSchemaCollection> lookups;
-    std::unique_ptr<TRecordLockManager> locks;
     std::unique_ptr<TDataController> otherDc;
     std::unique_ptr<TRecordLockManager> other;
-    QList<QPointer<TDataEntryController>> opened;
 };
 
 TEST_P(DataEntryControllerTest, OpensOnTheListAndNavigatesUnderLocks)

@@ -157,6 +157,12 @@ QString TSettings::readString(const QString& name) const
     return value.isValid() ? value.toString() : QString();
 }
 
+QString TSettings::readStringOr(const QString& name, const QString& fallback) const
+{
+    const QString value = readString(name).trimmed();
+    return value.isEmpty() ? fallback : value;
+}
+
 void TSettings::writeString(const QString& name, const QString& value)
 {
     write(name, value);

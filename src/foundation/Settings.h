@@ -50,6 +50,8 @@ public:
     // Value operations on the open section. Reading a missing value raises
     // ERegistryException, but readString answers an empty text.
     QString readString(const QString& name) const;
+    // The value without surrounding blanks; the fallback when it is missing or blank.
+    QString readStringOr(const QString& name, const QString& fallback) const;
     void writeString(const QString& name, const QString& value);
     int readInteger(const QString& name) const;
     void writeInteger(const QString& name, int value);

@@ -202,9 +202,7 @@ QString TfrmMain::webAddress(const QString& settingName)
         {QStringLiteral("SupportPageAddress"), QStringLiteral("https://www.vantrell.example/Support")},
         {QStringLiteral("ForumPageAddress"), QStringLiteral("https://groups.vantrell.example/quillory")},
     };
-    TQLRSettings& settings = TQLRSettings::instance();
-    const QString stored = settings.valueExists(settingName) ? settings.readString(settingName).trimmed() : QString();
-    return stored.isEmpty() ? defaults.value(settingName) : stored;
+    return TQLRSettings::instance().readStringOr(settingName, defaults.value(settingName));
 }
 
 void TfrmMain::openLink(const QString& settingName)
@@ -362,11 +360,16 @@ bool TfrmMain::getStatusbarVisible() const
     return !m_statusBar->isHidden();
 }
 
-void TfrmMain::setStatusbarVisible(bool value)
+void TfrmMain::showStatusbar(bool value)
 {
     m_statusBar->setVisible(value);
     if (QWidget* area = m_statusBar->parentWidget())
         area->setVisible(value);
+}
+
+void TfrmMain::setStatusbarVisible(bool value)
+{
+    showStatusbar(value);
     setPermanentValueBool(QStringLiteral("StatusbarVisible"), value);
 }
 
@@ -465,8 +468,7 @@ bool TfrmMain::FormCreate()
         TfrmMessageDlg::setHeadingFont(getPermanentValue(QStringLiteral("DisplayHeadingsTypeface.Name")));
 
         const bool statusbar = TToolbox::toBoolean(getPermanentValue(QStringLiteral("StatusbarVisible")));
-        m_statusBar->setVisible(statusbar);
-        m_statusBar->parentWidget()->setVisible(statusbar);
+        showStatusbar(statusbar);
         m_toolbar->setVisible(TToolbox::toBoolean(getPermanentValue(QStringLiteral("ToolbarVisible"))));
 
         m_lastBootCount = TToolbox::toInteger(getPermanentValue(QStringLiteral("LastBoot.Count")));
@@ -501,6 +503,11 @@ bool TfrmMain::FormCreate()
     });
 }
 
+QString TfrmMain::defaultDatasource()
+{
+    return TSystem::instance().getAppDataFolder() + QStringLiteral("/Quillory.db");
+}
+
 bool TfrmMain::connect()
 {
     try {
@@ -512,7 +519,7 @@ bool TfrmMain::connect()
         login.setRegistryKey(kRegistryKey);
         login.setDefaultProvider(TDataController::defaultProvider());
         login.setDefaultHost(QString());
-        login.setDefaultDatasource(TSystem::instance().getAppDataFolder() + QStringLiteral("/Quillory.db"));
+        login.setDefaultDatasource(defaultDatasource());
         login.setDefaultUsername(QString());
         login.setDefaultPassword(QString());
         login.setAutoSave(true);
@@ -536,8 +543,7 @@ bool TfrmMain::autoLogin()
         if (!TLoginStore::loadAutoLogin(kRegistryKey, values, secretStore()))
             return false;
         TDataController* dc = dataController();
-        const QString datasource =
-            values.datasource.value_or(TSystem::instance().getAppDataFolder() + QStringLiteral("/Quillory.db"));
+        const QString datasource = values.datasource.value_or(defaultDatasource());
         const QString provider =
             TfrmLogin::usableProvider(values.provider.value_or(TDataController::defaultProvider()));
         dc->setDatasource(datasource);

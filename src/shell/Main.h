@@ -59,6 +59,8 @@ public:
     void FormClose();
 
     bool connect();
+    // The embedded database that the automatic login opens when none is remembered.
+    static QString defaultDatasource();
     bool autoLogin();
 
     // What reaches the application from an escaped exception, and the hint of the
@@ -191,6 +193,8 @@ private:
     void showMainPopup(const QPoint& globalPosition);
     void openLink(const QString& address);
     void setStatusPanel1(const QString& text);
+    // Shows or hides the status bar without storing the setting.
+    void showStatusbar(bool value);
     void tableWindowCommand(const QString& itemName, const QString& windowName);
 
     // The table windows by window name: the controller the factory gave (gone when its

@@ -109,8 +109,7 @@ TProgramUpdate::TProgramUpdate(THttpsOptions options) : m_options(std::move(opti
 
 QString TProgramUpdate::serviceAddress()
 {
-    const QString stored = TQLRSettings::instance().readString(kServiceAddressKey).trimmed();
-    return stored.isEmpty() ? kDefaultServiceAddress : stored;
+    return TQLRSettings::instance().readStringOr(kServiceAddressKey, kDefaultServiceAddress);
 }
 
 void TProgramUpdate::setServiceAddress(const QString& address)

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QWidget>
 
+#include "data/DataController.h"
 #include "data/Schema.h"
 #include "dataentry/wizards/Wizard.h"
 #include "foundation/Date.h"
@@ -523,4 +524,31 @@ void TWizardController::showWizardView()
         setButtonsAfterMove();
         doStep(getStepNumber());
     });
+}
+
+// --- Storing ---
+
+bool TWizardController::storeInTransaction(const std::function<bool()>& writes)
+{
+    TDataController* data = TDataController::instance();
+    if (!data)
+        throw EWizardControllerError(QStringLiteral("storeInTransaction - not connected to a database"), 9999);
+    data->beginTransaction();
+    bool stored = false;
+    try {
+        stored = writes();
+    } catch (...) {
+        data->rollbackTransaction();
+        throw;
+    }
+    if (!stored) {
+        data->rollbackTransaction();
+        return false;
+    }
+    return data->commitTransaction();
+}
+
+void TWizardController::broadcastTableChanged(const QString& table)
+{
+    TControllerCollection::instance().broadcastExceptSender(vcTableChanged, -1, this, table);
 }

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -78,6 +79,44 @@ public:
     void showWizardView();
     void setCurrentFormStep(int step);
 
+    // --- The single-page form's values, by step (what loadFormView and storeFormView use)
+    QString getFormTextValue(int step) const { return m_view->getFormTextValue(step); }
+    void setFormTextValue(int step, const QString& value) { m_view->setFormTextValue(step, value); }
+    QString getFormMemoValue(int step) const { return m_view->getFormMemoValue(step); }
+    void setFormMemoValue(int step, const QString& value) { m_view->setFormMemoValue(step, value); }
+    int getFormIntValue(int step) const { return m_view->getFormIntValue(step); }
+    void setFormIntValue(int step, int value) { m_view->setFormIntValue(step, value); }
+    double getFormFloatValue(int step) const { return m_view->getFormFloatValue(step); }
+    void setFormFloatValue(int step, double value) { m_view->setFormFloatValue(step, value); }
+    TDateTime getFormDateValue(int step) const { return m_view->getFormDateValue(step); }
+    void setFormDateValue(int step, TDateTime value) { m_view->setFormDateValue(step, value); }
+    bool getFormYesNoValue(int step) const { return m_view->getFormYesNoValue(step); }
+    void setFormYesNoValue(int step, bool value) { m_view->setFormYesNoValue(step, value); }
+    int getFormChooserValue(int step) const { return m_view->getFormChooserValue(step); }
+    void setFormChooserValue(int step, int identifier) { m_view->setFormChooserValue(step, identifier); }
+    QString getFormTypefaceValue(int step) const { return m_view->getFormTypefaceValue(step); }
+    void setFormTypefaceValue(int step, const QString& name) { m_view->setFormTypefaceValue(step, name); }
+    QList<int> getFormCheckedItems(int step) const { return m_view->getFormCheckedItems(step); }
+    void setFormCheckedItems(int step, const QList<int>& ids) { m_view->setFormCheckedItems(step, ids); }
+    int getFormSalutation(int step) const { return m_view->getFormSalutation(step); }
+    void setFormSalutation(int step, int identifier) { m_view->setFormSalutation(step, identifier); }
+    QString getFormFirstName(int step) const { return m_view->getFormFirstName(step); }
+    void setFormFirstName(int step, const QString& value) { m_view->setFormFirstName(step, value); }
+    QString getFormMI(int step) const { return m_view->getFormMI(step); }
+    void setFormMI(int step, const QString& value) { m_view->setFormMI(step, value); }
+    QString getFormLastName(int step) const { return m_view->getFormLastName(step); }
+    void setFormLastName(int step, const QString& value) { m_view->setFormLastName(step, value); }
+    QString getFormAddress1(int step) const { return m_view->getFormAddress1(step); }
+    void setFormAddress1(int step, const QString& value) { m_view->setFormAddress1(step, value); }
+    QString getFormAddress2(int step) const { return m_view->getFormAddress2(step); }
+    void setFormAddress2(int step, const QString& value) { m_view->setFormAddress2(step, value); }
+    QString getFormCity(int step) const { return m_view->getFormCity(step); }
+    void setFormCity(int step, const QString& value) { m_view->setFormCity(step, value); }
+    QString getFormState(int step) const { return m_view->getFormState(step); }
+    void setFormState(int step, const QString& value) { m_view->setFormState(step, value); }
+    QString getFormPostalCode(int step) const { return m_view->getFormPostalCode(step); }
+    void setFormPostalCode(int step, const QString& value) { m_view->setFormPostalCode(step, value); }
+
     // The engine answers the window's commands; every other code is ignored.
     void viewListener(TViewCommand command, int argument, int& result, QObject* sender, const QString& text) override;
 
@@ -109,6 +148,16 @@ protected:
     // Ends the wizard without saving: closes the window and queues the controller's
     // deletion (it may be inside one of its own calls now). finish calls it after saving.
     void endWizard();
+
+    // Runs the writes of a finish as one transaction on the program's data controller.
+    // True once committed. When a write answers false or raises, everything is rolled
+    // back: the records stored inside go back to new (keys -1, marks restored), so the
+    // wizard can stay open with its answers and a second Finish stores everything once.
+    // A raised error is passed on after the rollback.
+    bool storeInTransaction(const std::function<bool()>& writes);
+    // Tells every other live controller that a table changed (command 29); a wizard calls
+    // it for each table it stored, after the commit.
+    void broadcastTableChanged(const QString& table);
 
 private:
     void construct();

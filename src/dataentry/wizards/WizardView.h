@@ -151,6 +151,193 @@ public:
     // The single-page form in place of the step panels.
     virtual void setFormPanelVisible(bool visible) = 0;
 
+    // --- The single-page form: one row of editors per step, addressed by step number.
+    // A step without the editor asked for reads as empty (-1 for identifiers and
+    // amounts) and ignores what is set.
+    virtual QString getFormTextValue(int step) const
+    {
+        (void)step;
+        return {};
+    }
+    virtual void setFormTextValue(int step, const QString& value)
+    {
+        (void)step;
+        (void)value;
+    }
+    virtual QString getFormMemoValue(int step) const
+    {
+        (void)step;
+        return {};
+    }
+    virtual void setFormMemoValue(int step, const QString& value)
+    {
+        (void)step;
+        (void)value;
+    }
+    // The number editor truncated to an integer.
+    virtual int getFormIntValue(int step) const
+    {
+        (void)step;
+        return 0;
+    }
+    virtual void setFormIntValue(int step, int value)
+    {
+        (void)step;
+        (void)value;
+    }
+    // -1.0 when empty.
+    virtual double getFormFloatValue(int step) const
+    {
+        (void)step;
+        return -1.0;
+    }
+    virtual void setFormFloatValue(int step, double value)
+    {
+        (void)step;
+        (void)value;
+    }
+    virtual TDateTime getFormDateValue(int step) const
+    {
+        (void)step;
+        return {};
+    }
+    virtual void setFormDateValue(int step, TDateTime value)
+    {
+        (void)step;
+        (void)value;
+    }
+    virtual bool getFormYesNoValue(int step) const
+    {
+        (void)step;
+        return false;
+    }
+    virtual void setFormYesNoValue(int step, bool value)
+    {
+        (void)step;
+        (void)value;
+    }
+    // The Identifier of the chosen row, -1 when none.
+    virtual int getFormChooserValue(int step) const
+    {
+        (void)step;
+        return -1;
+    }
+    virtual void setFormChooserValue(int step, int identifier)
+    {
+        (void)step;
+        (void)identifier;
+    }
+    virtual QString getFormTypefaceValue(int step) const
+    {
+        (void)step;
+        return {};
+    }
+    virtual void setFormTypefaceValue(int step, const QString& name)
+    {
+        (void)step;
+        (void)name;
+    }
+    virtual QList<int> getFormCheckedItems(int step) const
+    {
+        (void)step;
+        return {};
+    }
+    virtual void setFormCheckedItems(int step, const QList<int>& identifiers)
+    {
+        (void)step;
+        (void)identifiers;
+    }
+    virtual int getFormSalutation(int step) const
+    {
+        (void)step;
+        return -1;
+    }
+    virtual void setFormSalutation(int step, int identifier)
+    {
+        (void)step;
+        (void)identifier;
+    }
+    virtual QString getFormFirstName(int step) const
+    {
+        (void)step;
+        return {};
+    }
+    virtual void setFormFirstName(int step, const QString& value)
+    {
+        (void)step;
+        (void)value;
+    }
+    virtual QString getFormMI(int step) const
+    {
+        (void)step;
+        return {};
+    }
+    virtual void setFormMI(int step, const QString& value)
+    {
+        (void)step;
+        (void)value;
+    }
+    virtual QString getFormLastName(int step) const
+    {
+        (void)step;
+        return {};
+    }
+    virtual void setFormLastName(int step, const QString& value)
+    {
+        (void)step;
+        (void)value;
+    }
+    virtual QString getFormAddress1(int step) const
+    {
+        (void)step;
+        return {};
+    }
+    virtual void setFormAddress1(int step, const QString& value)
+    {
+        (void)step;
+        (void)value;
+    }
+    virtual QString getFormAddress2(int step) const
+    {
+        (void)step;
+        return {};
+    }
+    virtual void setFormAddress2(int step, const QString& value)
+    {
+        (void)step;
+        (void)value;
+    }
+    virtual QString getFormCity(int step) const
+    {
+        (void)step;
+        return {};
+    }
+    virtual void setFormCity(int step, const QString& value)
+    {
+        (void)step;
+        (void)value;
+    }
+    virtual QString getFormState(int step) const
+    {
+        (void)step;
+        return {};
+    }
+    virtual void setFormState(int step, const QString& value)
+    {
+        (void)step;
+        (void)value;
+    }
+    virtual QString getFormPostalCode(int step) const
+    {
+        (void)step;
+        return {};
+    }
+    virtual void setFormPostalCode(int step, const QString& value)
+    {
+        (void)step;
+        (void)value;
+    }
+
     virtual void showWindow() = 0;
     // Closes the window for good; the engine calls it as it ends.
     virtual void closeWindow() = 0;

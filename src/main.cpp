@@ -1,8 +1,13 @@
-// The program entry: the shell runs the program with the record windows of the tables.
+// The program entry: the shell runs the program with the record windows of the tables
+// and the wizards.
 #include "dataentry/records/RecordWindows.h"
+#include "dataentry/wizards/WizardCommands.h"
 #include "shell/ProgramEntry.h"
 
 int main(int argc, char** argv)
 {
-    return programEntry(argc, argv, installRecordWindows);
+    return programEntry(argc, argv, [] {
+        installRecordWindows();
+        installWizards();
+    });
 }

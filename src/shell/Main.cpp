@@ -99,6 +99,7 @@ TfrmMain::TfrmMain(QWidget* parent) : TViewMainWindow(parent, QStringLiteral("fr
     buildStatusBar();
     buildPopups();
     installHandlers();
+    installProgramCommands();
     refreshCommandStates();
     // Pages and help open in the MDI area.
     TfrmBrowser::setHost([this](TfrmBrowser* browser) {

@@ -174,6 +174,9 @@ public:
     // A command's handler, by the menu item's name; commands without one are disabled
     // unless they do nothing by design. Later parts of the program add theirs.
     void setCommandHandler(const QString& itemName, std::function<void()> handler);
+    // A handler that every main window gets, the present one and those made later: what
+    // the program's start-up installs before its main window exists.
+    static void setProgramCommand(const QString& itemName, std::function<void()> handler);
     bool hasCommandHandler(const QString& itemName) const { return m_handlers.contains(itemName); }
 
 protected:
@@ -187,6 +190,7 @@ private:
     void buildStatusBar();
     void buildPopups();
     void installHandlers();
+    void installProgramCommands();
     void refreshCommandStates();
     void runCommand(const QString& itemName);
     void requestTerminate();

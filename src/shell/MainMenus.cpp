@@ -3,6 +3,7 @@
 // The main window's menus, tool bar, status bar and pop-ups, built from the command
 // table, and the rules that enable their commands.
 #include <QAction>
+#include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -225,6 +226,32 @@ void TfrmMain::setCommandHandler(const QString& itemName, std::function<void()> 
     else
         m_handlers.remove(itemName);
     refreshCommandStates();
+}
+
+namespace {
+
+QHash<QString, std::function<void()>>& programCommands()
+{
+    static QHash<QString, std::function<void()>> commands;
+    return commands;
+}
+
+}  // namespace
+
+void TfrmMain::setProgramCommand(const QString& itemName, std::function<void()> handler)
+{
+    if (handler)
+        programCommands().insert(itemName, handler);
+    else
+        programCommands().remove(itemName);
+    if (TfrmMain* main = instance())
+        main->setCommandHandler(itemName, std::move(handler));
+}
+
+void TfrmMain::installProgramCommands()
+{
+    for (auto it = programCommands().cbegin(); it != programCommands().cend(); ++it)
+        m_handlers.insert(it.key(), it.value());
 }
 
 void TfrmMain::refreshCommandStates()

@@ -1,0 +1,29 @@
+#include "dataentry/wizards/WizardCommands.h"
+
+#include <QString>
+
+#include <functional>
+
+#include "shell/Main.h"
+
+namespace {
+
+struct TWizardCommand {
+    const char* itemName;  // the main window's menu item
+    std::function<void()> start;
+};
+
+// One row per menu item that starts a wizard.
+const QList<TWizardCommand>& wizardCommands()
+{
+    static const QList<TWizardCommand> commands = {};
+    return commands;
+}
+
+}  // namespace
+
+void installWizards()
+{
+    for (const TWizardCommand& command : wizardCommands())
+        TfrmMain::setProgramCommand(QString::fromLatin1(command.itemName), command.start);
+}

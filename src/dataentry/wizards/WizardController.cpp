@@ -10,6 +10,7 @@
 #include "foundation/HtmlHelp.h"
 #include "foundation/IsXxx.h"
 #include "foundation/MessageDlg.h"
+#include "foundation/Toolbox.h"
 #include "shell/Main.h"
 
 namespace {
@@ -157,7 +158,21 @@ void TWizardController::run()
         buttons.cancel = true;
         m_view->setButtons(buttons);
         m_view->setStepNumber(1);
+        if (formViewSettingOn())
+            showFormView();
     });
+}
+
+bool TWizardController::formViewSettingOn() const
+{
+    TfrmMain* main = TfrmMain::instance();
+    return main && !m_formViewKey.isEmpty() && TToolbox::toBoolean(main->getPermanentValue(m_formViewKey));
+}
+
+void TWizardController::rememberFormView()
+{
+    if (TfrmMain* main = TfrmMain::instance(); main && !m_formViewKey.isEmpty())
+        main->setPermanentValueBool(m_formViewKey, m_formViewMode);
 }
 
 void TWizardController::doStep(int)

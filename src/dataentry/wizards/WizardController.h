@@ -54,6 +54,10 @@ public:
     void setStepYesNoCaptions(int step, const QString& yes, const QString& no);
     const TStepInfo& stepInfo(int step) const;
 
+    // The setting that remembers whether the wizard was last finished in the form view
+    // ("FormView." + the wizard's name): run opens the form when it reads "YES".
+    QString getFormViewKey() const { return m_formViewKey; }
+    void setFormViewKey(const QString& key) { m_formViewKey = key; }
     int getHelpContext() const { return m_helpContext; }
     void setHelpContext(int context) { m_helpContext = context; }
     bool getFormViewMode() const { return m_formViewMode; }
@@ -149,6 +153,9 @@ protected:
     // deletion (it may be inside one of its own calls now). finish calls it after saving.
     void endWizard();
 
+    // Writes the form-view setting as the wizard is finished: "YES" in the form view,
+    // else "NO". Cancelling writes nothing.
+    void rememberFormView();
     // Runs the writes of a finish as one transaction on the program's data controller.
     // True once committed. When a write answers false or raises, everything is rolled
     // back: the records stored inside go back to new (keys -1, marks restored), so the
@@ -161,6 +168,7 @@ protected:
 
 private:
     void construct();
+    bool formViewSettingOn() const;
     TStepInfo& step(int number);
     void moveTo(int target);
     // One step on or back (direction +1 or -1) after the present step is stored.
@@ -174,6 +182,7 @@ private:
     std::unique_ptr<IWizardView> m_view;
     std::vector<TStepInfo> m_steps;
     int m_helpContext = -1;
+    QString m_formViewKey;
     bool m_formViewMode = false;
     int m_currentFormStep = 0;
     bool m_acceptNoAnswer = false;

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "dataentry/wizards/AddCaseWizard.h"
 #include "shell/Main.h"
 
 namespace {
@@ -16,7 +17,9 @@ struct TWizardCommand {
 // One row per menu item that starts a wizard.
 const QList<TWizardCommand>& wizardCommands()
 {
-    static const QList<TWizardCommand> commands = {};
+    static const QList<TWizardCommand> commands = {
+        {"AddaCase1", [] { (new TAddCaseWizard())->run(); }},
+    };
     return commands;
 }
 

@@ -5,17 +5,23 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
+#include <QTest>
 
 #include "data/LiteQuery.h"
 #include "dataentry/records/CustomDataEntryControllers.h"
 #include "dataentry/records/DataEntryView.h"
 #include "dataentry/wizards/AddCaseWizard.h"
 #include "dataentry/wizards/Wizard.h"
+#include "dataentry/wizards/WizardCommands.h"
 #include "foundation/Date.h"
 #include "foundation/MessageDlg.h"
 #include "platform/SystemLocale.h"
 #include "schemas/household/CasesSchema.h"
+#include "shell/Main.h"
+#include "shell/MainWindowFixture.h"
 #include "support/HouseholdDatabase.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/WidgetPictures.h"
@@ -388,5 +394,89 @@ TEST_P(AddCaseWizardTest, CancelStoresNothing)
 }
 
 QUILLORY_INSTANTIATE_SCHEMA_ENGINES(AddCaseWizardTest);
+
+// The main window's "Add a Case" item.
+class AddCaseCommandTest : public quillory::test::MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        // A later start: no welcome page, no welcome center.
+        ASSERT_TRUE(
+            db->exec(QStringLiteral("UPDATE PermanentValues SET Description = '4' "
+                                    "WHERE Identifier = 'LastBoot.Count'")));
+        ASSERT_TRUE(db->exec(QStringLiteral("UPDATE PermanentValues SET Description = '%1' "
+                                            "WHERE Identifier = 'LastBoot.ProgramVersion'")
+                                 .arg(QString::asprintf("%4.2f", TfrmMain::programVersion()))));
+        ASSERT_TRUE(
+            db->exec(QStringLiteral("UPDATE PermanentValues SET Description = 'NO' "
+                                    "WHERE Identifier = 'ShowHelloDialog'")));
+        TSystemLocale::setOverride(TSystemLocale::fromLocale(QLocale(QLocale::English, QLocale::UnitedStates)));
+        TCustomControllerManager::instance().useDataController(nullptr);
+        installWizards();
+    }
+
+    void TearDown() override
+    {
+        if (window) {
+            window->close();
+            window.reset();
+        }
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+        }
+        TfrmMain::setProgramCommand(QStringLiteral("AddaCase1"), {});
+        TCustomControllerManager::instance().useDataController(nullptr);
+        MainWindowFixture::TearDown();
+    }
+
+    TfrmWizard* openWizard() const
+    {
+        for (TfrmWizard* wizard : window->findChildren<TfrmWizard*>())
+            if (!wizard->isHidden())
+                return wizard;
+        return nullptr;
+    }
+};
+
+TEST_P(AddCaseCommandTest, AddACaseRecordsACaseAndRemembersTheView)
+{
+    ASSERT_TRUE(
+        db->exec(QStringLiteral("INSERT INTO Person ( Identifier, Description, LastName, FirstName ) "
+                                "VALUES ( 2, 'Doe, Jane', 'Doe', 'Jane' )")));
+    ASSERT_TRUE(
+        db->exec(QStringLiteral("UPDATE PermanentValues SET Description = 'maybe' "
+                                "WHERE Identifier = 'FormView.AddCase'")));
+    ASSERT_TRUE(start());
+    QAction* item = window->action(QStringLiteral("AddaCase1"));
+    ASSERT_TRUE(item && item->isEnabled());
+    item->trigger();
+    TfrmWizard* wizard = openWizard();
+    ASSERT_TRUE(wizard);
+    EXPECT_EQ(wizard->getWizardCaption(), QStringLiteral("Record a Case"));
+    EXPECT_TRUE(wizard->isWelcomeShown());
+    QTest::mouseClick(wizard->nextButton(), Qt::LeftButton);
+    wizard->setTextValue(QStringLiteral("Broken arm"));
+    QTest::mouseClick(wizard->nextButton(), Qt::LeftButton);
+    wizard->setTextValue(QStringLiteral("Fell"));
+    QTest::mouseClick(wizard->nextButton(), Qt::LeftButton);
+    wizard->setDateText(QStringLiteral("07/04/2024"));
+    while (wizard->getStepNumber() < W::sSummary && wizard->nextButton()->isEnabled())
+        QTest::mouseClick(wizard->nextButton(), Qt::LeftButton);
+    ASSERT_EQ(wizard->getStepNumber(), W::sSummary);
+    QTest::mouseClick(wizard->finishButton(), Qt::LeftButton);
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_FALSE(openWizard());
+    EXPECT_EQ(db->value(QStringLiteral("SELECT COUNT(*) FROM Cases WHERE PersonID = 2")).toInt(), 1);
+    EXPECT_EQ(window->getPermanentValue(QStringLiteral("FormView.AddCase")), QStringLiteral("NO"));
+}
+
+QUILLORY_INSTANTIATE_SCHEMA_ENGINES(AddCaseCommandTest);
 
 }  // namespace

@@ -567,6 +567,10 @@ void TWizardController::setCurrentFormStep(int number)
 void TWizardController::showFormView()
 {
     guard(7808, "showFormView", [&] {
+        // Already shown: storing the hidden step panel again would put its stale values
+        // over the answers.
+        if (m_formViewMode)
+            return;
         (void)storeStep(getStepNumber());
         m_formViewMode = true;
         loadFormView();
@@ -589,6 +593,10 @@ void TWizardController::showFormView()
 void TWizardController::showWizardView()
 {
     guard(7809, "showWizardView", [&] {
+        // Only from the form: storing a form that was never loaded would overwrite the
+        // answers with its empty rows.
+        if (!m_formViewMode)
+            return;
         m_formViewMode = false;
         storeFormView();
         m_view->setFormPanelVisible(false);

@@ -448,6 +448,19 @@ TEST_F(WizardFormViewTest, SwitchingViewsKeepsTheAnswersBothWaysAndReturnsToTheS
     EXPECT_EQ(window->getTextValue(), QStringLiteral("changed in form"));
     wizard->gotoStep(sYesNo);
     EXPECT_FALSE(window->getYesNoValue());
+
+    // A view asked for while it is shown changes nothing: no stale panel or form is
+    // stored over the answers.
+    wizard->setFormMemoValue(sMemo, QStringLiteral("stale form"));
+    command(wizard, vcWizardView);
+    EXPECT_EQ(wizard->answers.memo, QStringLiteral("another memo"));
+    EXPECT_EQ(wizard->getStepNumber(), sYesNo);
+    command(wizard, vcCustomSort);
+    EXPECT_FALSE(wizard->answers.yes);
+    window->setYesNoValue(true);
+    command(wizard, vcCustomSort);
+    EXPECT_FALSE(wizard->answers.yes);
+    EXPECT_TRUE(wizard->getFormViewMode());
 }
 
 TEST_F(WizardFormViewTest, TheHighlightFollowsTheFocusFromRowToRow)

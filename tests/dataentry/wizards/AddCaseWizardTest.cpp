@@ -318,6 +318,57 @@ TEST_P(AddCaseWizardTest, FinishReachedPastAnEmptyAnswerShowsThatStep)
     EXPECT_EQ(cases(), 0);
 }
 
+TEST_P(AddCaseWizardTest, TheFormViewShowsAndStoresEveryAnswer)
+{
+    person(2, QStringLiteral("Doe"), QStringLiteral("Jane"));
+    person(3, QStringLiteral("Doe"), QStringLiteral("John"));
+    start();
+    next();
+    window->setTextValue(QStringLiteral("Sprain"));
+    next();
+    // The answers given so far appear in the form.
+    command(vcCustomSort);
+    ASSERT_TRUE(wizard->getFormViewMode());
+    EXPECT_EQ(wizard->getFormTextValue(W::sDescription), QStringLiteral("Sprain"));
+    quillory::test::saveScreen(window, QStringLiteral("AddCaseWizard-form"));
+
+    // Finish with a required answer missing shows its step.
+    command(vcFinish);
+    EXPECT_FALSE(ended());
+    EXPECT_FALSE(wizard->getFormViewMode());
+    EXPECT_EQ(shown(), W::sBriefDescription);
+    EXPECT_EQ(cases(), 0);
+
+    command(vcCustomSort);
+    wizard->setFormTextValue(W::sBriefDescription, QStringLiteral("Left ankle"));
+    wizard->setFormChooserValue(W::sPatient, 3);
+    wizard->setFormDateValue(W::sFirstDate, TDate::valueOf(QStringLiteral("06/01/2024")));
+    wizard->setFormDateValue(W::sLastDate, TDate::valueOf(QStringLiteral("06/20/2024")));
+    wizard->setFormYesNoValue(W::sAutoAccident, true);
+    wizard->setFormTextValue(W::sAutoAccidentState, QStringLiteral("NV"));
+    wizard->setFormYesNoValue(W::sPregnancy, true);
+    wizard->setFormMemoValue(W::sPlan, QStringLiteral("Rest"));
+    // Back to the steps and into the form again: nothing is lost on the way.
+    command(vcWizardView);
+    EXPECT_FALSE(wizard->getFormViewMode());
+    command(vcCustomSort);
+    EXPECT_EQ(wizard->getFormChooserValue(W::sPatient), 3);
+    EXPECT_EQ(wizard->getFormTextValue(W::sAutoAccidentState), QStringLiteral("NV"));
+    command(vcFinish);
+    ASSERT_TRUE(ended());
+    ASSERT_EQ(cases(), 1);
+    EXPECT_EQ(column("Description").toString(), QStringLiteral("Sprain"));
+    EXPECT_EQ(column("BriefDescription").toString(), QStringLiteral("Left ankle"));
+    EXPECT_EQ(column("PersonID").toInt(), 3);
+    EXPECT_EQ(fieldAsDateTime(column("StartDate")), TDate::valueOf(QStringLiteral("06/01/2024")));
+    EXPECT_FALSE(fieldAsBoolean(column("IsOpen")));
+    EXPECT_TRUE(fieldAsBoolean(column("AutoAccident")));
+    EXPECT_EQ(fieldAsString(column("AutoAccidentState")), QStringLiteral("NV"));
+    EXPECT_TRUE(fieldAsBoolean(column("IsPregnancy")));
+    EXPECT_FALSE(fieldAsBoolean(column("OtherAccident")));
+    EXPECT_EQ(fieldAsString(column("Plan")), QStringLiteral("Rest"));
+}
+
 TEST_P(AddCaseWizardTest, ASingleFamilyMemberIsThePatient)
 {
     person(5, QStringLiteral("Roe"), QStringLiteral("Ann"));
@@ -475,6 +526,35 @@ TEST_P(AddCaseCommandTest, AddACaseRecordsACaseAndRemembersTheView)
     EXPECT_FALSE(openWizard());
     EXPECT_EQ(db->value(QStringLiteral("SELECT COUNT(*) FROM Cases WHERE PersonID = 2")).toInt(), 1);
     EXPECT_EQ(window->getPermanentValue(QStringLiteral("FormView.AddCase")), QStringLiteral("NO"));
+}
+
+TEST_P(AddCaseCommandTest, TheSettingOpensTheFormAndAFinishThereKeepsIt)
+{
+    ASSERT_TRUE(
+        db->exec(QStringLiteral("INSERT INTO Person ( Identifier, Description, LastName, FirstName ) "
+                                "VALUES ( 2, 'Doe, Jane', 'Doe', 'Jane' )")));
+    ASSERT_TRUE(
+        db->exec(QStringLiteral("UPDATE PermanentValues SET Description = 'YES' "
+                                "WHERE Identifier = 'FormView.AddCase'")));
+    ASSERT_TRUE(start());
+    window->action(QStringLiteral("AddaCase1"))->trigger();
+    TfrmWizard* wizard = openWizard();
+    ASSERT_TRUE(wizard);
+    EXPECT_FALSE(wizard->formPanel()->isHidden()) << "opened in the form view";
+    EXPECT_EQ(wizard->getFormChooserValue(W::sPatient), 2) << "the only family member";
+    wizard->setFormTextValue(W::sDescription, QStringLiteral("Allergy"));
+    wizard->setFormTextValue(W::sBriefDescription, QStringLiteral("Pollen"));
+    wizard->setFormDateValue(W::sFirstDate, TDate::valueOf(QStringLiteral("05/02/2024")));
+    QTest::mouseClick(wizard->finishButton(), Qt::LeftButton);
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_FALSE(openWizard());
+    EXPECT_EQ(
+        db->value(QStringLiteral("SELECT COUNT(*) FROM Cases WHERE PersonID = 2 AND Description = 'Allergy'")).toInt(),
+        1);
+    EXPECT_EQ(window->getPermanentValue(QStringLiteral("FormView.AddCase")), QStringLiteral("YES"));
 }
 
 QUILLORY_INSTANTIATE_SCHEMA_ENGINES(AddCaseCommandTest);

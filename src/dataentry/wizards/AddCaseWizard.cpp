@@ -337,8 +337,8 @@ int TAddCaseWizard::checkBeforeFinish()
 void TAddCaseWizard::finish()
 {
     m_cases->setIsOpen(!TDate::isDateSet(m_cases->getEndDate()));
-    // A state belongs to an automobile accident only; the summary showed none otherwise.
-    m_cases->setAutoAccidentState(m_cases->getAutoAccident() ? m_autoAccidentState : QString());
+    // A state typed before the accident was answered No stays with the case.
+    m_cases->setAutoAccidentState(m_autoAccidentState);
     if (!storeInTransaction([this] { return m_cases->store(); }))
         return;
     broadcastTableChanged(QStringLiteral("Cases"));

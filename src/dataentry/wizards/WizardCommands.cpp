@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "dataentry/wizards/HealthcareProviderVisitWizard.h"
 #include "shell/Main.h"
 
 namespace {
@@ -16,7 +17,10 @@ struct TWizardCommand {
 // One row per menu item that starts a wizard.
 const QList<TWizardCommand>& wizardCommands()
 {
-    static const QList<TWizardCommand> commands = {};
+    static const QList<TWizardCommand> commands = {
+        // The visit wizard (menu item and tool-bar button).
+        {"RecordaVisittoaHealthcareProvider1", [] { THealthcareProviderVisitWizard::start(); }},
+    };
     return commands;
 }
 

@@ -727,9 +727,7 @@ void THealthcareProviderVisitWizard::fillSummary()
         if (locate(m_paymentTypes, m_payment->getPaymentTypeID()))
             line(QStringLiteral("Payment Type: \t") + m_paymentTypes->getFieldValue(1));
         if (m_payment->getPaymentTypeID() == kClaimPaymentType && !hasClaimLetterWriter())
-            line(
-                QStringLiteral("Reimbursement Letter: \tNot written by this wizard; write the claim for this "
-                               "payment later."));
+            line(QStringLiteral("Reimbursement Letter: \tWrite the claim for this payment later."));
     } else {
         line(QStringLiteral("Amount Paid: \tNone."));
     }

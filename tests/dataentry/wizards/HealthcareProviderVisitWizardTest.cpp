@@ -21,6 +21,7 @@
 #include "foundation/Toolbox.h"
 #include "platform/SystemLocale.h"
 #include "schemas/providers/HealthcareProviderSchema.h"
+#include "schemas/providers/MedicalVisitSchema.h"
 #include "shell/Main.h"
 #include "support/HouseholdDatabase.h"
 #include "support/ScriptedMessageBox.h"
@@ -428,7 +429,7 @@ TEST_P(VisitWizardTest, TheSummaryListsTheAnswers)
         "Emergency/After-Hours Phone: \t",
         "Amount Paid: \t$" + TToolbox::formatCurrency(12.5),
         "Payment Type: \tTo Be Reimbursed by the Insurer",
-        "Reimbursement Letter: \tNot written by this wizard; write the claim for this payment later.",
+        "Reimbursement Letter: \tWrite the claim for this payment later.",
         "Employment Related Injury: \tNO",
         "Worker's Compensation: \tNO",
         "Automobile Accident: \tNO",
@@ -486,6 +487,24 @@ TEST_P(VisitWizardTest, StepsThatDoNotApplyAreSkipped)
     command(vcNextStep);
     EXPECT_EQ(wizard->getStepNumber(), W::sContactName);
     EXPECT_EQ(wizard->newProvider().getDoctorEMailAddress(), "not-an-address");
+}
+
+TEST_P(VisitWizardTest, ACaseAddedOnTheCaseStepBelongsToTheFamilyMember)
+{
+    open();
+    walk({next(W::sWelcome), choose(W::sFamilyMember, 2), choose(W::sProvider, 2), next(W::sBenefitClass),
+          next(W::sNetworkClass), date(W::sDateOfVisit, kVisitDate)});
+    ASSERT_EQ(wizard->getStepNumber(), W::sCase);
+    ASSERT_EQ(window->chooserList()->count(), 1);
+    window->setNewItemText(QStringLiteral("Knee pain"));
+    command(vcAddDetail);
+    EXPECT_EQ(count("Cases", "Description = 'Knee pain' AND PersonID = 2"), 1);
+    const int added = value("SELECT Identifier FROM Cases WHERE Description = 'Knee pain'").toInt();
+    ASSERT_EQ(window->chooserList()->count(), 2) << "the member's cases, and only hers";
+    EXPECT_EQ(window->getChooserValue(), added);
+    EXPECT_TRUE(window->getNewItemText().isEmpty());
+    command(vcNextStep);
+    EXPECT_EQ(wizard->visit().getCaseID(), added);
 }
 
 TEST_P(VisitWizardTest, WithoutAPolicyTheWizardWarnsAndCloses)

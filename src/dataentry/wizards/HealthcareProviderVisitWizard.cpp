@@ -5,6 +5,7 @@
 #include "data/LiteQuery.h"
 #include "dataentry/records/CustomDataEntryControllers.h"
 #include "dataentry/records/DataEntryView.h"
+#include "dataentry/wizards/DuplicateChecker.h"
 #include "foundation/Date.h"
 #include "foundation/IsXxx.h"
 #include "foundation/MessageDlg.h"
@@ -247,6 +248,7 @@ void THealthcareProviderVisitWizard::build()
     m_paymentTypes = cache.getSingletonSchemaByName(QStringLiteral("PaymentTypeList"));
     m_policies = cache.getSingletonSchemaByName(QStringLiteral("Policy"));
 
+    TDuplicateChecker::instance()->reset();
     setHelpContext(34);
     setFormViewKey(QStringLiteral("FormView.HealthcareProviderVisit.Add"));
     setStepCount(sSummary);
@@ -571,7 +573,16 @@ int THealthcareProviderVisitWizard::storeStep(int step)
         m_provider->setNetworkClassID(view->getChooserValue());
         m_visit->setNetworkClassID(view->getChooserValue());
         break;
-    case sDateOfVisit: m_visit->setDateOfVisit(view->getDateValue()); break;
+    case sDateOfVisit: {
+        const TDateTime date = view->getDateValue();
+        switch (TDuplicateChecker::instance()->checkSimilarVisit(m_visit->getIdentifier(), m_visit->getProviderID(),
+                                                                 date, m_visit->getPersonID())) {
+        case mrCancel: return srEndWizard;
+        case mrYes: return srRestart;
+        default: m_visit->setDateOfVisit(date); break;
+        }
+        break;
+    }
     case sCase: {
         const int chosen = view->getChooserValue();
         if (chosen != m_visit->getCaseID()) {

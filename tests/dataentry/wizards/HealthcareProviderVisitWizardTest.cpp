@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "data/DataController.h"
 #include "dataentry/records/CustomDataEntryControllers.h"
 #include "dataentry/records/DataEntryView.h"
 #include "dataentry/wizards/HealthcareProviderVisitWizard.h"
@@ -505,6 +506,45 @@ TEST_P(VisitWizardTest, ACaseAddedOnTheCaseStepBelongsToTheFamilyMember)
     EXPECT_TRUE(window->getNewItemText().isEmpty());
     command(vcNextStep);
     EXPECT_EQ(wizard->visit().getCaseID(), added);
+}
+
+// Ann already has a visit at Smith Clinic on the day entered.
+TEST_P(VisitWizardTest, ASimilarVisitIsQuestionedAndTheAnswerDecidesWhereTheWizardGoes)
+{
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO MedicalVisit ( Identifier, Description, PersonID, ProviderID, "
+                                    "DateOfVisit ) VALUES ( 5, 'Smith Clinic - 03/14/2026', 2, 2, %1 )")
+                         .arg(TDataController::instance()->QDate(TDate::valueOf(kVisitDate)))));
+    const std::vector<Answer> toTheDate = {next(W::sWelcome), choose(W::sFamilyMember, 2), choose(W::sProvider, 2),
+                                           next(W::sBenefitClass), next(W::sNetworkClass)};
+    const struct {
+        int answer;
+        int stepAfter;  // 0: the wizard ended
+    } answers[] = {{mrYes, W::sFamilyMember}, {mrNo, W::sCase}, {mrCancel, 0}};
+    for (const auto& a : answers) {
+        SCOPED_TRACE(a.answer);
+        messageBox().reset();
+        open();
+        walk(toTheDate);
+        messageBox().answer(a.answer);
+        walk({date(W::sDateOfVisit, kVisitDate)});
+        ASSERT_EQ(messageBox().requests().size(), 1);
+        EXPECT_TRUE(messageBox().requests().first().text.contains(QStringLiteral("Medical Visit")));
+        if (a.stepAfter == 0) {
+            EXPECT_TRUE(ended());
+            EXPECT_EQ(count("MedicalVisit"), 2) << "nothing stored";
+            continue;
+        }
+        EXPECT_EQ(wizard->getStepNumber(), a.stepAfter);
+        if (a.answer == mrYes) {
+            // The same entries again are not questioned twice.
+            walk({next(W::sFamilyMember), next(W::sProvider), next(W::sBenefitClass), next(W::sNetworkClass),
+                  date(W::sDateOfVisit, kVisitDate)});
+            EXPECT_EQ(messageBox().requests().size(), 1);
+            EXPECT_EQ(wizard->getStepNumber(), W::sCase);
+        }
+        EXPECT_TRUE(TDate::isDateSet(wizard->visit().getDateOfVisit()));
+        delete wizard.data();
+    }
 }
 
 TEST_P(VisitWizardTest, WithoutAPolicyTheWizardWarnsAndCloses)

@@ -519,8 +519,12 @@ int THealthcareProviderVisitWizard::storeStep(int step)
         const int person = view->getChooserValue();
         m_visit->setPersonID(person);
         m_account->setPersonID(person);
-        if (person != m_casesPerson)
+        if (person != m_casesPerson) {
             loadCases(person);
+            // A case of the member chosen before is no case of this one.
+            if (!locate(m_cases.get(), m_visit->getCaseID()))
+                m_visit->setCaseID(-1);
+        }
         break;
     }
     case sProvider: {

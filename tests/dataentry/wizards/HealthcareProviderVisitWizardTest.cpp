@@ -547,6 +547,25 @@ TEST_P(VisitWizardTest, ASimilarVisitIsQuestionedAndTheAnswerDecidesWhereTheWiza
     }
 }
 
+TEST_P(VisitWizardTest, AnotherFamilyMemberChosenLaterDropsTheCaseOfTheFirst)
+{
+    ASSERT_TRUE(exec(QStringLiteral("DELETE FROM Cases WHERE PersonID = 3")));
+    open();
+    walk({next(W::sWelcome), choose(W::sFamilyMember, 2), choose(W::sProvider, 2), next(W::sBenefitClass),
+          next(W::sNetworkClass), date(W::sDateOfVisit, kVisitDate), choose(W::sCase, 2)});
+    ASSERT_EQ(wizard->visit().getCaseID(), 2);
+    wizard->gotoStep(W::sFamilyMember);
+    walk({choose(W::sFamilyMember, 3), next(W::sProvider), next(W::sBenefitClass), next(W::sNetworkClass),
+          next(W::sDateOfVisit)});
+    EXPECT_EQ(wizard->getStepNumber(), W::sBriefDescription) << "Bob has no case to offer";
+    walk(std::vector<Answer>{next(W::sBriefDescription), next(W::sReasonForVisit), next(W::sAmountPaid),
+                             no(W::sEmploymentRelated), no(W::sWorkersCompensation), no(W::sAutoAccident),
+                             no(W::sOtherAccident), no(W::sPregnancy)});
+    command(vcFinish);
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(count("MedicalVisit", "Identifier = 2 AND PersonID = 3 AND CaseID IS NULL"), 1);
+}
+
 TEST_P(VisitWizardTest, WithoutAPolicyTheWizardWarnsAndCloses)
 {
     ASSERT_TRUE(db->exec(QStringLiteral("DELETE FROM Policy")));

@@ -3,7 +3,8 @@
 // statements fail part-way, which must leave nothing behind.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
+#include <QAction>
+#include <QApplication>
 #include <QListWidget>
 #include <QPointer>
 
@@ -16,6 +17,7 @@
 #include "dataentry/records/DataEntryView.h"
 #include "dataentry/wizards/HealthcareProviderVisitWizard.h"
 #include "dataentry/wizards/Wizard.h"
+#include "dataentry/wizards/WizardCommands.h"
 #include "foundation/Date.h"
 #include "foundation/IsXxx.h"
 #include "foundation/MessageDlg.h"
@@ -504,6 +506,7 @@ TEST_P(VisitWizardTest, ACaseAddedOnTheCaseStepBelongsToTheFamilyMember)
     ASSERT_EQ(window->chooserList()->count(), 2) << "the member's cases, and only hers";
     EXPECT_EQ(window->getChooserValue(), added);
     EXPECT_TRUE(window->getNewItemText().isEmpty());
+    quillory::test::saveScreen(window, QStringLiteral("visit_wizard_case"));
     command(vcNextStep);
     EXPECT_EQ(wizard->visit().getCaseID(), added);
 }
@@ -564,6 +567,26 @@ TEST_P(VisitWizardTest, AnotherFamilyMemberChosenLaterDropsTheCaseOfTheFirst)
     command(vcFinish);
     ASSERT_TRUE(ended());
     EXPECT_EQ(count("MedicalVisit", "Identifier = 2 AND PersonID = 3 AND CaseID IS NULL"), 1);
+}
+
+TEST_P(VisitWizardTest, TheMainWindowsCommandStartsTheWizard)
+{
+    installWizards();
+    const QString item = QStringLiteral("RecordaVisittoaHealthcareProvider1");
+    ASSERT_TRUE(main->hasCommandHandler(item));
+    ASSERT_TRUE(main->action(item));
+    main->action(item)->trigger();
+    QList<TfrmWizard*> started;
+    for (QWidget* widget : QApplication::allWidgets())
+        if (auto* w = qobject_cast<TfrmWizard*>(widget);
+            w && w->getWizardCaption() == "Record a Visit to a Healthcare Provider")
+            started.append(w);
+    ASSERT_EQ(started.size(), 1);
+    EXPECT_EQ(started.first()->getStepNumber(), W::sWelcome);
+    EXPECT_TRUE(started.first()->isWelcomeShown());
+    delete started.first();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    TfrmMain::setProgramCommand(item, {});
 }
 
 TEST_P(VisitWizardTest, WithoutAPolicyTheWizardWarnsAndCloses)

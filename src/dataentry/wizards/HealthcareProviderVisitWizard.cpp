@@ -640,7 +640,8 @@ void THealthcareProviderVisitWizard::loadFormView()
     setFormChooserValue(sCase, m_visit->getCaseID());
     setFormTextValue(sBriefDescription, m_visit->getBriefDescription());
     setFormMemoValue(sReasonForVisit, m_visit->getReasonForVisit());
-    setFormFloatValue(sAmountPaid, m_payment->getAmount());
+    if (!m_payment->isNull(TPaymentSchema::fAmount))
+        setFormFloatValue(sAmountPaid, m_payment->getAmount());
     setFormChooserValue(sPaymentType, m_payment->getPaymentTypeID());
     setFormYesNoValue(sClaimLetter, m_letterWanted);
     setFormYesNoValue(sEmploymentRelated, m_visit->getEmploymentRelatedInjury());

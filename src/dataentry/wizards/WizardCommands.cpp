@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "dataentry/wizards/AddCaseWizard.h"
 #include "dataentry/wizards/HealthcareProviderVisitWizard.h"
 #include "shell/Main.h"
 
@@ -18,6 +19,7 @@ struct TWizardCommand {
 const QList<TWizardCommand>& wizardCommands()
 {
     static const QList<TWizardCommand> commands = {
+        {"AddaCase1", [] { (new TAddCaseWizard())->run(); }},
         // The visit wizard (menu item and tool-bar button).
         {"RecordaVisittoaHealthcareProvider1", [] { THealthcareProviderVisitWizard::start(); }},
     };

@@ -589,6 +589,72 @@ TEST_P(VisitWizardTest, TheMainWindowsCommandStartsTheWizard)
     TfrmMain::setProgramCommand(item, {});
 }
 
+TEST_P(VisitWizardTest, TheFormViewStoresWhatItsRowsHold)
+{
+    ASSERT_TRUE(main->setPermanentValue(QStringLiteral("FormView.HealthcareProviderVisit.Add"), QStringLiteral("YES")));
+    open();
+    ASSERT_TRUE(wizard->getFormViewMode());
+    EXPECT_EQ(wizard->getFormChooserValue(W::sPolicy), 2) << "the only policy is preset";
+    wizard->setFormChooserValue(W::sFamilyMember, 3);
+    wizard->setFormTextValue(W::sCompanyName, QStringLiteral("Grace Medical"));
+    wizard->setFormAddress1(W::sAddress, QStringLiteral("1 Main St"));
+    wizard->setFormCity(W::sAddress, QStringLiteral("Austin"));
+    wizard->setFormState(W::sAddress, QStringLiteral("TX"));
+    wizard->setFormPostalCode(W::sAddress, QStringLiteral("78701"));
+    wizard->setFormTextValue(W::sAccountNumber, QStringLiteral("A-77"));
+    wizard->setFormFirstName(W::sDoctorName, QStringLiteral("Grace"));
+    wizard->setFormLastName(W::sDoctorName, QStringLiteral("Hopper"));
+    wizard->setFormTextValue(W::sOfficeTelephone, QStringLiteral("5125551234"));
+    wizard->setFormChooserValue(W::sBenefitClass, 1);
+    wizard->setFormChooserValue(W::sNetworkClass, 2);
+    wizard->setFormDateValue(W::sDateOfVisit, TDate::valueOf(kVisitDate));
+    wizard->setFormTextValue(W::sBriefDescription, QStringLiteral("Flu shot"));
+    wizard->setFormMemoValue(W::sReasonForVisit, QStringLiteral("Season"));
+    wizard->setFormFloatValue(W::sAmountPaid, 30.0);
+    wizard->setFormChooserValue(W::sPaymentType, 5);
+    wizard->setFormYesNoValue(W::sAutoAccident, true);
+    wizard->setFormTextValue(W::sAutoAccidentState, QStringLiteral("NM"));
+    quillory::test::saveScreen(window, QStringLiteral("visit_wizard_form"));
+    command(vcFinish);
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(count("HealthcareProvider",
+                    "Identifier = 4 AND CompanyName = 'Grace Medical' AND Description = 'Grace "
+                    "Medical' AND City = 'Austin' AND DoctorLastName = 'Hopper' AND "
+                    "BenefitClassID = 1 AND NetworkClassID = 2"),
+              1);
+    EXPECT_EQ(value("SELECT DoctorTelephone FROM HealthcareProvider WHERE Identifier = 4").toString(),
+              formatTelephone(QStringLiteral("5125551234")));
+    EXPECT_EQ(count("HealthcareProviderAccount",
+                    "HealthcareProviderID = 4 AND PersonID = 3 AND AccountNumber = "
+                    "'A-77' AND Description = 'Grace Hopper For Bob Doe'"),
+              1);
+    EXPECT_EQ(count("MedicalVisit",
+                    "Identifier = 2 AND ProviderID = 4 AND PersonID = 3 AND PolicyID = 2 AND "
+                    "BenefitClassID = 1 AND NetworkClassID = 2 AND BriefDescription = 'Flu shot' AND "
+                    "ReasonForVisit = 'Season' AND AutoAccidentState = 'NM' AND Description = 'Grace "
+                    "Medical - 03/14/2026'"),
+              1);
+    EXPECT_EQ(count("Payment", "Amount = 30 AND PaymentTypeID = 5 AND MedicalVisitID = 2"), 1);
+    EXPECT_EQ(count("PaymentDetails", "Amount = 30 AND PaymentTypeID = 5"), 1);
+    EXPECT_EQ(main->getPermanentValue(QStringLiteral("FormView.HealthcareProviderVisit.Add")), "YES");
+}
+
+TEST_P(VisitWizardTest, TheFormShowsTheStepsAnswersAndGivesThemBack)
+{
+    open();
+    walk({next(W::sWelcome), choose(W::sFamilyMember, 3), choose(W::sProvider, 2)});
+    ASSERT_EQ(wizard->getStepNumber(), W::sBenefitClass);
+    command(vcCustomSort);
+    ASSERT_TRUE(wizard->getFormViewMode());
+    EXPECT_EQ(wizard->getFormChooserValue(W::sFamilyMember), 3);
+    EXPECT_EQ(wizard->getFormChooserValue(W::sProvider), 2);
+    wizard->setFormChooserValue(W::sFamilyMember, 2);
+    command(vcWizardView);
+    EXPECT_FALSE(wizard->getFormViewMode());
+    EXPECT_EQ(wizard->visit().getPersonID(), 2);
+    EXPECT_EQ(wizard->visit().getProviderID(), 2);
+}
+
 TEST_P(VisitWizardTest, WithoutAPolicyTheWizardWarnsAndCloses)
 {
     ASSERT_TRUE(db->exec(QStringLiteral("DELETE FROM Policy")));

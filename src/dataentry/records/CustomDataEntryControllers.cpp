@@ -19,13 +19,6 @@ namespace {
             .toStdString());
 }
 
-// A composed text cut to the length of the column it goes into.
-QString fitted(const QString& text, const TSchema& schema, int field)
-{
-    const int length = schema.getFieldLength(field);
-    return length > 0 && text.size() > length ? text.left(length) : text;
-}
-
 // The main window's view of a record controller; owned by the controller.
 class TRecordTableWindow final : public QObject, public ITableWindow {
 public:
@@ -40,6 +33,18 @@ private:
 };
 
 }  // namespace
+
+QString fitted(const QString& text, const TSchema& schema, int field)
+{
+    const int length = schema.getFieldLength(field);
+    if (length <= 0 || text.size() <= length)
+        return text;
+    // A character made of two UTF-16 units is left out whole rather than cut in two.
+    qsizetype cut = length;
+    if (text.at(cut - 1).isHighSurrogate() && text.at(cut).isLowSurrogate())
+        --cut;
+    return text.left(cut);
+}
 
 // ---------------------------------------------------------------------------------------
 // The definitions

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "dataentry/wizards/AddCaseWizard.h"
+#include "dataentry/wizards/HealthcareProviderVisitWizard.h"
 #include "shell/Main.h"
 
 namespace {
@@ -19,6 +20,8 @@ const QList<TWizardCommand>& wizardCommands()
 {
     static const QList<TWizardCommand> commands = {
         {"AddaCase1", [] { (new TAddCaseWizard())->run(); }},
+        // The visit wizard (menu item and tool-bar button).
+        {"RecordaVisittoaHealthcareProvider1", [] { THealthcareProviderVisitWizard::start(); }},
     };
     return commands;
 }

@@ -343,3 +343,27 @@ TEST_P(CustomDataEntryControllersTest, ACopyWhoseReadFailedIsReadAgainOnTheNextR
 QUILLORY_INSTANTIATE_SCHEMA_ENGINES(CustomDataEntryControllersTest);
 
 }  // namespace
+
+namespace {
+
+TEST(FittedDescription, ACompositeTextIsCutToItsColumnWithoutSplittingACharacter)
+{
+    TPersonSchema person;  // Description holds 72 characters
+    const QString fits(72, QLatin1Char('a'));
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");  // two UTF-16 units
+    const struct {
+        const char* what;
+        QString text;
+        QString expected;
+    } cases[] = {
+        {"short", QStringLiteral("Doe, Ann"), QStringLiteral("Doe, Ann")},
+        {"exactly the length", fits, fits},
+        {"longer", fits + QStringLiteral("bc"), fits},
+        {"a two-unit character across the end", fits.left(71) + emoji + QStringLiteral("z"), fits.left(71)},
+        {"a two-unit character just inside", fits.left(70) + emoji + QStringLiteral("z"), fits.left(70) + emoji},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fitted(c.text, person, TPersonSchema::fDescription), c.expected) << c.what;
+}
+
+}  // namespace

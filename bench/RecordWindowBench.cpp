@@ -8,7 +8,8 @@
 //
 // QUILLORY_BENCH_BOOKS=<folder> keeps the written books there and takes them again on
 // the next run (they are written with a fixed seed and last day); without it they are
-// written into a temporary folder and removed afterwards.
+// written into a temporary folder and removed afterwards. QUILLORY_BENCH_SCALES=1,10 (the
+// default) names the books' scales.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -218,7 +219,15 @@ int main(int argc, char** argv)
 
     std::vector<std::unique_ptr<Book>> books;
     std::vector<std::unique_ptr<Mover>> movers;
-    for (const int scale : {1, 10}) {
+    // QUILLORY_BENCH_SCALES=1 (say) runs one book only.
+    std::vector<int> scales{1, 10};
+    if (const QString only = qEnvironmentVariable("QUILLORY_BENCH_SCALES"); !only.isEmpty()) {
+        scales.clear();
+        for (const QString& part : only.split(QLatin1Char(','), Qt::SkipEmptyParts))
+            if (const int scale = part.trimmed().toInt(); scale >= 1 && scale <= 100)
+                scales.push_back(scale);
+    }
+    for (const int scale : scales) {
         auto book = std::make_unique<Book>();
         book->scale = scale;
         book->file = QDir(folder).filePath(QStringLiteral("household-book-x%1.db").arg(scale));
@@ -233,7 +242,7 @@ int main(int argc, char** argv)
         }
         const Book* b = book.get();
         Mover* m = mover.get();
-        const std::string label = scale == 1 ? "10-year book" : "10-year book x10";
+        const std::string label = scale == 1 ? "10-year book" : "10-year book x" + std::to_string(scale);
         const std::string rows = std::to_string(b->bills) + " rows";
         registerRatio(
             "MedicalBill window open with list, " + label + " (" + rows + ") / schema restore",

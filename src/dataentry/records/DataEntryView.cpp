@@ -1,6 +1,8 @@
 #include "dataentry/records/DataEntryView.h"
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 #include <QAction>
 #include <QCloseEvent>
@@ -31,6 +33,43 @@
 #include "ui/controls/Rolodex.h"
 
 namespace {
+
+// The width of the widest text. Shaping every text of a long code list is slow, so each
+// Latin-1 text is first estimated from its characters' advances, and only the texts
+// whose estimate comes near the widest estimate are measured exactly (kerning moves a
+// width by far less than the margin). Other texts are always measured.
+int widestTextWidth(const QFontMetrics& metrics, const QStringList& texts)
+{
+    std::array<int, 256> advances;
+    advances.fill(-1);
+    const auto estimate = [&](const QString& text) {
+        int width = 0;
+        for (const QChar c : text) {
+            if (c.unicode() > 0xff)
+                return -1;
+            int& advance = advances[c.unicode()];
+            if (advance < 0)
+                advance = metrics.horizontalAdvance(c);
+            width += advance;
+        }
+        return width;
+    };
+    std::vector<int> estimates;
+    estimates.reserve(static_cast<size_t>(texts.size()));
+    int widestEstimate = 0;
+    for (const QString& text : texts) {
+        estimates.push_back(estimate(text));
+        widestEstimate = std::max(widestEstimate, estimates.back());
+    }
+    const int threshold = widestEstimate - widestEstimate / 8 - 8;
+    int widest = 0;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const int guess = estimates[static_cast<size_t>(i)];
+        if (guess < 0 || guess >= threshold)
+            widest = std::max(widest, metrics.horizontalAdvance(texts[i]));
+    }
+    return widest;
+}
 
 // What a button does, and the command it posts when it is a plain command button.
 struct TButtonInfo {
@@ -742,8 +781,7 @@ void TfrmDataEntryView::initDisplay()
             // 2. The editor column holds the widest code text beside the combo box's buttons.
             if (TGridComboBox* combo = field->comboBox()) {
                 const QFontMetrics comboMetrics(combo->font());
-                for (const QString& text : field->lookupTexts())
-                    widestChoice = std::max(widestChoice, comboMetrics.horizontalAdvance(text));
+                widestChoice = std::max(widestChoice, widestTextWidth(comboMetrics, field->lookupTexts()));
                 comboButtons = std::max(comboButtons, combo->getButtonCount() * 17);
             }
         }

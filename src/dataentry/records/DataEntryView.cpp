@@ -35,9 +35,10 @@
 namespace {
 
 // The width of the widest text. Shaping every text of a long code list is slow, so each
-// Latin-1 text is first estimated from its characters' advances, and only the texts
-// whose estimate comes near the widest estimate are measured exactly (kerning moves a
-// width by far less than the margin). Other texts are always measured.
+// Latin-1 text is first estimated from its characters' advances; the texts are then
+// measured exactly from the widest estimate down, until the estimates fall so far below
+// the widest width found that no text left can be wider (kerning moves a width by far
+// less than that margin). Other texts are always measured.
 int widestTextWidth(const QFontMetrics& metrics, const QStringList& texts)
 {
     std::array<int, 256> advances;
@@ -54,19 +55,21 @@ int widestTextWidth(const QFontMetrics& metrics, const QStringList& texts)
         }
         return width;
     };
-    std::vector<int> estimates;
-    estimates.reserve(static_cast<size_t>(texts.size()));
-    int widestEstimate = 0;
-    for (const QString& text : texts) {
-        estimates.push_back(estimate(text));
-        widestEstimate = std::max(widestEstimate, estimates.back());
-    }
-    const int threshold = widestEstimate - widestEstimate / 8 - 8;
     int widest = 0;
+    std::vector<std::pair<int, qsizetype>> estimated;  // (estimate, index)
+    estimated.reserve(static_cast<size_t>(texts.size()));
     for (qsizetype i = 0; i < texts.size(); ++i) {
-        const int guess = estimates[static_cast<size_t>(i)];
-        if (guess < 0 || guess >= threshold)
+        const int guess = estimate(texts[i]);
+        if (guess < 0)
             widest = std::max(widest, metrics.horizontalAdvance(texts[i]));
+        else
+            estimated.emplace_back(guess, i);
+    }
+    std::sort(estimated.begin(), estimated.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [guess, index] : estimated) {
+        if (guess + guess / 8 + 8 < widest)
+            break;
+        widest = std::max(widest, metrics.horizontalAdvance(texts[index]));
     }
     return widest;
 }

@@ -90,6 +90,7 @@ bool TLookupSchema::restoreVector()
         2103, QStringLiteral("restoreVector( ") + m_tableName + QStringLiteral(" )"), [&] {
             IPleaseWaitForm* form = TPleaseWait::form();
             m_rows.clear();
+            m_firstRowOf.clear();
             m_recordCount = 0;
             if (getTableUnavailable())
                 return false;
@@ -137,7 +138,25 @@ void TLookupSchema::finishLoading()
     m_stale = false;
     m_loaded = true;
     m_recordCount = m_rows.getCount();
-    sortRows();
+    try {
+        sortRows();
+    } catch (...) {
+        indexRows();  // the rows as they were read stay findable
+        throw;
+    }
+    indexRows();
+}
+
+void TLookupSchema::indexRows()
+{
+    m_firstRowOf.clear();
+    m_firstRowOf.reserve(m_rows.getCount());
+    TLookupRecord row;
+    for (int i = 0; i < m_rows.getCount(); ++i) {
+        m_rows.getItem(i, row);
+        if (!m_firstRowOf.contains(row.key))
+            m_firstRowOf.insert(row.key, i);
+    }
 }
 
 void TLookupSchema::sortRows()
@@ -182,13 +201,12 @@ QString TLookupSchema::getDescriptionOf(int identifier)
 {
     return failure::guarded<ELookupSchemaError>(2138, "getDescriptionOf", [&] {
         reloadWhenStale();
+        const auto found = m_firstRowOf.constFind(identifier);
+        if (found == m_firstRowOf.constEnd())
+            return QString();
         TLookupRecord row;
-        for (int i = 0; i < m_rows.getCount(); ++i) {
-            m_rows.getItem(i, row);
-            if (row.key == identifier)
-                return row.description;
-        }
-        return QString();
+        m_rows.getItem(found.value(), row);
+        return row.description;
     });
 }
 

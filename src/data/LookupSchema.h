@@ -2,6 +2,7 @@
 // A code list in memory: every row (Identifier, Description, ItemData) of one table,
 // sorted by Description, to fill combo boxes and to name an Identifier fast; and the
 // program's cache of such lists, one per table name, each read once per run.
+#include <QHash>
 #include <QString>
 
 #include <memory>
@@ -76,11 +77,14 @@ private:
     void sortRows();
     // Loading has ended, whether or not every row was read.
     void finishLoading();
+    // Identifier -> index of the first cached row with it, for getDescriptionOf.
+    void indexRows();
 
     int m_identifier = -1;
     QString m_description;
     double m_itemData = -1.0;
     TLookupRecordArray m_rows;
+    QHash<int, int> m_firstRowOf;
     bool m_stale = false;
     bool m_loaded = false;
     bool m_textKey = false;

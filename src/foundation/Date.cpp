@@ -65,7 +65,7 @@ TDateTime encodeDate(int year, int month, int day)
 
 QDate decodeDate(TDateTime value)
 {
-    return fromDateTimeSerial(value).date();
+    return dateOfSerial(value);
 }
 
 int currentYear()

@@ -25,22 +25,41 @@ TDateTime toDateTimeSerial(const QDateTime& dateTime)
     return toDateTimeSerial(dateTime.date(), dateTime.time());
 }
 
-QDateTime fromDateTimeSerial(TDateTime serial)
+namespace {
+
+// The day and the milliseconds into it of a serial; false outside the calendar.
+bool splitSerial(TDateTime serial, QDate& date, qint64& msecs)
 {
     if (!std::isfinite(serial) || std::fabs(serial) > kFarOut)
-        return QDateTime();
+        return false;
     const double whole = std::trunc(serial);
     const double fraction = std::fabs(serial - whole);
-    qint64 msecs = std::llround(fraction * 86400000.0);
+    msecs = std::llround(fraction * 86400000.0);
     qint64 days = static_cast<qint64>(whole);
     if (msecs >= 86400000) {
         msecs -= 86400000;
         days += serial < 0 ? -1 : 1;
     }
-    const QDate date = kEpoch.addDays(days);
-    if (date.year() < 1 || date.year() > 9999)
+    date = kEpoch.addDays(days);
+    return date.year() >= 1 && date.year() <= 9999;
+}
+
+}  // namespace
+
+QDateTime fromDateTimeSerial(TDateTime serial)
+{
+    QDate date;
+    qint64 msecs = 0;
+    if (!splitSerial(serial, date, msecs))
         return QDateTime();
     return QDateTime(date, QTime::fromMSecsSinceStartOfDay(static_cast<int>(msecs)));
+}
+
+QDate dateOfSerial(TDateTime serial)
+{
+    QDate date;
+    qint64 msecs = 0;
+    return splitSerial(serial, date, msecs) ? date : QDate();
 }
 
 bool isCalendarSerial(TDateTime serial)

@@ -12,5 +12,8 @@ TDateTime toDateTimeSerial(const QDateTime& dateTime);
 // date-time for a serial outside the calendar (before 1 January 1, after 31 December
 // 9999), not a number or infinite.
 QDateTime fromDateTimeSerial(TDateTime serial);
+// The day of a serial, as fromDateTimeSerial gives it, without the time zone work of a
+// local date-time (much cheaper); not valid outside the calendar.
+QDate dateOfSerial(TDateTime serial);
 // True when the serial names a moment of the calendar, years 1 to 9999.
 bool isCalendarSerial(TDateTime serial);

@@ -159,6 +159,24 @@ TEST_P(TLookupSchemaTest, DescriptionsAreCutAndUnknownIdentifiersHaveNone)
     }
 }
 
+TEST_P(TLookupSchemaTest, DescriptionsFollowEveryReadOfTheList)
+{
+    ASSERT_TRUE(createList("Reasons"));
+    // Rows come and go between two reads: each read names the Identifiers it found.
+    ASSERT_TRUE(db->exec("INSERT INTO Reasons VALUES (1, 'Zeta', NULL), (2, 'Beta', NULL), (3, 'Alpha', NULL)"));
+    TLookupSchema reasons(dc.get());
+    reasons.setTableName("Reasons");
+    ASSERT_TRUE(reasons.restoreVector());
+    EXPECT_EQ(reasons.getDescriptionOf(2), "Beta");
+    ASSERT_TRUE(db->exec("DELETE FROM Reasons WHERE Identifier = 2"));
+    ASSERT_TRUE(db->exec("INSERT INTO Reasons VALUES (4, 'Delta', NULL)"));
+    ASSERT_TRUE(reasons.restoreVector());
+    EXPECT_EQ(reasons.getDescriptionOf(2), "");
+    EXPECT_EQ(reasons.getDescriptionOf(4), "Delta");
+    EXPECT_EQ(reasons.getDescriptionOf(1), "Zeta");
+    EXPECT_EQ(reasons.getDescriptionOf(3), "Alpha");
+}
+
 TEST_P(TLookupSchemaTest, PleaseWaitShowsForMoreThan500Rows)
 {
     RecordingPleaseWait form;

@@ -11,6 +11,7 @@
 #include "data/Schema.h"
 #include "dataentry/records/DataEntryView.h"
 #include "foundation/MessageDlg.h"
+#include "foundation/MousePointer.h"
 #include "schemas/engine/SchemaCatalog.h"
 #include "schemas/engine/TableSchema.h"
 #include "shell/Main.h"
@@ -37,6 +38,27 @@ TDataEntryController::TControllerFactory& controllerFactory()
 }
 
 const QString lockConflictCaption = QStringLiteral("Record Lock Conflict");
+
+// The hourglass for the length of a piece of work made of several statements: every
+// statement asks for the busy cursor, and each change of the cursor lets the window
+// repaint; held around the whole, the cursor changes (and the window repaints) once.
+class TBusyCursor {
+public:
+    TBusyCursor() { TMousePointer::instance().push(crHourGlass); }
+    ~TBusyCursor() { release(); }
+    TBusyCursor(const TBusyCursor&) = delete;
+    TBusyCursor& operator=(const TBusyCursor&) = delete;
+    // Before a message: the user answers it with the normal pointer.
+    void release()
+    {
+        if (m_held)
+            TMousePointer::instance().pop();
+        m_held = false;
+    }
+
+private:
+    bool m_held = true;
+};
 
 }  // namespace
 
@@ -215,6 +237,7 @@ void TDataEntryController::setWindowMenuItem(QAction* item)
 void TDataEntryController::buildView()
 {
     try {
+        TBusyCursor busy;
         TfrmDataEntryView& v = *m_view;
         v.rightPanel()->hide();
         for (int i = 0; i < m_schema->getFieldCount(); ++i) {
@@ -289,6 +312,7 @@ void TDataEntryController::releaseLock()
 bool TDataEntryController::restoreFromSchema(int id)
 {
     return guard(2027, "restoreFromSchema", [&] {
+        TBusyCursor busy;
         const QString table = m_schema->getTableName();
         // The new record is locked before the shown one is let go, so that a refused lock
         // leaves the user on a record that is still locked.
@@ -303,6 +327,7 @@ bool TDataEntryController::restoreFromSchema(int id)
                 m_view->setDirty(false);
                 m_view->setStatusDirty(false);
             }
+            busy.release();
             TfrmMessageDlg::showMessageWithCaption(
                 lockConflictCaption,
                 QStringLiteral("The record that you are trying to review is locked by another user, ") + holder +
@@ -321,6 +346,7 @@ bool TDataEntryController::restoreFromSchema(int id)
             // The row is gone (another user deleted it): nothing to hold or show.
             releaseLock();
             addItem();
+            busy.release();
             TfrmMessageDlg::showMessage(QStringLiteral("No such ID Number."), mkWarning, mbOK, 0);
             return false;
         }

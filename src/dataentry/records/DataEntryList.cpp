@@ -3,6 +3,7 @@
 // one-shot filter timer's reload.
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -182,25 +183,47 @@ void TDataEntryController::refreshListView(bool force)
                 patterns.append({filter->field, pattern});
         }
 
-        QStringList values;
+        // Only the values the list shows or matches are read as text (a date's text is
+        // costly), and each code is named once per reload.
+        TSchema& rows = *m_listSchema;
+        const int fieldCount = rows.getFieldCount();
+        const auto valueOf = [&](int field) {
+            return field >= 0 && field < fieldCount ? rows.getFieldValue(field) : QString();
+        };
+        struct TListColumn {
+            int field;
+            bool named;  // a code shown by its description
+            QHash<int, QString> names;
+        };
+        std::vector<TListColumn> columns;
+        for (const auto& [field, proportion] : std::as_const(m_listColumns)) {
+            (void)proportion;
+            const bool named = !rows.getForeignKeyTable(field).isEmpty() && field < m_view->fields().count();
+            columns.push_back({field, named, {}});
+        }
         int shown = 0;
-        for (bool more = m_listSchema->first(); more && !m_listSchema->eof(); more = m_listSchema->next()) {
-            m_listSchema->getRecordValues(values);
+        QStringList texts;
+        for (bool more = rows.first(); more && !rows.eof(); more = rows.next()) {
             bool matches = true;
             for (const auto& [field, pattern] : patterns)
-                if (!pattern.match(values.value(field)).hasMatch())
+                if (!pattern.match(valueOf(field)).hasMatch())
                     matches = false;
             if (!matches)
                 continue;
-            QStringList texts;
-            for (const auto& [field, proportion] : std::as_const(m_listColumns)) {
-                (void)proportion;
-                if (!m_listSchema->getForeignKeyTable(field).isEmpty() && field < m_view->fields().count())
-                    texts.append(m_view->getLookupValue(field, values.value(field).toInt()));
-                else
-                    texts.append(values.value(field));
+            texts.clear();
+            for (TListColumn& column : columns) {
+                const QString value = valueOf(column.field);
+                if (!column.named) {
+                    texts.append(value);
+                    continue;
+                }
+                const int code = value.toInt();
+                auto name = column.names.constFind(code);
+                if (name == column.names.constEnd())
+                    name = column.names.insert(code, m_view->getLookupValue(column.field, code));
+                texts.append(name.value());
             }
-            list->add(texts, values.value(0).toInt());
+            list->add(texts, valueOf(0).toInt());
             ++shown;
         }
         list->loaded();

@@ -1,6 +1,8 @@
 #include "dataentry/records/DataEntryView.h"
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 #include <QAction>
 #include <QCloseEvent>
@@ -31,6 +33,46 @@
 #include "ui/controls/Rolodex.h"
 
 namespace {
+
+// The width of the widest text. Shaping every text of a long code list is slow, so each
+// Latin-1 text is first estimated from its characters' advances; the texts are then
+// measured exactly from the widest estimate down, until the estimates fall so far below
+// the widest width found that no text left can be wider (kerning moves a width by far
+// less than that margin). Other texts are always measured.
+int widestTextWidth(const QFontMetrics& metrics, const QStringList& texts)
+{
+    std::array<int, 256> advances;
+    advances.fill(-1);
+    const auto estimate = [&](const QString& text) {
+        int width = 0;
+        for (const QChar c : text) {
+            if (c.unicode() > 0xff)
+                return -1;
+            int& advance = advances[c.unicode()];
+            if (advance < 0)
+                advance = metrics.horizontalAdvance(c);
+            width += advance;
+        }
+        return width;
+    };
+    int widest = 0;
+    std::vector<std::pair<int, qsizetype>> estimated;  // (estimate, index)
+    estimated.reserve(static_cast<size_t>(texts.size()));
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const int guess = estimate(texts[i]);
+        if (guess < 0)
+            widest = std::max(widest, metrics.horizontalAdvance(texts[i]));
+        else
+            estimated.emplace_back(guess, i);
+    }
+    std::sort(estimated.begin(), estimated.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [guess, index] : estimated) {
+        if (guess + guess / 8 + 8 < widest)
+            break;
+        widest = std::max(widest, metrics.horizontalAdvance(texts[index]));
+    }
+    return widest;
+}
 
 // What a button does, and the command it posts when it is a plain command button.
 struct TButtonInfo {
@@ -742,8 +784,7 @@ void TfrmDataEntryView::initDisplay()
             // 2. The editor column holds the widest code text beside the combo box's buttons.
             if (TGridComboBox* combo = field->comboBox()) {
                 const QFontMetrics comboMetrics(combo->font());
-                for (const QString& text : field->lookupTexts())
-                    widestChoice = std::max(widestChoice, comboMetrics.horizontalAdvance(text));
+                widestChoice = std::max(widestChoice, widestTextWidth(comboMetrics, field->lookupTexts()));
                 comboButtons = std::max(comboButtons, combo->getButtonCount() * 17);
             }
         }

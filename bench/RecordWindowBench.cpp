@@ -1,0 +1,262 @@
+// The MedicalBill record window on the ten-year household book and on its tenfold
+// variant, each a SQLite file written for the run:
+// - opening the window with its record list filled (and closing it again), against the
+//   record engine's restore of the same rows through the table's schema, and
+// - moving to the next record of the list (lock, load, show; a batch of moves), against
+//   loading the same records by Identifier through the schema alone.
+// Prints the median ratio of each pair with its spread.
+//
+// QUILLORY_BENCH_BOOKS=<folder> keeps the written books there and takes them again on
+// the next run (they are written with a fixed seed and last day); without it they are
+// written into a temporary folder and removed afterwards. QUILLORY_BENCH_SCALES=1,10 (the
+// default) names the books' scales.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <vector>
+
+#include "data/DataController.h"
+#include "data/LookupSchema.h"
+#include "data/RecordLockManager.h"
+#include "data/Schema.h"
+#include "dataentry/records/CustomDataEntryControllers.h"
+#include "dataentry/records/DataEntryView.h"
+#include "foundation/VantrellException.h"
+#include "platform/SystemLocale.h"
+#include "support/BenchDatabase.h"
+#include "support/HouseholdBook.h"
+#include "support/RatioBenchmark.h"
+#include "ui/controls/GridListBox.h"
+
+using namespace quillory::bench;
+
+namespace {
+
+const QString kTable = QStringLiteral("MedicalBill");
+// Moves per piece of work: one move alone is too short to time steadily.
+constexpr int kMovesPerWork = 25;
+
+// One book, open, with the services its record windows use.
+struct Book {
+    int scale = 1;
+    QString file;
+    std::unique_ptr<TDataController> dc;
+    std::unique_ptr<TLookupSchemaCollection> lookups;
+    std::unique_ptr<TRecordLockManager> locks;
+    int bills = 0;  // rows of MedicalBill
+};
+
+// Writes the book of that scale into `file` unless a book is there already.
+bool writeBook(const QString& file, int scale)
+{
+    if (QFileInfo::exists(file))
+        return true;
+    DatabaseTarget target;
+    target.sqliteFile = file;
+    QString why;
+    if (!createProgramTables(target, &why)) {
+        std::fprintf(stderr, "cannot create the tables in %s: %s\n", qPrintable(file), qPrintable(why));
+        return false;
+    }
+    TDataController dc;
+    if (!openSqlite(dc, file))
+        return false;
+    BookOptions options;
+    options.scale = scale;
+    options.lastDay = QDate(2026, 6, 30);
+    try {
+        std::fprintf(stderr, "writing the household book, scale %d, into %s\n", scale, qPrintable(file));
+        const BookResult result = writeHouseholdBook(&dc, options);
+        std::fprintf(stderr, "  %d rows in %.1f s\n", result.total(), result.seconds);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "cannot write the book: %s\n", qPrintable(exceptionMessage(e)));
+        dc.close();
+        QFile::remove(file);
+        return false;
+    }
+    dc.close();
+    return true;
+}
+
+bool openBook(Book& book)
+{
+    book.dc = std::make_unique<TDataController>();
+    if (!openSqlite(*book.dc, book.file))
+        return false;
+    book.lookups = std::make_unique<TLookupSchemaCollection>(book.dc.get());
+    book.locks = std::make_unique<TRecordLockManager>(book.dc.get());
+    book.locks->login(QStringLiteral("bench"), QStringLiteral("bench-pc"));
+    std::unique_ptr<TSchema> bills = createSchemaByName(kTable, book.dc.get());
+    if (!bills->restore())
+        return false;
+    book.bills = bills->getRecordCount();
+    return book.bills > 0;
+}
+
+// The record windows of this book take its code lists, locks and cached tables.
+void useBook(const Book& book)
+{
+    TDataEntryController::setServices({book.lookups.get(), book.locks.get()});
+    TCustomControllerManager::instance().useDataController(book.dc.get());
+}
+
+void closeWindow(TDataEntryController* controller)
+{
+    delete controller;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Opens the record window of the bills as the main window does: built, its list filled
+// and shown.
+TDataEntryController* openWindow(const Book& book)
+{
+    useBook(book);
+    TDataEntryController* controller = createControllerByName(kTable, book.dc.get());
+    controller->setWindowMenuItem(nullptr);
+    QApplication::processEvents();  // paints the window and the visible rows
+    return controller;
+}
+
+// Open the window with its list filled, then close it.
+bool openAndClose(const Book& book)
+{
+    TDataEntryController* controller = openWindow(book);
+    const bool filled = controller->view() && controller->view()->list()->itemCount() == book.bills;
+    closeWindow(controller);
+    return filled;
+}
+
+// The baseline: every row of the table through its schema.
+bool restoreAll(const Book& book)
+{
+    std::unique_ptr<TSchema> bills = createSchemaByName(kTable, book.dc.get());
+    return bills->restore() && bills->getRecordCount() == book.bills;
+}
+
+// A window kept open on the book, stepping through its list.
+struct Mover {
+    const Book* book = nullptr;
+    TDataEntryController* controller = nullptr;
+    std::vector<int> order;  // the Identifiers in the list's order
+    size_t measuredAt = 0;  // the list position the window shows
+    size_t baselineAt = 0;  // the position the baseline loaded last
+    std::unique_ptr<TSchema> single;  // the baseline's schema
+};
+
+bool startMover(Mover& mover, const Book& book)
+{
+    mover.book = &book;
+    mover.controller = openWindow(book);
+    TGridListBox* list = mover.controller->view()->list();
+    for (int item = 0; item < list->itemCount(); ++item)
+        mover.order.push_back(list->getItemData(item + list->getFixedRows()));
+    if (mover.order.size() != static_cast<size_t>(book.bills))
+        return false;
+    // The window starts on the first record, as after a click on "First".
+    int result = 0;
+    mover.controller->viewListener(vcFirstRecord, 0, result, nullptr, QString());
+    mover.measuredAt = 0;
+    mover.single = createSchemaByName(kTable, book.dc.get());
+    return mover.controller->lockedRecord() == mover.order.front();
+}
+
+// Moves to the next record (from the last back to the first), as the "Next" button does,
+// and lets the window paint.
+bool moveNext(Mover& mover)
+{
+    useBook(*mover.book);
+    int result = 0;
+    for (int i = 0; i < kMovesPerWork; ++i) {
+        const bool wrap = mover.measuredAt + 1 >= mover.order.size();
+        mover.controller->viewListener(wrap ? vcFirstRecord : vcNextRecord, 0, result, nullptr, QString());
+        mover.measuredAt = wrap ? 0 : mover.measuredAt + 1;
+        QApplication::processEvents();
+        if (mover.controller->lockedRecord() != mover.order[mover.measuredAt])
+            return false;
+    }
+    return true;
+}
+
+// The baseline: the same records loaded by Identifier through the schema.
+bool loadNext(Mover& mover)
+{
+    TSchema& schema = *mover.single;
+    for (int i = 0; i < kMovesPerWork; ++i) {
+        mover.baselineAt = mover.baselineAt + 1 >= mover.order.size() ? 0 : mover.baselineAt + 1;
+        const int id = mover.order[mover.baselineAt];
+        schema.reset();
+        schema.setFieldValue(0, id);
+        schema.restore();
+        if (schema.getRecordCount() != 1 || schema.getCurrentIdentifier() != id)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    TSystemLocale::setOverride(TSystemLocale{});  // month/day/year dates
+
+    QTemporaryDir temporary;
+    QString folder = qEnvironmentVariable("QUILLORY_BENCH_BOOKS");
+    if (folder.isEmpty())
+        folder = temporary.path();
+    else if (!QDir().mkpath(folder))
+        return 1;
+
+    std::vector<std::unique_ptr<Book>> books;
+    std::vector<std::unique_ptr<Mover>> movers;
+    // QUILLORY_BENCH_SCALES=1 (say) runs one book only.
+    std::vector<int> scales{1, 10};
+    if (const QString only = qEnvironmentVariable("QUILLORY_BENCH_SCALES"); !only.isEmpty()) {
+        scales.clear();
+        for (const QString& part : only.split(QLatin1Char(','), Qt::SkipEmptyParts))
+            if (const int scale = part.trimmed().toInt(); scale >= 1 && scale <= 100)
+                scales.push_back(scale);
+    }
+    for (const int scale : scales) {
+        auto book = std::make_unique<Book>();
+        book->scale = scale;
+        book->file = QDir(folder).filePath(QStringLiteral("household-book-x%1.db").arg(scale));
+        if (!writeBook(book->file, scale) || !openBook(*book)) {
+            std::fprintf(stderr, "the book of scale %d cannot be used\n", scale);
+            return 1;
+        }
+        auto mover = std::make_unique<Mover>();
+        if (!startMover(*mover, *book)) {
+            std::fprintf(stderr, "the record window of the book of scale %d cannot step through its list\n", scale);
+            return 1;
+        }
+        const Book* b = book.get();
+        Mover* m = mover.get();
+        const std::string label = scale == 1 ? "10-year book" : "10-year book x" + std::to_string(scale);
+        const std::string rows = std::to_string(b->bills) + " rows";
+        registerRatio(
+            "MedicalBill window open with list, " + label + " (" + rows + ") / schema restore",
+            [b] { return openAndClose(*b); }, [b] { return restoreAll(*b); }, 15, 1.5);
+        registerRatio(
+            "MedicalBill window next record (lock, load, show), " + label + " / schema load by Identifier",
+            [m] { return moveNext(*m); }, [m] { return loadNext(*m); }, 15, 2.0);
+        books.push_back(std::move(book));
+        movers.push_back(std::move(mover));
+    }
+    const int exitCode = runRatios(argc, argv);
+    for (const auto& mover : movers)
+        closeWindow(mover->controller);
+    TDataEntryController::setServices({});
+    TCustomControllerManager::instance().useDataController(nullptr);
+    return exitCode;
+}

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "dataentry/wizards/AddBenefitCategoryWizard.h"
+#include "dataentry/wizards/NewBenefitsPeriodWizard.h"
 #include "shell/Main.h"
 
 namespace {
@@ -16,7 +18,11 @@ struct TWizardCommand {
 // One row per menu item that starts a wizard.
 const QList<TWizardCommand>& wizardCommands()
 {
-    static const QList<TWizardCommand> commands = {};
+    static const QList<TWizardCommand> commands = {
+        // Benefits periods and their categories.
+        {"BeginanewBenefitsPeriod1", [] { (new TNewBenefitsPeriodWizard())->run(); }},
+        {"AddaBenefitCategorytoanInsurancePolicy1", [] { (new TAddBenefitCategoryWizard())->run(); }},
+    };
     return commands;
 }
 

@@ -288,6 +288,7 @@ TEST_P(AddBenefitCategoryWizardTest, KeyStepAndSummaryTellWhatIsEntered)
              QStringLiteral("Separate Out of Pocket Limit? \tNo"), QStringLiteral("Carryover Deductible: \tNone."),
              QStringLiteral("Lifetime Limit: \tNone."), QStringLiteral("Annual Limit: \tNone."),
              QStringLiteral("Benefit Contact Phone: \t(555) 123-4567")}));
+    QCoreApplication::processEvents();  // the list lays its items out
     saveScreen(window(), QStringLiteral("AddBenefitCategoryWizard_summary"));
 }
 

@@ -282,6 +282,7 @@ TEST_P(NewBenefitsPeriodWizardTest, SummaryListsTheTermsAndTheirAbsence)
                            QStringLiteral("Copay Rate: \tNone."), QStringLiteral("Copay Limit: \tNo Limit."),
                            QStringLiteral("Max. Out of Pocket: \t4000.00"), QStringLiteral("Encounter Fee: \tNone."),
                            QStringLiteral("Carryover Period: \t0"), QStringLiteral("Annual Limit: \tNone.")}));
+    QCoreApplication::processEvents();  // the list lays its items out
     saveScreen(window(), QStringLiteral("NewBenefitsPeriodWizard_summary"));
 }
 

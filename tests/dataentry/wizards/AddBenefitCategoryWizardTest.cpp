@@ -155,6 +155,20 @@ TEST_P(AddBenefitCategoryWizardTest, AnswerSequencesVisitTheirStepsAndWriteTheir
          },
          withoutContactSteps, QStringLiteral("You are entering a new Benefits Category for this Policy"), 1, 0,
          [&](const Category& c) { EXPECT_EQ(c.getBenefitContactID(), hotline); }},
+        {"a contact chosen and cleared again brings the new contact's steps back",
+         [&] {
+             return Answers{{W::stPeriod, choose(period)},
+                            {W::stBenefitClass, choose(3)},
+                            {W::stNetworkClass, choose(2)},
+                            {W::stContact, [&](TfrmWizard* w) {
+                                 w->setChooserValue(hotline);
+                                 command(vcViewAsWizard);  // "Clear List Selection"
+                                 EXPECT_EQ(w->getChooserValue(), -1);
+                                 return true;
+                             }}};
+         },
+         range(1, 23), QStringLiteral("You are entering a new Benefits Category for this Policy"), 1, 0,
+         [&](const Category& c) { EXPECT_EQ(c.getBenefitContactID(), -1); }},
         {"a new contact is stored and named after the period and class",
          [&] {
              return Answers{{W::stPeriod, choose(period)},
@@ -268,6 +282,7 @@ TEST_P(AddBenefitCategoryWizardTest, KeyStepAndSummaryTellWhatIsEntered)
                              "corresponds to an existing benefits category. On the following Wizard steps, you will "
                              "be making changes to the values for this existing category. If this is not what you "
                              "want, go back and choose a different Policy, Benefit Class and/or Network Class."));
+    QCoreApplication::processEvents();  // the layout follows the instructions
     saveScreen(window(), QStringLiteral("AddBenefitCategoryWizard_key"));
     categoryWizard()->gotoStep(W::stCarryover);
     window()->setIntValue(0);

@@ -328,6 +328,8 @@ TEST_P(NewBenefitsPeriodWizardTest, FinishWithoutTheChoiceOfSeveralPeriodsGoesTo
     window()->setChooserValue(cora);
     next(1);
     ASSERT_EQ(step(), W::stReplacedPeriod);
+    QCoreApplication::processEvents();
+    saveScreen(window(), QStringLiteral("NewBenefitsPeriodWizard_replacedPeriod"));
     // The index jumps past the choice: Finish comes back to it and stores nothing.
     periodWizard()->gotoStep(W::stSummary);
     command(vcFinish);

@@ -6,6 +6,7 @@
 #include "data/LiteQuery.h"
 #include "dataentry/records/CustomDataEntryControllers.h"
 #include "dataentry/records/DataEntryView.h"
+#include "dataentry/wizards/DuplicateChecker.h"
 #include "dataentry/wizards/WizardTexts.h"
 #include "foundation/MessageDlg.h"
 #include "schemas/household/BenefitContactSchema.h"
@@ -171,6 +172,8 @@ void TAddBenefitCategoryWizard::setUp()
     m_category->reset();
     m_contact->reset();
     setHelpContext(19);
+    // No duplicates are asked about here; answers left from another wizard go.
+    TDuplicateChecker::instance()->reset();
     setFormViewKey(QStringLiteral("FormView.AddBenefitCategory"));
 
     setStepCount(stSummary);

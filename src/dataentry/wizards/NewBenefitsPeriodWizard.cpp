@@ -7,6 +7,7 @@
 #include "data/LiteQuery.h"
 #include "dataentry/records/CustomDataEntryControllers.h"
 #include "dataentry/records/DataEntryView.h"
+#include "dataentry/wizards/DuplicateChecker.h"
 #include "dataentry/wizards/WizardTexts.h"
 #include "foundation/Date.h"
 #include "foundation/IsXxx.h"
@@ -137,6 +138,8 @@ void TNewBenefitsPeriodWizard::setUp()
     m_oldPeriod->reset();
     m_currentPeriods->reset();
     m_periodDetails->reset();
+    // No duplicates are asked about here; answers left from another wizard go.
+    TDuplicateChecker::instance()->reset();
     setFormViewKey(QStringLiteral("FormView.NewBenefitsPeriod"));
 
     setStepCount(stSummary);
@@ -144,8 +147,7 @@ void TNewBenefitsPeriodWizard::setUp()
     setStepType(stWelcome, witNil, false);
     setStepChooser(stPolicy, QStringLiteral("Select Policy Being Updated"), cached("Policy"));
     setStepType(stPolicy, witChooser, false);
-    setStepChooser(stReplacedPeriod, QStringLiteral("Select the Benefits Period Being Replaced"),
-                   m_currentPeriods.get());
+    setStepChooser(stReplacedPeriod, QStringLiteral("Select Period Being Replaced"), m_currentPeriods.get());
     setStepType(stReplacedPeriod, witChooser, false);
     setStepCaption(stStartDate, QStringLiteral("Benefits Period Start Date"));
     setStepType(stStartDate, witDate, false);

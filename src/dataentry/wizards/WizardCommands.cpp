@@ -6,6 +6,8 @@
 
 #include "dataentry/wizards/AddCaseWizard.h"
 #include "dataentry/wizards/HealthcareProviderVisitWizard.h"
+#include "dataentry/wizards/AddBenefitCategoryWizard.h"
+#include "dataentry/wizards/NewBenefitsPeriodWizard.h"
 #include "shell/Main.h"
 
 namespace {
@@ -22,6 +24,9 @@ const QList<TWizardCommand>& wizardCommands()
         {"AddaCase1", [] { (new TAddCaseWizard())->run(); }},
         // The visit wizard (menu item and tool-bar button).
         {"RecordaVisittoaHealthcareProvider1", [] { THealthcareProviderVisitWizard::start(); }},
+        // Benefits periods and their categories.
+        {"BeginanewBenefitsPeriod1", [] { (new TNewBenefitsPeriodWizard())->run(); }},
+        {"AddaBenefitCategorytoanInsurancePolicy1", [] { (new TAddBenefitCategoryWizard())->run(); }},
     };
     return commands;
 }

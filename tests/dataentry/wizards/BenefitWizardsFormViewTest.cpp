@@ -1,0 +1,136 @@
+// The new-benefits-period and benefit-category wizards finished in the single-page form
+// on SQLite and PostgreSQL.
+#include <gtest/gtest.h>
+
+#include "dataentry/wizards/AddBenefitCategoryWizard.h"
+#include "dataentry/wizards/NewBenefitsPeriodWizard.h"
+#include "dataentry/wizards/WizardDatabaseFixture.h"
+#include "support/WidgetPictures.h"
+
+using namespace quillory::test;
+using Period = TBenefitsPeriodSchema;
+
+namespace {
+
+class BenefitWizardsFormViewTest : public WizardDatabaseTest {
+protected:
+    // Acme has one current period with two categories, Cora two current periods.
+    void seed()
+    {
+        acme = addPolicy(QStringLiteral("Acme"), 1);
+        cora = addPolicy(QStringLiteral("Cora"), 1);
+        Terms terms{500, 20, 2000, 3000, 15, 3, 100000};
+        acmeCurrent = addPeriod(acme, QStringLiteral("Acme - Medical (2023)"), day(2023, 1, 1), true, terms);
+        addCategory(acmeCurrent, 1, 1, 500);
+        addCategory(acmeCurrent, 4, 2, 1000);
+        coraFirst = addPeriod(cora, QStringLiteral("Cora - Medical (2022)"), day(2022, 1, 1), true, terms);
+        coraSecond = addPeriod(cora, QStringLiteral("Cora - Medical (2023)"), day(2023, 1, 1), true, terms);
+        addCategory(coraSecond, 2, 1, 900);
+        TCustomControllerManager::instance().useDataController(nullptr);
+    }
+    void toForm()
+    {
+        command(vcCustomSort);
+        ASSERT_TRUE(wizard->getFormViewMode());
+    }
+    int periodCount(int policy)
+    {
+        return count(QStringLiteral("SELECT COUNT(*) FROM BenefitsPeriod WHERE PolicyID = %1").arg(policy));
+    }
+    bool isCurrent(int period)
+    {
+        auto periods = rows<Period>([&](Period& p) { p.setIdentifier(period); });
+        return periods->getIsCurrent();
+    }
+
+    int acme = -1;
+    int cora = -1;
+    int acmeCurrent = -1;
+    int coraFirst = -1;
+    int coraSecond = -1;
+};
+
+}  // namespace
+
+// The policy chosen in the form has its current period looked up: it is closed and its
+// categories copied, while the terms typed in the form are kept.
+TEST_P(BenefitWizardsFormViewTest, PeriodFormClosesThePolicysCurrentPeriodAndKeepsTheTermsTyped)
+{
+    seed();
+    start<TNewBenefitsPeriodWizard>();
+    toForm();
+    wizard->setFormChooserValue(TNewBenefitsPeriodWizard::stPolicy, acme);
+    wizard->setFormDateValue(TNewBenefitsPeriodWizard::stStartDate, day(2024, 1, 1));
+    wizard->setFormFloatValue(TNewBenefitsPeriodWizard::stDeductible, 640);
+    QCoreApplication::processEvents();
+    saveScreen(window(), QStringLiteral("NewBenefitsPeriodWizard_form"));
+    command(vcFinish);
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(messageBox().requests().size(), 0) << "the form asks nothing";
+    EXPECT_EQ(periodCount(acme), 2);
+    EXPECT_FALSE(isCurrent(acmeCurrent));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BenefitsPeriod WHERE PolicyID = %1 AND "
+                                   "DefaultDeductible = 640")
+                        .arg(acme)),
+              1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BenefitsPeriodDetails")), 5);
+}
+
+// Several current periods: Finish in the form shows the choice of the one replaced.
+TEST_P(BenefitWizardsFormViewTest, PeriodFormWithSeveralCurrentPeriodsAsksWhichIsReplaced)
+{
+    seed();
+    start<TNewBenefitsPeriodWizard>();
+    toForm();
+    wizard->setFormChooserValue(TNewBenefitsPeriodWizard::stPolicy, cora);
+    wizard->setFormDateValue(TNewBenefitsPeriodWizard::stStartDate, day(2024, 1, 1));
+    command(vcFinish);
+    ASSERT_FALSE(ended());
+    EXPECT_FALSE(wizard->getFormViewMode());
+    ASSERT_EQ(step(), TNewBenefitsPeriodWizard::stReplacedPeriod);
+    EXPECT_EQ(periodCount(cora), 2) << "nothing stored yet";
+    window()->setChooserValue(coraSecond);
+    command(vcNextStep);
+    command(vcFinish);
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(periodCount(cora), 3);
+    EXPECT_TRUE(isCurrent(coraFirst));
+    EXPECT_FALSE(isCurrent(coraSecond));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BenefitsPeriodDetails")), 4);
+}
+
+// A key that has a category in the form: that category takes the form's values, and no
+// second row is written for the key.
+TEST_P(BenefitWizardsFormViewTest, CategoryFormUpdatesTheCategoryOfAKeyThatExists)
+{
+    seed();
+    const int existing = count(QStringLiteral("SELECT MIN(Identifier) FROM BenefitsPeriodDetails"));
+    start<TAddBenefitCategoryWizard>();
+    toForm();
+    wizard->setFormChooserValue(TAddBenefitCategoryWizard::stPeriod, acmeCurrent);
+    wizard->setFormChooserValue(TAddBenefitCategoryWizard::stBenefitClass, 1);
+    wizard->setFormChooserValue(TAddBenefitCategoryWizard::stNetworkClass, 1);
+    wizard->setFormFloatValue(TAddBenefitCategoryWizard::stDeductible, 300);
+    wizard->setFormYesNoValue(TAddBenefitCategoryWizard::stSeparateCopayment, true);
+    wizard->setFormTextValue(TAddBenefitCategoryWizard::stContactEMail, QStringLiteral("care@acme.example"));
+    QCoreApplication::processEvents();
+    saveScreen(window(), QStringLiteral("AddBenefitCategoryWizard_form"));
+    command(vcFinish);
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BenefitsPeriodDetails")), 3);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BenefitsPeriodDetails WHERE BenefitsPeriodID = %1 AND "
+                                   "BenefitClassID = 1 AND NetworkClassID = 1")
+                        .arg(acmeCurrent)),
+              1);
+    auto stored =
+        rows<TBenefitsPeriodDetailsSchema>([&](TBenefitsPeriodDetailsSchema& c) { c.setIdentifier(existing); });
+    EXPECT_DOUBLE_EQ(stored->getDeductible(), 300);
+    EXPECT_TRUE(stored->getSeparateCopayment());
+    EXPECT_NE(stored->getBenefitContactID(), -1) << "the new contact";
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BenefitContact WHERE EMailAddress = "
+                                   "'care@acme.example'")),
+              1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, BenefitWizardsFormViewTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
+                         engineParamName);

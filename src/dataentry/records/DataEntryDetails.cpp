@@ -1,5 +1,7 @@
 // The detail list of a master record window: the detail table's rows of the shown
 // master, and the detail windows that add, edit and delete them.
+#include <QScrollBar>
+
 #include "data/DataController.h"
 #include "data/LiteQuery.h"
 #include "data/LookupSchema.h"
@@ -97,6 +99,7 @@ void TDataEntryController::refreshDetailView()
             }
         }
         list->loaded();
+        list->horizontalScrollBar()->setValue(0);
         m_view->setDetailRecordCount(0, rows);
         m_view->refreshDetailCaption(0);
     });

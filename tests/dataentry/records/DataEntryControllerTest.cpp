@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QScrollBar>
 #include <QTimer>
 #include <QXmlStreamReader>
 

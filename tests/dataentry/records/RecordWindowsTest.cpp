@@ -7,6 +7,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollBar>
+#include <QTabWidget>
 
 #include <memory>
 
@@ -83,6 +84,25 @@ protected:
         }
     }
 
+    // Every editor of every page lies inside its page (none is cut off at the window's
+    // edge), and the pages' tabs are in order.
+    static void expectEditorsInsideTheirPages(TfrmDataEntryView* view, const QString& table)
+    {
+        QTabWidget* pages = view->pages();
+        const QRect inside(QPoint(0, 0), pages->currentWidget()->size());
+        for (int p = 0; p < pages->count(); ++p) {
+            EXPECT_EQ(pages->tabText(p), QString::number(p + 1)) << table.toStdString();
+            if (!pages->isTabVisible(p))
+                continue;
+            for (QWidget* editor : pages->widget(p)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (!editor->isHidden()) {
+                    EXPECT_TRUE(inside.contains(editor->geometry()))
+                        << table.toStdString() << " page " << p + 1 << ": " << editor->objectName().toStdString();
+                }
+            }
+        }
+    }
+
     // The record views that the main window's area shows.
     QList<TfrmDataEntryView*> recordWindows() const
     {
@@ -123,6 +143,7 @@ TEST_P(RecordWindowsTest, ViewItemsOpenAndCloseTheirTablesWindows)
     ASSERT_EQ(recordWindows().size(), 1);
     EXPECT_EQ(recordWindows().first()->windowTitle(), QStringLiteral("Policies"));
     EXPECT_TRUE(policies->isChecked());
+    expectEditorsInsideTheirPages(recordWindows().first(), QStringLiteral("Policy"));
     saveScreen(window.get(), QStringLiteral("RecordWindow_Policy"));
     policies->trigger();
     settle();
@@ -190,6 +211,7 @@ TEST_P(RecordWindowsTest, RecordWindowsShowALoadedRecord)
             EXPECT_GT(view->listDetails()->itemCount(), 0) << table;
             EXPECT_EQ(view->listDetails()->horizontalScrollBar()->value(), 0) << table;
         }
+        expectEditorsInsideTheirPages(view, name);
         saveScreen(view, QStringLiteral("RecordWindow_Loaded_") + name);
         view->close();
         settle();

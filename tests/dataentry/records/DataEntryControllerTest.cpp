@@ -16,7 +16,6 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QScrollBar>
 #include <QTimer>
 #include <QXmlStreamReader>
 

@@ -552,8 +552,15 @@ void TDataEntryController::save(int argument)
 
 void TDataEntryController::deleteRecord()
 {
+    // A master with detail rows stays: deleting it would leave those rows pointing at
+    // nothing. The count is taken again after the question, as rows may have come since.
+    const int id = m_schema->getCurrentIdentifier();
+    if (!mayDeleteMaster(id))
+        return;
     if (TfrmMessageDlg::showMessage(QStringLiteral("Are you sure you want to delete the current record?"),
                                     mkConfirmation, mbYes | mbNo, 0) != mrYes)
+        return;
+    if (!mayDeleteMaster(id))
         return;
     if (!m_schema->deleteByID())
         return;  // the data layer told the user why; the record stays shown and locked
@@ -629,10 +636,14 @@ void TDataEntryController::cancel(int argument)
         close();
         return;
     }
-    // The edits are given up: the editors show the record as it was loaded again.
-    refreshView();
-    m_view->setDirty(false);
-    m_view->setStatusDirty(false);
+    // The edits are given up. A loaded record is read again as it is stored (its lock
+    // stays with this window); a new record starts empty again.
+    if (m_mode == mdLoaded && m_lockedId > 0) {
+        restoreFromSchema(m_lockedId);
+        refreshTransportButtons();
+        return;
+    }
+    addItem();
 }
 
 void TDataEntryController::addDetail()

@@ -218,6 +218,12 @@ private:
     void broadcastTableChanged();
     void applyUserFilters();
     void openDetailWindow(TDataEntryController* child, bool edit, int id);
+    // The rows of a detail table that belong to a master record (0 when the detail table
+    // has no link to this table).
+    int detailRowCount(const TDetailInfo& detail, int masterId) const;
+    // Refuses (with a message naming them) to delete a master that still has detail
+    // rows; true when the record may go.
+    bool mayDeleteMaster(int masterId) const;
     void adoptDetailWindow(TDataEntryController* child);
 
     std::unique_ptr<TSchema> m_schema;

@@ -1,5 +1,9 @@
 // The detail list of a master record window: the detail table's rows of the shown
 // master, and the detail windows that add, edit and delete them.
+#include <QScrollBar>
+
+#include "data/DataController.h"
+#include "data/LiteQuery.h"
 #include "data/LookupSchema.h"
 #include "data/RecordLockManager.h"
 #include "data/Schema.h"
@@ -95,6 +99,7 @@ void TDataEntryController::refreshDetailView()
             }
         }
         list->loaded();
+        list->horizontalScrollBar()->setValue(0);
         m_view->setDetailRecordCount(0, rows);
         m_view->refreshDetailCaption(0);
     });
@@ -172,20 +177,75 @@ void TDataEntryController::deleteDetailRecord()
             return;
         TSchema& schema = *m_details.front()->schema;
         const QString table = schema.getTableName();
-        // A row that somebody has open for editing is not deleted under them.
+        // A row that somebody has open for editing is not deleted under them: the row is
+        // locked for the delete and let go after it.
         TRecordLockManager& lockManager = locks();
         if (!lockManager.lockRecord(table, id)) {
+            QString holder = lockManager.holderName();
+            if (holder.isEmpty())
+                holder = QStringLiteral("(unknown)");
             TfrmMessageDlg::showMessageWithCaption(
                 QStringLiteral("Record Lock Conflict"),
-                QStringLiteral("The record that you are trying to delete is locked by another user, ") +
-                    lockManager.holderName() + QStringLiteral("."),
+                QStringLiteral("The record that you are trying to delete is locked by another user, ") + holder +
+                    QStringLiteral(". It is also possible that you are editing this record yourself in another "
+                                   "window. Nothing was deleted."),
                 mkWarning, mbOK, 0);
             return;
         }
-        schema.reset();
-        schema.setFieldValue(0, id);
-        schema.deleteRecords();
+        bool deleted = false;
+        try {
+            schema.reset();
+            schema.setFieldValue(0, id);
+            deleted = schema.deleteRecords();
+        } catch (...) {
+            lockManager.unlockRecord(table, id);
+            throw;
+        }
         lockManager.unlockRecord(table, id);
         refreshDetailView();
+        // The other windows of the detail table (and the cached copies) follow.
+        if (deleted)
+            TControllerCollection::instance().broadcastExceptSender(vcTableChanged, -1, this, table);
     });
+}
+
+int TDataEntryController::detailRowCount(const TDetailInfo& detail, int masterId) const
+{
+    int rows = 0;
+    for (const auto& [masterField, detailField] : std::as_const(detail.links)) {
+        (void)masterField;
+        if (detailField < 0 || masterId <= 0)
+            continue;
+        TDataController* dc = detail.schema->dataController();
+        rows = std::max(rows,
+                        TLiteQuery::singleLongDC(
+                            dc,
+                            QStringLiteral("SELECT COUNT(*) FROM ") + dc->QTable(detail.schema->getTableName()) +
+                                QStringLiteral(" WHERE ") + detail.schema->getFieldName(detailField) +
+                                QStringLiteral(" = ") + dc->QInt(masterId)));
+    }
+    return rows;
+}
+
+bool TDataEntryController::mayDeleteMaster(int masterId) const
+{
+    for (const auto& holder : m_details) {
+        const TDetailInfo& detail = *holder;
+        const int rows = detailRowCount(detail, masterId);
+        if (rows <= 0)
+            continue;
+        const QString second = detail.schema->getSecondaryName();
+        QString name = detail.tableName;
+        if (!second.isEmpty() && second != detail.tableName)
+            name = second + QStringLiteral(" (") + detail.tableName + QStringLiteral(")");
+        TfrmMessageDlg::showMessage(
+            QStringLiteral("This record cannot be deleted: it still has %1 %2 in %3. Delete those first; nothing "
+                           "was deleted.")
+                .arg(rows)
+                .arg(rows == 1 ? QStringLiteral("detail row") : QStringLiteral("detail rows"))
+                .arg(name),
+            mkWarning, mbOK, 0);
+        return false;
+    }
+    return true;
 }

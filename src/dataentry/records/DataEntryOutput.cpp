@@ -5,9 +5,43 @@
 #include "dataentry/records/DataEntryController.h"
 #include "dataentry/records/DataEntryView.h"
 #include "foundation/Toolbox.h"
+#include "shell/SettingsGateway.h"
 #include "ui/framework/ClipboardController.h"
 #include "ui/web/HTMLReport.h"
 #include "ui/web/HTTP.h"
+
+namespace {
+
+// The text without the characters that XML 1.0 cannot carry at all, not even as a
+// character reference: the control characters but tab, line feed and carriage return,
+// U+FFFE and U+FFFF, and halves of surrogate pairs that stand alone.
+QString xmlCarriable(const QString& text)
+{
+    QString kept;
+    kept.reserve(text.size());
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = text.at(i);
+        const char16_t u = c.unicode();
+        if (c.isHighSurrogate()) {
+            if (i + 1 < size && text.at(i + 1).isLowSurrogate()) {
+                kept += c;
+                kept += text.at(++i);
+            }
+            continue;
+        }
+        if (c.isLowSurrogate())
+            continue;
+        if (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r')
+            continue;
+        if (u == 0xFFFE || u == 0xFFFF)
+            continue;
+        kept += c;
+    }
+    return kept;
+}
+
+}  // namespace
 
 QString TDataEntryController::pageTitle()
 {
@@ -48,13 +82,16 @@ void TDataEntryController::defaultPrintSchema()
     guard(2038, "defaultPrintSchema", [&] {
         QString style;
         const QString table = recordPageTable(&style);
-        // The page holds personal data: a private temporary file that the browser window
-        // deletes when it closes.
+        // The page holds personal data: it goes into the report folder as a new file only
+        // its owner may read (never over another file), and the browser window that shows
+        // it deletes it when it closes.
+        const QString folder = TSettingsGateway(dataController()).getPermanentValue(QStringLiteral("ReportFolder"));
         THTTP page;
         page.appendStyle(style);
-        if (!page.initTemporary(pageTitle(), m_schema->getTableName() + QStringLiteral("DataEntryRecord_XXXXXX.html")))
+        if (!page.init(pageTitle(), QString(), folder + m_schema->getTableName() + QStringLiteral("DataEntryRecord")))
             throw EDataEntryControllerError(
-                QStringLiteral("defaultPrintSchema - the page could not be written: ") + page.getLastErrorMessage(),
+                QStringLiteral("defaultPrintSchema - the page could not be written into the report folder ") + folder +
+                    QStringLiteral(": ") + page.getLastErrorMessage(),
                 2038);
         page.emitLine(table);
         page.done(THTTP::smNewBrowser);
@@ -67,7 +104,7 @@ QString TDataEntryController::recordXML() const
     const QString crlf = QStringLiteral("\r\n");
     QString xml = QStringLiteral("<") + table + QStringLiteral(">") + crlf;
     for (int i = 0; i < m_schema->getFieldCount(); ++i) {
-        const QString value = m_schema->getFieldValue(i);
+        const QString value = xmlCarriable(m_schema->getFieldValue(i));
         if (value.isEmpty())
             continue;
         const QString name = m_schema->getFieldName(i);

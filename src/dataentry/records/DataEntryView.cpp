@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QSplitter>
@@ -299,6 +300,7 @@ void TfrmDataEntryView::buildLeftPanel()
     m_list->setAlternateRowColor(0xE0FFE0);
     m_list->setAlternateRowCount(1);
     m_list->setDefaultSortColumn(0);
+    m_list->setForceZeroLeft(true);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     m_list->installEventFilter(this);
     connect(m_list, &TGridListBox::OnMouseUp, this, [this](Qt::MouseButton mouse, const QPoint&) {
@@ -329,6 +331,8 @@ void TfrmDataEntryView::buildLeftPanel()
     captionPalette.setColor(QPalette::WindowText, toQColor(clHighlightText));
     m_detailCaption->setPalette(captionPalette);
     m_detailCaption->setFont(bold);
+    // A long table name with its count takes a second line rather than being cut.
+    m_detailCaption->setWordWrap(true);
     detailRow->addWidget(m_detailCaption, 1);
     add(TDataEntryButton::AddDetail, detailCaptionPanel, detailRow);
     add(TDataEntryButton::EditDetail, detailCaptionPanel, detailRow)->setEnabled(false);
@@ -340,6 +344,7 @@ void TfrmDataEntryView::buildLeftPanel()
     m_listDetails->setDefaultRowHeight(15);
     m_listDetails->setAlternateRowColor(0xE0E0FF);
     m_listDetails->setAlternateRowCount(1);
+    m_listDetails->setForceZeroLeft(true);
     detailColumn->addWidget(m_listDetails, 1);
     connect(m_listDetails, &TGridListBox::OnMouseUp, this, [this](Qt::MouseButton mouse, const QPoint&) {
         if (mouse == Qt::LeftButton)
@@ -490,6 +495,7 @@ bool TfrmDataEntryView::eventFilter(QObject* watched, QEvent* event)
 void TfrmDataEntryView::showEvent(QShowEvent* event)
 {
     TViewForm::showEvent(event);
+    fitFrame();
     // The pages' real height is known once the window is shown: fields laid out for
     // another height are laid out again, so that none is cut off at a page's foot.
     const int pageHeight = tabClientHeight() - 10;
@@ -812,9 +818,9 @@ void TfrmDataEntryView::initDisplay()
             m_detailCaption->parentWidget()->sizeHint().height() + m_listCaption->parentWidget()->sizeHint().height() +
             m_panelListFind->sizeHint().height() + m_rolodex->sizeHint().height() + 5 * m_list->getDefaultRowHeight();
         if (needed < minimum)
-            resize(width(), minimum);
+            resizeWindow(width(), minimum);
         else if (needed < height())
-            resize(width(), needed);
+            resizeWindow(width(), needed);
     });
 }
 
@@ -841,12 +847,31 @@ void TfrmDataEntryView::recalcWidth()
         int width = (m_widestCaption + m_fields->editorWidth() + 12) * m_fields->columns() + 40 + tabs;
         if (m_leftPanel->isVisibleTo(this)) {
             width += leftPanelWidth + m_splitter->handleWidth();
-            resize(width, height());
+            resizeWindow(width, height());
             m_splitter->setSizes({leftPanelWidth, width - leftPanelWidth});
         } else {
-            resize(width, height());
+            resizeWindow(width, height());
         }
     });
+}
+
+void TfrmDataEntryView::resizeWindow(int width, int height)
+{
+    m_wantedSize = QSize(width, height);
+    resize(width, height);
+    fitFrame();
+}
+
+void TfrmDataEntryView::fitFrame()
+{
+    // In the main window's area the frame decides the window's size: it grows or shrinks
+    // by what the window lacks, so that no editor is cut off at its edge.
+    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!frame || !frame->isVisible() || frame->isMinimized() || frame->isMaximized() || !m_wantedSize.isValid())
+        return;
+    const QSize lacking = m_wantedSize - size();
+    if (!lacking.isNull())
+        frame->resize(frame->size() + lacking);
 }
 
 void TfrmDataEntryView::setLeftPanelVisible(bool visible)

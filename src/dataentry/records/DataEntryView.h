@@ -162,6 +162,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void resizeWindow(int width, int height);
+    void fitFrame();
     void buildLeftPanel();
     void buildRightPanel();
     void buildPopupMenu();
@@ -199,6 +201,9 @@ private:
     bool m_readOnly = false;
     int m_mode = 0;
     int m_widestCaption = 0;
+    // The size the window asked for last (its width from the fields, its height from
+    // the height rule); a frame in the main window's area is made to fit it.
+    QSize m_wantedSize;
     std::array<QString, detailSlots> m_detailCaptions;
     std::array<int, detailSlots> m_detailCounts{};
     TDataController* m_dataController = nullptr;

@@ -145,7 +145,7 @@ void TDisplayField::initDisplay()
             m_comboBox = new TGridComboBox(page);
             m_comboBox->setStyle(TGridComboBox::csDropDownList);
             m_comboBox->setButtonCount(3);
-            m_comboBox->setBorderStyle(TGridComboBox::bsNone);
+            m_comboBox->setBorderStyle(TGridComboBox::bsSingle);
             m_comboBox->setEnforceMinimumHeight(false);
             m_comboBox->setListIndexKeys(true);
             setupEditor(m_comboBox, QStringLiteral("cboField%1").arg(m_index), editorHeight);
@@ -176,7 +176,7 @@ void TDisplayField::initDisplay()
             if (m_displayOnly && m_type != dftAutoIncrement)
                 break;
             m_textEdit = new TLiteEdit(page);
-            m_textEdit->setFrame(false);
+            m_textEdit->setFrame(true);
             m_textEdit->setUndoStack(&TUndoStack::instance());
             if (m_type == dftSmallInt || m_type == dftInteger || m_type == dftWord) {
                 // A whole number: the keyboard cannot put letters into it.
@@ -205,7 +205,7 @@ void TDisplayField::initDisplay()
             if (m_displayOnly)
                 break;
             m_realEdit = new TRealEdit(page);
-            m_realEdit->setBorderStyle(TBorderStyle::bsNone);
+            m_realEdit->setBorderStyle(TBorderStyle::bsSingle);
             m_realEdit->setThousandsSeparator(true);
             m_realEdit->setRefreshOnExit(true);
             m_realEdit->setCurrencySymbol(m_type == dftCurrency);
@@ -220,7 +220,7 @@ void TDisplayField::initDisplay()
             if (m_displayOnly)
                 break;
             m_dateEdit = new TDateTimeEdit(page);
-            m_dateEdit->setBorderStyle(bsNone);
+            m_dateEdit->setBorderStyle(bsSingle);
             // The schema keeps the day of a date-time column; its time is never edited.
             m_dateEdit->setDateTimeStyle(m_type == dftTime ? dtTimeOnly : dtDateOnly);
             setupEditor(m_dateEdit, QStringLiteral("calField%1").arg(m_index), editorHeight);
@@ -231,7 +231,7 @@ void TDisplayField::initDisplay()
             if (m_displayOnly)
                 break;
             m_memo = new TLiteMemo(page);
-            m_memo->setBorderStyle(TBorderStyle::bsNone);
+            m_memo->setBorderStyle(TBorderStyle::bsSingle);
             m_memo->setTabChangesFocus(true);
             setupEditor(m_memo, QStringLiteral("memoField%1").arg(m_index), memoHeight);
             m_memo->resize(memoWidth, memoHeight);

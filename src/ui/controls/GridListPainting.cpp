@@ -145,6 +145,10 @@ void TGridListBox::installPainting()
 
 TColor TGridListBox::cellColor(int column, int row) const
 {
+    // A row that holds no item (the grid keeps at least one body row, and room for more
+    // while it fills) is no row at all: plain window colour.
+    if (row >= m_fixedRows && row > m_lastRow)
+        return clWindow;
     const bool fixed = row < m_fixedRows || column < m_fixedCols;
     const bool selected = m_hasSelection && row == m_row;
     if (fixed)
@@ -165,14 +169,17 @@ void TGridListBox::drawCellText(QPainter* painter, const QRect& rect, int column
     const QFontMetrics metrics(cellFont);
     const int textWidth = metrics.horizontalAdvance(text);
     const int columnWidth = getColWidth(column);
-    int left = rect.left() + m_gutter + 2;
+    const int leftEdge = rect.left() + m_gutter + 2;
+    int left = leftEdge;
     if (alignment == taRightJustify)
         left = rect.left() + columnWidth - freePixels - textWidth - 2;
     else if (alignment == taCenter)
         left = rect.left() + (columnWidth - freePixels - textWidth) / 2;
+    // A text wider than its column is read from its start: it is cut at the right only.
+    left = std::max(left, leftEdge);
     painter->save();
     if (m_headingWrap == cwTrim)
-        painter->setClipRect(rect, Qt::IntersectClip);
+        painter->setClipRect(rect.adjusted(0, 0, -freePixels, 0), Qt::IntersectClip);
     painter->drawText(QPoint(left, top + metrics.ascent()), text);
     painter->restore();
 }
@@ -184,6 +191,10 @@ void TGridListBox::paintCell(QPainter* painter, const QRect& rect, int column, i
         const bool selected = m_hasSelection && row == m_row;
         painter->save();
         painter->fillRect(rect, toQColor(cellColor(column, row)));
+        if (row >= m_fixedRows && row > m_lastRow) {
+            painter->restore();
+            return;
+        }
         if (fixed) {
             painter->setPen(toQColor(clBtnHighlight));
             painter->drawLine(rect.bottomLeft(), rect.topLeft());

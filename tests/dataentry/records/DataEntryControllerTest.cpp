@@ -8,17 +8,22 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QXmlStreamReader>
 
 #include <memory>
 
 #include "data/LookupSchema.h"
 #include "data/RecordLockManager.h"
+#include "dataentry/records/CustomDataEntryControllers.h"
 #include "dataentry/records/DataEntryController.h"
 #include "dataentry/records/DataEntryView.h"
 #include "dataentry/records/RecordControllerFixture.h"
@@ -28,6 +33,7 @@
 #include "schemas/lists/PaymentTypeListSchema.h"
 #include "schemas/providers/MedicalBillSchema.h"
 #include "shell/Main.h"
+#include "shell/SettingsGateway.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TestHelpers.h"
 #include "support/WidgetPictures.h"
@@ -604,6 +610,218 @@ TEST_P(DataEntryControllerTest, RecordPageAndXMLEncodeHostileTexts)
     EXPECT_TRUE(xml.contains(QStringLiteral("<Description>&lt;script&gt;")));
     send(c, vcEmitXML);
     EXPECT_EQ(QApplication::clipboard()->text(), xml);
+}
+
+TEST_P(DataEntryControllerTest, AMasterWithDetailRowsStaysAndDetailRowsGoUnderTheirLocks)
+{
+    ASSERT_TRUE(
+        exec(QStringLiteral("INSERT INTO MedicalBill (Identifier, Description, InvoiceNumber) VALUES "
+                            "(2, 'Dr. Smith - 1001', '1001')")));
+    for (int row : {1, 2})
+        ASSERT_TRUE(exec(QStringLiteral("INSERT INTO MedicalBillDetails (Identifier, MedicalBillID, "
+                                        "ServiceDescription, Cost) VALUES (%1, 2, 'Line %1', 10)")
+                             .arg(row)));
+    TDataEntryController* bills = createControllerByName(QStringLiteral("MedicalBill"), dc.get());
+    opened.append(bills);
+    bills->setWindowMenuItem(nullptr);
+    // Another window of the detail table follows what the master's detail list does.
+    TDataEntryController* lines = createControllerByName(QStringLiteral("MedicalBillDetails"), dc.get());
+    opened.append(lines);
+    lines->setWindowMenuItem(nullptr);
+    ASSERT_EQ(lines->view()->list()->itemCount(), 2);
+    ASSERT_TRUE(bills->gotoRecord(2));
+
+    // The master with its rows is refused before any question, naming the rows.
+    messageBox().answer(mrOk);
+    send(bills, vcDelete);
+    ASSERT_EQ(messageBox().requests().size(), 1);
+    const QString refusal = messageBox().requests().last().text;
+    EXPECT_TRUE(refusal.contains(QStringLiteral("2 detail rows"))) << refusal.toStdString();
+    EXPECT_TRUE(refusal.contains(QStringLiteral("MedicalBillDetails"))) << refusal.toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM MedicalBill WHERE Identifier = 2")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM MedicalBillDetails")), 2);
+    EXPECT_EQ(bills->lockedRecord(), 2);
+    EXPECT_EQ(bills->mode(), TDataEntryController::mdLoaded);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM RLMRecords WHERE Recnum = 2")), 1);
+
+    // A detail row another user holds is not deleted; the refusal names the holder.
+    otherDc = openController();
+    other = std::make_unique<TRecordLockManager>(otherDc.get());
+    other->login(QStringLiteral("bob"), QStringLiteral("pc2"));
+    ASSERT_TRUE(other->lockRecord(QStringLiteral("MedicalBillDetails"), 1));
+    TGridListBox* details = bills->view()->listDetails();
+    details->setCurrentItemData(1);
+    messageBox().reset();
+    messageBox().answer(mrYes);
+    messageBox().answer(mrOk);
+    send(bills, vcDeleteDetail);
+    ASSERT_EQ(messageBox().requests().size(), 2);
+    EXPECT_EQ(messageBox().requests().last().caption, QStringLiteral("Record Lock Conflict"));
+    EXPECT_TRUE(messageBox().requests().last().text.contains(QStringLiteral("bob")));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM MedicalBillDetails WHERE Identifier = 1")), 1);
+    other->unlockRecord(QStringLiteral("MedicalBillDetails"), 1);
+
+    // Free rows go: the lock is taken and let go, the other window's list follows.
+    for (int row : {1, 2}) {
+        details->setCurrentItemData(row);
+        messageBox().answer(mrYes);
+        send(bills, vcDeleteDetail);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM MedicalBillDetails WHERE Identifier = %1").arg(row)), 0);
+        EXPECT_EQ(lines->view()->list()->itemCount(), 2 - row);
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM RLMRecords WHERE Tablename = 'MedicalBillDetails'")), 0);
+    EXPECT_EQ(details->itemCount(), 0);
+
+    // Without detail rows the master goes as any record.
+    messageBox().reset();
+    messageBox().answer(mrYes);
+    send(bills, vcDelete);
+    ASSERT_EQ(messageBox().requests().size(), 1);
+    EXPECT_EQ(messageBox().requests().last().text,
+              QStringLiteral("Are you sure you want to delete the current record?"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM MedicalBill WHERE Identifier = 2")), 0);
+    EXPECT_EQ(lockRows(), 0);
+}
+
+TEST_P(DataEntryControllerTest, CancelUnchangedSaveAndAutomaticRefresh)
+{
+    TDataEntryController* c = openCases();
+    TDataEntryController* second = openCases();
+    TfrmDataEntryView* v = c->view();
+
+    // Cancel on a loaded record reads it again as stored and keeps its lock.
+    ASSERT_TRUE(c->gotoRecord(2));
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE Cases SET Description = 'Broken arm (stored)' WHERE Identifier = 2")));
+    type(c, TCasesSchema::fDescription, QStringLiteral("Edited"));
+    messageBox().answer(mrNo);
+    send(c, vcCancel, 0);
+    EXPECT_EQ(field(c, TCasesSchema::fDescription)->asString(), QStringLiteral("Broken arm (stored)"));
+    EXPECT_FALSE(v->isDirty());
+    EXPECT_EQ(c->mode(), TDataEntryController::mdLoaded);
+    EXPECT_EQ(c->lockedRecord(), 2);
+    EXPECT_EQ(status(c, spIdentifier), QStringLiteral("ID: 2"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM RLMRecords WHERE Recnum = 2")), 1);
+
+    // Saving the unchanged record is a success: no message, the lock goes, the row stays.
+    messageBox().reset();
+    send(c, vcSave, 0);
+    EXPECT_TRUE(messageBox().requests().isEmpty());
+    EXPECT_EQ(c->lockedRecord(), -1);
+    EXPECT_EQ(lockRows(), 0);
+    EXPECT_FALSE(v->isDirty());
+    EXPECT_EQ(caseText(2, QStringLiteral("Description")), QStringLiteral("Broken arm (stored)"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Cases")), 3);
+
+    // Cancel on a new record empties it.
+    send(c, vcAdd, 0);
+    type(c, TCasesSchema::fDescription, QStringLiteral("Never saved"));
+    messageBox().answer(mrNo);
+    send(c, vcCancel, 0);
+    EXPECT_TRUE(field(c, TCasesSchema::fDescription)->asString().isEmpty());
+    EXPECT_EQ(c->mode(), TDataEntryController::mdNew);
+    EXPECT_FALSE(v->isDirty());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Cases")), 3);
+
+    // The window's toggles: "Automagically Refresh List" down posts 0, which stops the
+    // automatic reload; "Reuse Entered Values" down releases it and it reloads again.
+    ASSERT_TRUE(second->autoRefresh());
+    TfrmDataEntryView* w = second->view();
+    QTest::mouseClick(w->button(B::AutoRefresh), Qt::LeftButton);
+    EXPECT_TRUE(w->button(B::AutoRefresh)->isChecked());
+    EXPECT_FALSE(second->autoRefresh());
+    type(c, TCasesSchema::fDescription, QStringLiteral("Checkup"));
+    QTest::mouseClick(v->button(B::Save), Qt::LeftButton);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Cases")), 4);
+    EXPECT_EQ(w->list()->itemCount(), 3);
+    // Refresh List Now reloads whatever the toggle says.
+    QTest::mouseClick(w->button(B::RefreshList), Qt::LeftButton);
+    EXPECT_EQ(w->list()->itemCount(), 4);
+    addCase(9, QStringLiteral("Rash"), QStringLiteral("2024-07-01"), true);
+    send(second, vcTableChanged, -1, QStringLiteral("Cases"));
+    EXPECT_EQ(w->list()->itemCount(), 4);
+    QTest::mouseClick(w->button(B::ReuseValues), Qt::LeftButton);
+    EXPECT_FALSE(w->button(B::AutoRefresh)->isChecked());
+    EXPECT_TRUE(second->autoRefresh());
+    send(second, vcTableChanged, -1, QStringLiteral("Cases"));
+    EXPECT_EQ(w->list()->itemCount(), 5);
+}
+
+TEST_P(DataEntryControllerTest, TheRecordPageGoesPrivatelyIntoTheReportFolder)
+{
+    QTemporaryDir reports;
+    ASSERT_TRUE(reports.isValid());
+    ASSERT_TRUE(TSettingsGateway(dc.get()).setPermanentValue(QStringLiteral("ReportFolder"), reports.path()));
+    TDataEntryController* c = openCases();
+    ASSERT_TRUE(c->gotoRecord(2));
+    QPointer<TfrmBrowser> shown;
+    TfrmBrowser::setHost([&](TfrmBrowser* browser) { shown = browser; });
+    send(c, vcPrint);
+    ASSERT_TRUE(shown);
+    const QFileInfo page(shown->getLocation());
+    EXPECT_EQ(page.absolutePath(), QDir(reports.path()).absolutePath());
+    EXPECT_EQ(page.fileName(), QStringLiteral("CasesDataEntryRecord.html"));
+    EXPECT_EQ(page.permissions() &
+                  (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther),
+              QFileDevice::Permissions());
+    // A second page does not replace the one still shown.
+    QPointer<TfrmBrowser> first = shown;
+    send(c, vcPrint);
+    ASSERT_TRUE(shown);
+    ASSERT_NE(shown, first);
+    EXPECT_NE(shown->getLocation(), page.filePath());
+    EXPECT_TRUE(QFileInfo::exists(page.filePath()));
+    const QString secondPage = shown->getLocation();
+    // Closing the browser windows removes the pages.
+    delete first.data();
+    delete shown.data();
+    EXPECT_FALSE(QFileInfo::exists(page.filePath()));
+    EXPECT_FALSE(QFileInfo::exists(secondPage));
+}
+
+TEST_P(DataEntryControllerTest, TheXMLCopyLeavesOutWhatXMLCannotCarry)
+{
+    // Stored control characters (a bell, an escape, a form feed) beside tab and line breaks.
+    ASSERT_TRUE(
+        exec(QStringLiteral("UPDATE Cases SET Description = 'A\x07"
+                            "B\x1B"
+                            "C\tD\nE\rF\x0C"
+                            "G & H' "
+                            "WHERE Identifier = 2")));
+    TDataEntryController* c = openCases();
+    ASSERT_TRUE(c->gotoRecord(2));
+    const auto parses = [](const QString& xml) {
+        QXmlStreamReader reader(xml);
+        while (!reader.atEnd())
+            reader.readNext();
+        return reader.hasError() ? reader.errorString() : QString();
+    };
+    QString xml = c->recordXML();
+    EXPECT_EQ(parses(xml), QString()) << xml.toStdString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("<Description>AB") +
+                             TToolbox::HTMLEncode(QStringLiteral("C\tD\nE\rFG & H")) +
+                             QStringLiteral("</Description>")))
+        << xml.toStdString();
+
+    // Non-characters and halves of surrogate pairs go; whole pairs stay.
+    QString odd = QStringLiteral("x");
+    odd += QChar(0xFFFE);
+    odd += QChar(0xFFFF);
+    odd += QChar(0xD800);  // a high half alone
+    odd += QStringLiteral("y");
+    odd += QChar(0xDC00);  // a low half alone
+    odd += QString::fromUcs4(U"\U0001F600");
+    c->schema()->setFieldValue(TCasesSchema::fBriefDescription, odd);
+    // A value of nothing but such characters is left out as an empty one.
+    QString nothing;
+    nothing += QChar(0x01);
+    nothing += QChar(0xFFFF);
+    c->schema()->setFieldValue(TCasesSchema::fRemarks, nothing);
+    xml = c->recordXML();
+    EXPECT_EQ(parses(xml), QString()) << xml.toStdString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("<BriefDescription>xy") + QString::fromUcs4(U"\U0001F600") +
+                             QStringLiteral("</BriefDescription>")))
+        << xml.toStdString();
+    EXPECT_FALSE(xml.contains(QStringLiteral("<Remarks>")));
 }
 
 TEST_P(DataEntryControllerTest, TheWindowGoesIntoTheMainWindowsArea)

@@ -6,6 +6,8 @@
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollBar>
+#include <QTabWidget>
 
 #include <memory>
 
@@ -23,6 +25,7 @@
 #include "support/ScriptedMessageBox.h"
 #include "support/WidgetPictures.h"
 #include "ui/controls/GridListBox.h"
+#include "ui/controls/LiteStatusBar.h"
 #include "ui/login/LoginStore.h"
 
 using namespace quillory::test;
@@ -81,6 +84,25 @@ protected:
         }
     }
 
+    // Every editor of every page lies inside its page (none is cut off at the window's
+    // edge), and the pages' tabs are in order.
+    static void expectEditorsInsideTheirPages(TfrmDataEntryView* view, const QString& table)
+    {
+        QTabWidget* pages = view->pages();
+        const QRect inside(QPoint(0, 0), pages->currentWidget()->size());
+        for (int p = 0; p < pages->count(); ++p) {
+            EXPECT_EQ(pages->tabText(p), QString::number(p + 1)) << table.toStdString();
+            if (!pages->isTabVisible(p))
+                continue;
+            for (QWidget* editor : pages->widget(p)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (!editor->isHidden()) {
+                    EXPECT_TRUE(inside.contains(editor->geometry()))
+                        << table.toStdString() << " page " << p + 1 << ": " << editor->objectName().toStdString();
+                }
+            }
+        }
+    }
+
     // The record views that the main window's area shows.
     QList<TfrmDataEntryView*> recordWindows() const
     {
@@ -121,6 +143,7 @@ TEST_P(RecordWindowsTest, ViewItemsOpenAndCloseTheirTablesWindows)
     ASSERT_EQ(recordWindows().size(), 1);
     EXPECT_EQ(recordWindows().first()->windowTitle(), QStringLiteral("Policies"));
     EXPECT_TRUE(policies->isChecked());
+    expectEditorsInsideTheirPages(recordWindows().first(), QStringLiteral("Policy"));
     saveScreen(window.get(), QStringLiteral("RecordWindow_Policy"));
     policies->trigger();
     settle();
@@ -147,6 +170,53 @@ TEST_P(RecordWindowsTest, LinksAndTheMainWindowsServicesUseTheSameWindowsAndCopi
     TSchema* people = TTableWindows::instance().sharedSchema(QStringLiteral("Person"));
     EXPECT_EQ(people, TCustomControllerManager::instance().getSingletonSchemaByName(QStringLiteral("PERSON")));
     EXPECT_EQ(TTableWindows::instance().sharedSchema(QStringLiteral("PersonPolicyMatrix")), nullptr);
+    EXPECT_TRUE(messageBox().requests().isEmpty());
+}
+
+TEST_P(RecordWindowsTest, RecordWindowsShowALoadedRecord)
+{
+    const QStringList rows = {
+        "INSERT INTO Person (Identifier, Description, LastName, FirstName, MI, City, State, PostalCode, HomePhone) "
+        "VALUES (2, 'Doe, Jane', 'Doe', 'Jane', 'Q', 'Springfield', 'IL', '62701', '555-0100')",
+        "INSERT INTO Policy (Identifier, Description, PrimaryInsuredID, Carrier, GroupNumber, GroupName, IDNumber, "
+        "City, State, Telephone, LifetimeLimit, AnnualLimit) VALUES (2, 'Acme Health - PPO', 2, 'Acme Health', "
+        "'G-100', 'Widget Works', 'XJ-4471', 'Hartford', 'CT', '800-555-0199', 1000000, 25000)",
+        "INSERT INTO HealthcareProvider (Identifier, Description, CompanyName, Address1, City, State, PostalCode, "
+        "DoctorLastName, DoctorFirstName, DoctorTelephone) VALUES (2, 'Dr. Smith', 'Springfield Family Practice', "
+        "'12 Elm Street', 'Springfield', 'IL', '62702', 'Smith', 'Alan', '555-0123')",
+        "INSERT INTO MedicalBill (Identifier, Description, InvoiceNumber, PersonID, PolicyID, TotalAmount, "
+        "PatientAmount) VALUES (2, 'Dr. Smith - 1001', '1001', 2, 2, 200, 40)",
+        "INSERT INTO MedicalBillDetails (Identifier, MedicalBillID, ServiceDescription, Cost) VALUES "
+        "(1, 2, 'Office visit', 120)",
+        "INSERT INTO MedicalBillDetails (Identifier, MedicalBillID, ServiceDescription, Cost) VALUES "
+        "(2, 2, 'X-ray of the left arm, two views', 80)",
+        "INSERT INTO ExplanationOfBenefits (Identifier, Description, ClaimNumber, PersonID, PolicyID, TotalBilled, "
+        "TotalBenefitsApproved, TotalPatientResponsibility) VALUES (2, 'Claim C-77', 'C-77', 2, 2, 200, 160, 40)",
+        "INSERT INTO ExplanationOfBenefitsDetails (Identifier, ExplanationOfBenefitsID, ServiceDescription, "
+        "AmountBilled) VALUES (1, 2, 'Office visit', 120)",
+    };
+    for (const QString& row : rows)
+        ASSERT_TRUE(db->exec(row)) << row.toStdString();
+    ASSERT_TRUE(startShown());
+    for (const char* table : {"Person", "Policy", "HealthcareProvider", "MedicalBill", "ExplanationOfBenefits"}) {
+        const QString name = QString::fromLatin1(table);
+        window->navigationHandler(nullptr, QStringLiteral("data:") + name + QStringLiteral("/2"));
+        QList<TfrmDataEntryView*> views = recordWindows();
+        ASSERT_EQ(views.size(), 1) << table;
+        TfrmDataEntryView* view = views.first();
+        EXPECT_EQ(view->list()->getCurrentItemData(), 2) << table;
+        EXPECT_EQ(view->statusBar()->getPanelText(spIdentifier), QStringLiteral("ID: 2")) << table;
+        // The detail list starts at its left edge.
+        if (view->detailsPanel()->isVisibleTo(view)) {
+            EXPECT_GT(view->listDetails()->itemCount(), 0) << table;
+            EXPECT_EQ(view->listDetails()->horizontalScrollBar()->value(), 0) << table;
+        }
+        expectEditorsInsideTheirPages(view, name);
+        saveScreen(view, QStringLiteral("RecordWindow_Loaded_") + name);
+        view->close();
+        settle();
+        EXPECT_TRUE(recordWindows().isEmpty()) << table;
+    }
     EXPECT_TRUE(messageBox().requests().isEmpty());
 }
 

@@ -427,4 +427,53 @@ TEST_F(GridListTest, HeadingsArrowAndBandsArePaintedAsDesigned)
     quillory::test::saveScreen(window.get(), QStringLiteral("grid-list"));
 }
 
+TEST_F(GridListTest, RowsWithoutAnItemAreNoRowsAndWideHeadingsShowTheirStart)
+{
+    list->setColCount(2);
+    list->setColumnHeading(0, QStringLiteral("ServiceDescription"));
+    list->setColumnHeading(1, QStringLiteral("Cost"));
+    list->setAlternateRowCount(1);
+    list->setAlternateRowColor(0xE0FFE0);
+    const QColor plain = toQColor(clWindow);
+    const auto rowColor = [&](int item) {
+        const QImage image = list->viewport()->grab().toImage();
+        const QRect r = list->visualRect(list->model()->index(item, 0));
+        return QColor(image.pixel(r.right() - 3, r.center().y()));
+    };
+    // An empty list: the one body row the grid keeps is painted as no row.
+    list->clear();
+    ASSERT_GE(list->model()->rowCount(), 1);
+    EXPECT_EQ(list->cellColor(0, list->getFixedRows()), clWindow);
+    EXPECT_EQ(rowColor(0), plain);
+    // Filling without trimming leaves room for more rows: only the filled ones show.
+    list->add(QStringList{QStringLiteral("Office visit"), QStringLiteral("120.00")}, 1);
+    list->add(QStringList{QStringLiteral("X-ray"), QStringLiteral("80.00")}, 2);
+    list->loaded();
+    EXPECT_EQ(rowColor(0), toQColor(list->getAlternateRowColor()));
+    EXPECT_EQ(rowColor(1), plain);
+    if (list->model()->rowCount() > 2) {
+        EXPECT_EQ(rowColor(2), plain);
+    }
+
+    // A centred heading wider than its column starts at the column's left edge: two
+    // headings with the same start look the same in a narrow column, whatever follows.
+    list->setColWidth(0, 40);
+    const auto headingImage = [&](const QString& text) {
+        list->setColumnHeading(0, text);
+        return list->horizontalHeader()->grab().toImage();
+    };
+    const QImage shorter = headingImage(QStringLiteral("ServiceDescription"));
+    const QImage longer = headingImage(QStringLiteral("ServiceDescription of the line"));
+    const QImage blank = headingImage(QString());
+    int differing = 0;
+    int drawn = 0;
+    for (int x = 0; x < 38; ++x)
+        for (int y = 0; y < shorter.height(); ++y) {
+            differing += shorter.pixel(x, y) != longer.pixel(x, y) ? 1 : 0;
+            drawn += shorter.pixel(x, y) != blank.pixel(x, y) ? 1 : 0;
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(drawn, 0);
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "data/Schema.h"
 #include "dataentry/records/DataEntryView.h"
+#include "foundation/IsXxx.h"
 #include "schemas/engine/SchemaCatalog.h"
 #include "schemas/household/PersonSchema.h"
 #include "schemas/household/PolicySchema.h"
@@ -40,10 +41,7 @@ QString fitted(const QString& text, const TSchema& schema, int field)
     if (length <= 0 || text.size() <= length)
         return text;
     // A character made of two UTF-16 units is left out whole rather than cut in two.
-    qsizetype cut = length;
-    if (text.at(cut - 1).isHighSurrogate() && text.at(cut).isLowSurrogate())
-        --cut;
-    return text.left(cut);
+    return wholeCharacters(text, 0, length);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -417,7 +417,7 @@ QString TNewBenefitsPeriodWizard::composeDescription() const
     }
     const QString description = carrier + QStringLiteral(" - ") + type +
         TDate(m_newPeriod->getStartDate()).asFormattedString(QStringLiteral(" (yyyy)"));
-    return cutToColumn(description, *m_newPeriod, Period::fDescription);
+    return fitted(description, *m_newPeriod, Period::fDescription);
 }
 
 bool TNewBenefitsPeriodWizard::storeAll()

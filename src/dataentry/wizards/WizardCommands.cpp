@@ -4,9 +4,9 @@
 
 #include <functional>
 
+#include "dataentry/wizards/AddBenefitCategoryWizard.h"
 #include "dataentry/wizards/AddCaseWizard.h"
 #include "dataentry/wizards/HealthcareProviderVisitWizard.h"
-#include "dataentry/wizards/AddBenefitCategoryWizard.h"
 #include "dataentry/wizards/NewBenefitsPeriodWizard.h"
 #include "shell/Main.h"
 

@@ -1,7 +1,5 @@
 #include "dataentry/wizards/WizardTexts.h"
 
-#include "data/Schema.h"
-#include "foundation/IsXxx.h"
 #include "platform/SystemLocale.h"
 
 QString wizardAmount(double value)
@@ -11,12 +9,4 @@ QString wizardAmount(double value)
     if (separator != QLatin1Char('.'))
         text.replace(QLatin1Char('.'), separator);
     return text;
-}
-
-QString cutToColumn(const QString& text, const TSchema& schema, int field)
-{
-    const int length = schema.getFieldLength(field);
-    if (length <= 0 || text.size() <= length)
-        return text;
-    return wholeCharacters(text, 0, length);
 }

@@ -19,13 +19,6 @@ namespace {
             .toStdString());
 }
 
-// A composed text cut to the length of the column it goes into.
-QString fitted(const QString& text, const TSchema& schema, int field)
-{
-    const int length = schema.getFieldLength(field);
-    return length > 0 && text.size() > length ? text.left(length) : text;
-}
-
 // The main window's view of a record controller; owned by the controller.
 class TRecordTableWindow final : public QObject, public ITableWindow {
 public:
@@ -216,8 +209,8 @@ bool TPersonDataEntryController::storeToSchemaEvent()
 {
     auto* person = dynamic_cast<TPersonSchema*>(schema());
     if (person && person->getDescription().isEmpty())
-        person->setDescription(fitted(person->getLastName() + QStringLiteral(", ") + person->getFirstName(), *person,
-                                      TPersonSchema::fDescription));
+        person->setDescription(person->fitToField(
+            TPersonSchema::fDescription, person->getLastName() + QStringLiteral(", ") + person->getFirstName()));
     return true;
 }
 
@@ -233,7 +226,7 @@ bool TPolicyDataEntryController::storeToSchemaEvent()
         description += QStringLiteral(" - ") + types->getShortDescription();
     if (!policy->getIsCurrent())
         description += QStringLiteral(" (Inactive Policy)");
-    policy->setDescription(fitted(description, *policy, TPolicySchema::fDescription));
+    policy->setDescription(policy->fitToField(TPolicySchema::fDescription, description));
     return true;
 }
 

@@ -4,9 +4,24 @@
 
 #include <functional>
 
+#include "dataentry/wizards/AddFamilyMemberWizard.h"
+#include "dataentry/wizards/AddInsurancePolicyWizard.h"
 #include "shell/Main.h"
 
 namespace {
+
+// The wizards delete themselves when they end.
+void addFamilyMember(bool isSelf)
+{
+    auto* wizard = new TAddFamilyMemberWizard();
+    wizard->setIsSelf(isSelf);
+    wizard->run();
+}
+
+void addInsurancePolicy()
+{
+    (new TAddInsurancePolicyWizard())->run();
+}
 
 struct TWizardCommand {
     const char* itemName;  // the main window's menu item
@@ -16,7 +31,12 @@ struct TWizardCommand {
 // One row per menu item that starts a wizard.
 const QList<TWizardCommand>& wizardCommands()
 {
-    static const QList<TWizardCommand> commands = {};
+    static const QList<TWizardCommand> commands = {
+        {"FamilyMember1", [] { addFamilyMember(false); }},
+        {"AddanewFamilyMember1", [] { addFamilyMember(false); }},
+        {"InsurancePolicy1", addInsurancePolicy},
+        {"AddanewInsurancePolicy1", addInsurancePolicy},
+    };
     return commands;
 }
 

@@ -131,12 +131,20 @@ void TAddFamilyMemberWizard::narrowRelationshipDetails(int relationship)
     m_details->setRelationshipID(relationship >= 0 ? relationship : 0);
     m_details->restore();
     if (m_details->getRecordCount() == 1 && m_details->first()) {
+        // Step 4 is skipped, so its answer is taken here, gender included.
         m_person->setRelationshipDetailID(m_details->getIdentifier());
+        takeGenderFromDetail();
         return;
     }
     // A specific relationship of another relationship no longer holds.
     if (!m_details->locate(TRelationshipDetailsListSchema::fIdentifier, m_person->getRelationshipDetailID()))
         m_person->setRelationshipDetailID(-1);
+}
+
+void TAddFamilyMemberWizard::takeGenderFromDetail()
+{
+    if (m_person->getGender() <= 0 && detailGivesGender())
+        m_person->setGender(m_details->getGender());
 }
 
 bool TAddFamilyMemberWizard::detailGivesGender() const
@@ -295,14 +303,10 @@ int TAddFamilyMemberWizard::storeStep(int step)
         p.setRelationshipToInsured(view.getChooserValue());
         narrowRelationshipDetails(p.getRelationshipToInsured());
         break;
-    case sSpecificRelationship: {
-        const int detail = view.getChooserValue();
-        p.setRelationshipDetailID(detail);
-        if (p.getGender() <= 0 && detail >= 0 &&
-            m_details->locate(TRelationshipDetailsListSchema::fIdentifier, detail) && m_details->getGender() > 0)
-            p.setGender(m_details->getGender());
+    case sSpecificRelationship:
+        p.setRelationshipDetailID(view.getChooserValue());
+        takeGenderFromDetail();
         break;
-    }
     case sExplainOther: p.setExplainOtherRelationship(view.getTextValue()); break;
     case sGender: p.setGender(view.getChooserValue()); break;
     case sBirthdate: p.setBirthdate(view.getDateValue()); break;

@@ -657,6 +657,9 @@ bool TAddInsurancePolicyWizard::retireReplacedPolicy(int policyID)
     const TDateTime lastDay = m_policy->getPolicyStartDate() - 1.0;
     // A schema of its own, so the new policy's record stays as it is for another Finish
     // should the transaction be rolled back.
+    // A policy deleted meanwhile may have left its key to the new one: never retire that.
+    if (policyID == m_policy->getIdentifier())
+        return true;
     TPolicySchema replaced;
     replaced.reset();
     replaced.setIdentifier(policyID);

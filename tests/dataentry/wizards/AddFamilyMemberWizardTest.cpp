@@ -19,8 +19,6 @@ using W = TAddFamilyMemberWizard;
 
 namespace {
 
-using Answers = QMap<int, std::function<void(TfrmWizard&)>>;
-
 class AddFamilyMemberWizardTest : public HouseholdWizardFixture {
 protected:
     void SetUp() override
@@ -71,43 +69,6 @@ protected:
             {W::sHomePhone, [](TfrmWizard& w) { w.setTextValue(QStringLiteral("217-555-0100")); }},
             {W::sPolicies, [this](TfrmWizard& w) { w.setCheckedItems({acme}); }},
         };
-    }
-
-    // Answers each step shown and presses Next up to the summary; the steps shown.
-    QList<int> walk(const Answers& answers)
-    {
-        QList<int> visited;
-        for (int guard = 0; guard < 40 && window->getStepNumber() < W::sSummary; ++guard) {
-            const int step = window->getStepNumber();
-            visited.append(step);
-            if (answers.contains(step))
-                answers[step](*window);
-            clickNext();
-            if (window->getStepNumber() == step) {
-                ADD_FAILURE() << "Next did not leave step " << step;
-                break;
-            }
-        }
-        visited.append(window->getStepNumber());
-        return visited;
-    }
-
-    static QList<int> allStepsBut(const QList<int>& skipped)
-    {
-        QList<int> steps;
-        for (int step = W::sWelcome; step <= W::sSummary; ++step)
-            if (!skipped.contains(step))
-                steps.append(step);
-        return steps;
-    }
-
-    QStringList summary() const
-    {
-        QStringList lines;
-        if (auto* list = qobject_cast<QListWidget*>(window->currentPanel()))
-            for (int i = 0; i < list->count(); ++i)
-                lines.append(list->item(i)->text());
-        return lines;
     }
 
     // The Person row of the member, read afresh.
@@ -176,7 +137,7 @@ TEST_P(AddFamilyMemberWizardTest, EachRelationshipBringsItsStepsAndIsStoredWithI
         Answers answers = defaults();
         for (auto it = c.changes.begin(); it != c.changes.end(); ++it)
             answers[it.key()] = it.value();
-        EXPECT_EQ(walk(answers), allStepsBut(c.skipped));
+        EXPECT_EQ(walk(answers), allStepsBut(W::sSummary, c.skipped));
         command(vcFinish);
         ASSERT_TRUE(ended());
         const auto person = member(QStringLiteral("Ann"));
@@ -299,7 +260,7 @@ TEST_P(AddFamilyMemberWizardTest, AnOnlySpecificRelationshipWithAGenderSkipsBoth
     Answers answers = defaults();
     answers[W::sRelationship] = [](TfrmWizard& w) { w.setChooserValue(5); };
     answers.remove(W::sBirthdate);
-    EXPECT_EQ(walk(answers), allStepsBut({W::sSpecificRelationship, W::sExplainOther, W::sGender}));
+    EXPECT_EQ(walk(answers), allStepsBut(W::sSummary, {W::sSpecificRelationship, W::sExplainOther, W::sGender}));
     EXPECT_FALSE(summary().join('\n').contains(QStringLiteral("Birthdate")));
     EXPECT_TRUE(summary().contains(QStringLiteral("Specific Relationship: \tNephew")));
     command(vcFinish);

@@ -4,9 +4,12 @@
 // broadcasts (and counts the named table's rows as another connection sees them, to show
 // that a broadcast comes after the commit), and statements refused on demand.
 #include <QCoreApplication>
+#include <QListWidget>
+#include <QMap>
 #include <QPointer>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 #include "dataentry/records/CustomDataEntryControllers.h"
@@ -29,6 +32,9 @@ inline TDateTime day(int year, int month, int dayOfMonth)
 {
     return toDateTimeSerial(QDate(year, month, dayOfMonth));
 }
+
+// The answer a step gets before Next is pressed, by step.
+using Answers = QMap<int, std::function<void(TfrmWizard&)>>;
 
 class HouseholdWizardFixture : public HouseholdDatabaseTest {
 protected:
@@ -91,6 +97,43 @@ protected:
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return controller.isNull();
+    }
+
+    // Answers each step shown and presses Next up to the last step; the steps shown.
+    QList<int> walk(const Answers& answers)
+    {
+        QList<int> visited;
+        const int last = controller->getStepCount();
+        for (int guard = 0; guard < 2 * last && window->getStepNumber() < last; ++guard) {
+            const int step = window->getStepNumber();
+            visited.append(step);
+            if (answers.contains(step))
+                answers[step](*window);
+            clickNext();
+            if (window->getStepNumber() == step) {
+                ADD_FAILURE() << "Next did not leave step " << step;
+                break;
+            }
+        }
+        visited.append(window->getStepNumber());
+        return visited;
+    }
+    static QList<int> allStepsBut(int last, const QList<int>& skipped)
+    {
+        QList<int> steps;
+        for (int step = 1; step <= last; ++step)
+            if (!skipped.contains(step))
+                steps.append(step);
+        return steps;
+    }
+    // The summary's lines, when the summary is shown.
+    QStringList summary() const
+    {
+        QStringList lines;
+        if (auto* list = qobject_cast<QListWidget*>(window->currentPanel()))
+            for (int i = 0; i < list->count(); ++i)
+                lines.append(list->item(i)->text());
+        return lines;
     }
 
     int rows(const QString& table, const QString& where = QString())

@@ -175,8 +175,10 @@ TEST_P(AddFamilyMemberWizardTest, ANewMemberIsStoredWithLinksAndTwoStandingCases
                   "\tSpringfield, IL  62701",
                   "Home Phone: \t(217) 555-0100",
               }));
-    if (const QString folder = qEnvironmentVariable("QUILLORY_SCREENS"); !folder.isEmpty())
+    if (const QString folder = qEnvironmentVariable("QUILLORY_SCREENS"); !folder.isEmpty()) {
+        QCoreApplication::processEvents();  // the list lays its items out later
         saveScreen(window, QStringLiteral("AddFamilyMemberSummary"));
+    }
     command(vcFinish);
     ASSERT_TRUE(ended());
 

@@ -206,8 +206,10 @@ TEST_P(AddInsurancePolicyWizardTest, ANewPolicyGetsItsPeriodAndDefaultCategoryAn
                   "Fraud Line: \t",
                   "Replaced Policy: \tOld - PPO",
               }));
-    if (!qEnvironmentVariable("QUILLORY_SCREENS").isEmpty())
+    if (!qEnvironmentVariable("QUILLORY_SCREENS").isEmpty()) {
+        QCoreApplication::processEvents();  // the list lays its items out later
         saveScreen(window, QStringLiteral("AddInsurancePolicySummary"));
+    }
     command(vcFinish);
     ASSERT_TRUE(ended());
 

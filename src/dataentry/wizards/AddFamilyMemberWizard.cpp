@@ -5,6 +5,7 @@
 #include "data/Schema.h"
 #include "dataentry/records/CustomDataEntryControllers.h"
 #include "dataentry/records/DataEntryView.h"
+#include "dataentry/wizards/DuplicateChecker.h"
 #include "foundation/Date.h"
 #include "foundation/IsXxx.h"
 #include "schemas/household/CasesSchema.h"
@@ -54,6 +55,8 @@ TAddFamilyMemberWizard::~TAddFamilyMemberWizard() = default;
 void TAddFamilyMemberWizard::construct()
 {
     setFormViewKey(QStringLiteral("FormView.AddFamilyMember"));
+    // This wizard asks about no duplicates; the checker forgets earlier answers all the same.
+    TDuplicateChecker::instance()->reset();
     setHelpContext(17);
 
     m_person = std::make_unique<TPersonSchema>();

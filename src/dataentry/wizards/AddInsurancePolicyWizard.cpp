@@ -7,6 +7,7 @@
 #include "data/Schema.h"
 #include "dataentry/records/CustomDataEntryControllers.h"
 #include "dataentry/records/DataEntryView.h"
+#include "dataentry/wizards/DuplicateChecker.h"
 #include "foundation/Date.h"
 #include "foundation/IsXxx.h"
 #include "foundation/MessageDlg.h"
@@ -59,6 +60,8 @@ TAddInsurancePolicyWizard::~TAddInsurancePolicyWizard() = default;
 void TAddInsurancePolicyWizard::construct()
 {
     setFormViewKey(QStringLiteral("FormView.AddInsurancePolicy"));
+    // This wizard asks about no duplicates; the checker forgets earlier answers all the same.
+    TDuplicateChecker::instance()->reset();
     setHelpContext(20);
 
     m_policy = std::make_unique<TPolicySchema>();

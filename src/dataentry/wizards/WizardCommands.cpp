@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "dataentry/wizards/AddCaseWizard.h"
 #include "dataentry/wizards/AddFamilyMemberWizard.h"
 #include "dataentry/wizards/AddInsurancePolicyWizard.h"
 #include "shell/Main.h"
@@ -32,9 +33,8 @@ struct TWizardCommand {
 const QList<TWizardCommand>& wizardCommands()
 {
     static const QList<TWizardCommand> commands = {
-        {"FamilyMember1", [] { addFamilyMember(false); }},
-        {"AddanewFamilyMember1", [] { addFamilyMember(false); }},
-        {"InsurancePolicy1", addInsurancePolicy},
+        {"AddaCase1", [] { (new TAddCaseWizard())->run(); }},     {"FamilyMember1", [] { addFamilyMember(false); }},
+        {"AddanewFamilyMember1", [] { addFamilyMember(false); }}, {"InsurancePolicy1", addInsurancePolicy},
         {"AddanewInsurancePolicy1", addInsurancePolicy},
     };
     return commands;

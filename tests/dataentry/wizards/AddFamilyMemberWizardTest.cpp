@@ -382,3 +382,59 @@ TEST_P(AddFamilyMemberWizardTest, CancelStoresNothing)
 }  // namespace
 
 QUILLORY_INSTANTIATE_SCHEMA_ENGINES(AddFamilyMemberWizardTest);
+
+namespace {
+
+TEST_P(AddFamilyMemberWizardTest, TheFormViewShowsAndStoresEveryAnswer)
+{
+    start();
+    clickNext();
+    window->setFirstName(QStringLiteral("Ann"));
+    window->setLastName(QStringLiteral("Smith"));
+    clickNext();
+    window->setChooserValue(3);
+    command(vcCustomSort);
+    ASSERT_TRUE(wizard().getFormViewMode());
+    EXPECT_EQ(wizard().getFormFirstName(W::sName), QStringLiteral("Ann"));
+    EXPECT_EQ(wizard().getFormLastName(W::sName), QStringLiteral("Smith"));
+    EXPECT_EQ(wizard().getFormChooserValue(W::sRelationship), 3);
+    if (!qEnvironmentVariable("QUILLORY_SCREENS").isEmpty())
+        saveScreen(window, QStringLiteral("AddFamilyMemberForm"));
+
+    wizard().setFormMI(W::sName, QStringLiteral("B"));
+    wizard().setFormChooserValue(W::sSpecificRelationship, 4);
+    wizard().setFormChooserValue(W::sGender, 2);
+    wizard().setFormDateValue(W::sBirthdate, day(2010, 9, 8));
+    wizard().setFormYesNoValue(W::sHandicapped, true);
+    wizard().setFormChooserValue(W::sMaritalStatus, 1);
+    wizard().setFormChooserValue(W::sEmploymentStatus, 3);
+    wizard().setFormTextValue(W::sEmployer, QStringLiteral("Springfield High"));
+    wizard().setFormAddress1(W::sAddress, QStringLiteral("1 Main St"));
+    wizard().setFormCity(W::sAddress, QStringLiteral("Springfield"));
+    wizard().setFormState(W::sAddress, QStringLiteral("IL"));
+    wizard().setFormTextValue(W::sHomePhone, QStringLiteral("2175550100"));
+    wizard().setFormCheckedItems(W::sPolicies, {smile});
+    // To the steps and back: nothing is lost on the way.
+    command(vcWizardView);
+    command(vcCustomSort);
+    EXPECT_EQ(wizard().getFormChooserValue(W::sSpecificRelationship), 4);
+    EXPECT_EQ(wizard().getFormCheckedItems(W::sPolicies), QList<int>{smile});
+    command(vcFinish);
+    ASSERT_TRUE(ended());
+
+    const auto person = member(QStringLiteral("Ann"));
+    EXPECT_EQ(person->getDescription(), QStringLiteral("Smith, Ann B"));
+    EXPECT_EQ(person->getRelationshipToInsured(), 3);
+    EXPECT_EQ(person->getRelationshipDetailID(), 4);
+    EXPECT_EQ(person->getGender(), 2);
+    EXPECT_EQ(person->getBirthdate(), day(2010, 9, 8));
+    EXPECT_TRUE(person->getIsHandicapped());
+    EXPECT_EQ(person->getEmploymentStatus(), 3);
+    EXPECT_EQ(person->getEmployerOrSchoolName(), QStringLiteral("Springfield High"));
+    EXPECT_EQ(person->getState(), QStringLiteral("IL"));
+    EXPECT_EQ(person->getHomePhone(), QStringLiteral("(217) 555-0100")) << "formatted as the step would";
+    EXPECT_EQ(rows(QStringLiteral("PersonPolicyMatrix"), QStringLiteral("PolicyID = %1").arg(smile)), 1);
+    EXPECT_EQ(rows(QStringLiteral("Cases")), 2);
+}
+
+}  // namespace

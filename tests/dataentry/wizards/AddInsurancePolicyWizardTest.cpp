@@ -433,3 +433,88 @@ TEST_P(AddInsurancePolicyWizardTest, AFinishIsStoredWholeOrNotAtAll)
 }  // namespace
 
 QUILLORY_INSTANTIATE_SCHEMA_ENGINES(AddInsurancePolicyWizardTest);
+
+namespace {
+
+TEST_P(AddInsurancePolicyWizardTest, TheFormViewStoresEveryAnswerAndAsksWhatItsStepsWouldAsk)
+{
+    recordOldPolicy();
+    start();
+    command(vcCustomSort);
+    ASSERT_TRUE(wizard().getFormViewMode());
+    EXPECT_EQ(wizard().getFormChooserValue(W::sPolicyType), 1) << "preset";
+    if (!qEnvironmentVariable("QUILLORY_SCREENS").isEmpty())
+        saveScreen(window, QStringLiteral("AddInsurancePolicyForm"));
+    wizard().setFormYesNoValue(W::sReplaces, true);
+    wizard().setFormChooserValue(W::sReplacedPolicy, old);
+    wizard().setFormTextValue(W::sCarrier, QStringLiteral("Acme"));
+    wizard().setFormChooserValue(W::sPolicyType, kPPO);
+    wizard().setFormChooserValue(W::sPrimaryInsured, bob);
+    wizard().setFormTextValue(W::sGroupName, QStringLiteral("Acme Works"));
+    wizard().setFormTextValue(W::sIDNumber, QStringLiteral("ID-9"));
+    wizard().setFormAddress1(W::sClaimAddress, QStringLiteral("PO Box 9"));
+    wizard().setFormCity(W::sClaimAddress, QStringLiteral("Hartford"));
+    wizard().setFormTextValue(W::sEMail, QStringLiteral("claims at acme"));
+    wizard().setFormFloatValue(W::sDeductible, 250.0);
+    wizard().setFormIntValue(W::sCarryoverPeriod, 2);
+    wizard().setFormFloatValue(W::sAnnualLimit, 1500.0);
+    wizard().setFormCheckedItems(W::sCoveredPersons, {bob});
+
+    // The e-mail address gets its question; Yes shows its step.
+    messageBox().answer(mrYes);
+    command(vcFinish);
+    ASSERT_EQ(messageBox().requests().size(), 1);
+    EXPECT_FALSE(ended());
+    EXPECT_FALSE(wizard().getFormViewMode());
+    EXPECT_EQ(window->getStepNumber(), W::sEMail);
+
+    // Kept as it is, the missing start date shows its step.
+    command(vcCustomSort);
+    messageBox().answer(mrNo);
+    command(vcFinish);
+    EXPECT_FALSE(ended());
+    EXPECT_EQ(window->getStepNumber(), W::sStartDate);
+    EXPECT_EQ(rows(QStringLiteral("Policy")), 1);
+
+    command(vcCustomSort);
+    wizard().setFormDateValue(W::sStartDate, day(2025, 1, 1));
+    messageBox().answer(mrNo);
+    command(vcFinish);
+    ASSERT_TRUE(ended());
+
+    const auto policy = policyOf(QStringLiteral("Acme"));
+    EXPECT_EQ(policy->getDescription(), QStringLiteral("Acme - PPO"));
+    EXPECT_EQ(policy->getPrimaryInsuredID(), bob);
+    EXPECT_EQ(policy->getEMailAddress(), QStringLiteral("claims at acme"));
+    EXPECT_EQ(policy->getClaimCity(), QStringLiteral("Hartford"));
+    EXPECT_EQ(policy->getAnnualLimit(), 1500.0);
+    EXPECT_EQ(rows(QStringLiteral("PersonPolicyMatrix"), QStringLiteral("PersonID = %1").arg(bob)), 1);
+    TBenefitsPeriodSchema period;
+    period.reset();
+    period.setPolicyID(policy->getIdentifier());
+    ASSERT_TRUE(period.restore());
+    EXPECT_EQ(period.getDescription(), QStringLiteral("Acme - PPO (2025)"));
+    EXPECT_EQ(period.getDefaultDeductible(), 250.0);
+    EXPECT_EQ(period.getDefaultCarryoverPeriod(), 2);
+    EXPECT_EQ(period.getAnnualLimit(), 1500.0);
+    const auto retired = policyOf(QStringLiteral("Old"));
+    EXPECT_FALSE(retired->getIsCurrent());
+    EXPECT_EQ(retired->getPolicyEndDate(), day(2024, 12, 31));
+}
+
+TEST_P(AddInsurancePolicyWizardTest, InTheFormViewNoForgetsThePolicyToReplace)
+{
+    recordOldPolicy();
+    start();
+    command(vcCustomSort);
+    wizard().setFormYesNoValue(W::sReplaces, false);
+    wizard().setFormChooserValue(W::sReplacedPolicy, old);
+    wizard().setFormTextValue(W::sCarrier, QStringLiteral("Acme"));
+    wizard().setFormDateValue(W::sStartDate, day(2025, 1, 1));
+    command(vcFinish);
+    ASSERT_TRUE(ended());
+    EXPECT_TRUE(policyOf(QStringLiteral("Old"))->getIsCurrent());
+    EXPECT_EQ(rows(QStringLiteral("Policy")), 2);
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include "data/DataController.h"
 #include "data/TableRights.h"
+#include "foundation/IsXxx.h"
 #include "foundation/Toolbox.h"
 
 TSchema::TSchema(TDataController* controller) : m_controller(controller ? controller : TDataController::instance()) {}
@@ -256,4 +257,10 @@ QString TSchema::getPresetValue(int field) const
 void TSchema::sortByName(const QString& name, bool ascending)
 {
     sort(getFieldNumber(name), ascending);
+}
+
+QString TSchema::fitToField(int field, const QString& text) const
+{
+    const int length = getFieldLength(field);
+    return length > 0 && text.size() > length ? wholeCharacters(text, 0, length) : text;
 }

@@ -119,6 +119,10 @@ public:
     void setPresetValue(int field, const QString& value);
     QString getPresetValue(int field) const;
     void sortByName(const QString& name, bool ascending);
+    // A composed text (a Description built from several columns) cut to the length of the
+    // column it goes into, never inside a character; a column without a length takes it
+    // whole.
+    QString fitToField(int field, const QString& text) const;
     bool getTableUnavailable() const { return m_tableUnavailable; }
     void setTableUnavailable(bool value) { m_tableUnavailable = value; }
 

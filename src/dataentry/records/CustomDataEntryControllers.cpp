@@ -219,8 +219,8 @@ bool TPersonDataEntryController::storeToSchemaEvent()
 {
     auto* person = dynamic_cast<TPersonSchema*>(schema());
     if (person && person->getDescription().isEmpty())
-        person->setDescription(fitted(person->getLastName() + QStringLiteral(", ") + person->getFirstName(), *person,
-                                      TPersonSchema::fDescription));
+        person->setDescription(person->fitToField(
+            TPersonSchema::fDescription, person->getLastName() + QStringLiteral(", ") + person->getFirstName()));
     return true;
 }
 
@@ -236,7 +236,7 @@ bool TPolicyDataEntryController::storeToSchemaEvent()
         description += QStringLiteral(" - ") + types->getShortDescription();
     if (!policy->getIsCurrent())
         description += QStringLiteral(" (Inactive Policy)");
-    policy->setDescription(fitted(description, *policy, TPolicySchema::fDescription));
+    policy->setDescription(policy->fitToField(TPolicySchema::fDescription, description));
     return true;
 }
 

@@ -6,11 +6,26 @@
 
 #include "dataentry/wizards/AddBenefitCategoryWizard.h"
 #include "dataentry/wizards/AddCaseWizard.h"
+#include "dataentry/wizards/AddFamilyMemberWizard.h"
+#include "dataentry/wizards/AddInsurancePolicyWizard.h"
 #include "dataentry/wizards/HealthcareProviderVisitWizard.h"
 #include "dataentry/wizards/NewBenefitsPeriodWizard.h"
 #include "shell/Main.h"
 
 namespace {
+
+// The wizards delete themselves when they end.
+void addFamilyMember(bool isSelf)
+{
+    auto* wizard = new TAddFamilyMemberWizard();
+    wizard->setIsSelf(isSelf);
+    wizard->run();
+}
+
+void addInsurancePolicy()
+{
+    (new TAddInsurancePolicyWizard())->run();
+}
 
 struct TWizardCommand {
     const char* itemName;  // the main window's menu item
@@ -27,6 +42,11 @@ const QList<TWizardCommand>& wizardCommands()
         // Benefits periods and their categories.
         {"BeginanewBenefitsPeriod1", [] { (new TNewBenefitsPeriodWizard())->run(); }},
         {"AddaBenefitCategorytoanInsurancePolicy1", [] { (new TAddBenefitCategoryWizard())->run(); }},
+        // Family members and policies.
+        {"FamilyMember1", [] { addFamilyMember(false); }},
+        {"AddanewFamilyMember1", [] { addFamilyMember(false); }},
+        {"InsurancePolicy1", addInsurancePolicy},
+        {"AddanewInsurancePolicy1", addInsurancePolicy},
     };
     return commands;
 }

@@ -1,5 +1,8 @@
 #include "dataentry/records/CustomDataEntryControllers.h"
 
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
 #include <stdexcept>
 
 #include "data/Schema.h"
@@ -19,13 +22,6 @@ namespace {
             .toStdString());
 }
 
-// A composed text cut to the length of the column it goes into.
-QString fitted(const QString& text, const TSchema& schema, int field)
-{
-    const int length = schema.getFieldLength(field);
-    return length > 0 && text.size() > length ? text.left(length) : text;
-}
-
 // The main window's view of a record controller; owned by the controller.
 class TRecordTableWindow final : public QObject, public ITableWindow {
 public:
@@ -40,6 +36,20 @@ private:
 };
 
 }  // namespace
+
+QString fitToColumn(const QString& text, const TSchema& schema, int field)
+{
+    const int length = schema.getFieldLength(field);
+    if (length <= 0 || text.size() <= length)
+        return text;
+    // The last character boundary at or before the column's length: a letter with its
+    // accents or a character written as two UTF-16 units stays whole or goes whole.
+    QTextBoundaryFinder boundaries(QTextBoundaryFinder::Grapheme, text);
+    boundaries.setPosition(length);
+    if (!boundaries.isAtBoundary())
+        boundaries.toPreviousBoundary();
+    return text.left(std::max<qsizetype>(boundaries.position(), 0));
+}
 
 // ---------------------------------------------------------------------------------------
 // The definitions
@@ -216,8 +226,8 @@ bool TPersonDataEntryController::storeToSchemaEvent()
 {
     auto* person = dynamic_cast<TPersonSchema*>(schema());
     if (person && person->getDescription().isEmpty())
-        person->setDescription(fitted(person->getLastName() + QStringLiteral(", ") + person->getFirstName(), *person,
-                                      TPersonSchema::fDescription));
+        person->setDescription(fitToColumn(person->getLastName() + QStringLiteral(", ") + person->getFirstName(),
+                                           *person, TPersonSchema::fDescription));
     return true;
 }
 
@@ -233,7 +243,7 @@ bool TPolicyDataEntryController::storeToSchemaEvent()
         description += QStringLiteral(" - ") + types->getShortDescription();
     if (!policy->getIsCurrent())
         description += QStringLiteral(" (Inactive Policy)");
-    policy->setDescription(fitted(description, *policy, TPolicySchema::fDescription));
+    policy->setDescription(fitToColumn(description, *policy, TPolicySchema::fDescription));
     return true;
 }
 

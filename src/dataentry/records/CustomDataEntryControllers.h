@@ -47,6 +47,10 @@ std::unique_ptr<TSchema> createSchemaByName(const QString& name, TDataController
 // "createControllerByName: What the heck is <name>???".
 TDataEntryController* createControllerByName(const QString& name, TDataController* controller = nullptr);
 
+// A composed text (a Description built from other columns) cut to the length of the
+// column it goes into, never inside a character.
+QString fitToColumn(const QString& text, const TSchema& schema, int field);
+
 // The record controller of a table, set up from its definition.
 class TCustomDataEntryController : public TDataEntryController {
     Q_OBJECT

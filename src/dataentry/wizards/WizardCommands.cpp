@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "dataentry/wizards/AddHealthcareProviderWizard.h"
 #include "shell/Main.h"
 
 namespace {
@@ -13,10 +14,19 @@ struct TWizardCommand {
     std::function<void()> start;
 };
 
+// Each wizard is made for one run and deletes itself when it ends.
+void startAddHealthcareProvider()
+{
+    (new TAddHealthcareProviderWizard())->run();
+}
+
 // One row per menu item that starts a wizard.
 const QList<TWizardCommand>& wizardCommands()
 {
-    static const QList<TWizardCommand> commands = {};
+    static const QList<TWizardCommand> commands = {
+        {"HealthcareProvider1", startAddHealthcareProvider},
+        {"AddanewHealthcareProvider1", startAddHealthcareProvider},
+    };
     return commands;
 }
 

@@ -15,9 +15,11 @@
 #include "dataentry/records/DataEntryView.h"
 #include "dataentry/wizards/AddHealthcareProviderWizard.h"
 #include "dataentry/wizards/Wizard.h"
+#include "dataentry/wizards/WizardCommands.h"
 #include "foundation/MessageDlg.h"
 #include "schemas/providers/HealthcareProviderAccountSchema.h"
 #include "schemas/providers/HealthcareProviderSchema.h"
+#include "shell/Main.h"
 #include "support/HouseholdDatabase.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/WidgetPictures.h"
@@ -198,6 +200,7 @@ TEST_P(AddHealthcareProviderWizardTest, AWalkThroughEveryStepStoresTheProviderAn
     answers[W::sTaxIDIsSSN] = yesNo(false);
     EXPECT_EQ(walk(answers), stepsFromTo(1, 19));
     ASSERT_EQ(wizard->getStepNumber(), W::sSummary);
+    QCoreApplication::processEvents();  // the list lays out its rows
     quillory::test::saveScreen(window, QStringLiteral("ProviderWizardSummary"));
 
     const QStringList summary = {
@@ -488,6 +491,35 @@ TEST_P(AddHealthcareProviderWizardTest, TheChoosersListTheirTablesWithTheirOptio
     EXPECT_EQ(window->getChooserValue(), -1);
     EXPECT_EQ(window->getFrameCaption(), QStringLiteral("Who is the Patient?"));
     EXPECT_TRUE(window->getInstructions().startsWith(QStringLiteral("If one specific family member")));
+}
+
+TEST_P(AddHealthcareProviderWizardTest, TheMainWindowsProviderCommandsAndTheFormViewSetting)
+{
+    installWizards();
+    auto main = std::make_unique<TfrmMain>();
+    EXPECT_TRUE(main->hasCommandHandler(QStringLiteral("HealthcareProvider1")));
+    EXPECT_TRUE(main->hasCommandHandler(QStringLiteral("AddanewHealthcareProvider1")));
+
+    addHousehold(1, 1);
+    const QString key = QStringLiteral("FormView.AddHealthcareProvider");
+    ASSERT_TRUE(main->setPermanentValue(key, QStringLiteral("YES")));
+    // Cancelled: the setting is left alone.
+    start();
+    EXPECT_TRUE(wizard->getFormViewMode()) << "the setting opens the form";
+    messageBox().answer(mrYes);
+    command(vcCancel);
+    EXPECT_TRUE(ended());
+    EXPECT_EQ(main->getPermanentValue(key), QStringLiteral("YES"));
+    EXPECT_EQ(count(QStringLiteral("HealthcareProvider")), 0);
+
+    // Finished step by step: "NO".
+    start();
+    command(vcWizardView);
+    walk(requiredAnswers());
+    command(vcFinish);
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(main->getPermanentValue(key), QStringLiteral("NO"));
+    main.reset();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AddHealthcareProviderWizardTest,

@@ -388,6 +388,29 @@ TEST_P(MainWindowTest, EveryCommandWorksOrIsDisabledOrDoesNothingByDesign)
     EXPECT_TRUE(window->terminateRequested());
 }
 
+TEST_P(MainWindowTest, CommandsInstalledAtStartUpReachTheMainWindow)
+{
+    const QString name = QStringLiteral("AddanewInsurancePolicy1");
+    int started = 0;
+    // Installed before the main window exists, as the program's start-up does.
+    TfrmMain::setProgramCommand(name, [&] { ++started; });
+    struct Uninstall {
+        QString name;
+        ~Uninstall() { TfrmMain::setProgramCommand(name, {}); }
+    } uninstall{name};
+    store(QStringLiteral("LastBoot.Count"), QStringLiteral("1"));
+    ASSERT_TRUE(start());
+    QAction* item = window->action(name);
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isEnabled());
+    item->trigger();
+    EXPECT_EQ(started, 1);
+
+    // Taken away while the window runs: the command is disabled again.
+    TfrmMain::setProgramCommand(name, {});
+    EXPECT_FALSE(item->isEnabled());
+}
+
 TEST_P(MainWindowTest, ActiveWindowDecidesUndoPrintAndFind)
 {
     store(QStringLiteral("LastBoot.Count"), QStringLiteral("1"));

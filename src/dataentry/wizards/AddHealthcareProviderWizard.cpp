@@ -4,6 +4,7 @@
 #include "data/LiteQuery.h"
 #include "dataentry/records/CustomDataEntryControllers.h"
 #include "dataentry/records/DataEntryView.h"
+#include "dataentry/wizards/DuplicateChecker.h"
 #include "foundation/IsXxx.h"
 #include "foundation/MessageDlg.h"
 #include "foundation/Toolbox.h"
@@ -30,8 +31,8 @@ constexpr int kEMailHelp = 1008;
 
 // What the duplicate checker answers.
 constexpr int kNothingAsked = 1;
-constexpr int kAnswerYes = 6;
 constexpr int kAnswerNo = 7;
+constexpr int kAnswerCancel = 2;
 
 const QString tab = QStringLiteral("\t");
 
@@ -43,43 +44,16 @@ QString telephoneFor(const QString& typed, const Provider& provider, int field)
     return formatted.size() <= provider.getFieldLength(field) ? formatted : trim(typed);
 }
 
-// A duplicate question's answer as storeStep's: go on, stay on the step, end the wizard.
+// A duplicate question's answer as storeStep's: nothing asked or No goes on, Cancel ends
+// the wizard, Yes (and any other answer) stays on the step to change the entry.
 int afterDuplicateQuestion(int answer)
 {
     if (answer == kNothingAsked || answer == kAnswerNo)
         return srGoOn;
-    if (answer == kAnswerYes)
-        return srStay;
-    return srEndWizard;
+    if (answer == kAnswerCancel)
+        return srEndWizard;
+    return srStay;
 }
-
-#if __has_include("dataentry/wizards/DuplicateChecker.h")
-}  // namespace
-#include "dataentry/wizards/DuplicateChecker.h"
-namespace {
-void resetDuplicateChecks()
-{
-    TDuplicateChecker::instance().reset();
-}
-int checkCompany(int own, const QString& company)
-{
-    return TDuplicateChecker::instance().checkProviderByCompanyName(own, company);
-}
-int checkDoctor(int own, const QString& first, const QString& last)
-{
-    return TDuplicateChecker::instance().checkProviderByDoctorName(own, first, last);
-}
-#else
-void resetDuplicateChecks() {}
-int checkCompany(int, const QString&)
-{
-    return kNothingAsked;
-}
-int checkDoctor(int, const QString&, const QString&)
-{
-    return kNothingAsked;
-}
-#endif
 
 }  // namespace
 
@@ -165,7 +139,7 @@ void TAddHealthcareProviderWizard::construct()
     if (m_policies->getRecordCount() == 1 && m_policies->first())
         m_account->setPolicyID(m_policies->getFieldIntegerValue(0));
 
-    resetDuplicateChecks();
+    TDuplicateChecker::instance()->reset();
 }
 
 // --- Running ---
@@ -441,7 +415,8 @@ int TAddHealthcareProviderWizard::storeStep(int step)
     switch (step) {
     case sCompanyName: {
         const QString company = w->getTextValue();
-        const int result = afterDuplicateQuestion(checkCompany(p.getIdentifier(), company));
+        const int result = afterDuplicateQuestion(
+            TDuplicateChecker::instance()->checkProviderByCompanyName(p.getIdentifier(), company));
         if (result == srGoOn)
             p.setCompanyName(company);
         return result;
@@ -457,7 +432,8 @@ int TAddHealthcareProviderWizard::storeStep(int step)
     case sDoctorName: {
         const QString first = w->getFirstName();
         const QString last = w->getLastName();
-        const int result = afterDuplicateQuestion(checkDoctor(p.getIdentifier(), first, last));
+        const int result = afterDuplicateQuestion(
+            TDuplicateChecker::instance()->checkProviderByDoctorName(p.getIdentifier(), first, last));
         if (result == srGoOn) {
             p.setDoctorSalutation(w->getSalutation());
             p.setDoctorFirstName(first);

@@ -493,6 +493,93 @@ TEST_P(AddHealthcareProviderWizardTest, TheChoosersListTheirTablesWithTheirOptio
     EXPECT_TRUE(window->getInstructions().startsWith(QStringLiteral("If one specific family member")));
 }
 
+// A stored provider the new one may duplicate: by company name or by doctor's name.
+struct DuplicateCase {
+    const char* name;
+    int step;
+    Answer entry;
+    int answer;  // the button pressed
+    int topic;
+    int stepAfter;  // 0: the wizard ended
+    const char* storedName;  // the new provider's CompanyName or DoctorLastName
+};
+
+TEST_P(AddHealthcareProviderWizardTest, DuplicateQuestionsStayGoOnOrEndTheWizard)
+{
+    addHousehold(2, 2);
+    ASSERT_TRUE(db->exec(QStringLiteral(
+        "INSERT INTO HealthcareProvider ( Identifier, Description, CompanyName, DoctorFirstName, DoctorLastName, "
+        "Address1, City, State, PostalCode ) VALUES ( 1, 'Acme Clinic', 'Acme Clinic', 'Jane', 'Roe', '1 Main St', "
+        "'Springfield', 'IL', '62701' )")));
+    const Answer acme = text(QStringLiteral("Acme Clinic"));
+    const Answer roe = name(QStringLiteral("Jane"), QStringLiteral("Roe"));
+    const QList<DuplicateCase> cases = {
+        {"company, Yes: change the name", W::sCompanyName, acme, mrYes, 1037, W::sCompanyName, "Acme Clinic East"},
+        {"company, No: keep it", W::sCompanyName, acme, mrNo, 1037, W::sMailingAddress, "Acme Clinic"},
+        {"company, Cancel: abandon the provider", W::sCompanyName, acme, mrCancel, 1037, 0, ""},
+        {"doctor, Yes: change the name", W::sDoctorName, roe, mrYes, 1036, W::sDoctorName, "Rowe"},
+        {"doctor, No: keep it", W::sDoctorName, roe, mrNo, 1036, W::sProviderType, "Roe"},
+        {"doctor, Cancel: abandon the provider", W::sDoctorName, roe, mrCancel, 1036, 0, ""},
+    };
+    for (const DuplicateCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(db->exec(QStringLiteral("DELETE FROM HealthcareProviderAccount")));
+        ASSERT_TRUE(db->exec(QStringLiteral("DELETE FROM HealthcareProvider WHERE Identifier > 1")));
+        messageBox().reset();
+        start();
+        std::map<int, Answer> answers = requiredAnswers();
+        if (c.step == W::sCompanyName)
+            answers.erase(W::sCompanyName);
+        else
+            answers[W::sCompanyName] = text(QStringLiteral("Roe Family Practice"));
+        // Up to the step, then the entry that matches the stored provider.
+        while (wizard->getStepNumber() < c.step) {
+            if (auto it = answers.find(wizard->getStepNumber()); it != answers.end())
+                it->second(*window);
+            command(vcNextStep);
+        }
+        ASSERT_EQ(messageBox().requests().size(), 0);
+        c.entry(*window);
+        messageBox().answer(c.answer);
+        command(vcNextStep);
+        ASSERT_EQ(messageBox().requests().size(), 1);
+        const TMessageRequest& asked = messageBox().requests().first();
+        EXPECT_EQ(asked.caption, QStringLiteral("Possible Duplicate Healthcare Provider"));
+        EXPECT_EQ(asked.topic, c.topic);
+        EXPECT_EQ(asked.buttons, mbYes | mbNo | mbCancel);
+        if (c.stepAfter == 0) {
+            EXPECT_TRUE(ended()) << "Cancel ends the wizard without its own question";
+            EXPECT_EQ(count(QStringLiteral("HealthcareProvider")), 1);
+            continue;
+        }
+        ASSERT_FALSE(ended());
+        ASSERT_EQ(wizard->getStepNumber(), c.stepAfter);
+        if (c.answer == mrYes) {
+            // The entry changed, the walk goes on without another question.
+            if (c.step == W::sCompanyName)
+                text(QStringLiteral("Acme Clinic East"))(*window);
+            else
+                name(QStringLiteral("Jane"), QStringLiteral("Rowe"))(*window);
+            command(vcNextStep);
+        }
+        walk(answers);
+        // Back over the step and on again: the same entry is not asked about twice.
+        wizard->gotoStep(c.step);
+        command(vcNextStep);
+        wizard->gotoStep(W::sSummary);
+        EXPECT_EQ(messageBox().requests().size(), 1);
+        command(vcFinish);
+        ASSERT_TRUE(ended());
+        EXPECT_EQ(count(QStringLiteral("HealthcareProvider")), 2);
+        const QString column =
+            c.step == W::sCompanyName ? QStringLiteral("CompanyName") : QStringLiteral("DoctorLastName");
+        EXPECT_EQ(db->value(QStringLiteral("SELECT ") + column +
+                            QStringLiteral(" FROM HealthcareProvider WHERE Identifier > 1"))
+                      .toString(),
+                  QString::fromUtf8(c.storedName));
+    }
+}
+
 TEST_P(AddHealthcareProviderWizardTest, TheMainWindowsProviderCommandsAndTheFormViewSetting)
 {
     installWizards();

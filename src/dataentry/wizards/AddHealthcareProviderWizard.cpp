@@ -395,9 +395,23 @@ void TAddHealthcareProviderWizard::fillSummary()
 
 bool TAddHealthcareProviderWizard::validateStep(int step)
 {
-    if (step != sDoctorEMail && step != sContactEMail)
+    IWizardView* w = wizard();
+    switch (step) {
+    case sCompanyName:
+        // Blanks alone are no name: the provider would be listed without one.
+        return !w->getTextValue().isEmpty();
+    case sOfficeTelephone:
+    case sEmergencyTelephone:
+        // A number whose layout would not fit the editor stays as typed rather than
+        // losing its last digits.
+        if (formatTelephone(w->getRawText()).size() > stepInfo(step).maxLength)
+            return true;
         return TWizardController::validateStep(step);
-    const QString text = wizard()->getTextValue();
+    case sDoctorEMail:
+    case sContactEMail: break;
+    default: return TWizardController::validateStep(step);
+    }
+    const QString text = w->getTextValue();
     if (text.isEmpty() || TToolbox::isValidEmailAddress(text))
         return true;
     const int answer = TfrmMessageDlg::showMessage(QStringLiteral("The email address you entered, \"") + text +

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QSqlQuery>
+#include <QTest>
 
 #include <functional>
 #include <map>
@@ -23,6 +24,7 @@
 #include "support/HouseholdDatabase.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/WidgetPictures.h"
+#include "ui/controls/LiteEdit.h"
 #include "ui/controls/LiteListBox.h"
 
 using quillory::test::Engine;
@@ -430,6 +432,47 @@ TEST_P(AddHealthcareProviderWizardTest, AnAddressWithoutAnAtSignAsksWhetherToCor
     command(vcNextStep);
     EXPECT_EQ(messageBox().requests().size(), 2);
     EXPECT_EQ(wizard->getStepNumber(), W::sContactName);
+}
+
+TEST_P(AddHealthcareProviderWizardTest, TelephonesTakeTheFormattersLayoutAndKeepEveryDigit)
+{
+    addHousehold(2, 2);
+    start();
+    const struct {
+        const char* typed;
+        const char* stored;
+    } cases[] = {
+        {"5551234567", "(555) 123-4567"},
+        {"1-555-123-4567", "(555) 123-4567"},
+        {"555 765 4321 99", "(555) 765-4321 [99]"},
+        {"5551234", "555-1234"},
+        // Laid out, it would no longer fit the column: kept as typed, every digit.
+        {"55512345671234567890", "55512345671234567890"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        for (int step : {W::sOfficeTelephone, W::sEmergencyTelephone}) {
+            wizard->gotoStep(step, false);
+            window->textEdit()->clear();
+            QTest::keyClicks(window->textEdit(), QString::fromLatin1(c.typed));
+            command(vcNextStep);
+            ASSERT_EQ(wizard->getStepNumber(), step + 1);
+        }
+        EXPECT_EQ(wizard->provider().getDoctorTelephone(), QString::fromLatin1(c.stored));
+        EXPECT_EQ(wizard->provider().getEmergencyTelephone(), QString::fromLatin1(c.stored));
+    }
+}
+
+TEST_P(AddHealthcareProviderWizardTest, ACompanyNameOfBlanksIsRefused)
+{
+    addHousehold(2, 2);
+    start();
+    wizard->gotoStep(W::sCompanyName, false);
+    QTest::keyClicks(window->textEdit(), QStringLiteral("   "));
+    command(vcNextStep);
+    EXPECT_EQ(wizard->getStepNumber(), W::sCompanyName);
+    EXPECT_TRUE(window->isErrorShown());
+    EXPECT_TRUE(wizard->provider().getCompanyName().isEmpty());
 }
 
 TEST_P(AddHealthcareProviderWizardTest, WithoutAPolicyItWarnsAndEnds)

@@ -652,6 +652,33 @@ TEST_P(AddHealthcareProviderWizardTest, TheMainWindowsProviderCommandsAndTheForm
     main.reset();
 }
 
+TEST(FitToColumnTest, CutsAtTheColumnsLengthWithoutSplittingACharacter)
+{
+    THealthcareProviderAccountSchema account;
+    const int field = THealthcareProviderAccountSchema::fDescription;
+    ASSERT_EQ(account.getFieldLength(field), 72);
+    const QString a71(71, QLatin1Char('a'));
+    const struct {
+        const char* name;
+        QString text;
+        QString fitted;
+    } cases[] = {
+        {"short", QStringLiteral("Jane Roe For John Doe"), QStringLiteral("Jane Roe For John Doe")},
+        {"exactly the length", QString(72, QLatin1Char('a')), QString(72, QLatin1Char('a'))},
+        {"plain letters past it", QString(80, QLatin1Char('a')), QString(72, QLatin1Char('a'))},
+        {"a character of two units across the end", a71 + QString::fromUtf8("\xF0\x9F\x98\x80") + QStringLiteral("b"),
+         a71},
+        {"a letter with its accent across the end", a71 + QStringLiteral("e\u0301b"), a71},
+        {"a character of two units just inside",
+         QString(70, QLatin1Char('a')) +
+             QString::fromUtf8("\xF0\x9F\x98\x80"
+                               "b"),
+         QString(70, QLatin1Char('a')) + QString::fromUtf8("\xF0\x9F\x98\x80")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fitToColumn(c.text, account, field), c.fitted) << c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, AddHealthcareProviderWizardTest,
                          ::testing::Values(Engine::SQLite, Engine::PostgreSQL), quillory::test::engineParamName);
 

@@ -194,6 +194,14 @@ bool TAddHealthcareProviderWizard::isStepAnswered(int step)
     }
 }
 
+int TAddHealthcareProviderWizard::checkBeforeFinish()
+{
+    for (int step = sCompanyName; step < sSummary; ++step)
+        if (!stepInfo(step).acceptNoAnswer && !skipStep(step) && !isStepAnswered(step))
+            return step;
+    return 0;
+}
+
 // --- Showing a step ---
 
 void TAddHealthcareProviderWizard::showChooserValue(int value)

@@ -51,6 +51,9 @@ public:
     void doStep(int step) override;
     int storeStep(int step) override;
     bool isStepAnswered(int step) override;
+    // The first required step still without its answer (the index and the form view
+    // reach Finish past them); 0 when every one is answered.
+    int checkBeforeFinish() override;
     void finish() override;
     bool skipStep(int step) override;
     void run() override;

@@ -475,6 +475,37 @@ TEST_P(AddHealthcareProviderWizardTest, ACompanyNameOfBlanksIsRefused)
     EXPECT_TRUE(wizard->provider().getCompanyName().isEmpty());
 }
 
+TEST_P(AddHealthcareProviderWizardTest, FinishShowsARequiredStepLeftWithoutItsAnswer)
+{
+    addHousehold(2, 2);
+    start();
+    // The index reaches the summary past every step.
+    wizard->gotoStep(W::sSummary);
+    const struct {
+        int step;
+        Answer answer;
+    } missing[] = {
+        {W::sCompanyName, text(QStringLiteral("Acme Clinic"))},
+        {W::sMailingAddress,
+         address(QStringLiteral("1 Main St"), QString(), QStringLiteral("Springfield"), QStringLiteral("IL"),
+                 QString())},
+        {W::sPolicy, choose(3)},
+        {W::sClaimSubmission, choose(1)},
+    };
+    for (const auto& m : missing) {
+        command(vcFinish);
+        ASSERT_FALSE(ended());
+        ASSERT_EQ(wizard->getStepNumber(), m.step);
+        EXPECT_EQ(count(QStringLiteral("HealthcareProvider")), 0);
+        m.answer(*window);
+        wizard->gotoStep(W::sSummary);
+    }
+    command(vcFinish);
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(count(QStringLiteral("HealthcareProvider")), 1);
+    EXPECT_EQ(account(QStringLiteral("PolicyID")).toInt(), 3);
+}
+
 TEST_P(AddHealthcareProviderWizardTest, WithoutAPolicyItWarnsAndEnds)
 {
     messageBox().answer(mrOk);
@@ -645,7 +676,10 @@ TEST_P(AddHealthcareProviderWizardTest, TheMainWindowsProviderCommandsAndTheForm
     // Finished step by step: "NO".
     start();
     command(vcWizardView);
-    walk(requiredAnswers());
+    std::map<int, Answer> answers = requiredAnswers();
+    answers[W::sBenefitClass] = choose(1);
+    answers[W::sNetworkClass] = choose(1);
+    walk(answers);
     command(vcFinish);
     ASSERT_TRUE(ended());
     EXPECT_EQ(main->getPermanentValue(key), QStringLiteral("NO"));

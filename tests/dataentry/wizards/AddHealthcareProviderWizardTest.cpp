@@ -384,6 +384,7 @@ TEST_P(AddHealthcareProviderWizardTest, BackAndForthKeepsTheLastAnswers)
         command(vcBackStep);
     EXPECT_EQ(window->getFirstName(), QStringLiteral("Jane"));
     EXPECT_EQ(window->getLastName(), QStringLiteral("Roe"));
+    quillory::test::saveScreen(window, QStringLiteral("ProviderWizardDoctorName"));
     command(vcBackStep);
     EXPECT_EQ(wizard->getStepNumber(), W::sAccountNumber);
     window->setTextValue(QStringLiteral("77"));

@@ -170,8 +170,11 @@ int TDuplicateChecker::checkProviderByDoctorName(int ownID, const QString& first
     m_firstName = firstName;
     m_lastName = lastName;
 
-    const QList<TCondition> conditions = {{"DoctorFirstName", "=", dc()->Q(firstName)},
-                                          {"DoctorLastName", "=", dc()->Q(lastName)}};
+    // An empty text is stored as null, and "= null" matches nothing: a doctor known by
+    // the last name alone is compared with the others known so.
+    const TCondition first = firstName.isEmpty() ? TCondition{"DoctorFirstName", "IS", QStringLiteral("NULL")}
+                                                 : TCondition{"DoctorFirstName", "=", dc()->Q(firstName)};
+    const QList<TCondition> conditions = {first, {"DoctorLastName", "=", dc()->Q(lastName)}};
     if (TLiteQuery::singleLong(countSelect("HealthcareProvider", ownID, conditions)) < 1)
         return mrOk;
     const QString text = QStringLiteral("You already have a doctor named ") + firstName + QLatin1Char(' ') + lastName +

@@ -82,6 +82,7 @@ void TfrmWizard::build()
     outer->setSpacing(0);
 
     auto* body = new QWidget(this);
+    m_body = body;
     auto* bodyLayout = new QVBoxLayout(body);
     bodyLayout->setContentsMargins(8, 8, 8, 4);
     m_frame = new QGroupBox(body);
@@ -206,11 +207,19 @@ void TfrmWizard::build()
     m_stack->addWidget(buildTypefacePanel());
     m_stack->addWidget(buildCheckListPanel());
 
-    m_form = new QScrollArea(m_stack);
+    // The single-page form takes the whole frame in place of the step panels.
+    m_form = new QScrollArea(this);
     m_form->setFrameShape(QFrame::NoFrame);
     m_form->setWidgetResizable(true);
-    m_form->setWidget(new QWidget);
-    m_stack->addWidget(m_form);
+    auto* formContent = new QWidget;
+    auto* formLayout = new QVBoxLayout(formContent);
+    formLayout->setContentsMargins(6, 8, 6, 8);
+    m_formRowsWidget = new QWidget(formContent);
+    formLayout->addWidget(m_formRowsWidget, 0, Qt::AlignLeft | Qt::AlignTop);
+    formLayout->addStretch();
+    m_form->setWidget(formContent);
+    m_form->hide();
+    outer->addWidget(m_form, 1);
 
     // The button field.
     auto* buttons = new QWidget(this);
@@ -555,20 +564,23 @@ void TfrmWizard::setFormPanelVisible(bool visible)
     if (visible) {
         m_welcome->hide();
         m_error->hide();
-        m_stack->setCurrentWidget(m_form);
-    } else if (m_stack->currentWidget() == m_form) {
         m_stack->setCurrentWidget(m_empty);
+        m_body->hide();
+        m_form->show();
+    } else if (!m_form->isHidden()) {
+        m_form->hide();
+        m_body->show();
     }
 }
 
 QWidget* TfrmWizard::formPanel() const
 {
-    return m_form->widget();
+    return m_formRowsWidget;
 }
 
 QWidget* TfrmWizard::currentPanel() const
 {
-    return m_stack->currentWidget();
+    return m_form->isHidden() ? m_stack->currentWidget() : m_form;
 }
 
 void TfrmWizard::setButtons(const TWizardButtons& buttons)

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "dataentry/wizards/WizardView.h"
@@ -28,6 +29,7 @@ class TLiteListBox;
 class TLiteMemo;
 class TLiteSpeedButton;
 class TDateTimeEdit;
+class TGridComboBox;
 class TMarquee;
 class TProgressPie;
 class TRealEdit;
@@ -113,6 +115,48 @@ public:
     void setIndexHandler(std::function<void(int index)> handler) override { m_indexHandler = std::move(handler); }
     void setTypeface(const QString& name) override;
     void setFormPanelVisible(bool visible) override;
+    void addFormRow(int step, TWizardInputType type, const QString& caption, int maxLength, int top) override;
+    void addFormListItem(int step, const QString& text, int identifier) override;
+    void setFormEnterHandler(std::function<void(int step)> handler) override { m_formEnter = std::move(handler); }
+    void setFormLabelHighlighted(int step, bool highlighted) override;
+    bool isFormLabelHighlighted(int step) const override;
+    bool focusFormStep(int step) override;
+    QString getFormTextValue(int step) const override;
+    void setFormTextValue(int step, const QString& value) override;
+    QString getFormMemoValue(int step) const override;
+    void setFormMemoValue(int step, const QString& value) override;
+    int getFormIntValue(int step) const override;
+    void setFormIntValue(int step, int value) override;
+    double getFormFloatValue(int step) const override;
+    void setFormFloatValue(int step, double value) override;
+    TDateTime getFormDateValue(int step) const override;
+    void setFormDateValue(int step, TDateTime value) override;
+    bool getFormYesNoValue(int step) const override;
+    void setFormYesNoValue(int step, bool value) override;
+    int getFormChooserValue(int step) const override;
+    void setFormChooserValue(int step, int identifier) override;
+    QString getFormTypefaceValue(int step) const override;
+    void setFormTypefaceValue(int step, const QString& name) override;
+    QList<int> getFormCheckedItems(int step) const override;
+    void setFormCheckedItems(int step, const QList<int>& identifiers) override;
+    int getFormSalutation(int step) const override;
+    void setFormSalutation(int step, int identifier) override;
+    QString getFormFirstName(int step) const override;
+    void setFormFirstName(int step, const QString& value) override;
+    QString getFormMI(int step) const override;
+    void setFormMI(int step, const QString& value) override;
+    QString getFormLastName(int step) const override;
+    void setFormLastName(int step, const QString& value) override;
+    QString getFormAddress1(int step) const override;
+    void setFormAddress1(int step, const QString& value) override;
+    QString getFormAddress2(int step) const override;
+    void setFormAddress2(int step, const QString& value) override;
+    QString getFormCity(int step) const override;
+    void setFormCity(int step, const QString& value) override;
+    QString getFormState(int step) const override;
+    void setFormState(int step, const QString& value) override;
+    QString getFormPostalCode(int step) const override;
+    void setFormPostalCode(int step, const QString& value) override;
     void showWindow() override;
     void closeWindow() override;
 
@@ -120,7 +164,30 @@ public:
     void enableControls() override;
 
     // --- For the form view and the tests ---
+    // The scroll box of the form and the widget holding its rows.
+    QScrollArea* formArea() const { return m_form; }
     QWidget* formPanel() const;
+    // The editors of one step's row (nullptr for those its input type has not).
+    struct TFormRow {
+        QLabel* label = nullptr;
+        TLiteEdit* text = nullptr;
+        TRealEdit* number = nullptr;
+        TDateTimeEdit* date = nullptr;
+        TLiteMemo* memo = nullptr;
+        TGridComboBox* chooser = nullptr;
+        TLiteCheckListBox* checkList = nullptr;
+        QWidget* yesNoPanel = nullptr;
+        QRadioButton* yes = nullptr;
+        QRadioButton* no = nullptr;
+        TGridComboBox* salutation = nullptr;
+        TLiteEdit* firstName = nullptr;
+        TLiteEdit* mi = nullptr;
+        TLiteEdit* lastName = nullptr;
+        // Address lines 1 and 2, city, state, postal code.
+        TLiteEdit* address[5] = {};
+    };
+    // nullptr for a step without a row.
+    const TFormRow* formRow(int step) const;
     QWidget* currentPanel() const;
     QString errorMessage() const;
     bool isErrorShown() const;
@@ -163,6 +230,11 @@ private:
     void send(TViewCommand command, QObject* sender);
     void showSample(const QString& typeface);
     QString defaultState() const;
+    TFormRow& newFormRow(int step);
+    // Makes a form editor: placed, borderless, tagged with its step, reporting its enter.
+    template <class Editor>
+    Editor* formEditor(int step, int left, int top, int width, int height = 17);
+    void formEditorEntered(QObject* editor);
 
     int m_stepNumber = 0;
     TWizardInputType m_inputType = witNil;
@@ -170,6 +242,9 @@ private:
     bool m_closing = false;
     TWizardButtons m_buttons;
     std::function<void(int)> m_indexHandler;
+    std::function<void(int)> m_formEnter;
+    std::map<int, TFormRow> m_formRows;
+    QObject* m_formFocusWatch = nullptr;
 
     QGroupBox* m_frame = nullptr;
     QLabel* m_instructions = nullptr;
@@ -181,6 +256,8 @@ private:
     QStackedWidget* m_stack = nullptr;
     QWidget* m_empty = nullptr;
     QScrollArea* m_form = nullptr;
+    QWidget* m_formRowsWidget = nullptr;
+    QWidget* m_body = nullptr;
     TLiteEdit* m_text = nullptr;
     TRealEdit* m_currency = nullptr;
     TDateTimeEdit* m_date = nullptr;

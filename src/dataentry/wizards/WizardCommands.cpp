@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "dataentry/wizards/AddCaseWizard.h"
 #include "dataentry/wizards/AddHealthcareProviderWizard.h"
 #include "shell/Main.h"
 
@@ -14,18 +15,13 @@ struct TWizardCommand {
     std::function<void()> start;
 };
 
-// Each wizard is made for one run and deletes itself when it ends.
-void startAddHealthcareProvider()
-{
-    (new TAddHealthcareProviderWizard())->run();
-}
-
 // One row per menu item that starts a wizard.
 const QList<TWizardCommand>& wizardCommands()
 {
     static const QList<TWizardCommand> commands = {
-        {"HealthcareProvider1", startAddHealthcareProvider},
-        {"AddanewHealthcareProvider1", startAddHealthcareProvider},
+        {"AddaCase1", [] { (new TAddCaseWizard())->run(); }},
+        {"HealthcareProvider1", [] { (new TAddHealthcareProviderWizard())->run(); }},
+        {"AddanewHealthcareProvider1", [] { (new TAddHealthcareProviderWizard())->run(); }},
     };
     return commands;
 }

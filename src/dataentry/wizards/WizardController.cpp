@@ -5,6 +5,8 @@
 
 #include "data/DataController.h"
 #include "data/Schema.h"
+#include "dataentry/records/CustomDataEntryControllers.h"
+#include "dataentry/records/DataEntryView.h"
 #include "dataentry/wizards/Wizard.h"
 #include "foundation/Date.h"
 #include "foundation/HtmlHelp.h"
@@ -491,19 +493,84 @@ void TWizardController::popupMenuClick(int index)
 
 // --- The single-page form ---
 
+int TWizardController::formRowHeight(TWizardInputType type)
+{
+    switch (type) {
+    case witNil:
+    case witSummary: return 0;
+    case witMemo:
+    case witCheckList:
+    case witAddress: return 18 + 36;
+    default: return 18;
+    }
+}
+
+TSchema* TWizardController::salutationSchema()
+{
+    // Outside the program (no main window) there is no database to read them from.
+    if (!TfrmMain::instance())
+        return nullptr;
+    return TCustomControllerManager::instance().getSingletonSchemaByName(QStringLiteral("SalutationList"));
+}
+
 void TWizardController::initFormView()
 {
-    guard(7801, "initFormView", [&] {});
+    guard(7801, "initFormView", [&] {
+        m_view->setFormEnterHandler([guardThis = QPointer<TWizardController>(this)](int number) {
+            if (guardThis && !guardThis->m_ending)
+                guardThis->formEditorEnter(number);
+        });
+        TSchema* salutations = nullptr;
+        int top = 0;
+        for (int number = 1; number <= getStepCount(); ++number) {
+            const TStepInfo& info = step(number);
+            m_view->addFormRow(number, info.inputType, info.caption, info.maxLength, top);
+            TSchema* list = nullptr;
+            if (info.inputType == witChooser || info.inputType == witCheckList)
+                list = info.chooserSchema;
+            else if (info.inputType == witName) {
+                if (!salutations)
+                    salutations = salutationSchema();
+                list = salutations;
+            }
+            // The rows the list holds now, from the first visible one.
+            if (list)
+                for (bool more = list->first(); more && !list->eof(); more = list->next())
+                    m_view->addFormListItem(number, list->getFieldValue(1), list->getFieldIntegerValue(0));
+            top += formRowHeight(info.inputType);
+        }
+    });
+}
+
+void TWizardController::formEditorEnter(int number)
+{
+    if (m_currentFormStep >= 1)
+        m_view->setFormLabelHighlighted(m_currentFormStep, false);
+    m_currentFormStep = number;
+    m_view->setFormLabelHighlighted(number, true);
 }
 
 void TWizardController::setCurrentFormStep(int number)
 {
-    guard(7800, "setCurrentFormStep", [&] { m_currentFormStep = number; });
+    guard(7800, "setCurrentFormStep", [&] {
+        // The label of the step left behind does not stay highlighted.
+        if (m_currentFormStep >= 1 && m_currentFormStep != number)
+            m_view->setFormLabelHighlighted(m_currentFormStep, false);
+        m_currentFormStep = number;
+        // The focus reports the enter as well once the window is active; before that
+        // the highlight is set here.
+        if (m_view->focusFormStep(number))
+            formEditorEnter(number);
+    });
 }
 
 void TWizardController::showFormView()
 {
     guard(7808, "showFormView", [&] {
+        // Already shown: storing the hidden step panel again would put its stale values
+        // over the answers.
+        if (m_formViewMode)
+            return;
         (void)storeStep(getStepNumber());
         m_formViewMode = true;
         loadFormView();
@@ -526,6 +593,10 @@ void TWizardController::showFormView()
 void TWizardController::showWizardView()
 {
     guard(7809, "showWizardView", [&] {
+        // Only from the form: storing a form that was never loaded would overwrite the
+        // answers with its empty rows.
+        if (!m_formViewMode)
+            return;
         m_formViewMode = false;
         storeFormView();
         m_view->setFormPanelVisible(false);

@@ -82,6 +82,11 @@ public:
     void showFormView();
     void showWizardView();
     void setCurrentFormStep(int step);
+    // A form editor took the focus: its step becomes the current one and its label is
+    // highlighted in place of the previous step's.
+    void formEditorEnter(int step);
+    // How far a step's row moves the running top of the form down.
+    static int formRowHeight(TWizardInputType type);
 
     // --- The single-page form's values, by step (what loadFormView and storeFormView use)
     QString getFormTextValue(int step) const { return m_view->getFormTextValue(step); }
@@ -149,6 +154,10 @@ public:
     virtual void run();
 
 protected:
+    // The salutations of the name rows: the program's cached SalutationList copy, or
+    // nullptr without the program's main window.
+    virtual TSchema* salutationSchema();
+
     // Ends the wizard without saving: closes the window and queues the controller's
     // deletion (it may be inside one of its own calls now). finish calls it after saving.
     void endWizard();

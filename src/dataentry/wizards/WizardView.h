@@ -152,191 +152,63 @@ public:
     virtual void setFormPanelVisible(bool visible) = 0;
 
     // --- The single-page form: one row of editors per step, addressed by step number.
-    // A step without the editor asked for reads as empty (-1 for identifiers and
-    // amounts) and ignores what is set.
-    virtual QString getFormTextValue(int step) const
-    {
-        (void)step;
-        return {};
-    }
-    virtual void setFormTextValue(int step, const QString& value)
-    {
-        (void)step;
-        (void)value;
-    }
-    virtual QString getFormMemoValue(int step) const
-    {
-        (void)step;
-        return {};
-    }
-    virtual void setFormMemoValue(int step, const QString& value)
-    {
-        (void)step;
-        (void)value;
-    }
+    // Builds the row of one step at the top given (pixels from the form's top edge): the
+    // editors of its input type and, for every type but witNil and witSummary, a label
+    // with the caption. maxLength below 1: unlimited.
+    virtual void addFormRow(int step, TWizardInputType type, const QString& caption, int maxLength, int top) = 0;
+    // Adds an entry to the list of a step's chooser, check list or salutation box.
+    virtual void addFormListItem(int step, const QString& text, int identifier) = 0;
+    // Reported with the editor's step whenever a form editor takes the focus.
+    virtual void setFormEnterHandler(std::function<void(int step)> handler) = 0;
+    // The step's label in the highlight colour or back in the window-text colour; a
+    // step without a label ignores it.
+    virtual void setFormLabelHighlighted(int step, bool highlighted) = 0;
+    virtual bool isFormLabelHighlighted(int step) const = 0;
+    // Focuses the first of the step's editors in the order chooser, text, date, number,
+    // memo, Yes, salutation, first address line; false when the step has none of them.
+    virtual bool focusFormStep(int step) = 0;
+
+    // The values of the rows. A step without the editor asked for reads as empty (-1
+    // for identifiers and amounts) and ignores what is set.
+    virtual QString getFormTextValue(int step) const = 0;
+    virtual void setFormTextValue(int step, const QString& value) = 0;
+    virtual QString getFormMemoValue(int step) const = 0;
+    virtual void setFormMemoValue(int step, const QString& value) = 0;
     // The number editor truncated to an integer.
-    virtual int getFormIntValue(int step) const
-    {
-        (void)step;
-        return 0;
-    }
-    virtual void setFormIntValue(int step, int value)
-    {
-        (void)step;
-        (void)value;
-    }
+    virtual int getFormIntValue(int step) const = 0;
+    virtual void setFormIntValue(int step, int value) = 0;
     // -1.0 when empty.
-    virtual double getFormFloatValue(int step) const
-    {
-        (void)step;
-        return -1.0;
-    }
-    virtual void setFormFloatValue(int step, double value)
-    {
-        (void)step;
-        (void)value;
-    }
-    virtual TDateTime getFormDateValue(int step) const
-    {
-        (void)step;
-        return {};
-    }
-    virtual void setFormDateValue(int step, TDateTime value)
-    {
-        (void)step;
-        (void)value;
-    }
-    virtual bool getFormYesNoValue(int step) const
-    {
-        (void)step;
-        return false;
-    }
-    virtual void setFormYesNoValue(int step, bool value)
-    {
-        (void)step;
-        (void)value;
-    }
+    virtual double getFormFloatValue(int step) const = 0;
+    virtual void setFormFloatValue(int step, double value) = 0;
+    virtual TDateTime getFormDateValue(int step) const = 0;
+    virtual void setFormDateValue(int step, TDateTime value) = 0;
+    virtual bool getFormYesNoValue(int step) const = 0;
+    virtual void setFormYesNoValue(int step, bool value) = 0;
     // The Identifier of the chosen row, -1 when none.
-    virtual int getFormChooserValue(int step) const
-    {
-        (void)step;
-        return -1;
-    }
-    virtual void setFormChooserValue(int step, int identifier)
-    {
-        (void)step;
-        (void)identifier;
-    }
-    virtual QString getFormTypefaceValue(int step) const
-    {
-        (void)step;
-        return {};
-    }
-    virtual void setFormTypefaceValue(int step, const QString& name)
-    {
-        (void)step;
-        (void)name;
-    }
-    virtual QList<int> getFormCheckedItems(int step) const
-    {
-        (void)step;
-        return {};
-    }
-    virtual void setFormCheckedItems(int step, const QList<int>& identifiers)
-    {
-        (void)step;
-        (void)identifiers;
-    }
-    virtual int getFormSalutation(int step) const
-    {
-        (void)step;
-        return -1;
-    }
-    virtual void setFormSalutation(int step, int identifier)
-    {
-        (void)step;
-        (void)identifier;
-    }
-    virtual QString getFormFirstName(int step) const
-    {
-        (void)step;
-        return {};
-    }
-    virtual void setFormFirstName(int step, const QString& value)
-    {
-        (void)step;
-        (void)value;
-    }
-    virtual QString getFormMI(int step) const
-    {
-        (void)step;
-        return {};
-    }
-    virtual void setFormMI(int step, const QString& value)
-    {
-        (void)step;
-        (void)value;
-    }
-    virtual QString getFormLastName(int step) const
-    {
-        (void)step;
-        return {};
-    }
-    virtual void setFormLastName(int step, const QString& value)
-    {
-        (void)step;
-        (void)value;
-    }
-    virtual QString getFormAddress1(int step) const
-    {
-        (void)step;
-        return {};
-    }
-    virtual void setFormAddress1(int step, const QString& value)
-    {
-        (void)step;
-        (void)value;
-    }
-    virtual QString getFormAddress2(int step) const
-    {
-        (void)step;
-        return {};
-    }
-    virtual void setFormAddress2(int step, const QString& value)
-    {
-        (void)step;
-        (void)value;
-    }
-    virtual QString getFormCity(int step) const
-    {
-        (void)step;
-        return {};
-    }
-    virtual void setFormCity(int step, const QString& value)
-    {
-        (void)step;
-        (void)value;
-    }
-    virtual QString getFormState(int step) const
-    {
-        (void)step;
-        return {};
-    }
-    virtual void setFormState(int step, const QString& value)
-    {
-        (void)step;
-        (void)value;
-    }
-    virtual QString getFormPostalCode(int step) const
-    {
-        (void)step;
-        return {};
-    }
-    virtual void setFormPostalCode(int step, const QString& value)
-    {
-        (void)step;
-        (void)value;
-    }
+    virtual int getFormChooserValue(int step) const = 0;
+    virtual void setFormChooserValue(int step, int identifier) = 0;
+    virtual QString getFormTypefaceValue(int step) const = 0;
+    virtual void setFormTypefaceValue(int step, const QString& name) = 0;
+    virtual QList<int> getFormCheckedItems(int step) const = 0;
+    virtual void setFormCheckedItems(int step, const QList<int>& identifiers) = 0;
+    virtual int getFormSalutation(int step) const = 0;
+    virtual void setFormSalutation(int step, int identifier) = 0;
+    virtual QString getFormFirstName(int step) const = 0;
+    virtual void setFormFirstName(int step, const QString& value) = 0;
+    virtual QString getFormMI(int step) const = 0;
+    virtual void setFormMI(int step, const QString& value) = 0;
+    virtual QString getFormLastName(int step) const = 0;
+    virtual void setFormLastName(int step, const QString& value) = 0;
+    virtual QString getFormAddress1(int step) const = 0;
+    virtual void setFormAddress1(int step, const QString& value) = 0;
+    virtual QString getFormAddress2(int step) const = 0;
+    virtual void setFormAddress2(int step, const QString& value) = 0;
+    virtual QString getFormCity(int step) const = 0;
+    virtual void setFormCity(int step, const QString& value) = 0;
+    virtual QString getFormState(int step) const = 0;
+    virtual void setFormState(int step, const QString& value) = 0;
+    virtual QString getFormPostalCode(int step) const = 0;
+    virtual void setFormPostalCode(int step, const QString& value) = 0;
 
     virtual void showWindow() = 0;
     // Closes the window for good; the engine calls it as it ends.

@@ -26,7 +26,7 @@ const QString kCompany = QStringLiteral("O'Brien \"Family\" Clinic");
 
 // A household with one record of each kind that the checks compare: provider 10 (its
 // account 20 for person 2), bill 30, visit 40, payment 50 and EOB 60, all of March 10,
-// 2024 and 100.00.
+// 2024 and 100.00; provider 11 has a doctor known by the last name only.
 class DuplicateCheckerTest : public quillory::test::HouseholdDatabaseTest {
 protected:
     void SetUp() override
@@ -44,6 +44,9 @@ protected:
                                             "VALUES ( 10, 'Clinic', %1, 'Ann', 'O''Hara', '1 Main St', "
                                             "'Springfield', 'IL', '62701' )")
                                  .arg(global->Q(kCompany))));
+        ASSERT_TRUE(
+            db->exec(QStringLiteral("INSERT INTO HealthcareProvider ( Identifier, Description, CompanyName, "
+                                    "DoctorLastName ) VALUES ( 11, 'Smith', 'Smith Practice', 'Smith' )")));
         ASSERT_TRUE(
             db->exec(QStringLiteral("INSERT INTO HealthcareProviderAccount ( Identifier, Description, "
                                     "HealthcareProviderID, PersonID ) VALUES ( 20, 'Account', 10, 2 )")));
@@ -95,6 +98,9 @@ TEST_P(DuplicateCheckerTest, QuestionsWhatLooksLikeAStoredRecord)
         {"the doctor's own record", [](auto& c) { return c.checkProviderByDoctorName(10, "Ann", "O'Hara"); }, false},
         {"other doctor", [](auto& c) { return c.checkProviderByDoctorName(-1, "Ann", "O'Harra"); }, false},
         {"doctor without last name", [](auto& c) { return c.checkProviderByDoctorName(-1, "Ann", ""); }, false},
+        {"doctor by last name, stored with a first name",
+         [](auto& c) { return c.checkProviderByDoctorName(-1, "", "O'Hara"); }, false},
+        {"doctor known by last name only", [](auto& c) { return c.checkProviderByDoctorName(-1, "", "Smith"); }, true},
         {"same company", [](auto& c) { return c.checkProviderByCompanyName(-1, kCompany); }, true},
         {"the company's own record", [](auto& c) { return c.checkProviderByCompanyName(10, kCompany); }, false},
         {"hostile company", [&](auto& c) { return c.checkProviderByCompanyName(-1, hostile); }, false},
@@ -141,7 +147,7 @@ TEST_P(DuplicateCheckerTest, QuestionsWhatLooksLikeAStoredRecord)
         EXPECT_EQ(asks(test.check), test.asks);
     }
     // The hostile texts broke nothing.
-    EXPECT_EQ(db->value(QStringLiteral("SELECT COUNT(*) FROM HealthcareProvider")).toInt(), 1);
+    EXPECT_EQ(db->value(QStringLiteral("SELECT COUNT(*) FROM HealthcareProvider")).toInt(), 2);
 }
 
 TEST_P(DuplicateCheckerTest, EachQuestionNamesTheFoundRecord)

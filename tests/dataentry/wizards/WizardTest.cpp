@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTest>
 
 #include <vector>
@@ -395,7 +396,7 @@ TEST_F(WizardTest, FormViewAndBackReturnToTheStepShown)
 {
     reach(sMemo);
     command(vcCustomSort);
-    EXPECT_EQ(window->currentPanel(), window->formPanel()->parentWidget()->parentWidget());
+    EXPECT_EQ(window->currentPanel(), static_cast<QWidget*>(window->formArea()));
     command(vcWizardView);
     EXPECT_FALSE(wizard->getFormViewMode());
     EXPECT_EQ(wizard->formStores, 1);

@@ -1,5 +1,7 @@
 #include "dataentry/wizards/AddHealthcareProviderWizard.h"
 
+#include <QScopedValueRollback>
+
 #include "data/DataController.h"
 #include "data/LiteQuery.h"
 #include "dataentry/records/CustomDataEntryControllers.h"
@@ -158,6 +160,13 @@ void TAddHealthcareProviderWizard::run()
     TWizardController::run();
     if (!getFormViewMode())
         doStep(sWelcome);
+}
+
+void TAddHealthcareProviderWizard::viewListener(TViewCommand command, int argument, int& result, QObject* sender,
+                                                const QString& text)
+{
+    const QScopedValueRollback<bool> switching(m_switchingToForm, command == vcCustomSort);
+    TWizardController::viewListener(command, argument, result, sender, text);
 }
 
 bool TAddHealthcareProviderWizard::skipStep(int step)
@@ -437,8 +446,10 @@ int TAddHealthcareProviderWizard::storeStep(int step)
     switch (step) {
     case sCompanyName: {
         const QString company = w->getTextValue();
-        const int result = afterDuplicateQuestion(
-            TDuplicateChecker::instance()->checkProviderByCompanyName(p.getIdentifier(), company));
+        const int result = m_switchingToForm
+            ? srGoOn
+            : afterDuplicateQuestion(
+                  TDuplicateChecker::instance()->checkProviderByCompanyName(p.getIdentifier(), company));
         if (result == srGoOn)
             p.setCompanyName(company);
         return result;
@@ -454,8 +465,10 @@ int TAddHealthcareProviderWizard::storeStep(int step)
     case sDoctorName: {
         const QString first = w->getFirstName();
         const QString last = w->getLastName();
-        const int result = afterDuplicateQuestion(
-            TDuplicateChecker::instance()->checkProviderByDoctorName(p.getIdentifier(), first, last));
+        const int result = m_switchingToForm
+            ? srGoOn
+            : afterDuplicateQuestion(
+                  TDuplicateChecker::instance()->checkProviderByDoctorName(p.getIdentifier(), first, last));
         if (result == srGoOn) {
             p.setDoctorSalutation(w->getSalutation());
             p.setDoctorFirstName(first);

@@ -687,6 +687,100 @@ TEST_P(AddHealthcareProviderWizardTest, TheMainWindowsProviderCommandsAndTheForm
     main.reset();
 }
 
+TEST_P(AddHealthcareProviderWizardTest, TheFormViewShowsAndStoresEveryAnswerWithoutQuestions)
+{
+    auto main = std::make_unique<TfrmMain>();
+    addHousehold(1, 2);
+    // A stored provider of the same company and doctor: the form asks nothing about it.
+    ASSERT_TRUE(db->exec(QStringLiteral(
+        "INSERT INTO HealthcareProvider ( Identifier, Description, CompanyName, DoctorFirstName, DoctorLastName ) "
+        "VALUES ( 1, 'Acme Clinic', 'Acme Clinic', 'Jane', 'Roe' )")));
+    start();
+    std::map<int, Answer> answers = {{W::sCompanyName, text(QStringLiteral("Acme Clinic East"))},
+                                     {W::sAccountNumber, text(QStringLiteral("A-1"))}};
+    while (wizard->getStepNumber() < W::sDoctorName) {
+        if (auto it = answers.find(wizard->getStepNumber()); it != answers.end())
+            it->second(*window);
+        command(vcNextStep);
+    }
+    command(vcCustomSort);
+    ASSERT_TRUE(wizard->getFormViewMode());
+    EXPECT_EQ(wizard->getFormTextValue(W::sCompanyName), QStringLiteral("Acme Clinic East"));
+    EXPECT_EQ(wizard->getFormTextValue(W::sAccountNumber), QStringLiteral("A-1"));
+    EXPECT_EQ(wizard->getFormChooserValue(W::sBenefitClass), 1);
+    EXPECT_EQ(wizard->getFormChooserValue(W::sNetworkClass), 1);
+    EXPECT_EQ(wizard->getFormChooserValue(W::sPatient), 2) << "the only family member";
+    EXPECT_EQ(wizard->getFormChooserValue(W::sPolicy), -1);
+    QCoreApplication::processEvents();
+    quillory::test::saveScreen(window, QStringLiteral("ProviderWizardFormView"));
+
+    wizard->setFormTextValue(W::sCompanyName, QStringLiteral("Acme Clinic"));
+    wizard->setFormAddress1(W::sMailingAddress, QStringLiteral("1 Main St"));
+    wizard->setFormAddress2(W::sMailingAddress, QStringLiteral("Suite 4"));
+    wizard->setFormCity(W::sMailingAddress, QStringLiteral("Springfield"));
+    wizard->setFormState(W::sMailingAddress, QStringLiteral("IL"));
+    wizard->setFormPostalCode(W::sMailingAddress, QStringLiteral("62701"));
+    wizard->setFormSalutation(W::sDoctorName, 5);
+    wizard->setFormFirstName(W::sDoctorName, QStringLiteral("Jane"));
+    wizard->setFormLastName(W::sDoctorName, QStringLiteral("Roe"));
+    wizard->setFormChooserValue(W::sProviderType, 2);
+    wizard->setFormTextValue(W::sDoctorEMail, QStringLiteral("no address"));
+    wizard->setFormFirstName(W::sContactName, QStringLiteral("Nina"));
+    wizard->setFormLastName(W::sContactName, QStringLiteral("Nurse"));
+    wizard->setFormTextValue(W::sOfficeTelephone, QStringLiteral("5551234567"));
+    wizard->setFormTextValue(W::sEmergencyTelephone, QStringLiteral("5557654321"));
+    wizard->setFormChooserValue(W::sBenefitClass, 12);
+    wizard->setFormChooserValue(W::sNetworkClass, 2);
+    wizard->setFormChooserValue(W::sPolicy, 3);
+    wizard->setFormChooserValue(W::sClaimSubmission, 2);
+    wizard->setFormTextValue(W::sTaxIDNumber, QStringLiteral("123-45-6789"));
+    wizard->setFormYesNoValue(W::sTaxIDIsSSN, true);
+
+    // To the step-by-step view and back: the answers travel both ways.
+    command(vcWizardView);
+    ASSERT_FALSE(wizard->getFormViewMode());
+    EXPECT_EQ(wizard->provider().getCompanyName(), QStringLiteral("Acme Clinic"));
+    command(vcCustomSort);
+    EXPECT_EQ(wizard->getFormLastName(W::sContactName), QStringLiteral("Nurse"));
+    EXPECT_EQ(wizard->getFormChooserValue(W::sBenefitClass), 12);
+
+    command(vcFinish);
+    EXPECT_TRUE(messageBox().requests().isEmpty());
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(main->getPermanentValue(QStringLiteral("FormView.AddHealthcareProvider")), QStringLiteral("YES"));
+    ASSERT_EQ(count(QStringLiteral("HealthcareProvider")), 2);
+    const QString where = QStringLiteral(" FROM HealthcareProvider WHERE Identifier > 1");
+    const auto stored = [&](const char* column) {
+        return db->value(QStringLiteral("SELECT ") + QString::fromLatin1(column) + where);
+    };
+    EXPECT_EQ(stored("CompanyName").toString(), QStringLiteral("Acme Clinic"));
+    EXPECT_EQ(stored("Description").toString(), QStringLiteral("Acme Clinic"));
+    EXPECT_EQ(stored("Address2").toString(), QStringLiteral("Suite 4"));
+    EXPECT_EQ(stored("State").toString(), QStringLiteral("IL"));
+    EXPECT_EQ(stored("DoctorSalutation").toInt(), 5);
+    EXPECT_EQ(stored("DoctorFirstName").toString(), QStringLiteral("Jane"));
+    EXPECT_EQ(stored("HealthcareProviderTypeID").toInt(), 2);
+    EXPECT_EQ(stored("DoctorEMailAddress").toString(), QStringLiteral("no address"));
+    EXPECT_EQ(stored("ContactFirstName").toString(), QStringLiteral("Nina"));
+    EXPECT_EQ(stored("DoctorTelephone").toString(), QStringLiteral("(555) 123-4567"));
+    EXPECT_EQ(stored("EmergencyTelephone").toString(), QStringLiteral("(555) 765-4321"));
+    EXPECT_EQ(stored("BenefitClassID").toInt(), 12);
+    EXPECT_EQ(stored("NetworkClassID").toInt(), 2);
+    EXPECT_EQ(stored("ClaimSubmissionBy").toInt(), 2);
+    EXPECT_EQ(stored("TaxIDNumber").toString(), QStringLiteral("123-45-6789"));
+    EXPECT_TRUE(stored("IsSSN").toBool());
+    EXPECT_TRUE(stored("IsActive").toBool());
+    EXPECT_EQ(account(QStringLiteral("HealthcareProviderID")).toInt(), stored("Identifier").toInt());
+    EXPECT_EQ(account(QStringLiteral("Description")).toString(), QStringLiteral("Jane Roe For John Doe"));
+    EXPECT_EQ(account(QStringLiteral("AccountNumber")).toString(), QStringLiteral("A-1"));
+    EXPECT_EQ(account(QStringLiteral("PersonID")).toInt(), 2);
+    EXPECT_EQ(account(QStringLiteral("PolicyID")).toInt(), 3);
+    EXPECT_EQ(account(QStringLiteral("BenefitClassID")).toInt(), 12);
+    EXPECT_EQ(account(QStringLiteral("NetworkClassID")).toInt(), 2);
+    EXPECT_EQ(account(QStringLiteral("ClaimSubmissionBy")).toInt(), 2);
+    main.reset();
+}
+
 TEST(FitToColumnTest, CutsAtTheColumnsLengthWithoutSplittingACharacter)
 {
     THealthcareProviderAccountSchema account;

@@ -1,5 +1,7 @@
 #include "data/Schema.h"
 
+#include <QTextBoundaryFinder>
+
 #include "data/DataController.h"
 #include "data/TableRights.h"
 #include "foundation/IsXxx.h"
@@ -262,5 +264,13 @@ void TSchema::sortByName(const QString& name, bool ascending)
 QString TSchema::fitToField(int field, const QString& text) const
 {
     const int length = getFieldLength(field);
-    return length > 0 && text.size() > length ? wholeCharacters(text, 0, length) : text;
+    if (length <= 0 || text.size() <= length)
+        return text;
+    // The last character boundary at or before the column's length: a letter with its
+    // accents or a character written as two UTF-16 units stays whole or goes whole.
+    QTextBoundaryFinder boundaries(QTextBoundaryFinder::Grapheme, text);
+    boundaries.setPosition(length);
+    if (!boundaries.isAtBoundary())
+        boundaries.toPreviousBoundary();
+    return text.left(std::max<qsizetype>(boundaries.position(), 0));
 }

@@ -30,6 +30,9 @@ TEST(SchemaTest, AComposedTextIsCutToItsColumnWithoutSplittingACharacter)
         {1, QStringLiteral("Smith") + pair, QStringLiteral("Smith")},
         {1, QStringLiteral("Smi") + pair + QStringLiteral("th"), QStringLiteral("Smi") + pair + QStringLiteral("t")},
         {1, pair + pair + pair + pair, pair + pair + pair},
+        // A letter and its combining accent stay together.
+        {1, QStringLiteral("Jose\u0301sa"), QStringLiteral("Jose\u0301s")},
+        {1, QStringLiteral("Joshie\u0301"), QStringLiteral("Joshi")},
         {2, QStringLiteral("A text longer than any column"), QStringLiteral("A text longer than any column")},
     };
     const SixUnitColumn schema;

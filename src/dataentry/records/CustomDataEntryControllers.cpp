@@ -1,5 +1,8 @@
 #include "dataentry/records/CustomDataEntryControllers.h"
 
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
 #include <stdexcept>
 
 #include "data/Schema.h"
@@ -34,15 +37,6 @@ private:
 };
 
 }  // namespace
-
-QString fitted(const QString& text, const TSchema& schema, int field)
-{
-    const int length = schema.getFieldLength(field);
-    if (length <= 0 || text.size() <= length)
-        return text;
-    // A character made of two UTF-16 units is left out whole rather than cut in two.
-    return wholeCharacters(text, 0, length);
-}
 
 // ---------------------------------------------------------------------------------------
 // The definitions

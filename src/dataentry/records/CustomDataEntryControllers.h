@@ -16,10 +16,6 @@
 class ITableWindow;
 class TDataController;
 
-// A composed text (a Description built from several fields) cut to the length of the
-// column it goes into, never splitting a character in two.
-QString fitted(const QString& text, const TSchema& schema, int field);
-
 // The record window of one table.
 struct TRecordWindowDefinition {
     const char* key;  // the table name upper-cased

@@ -336,7 +336,7 @@ QString TAddBenefitCategoryWizard::contactDescription() const
         description = period + QStringLiteral(" - ") + benefitClass;
     else
         description = period.isEmpty() ? benefitClass : period;
-    return fitted(description, *m_contact, TBenefitContactSchema::fDescription);
+    return m_contact->fitToField(TBenefitContactSchema::fDescription, description);
 }
 
 // --- Steps ---

@@ -319,7 +319,7 @@ void THealthcareProviderVisitWizard::addCase()
         return;
     auto added = std::make_unique<TCasesSchema>();
     added->reset();
-    added->setDescription(fitted(text, *added, TCasesSchema::fDescription));
+    added->setDescription(added->fitToField(TCasesSchema::fDescription, text));
     added->setPersonID(m_visit->getPersonID());
     added->setIsOpen(true);
     if (!added->store())
@@ -785,7 +785,7 @@ bool THealthcareProviderVisitWizard::storeRecords(int chosenProvider, bool& acco
     auto storeAccount = [&](int providerID, const QString& doctor) {
         m_account->setHealthcareProviderID(providerID);
         const QString description = patient.isEmpty() ? doctor : doctor + QStringLiteral(" For ") + patient;
-        m_account->setDescription(fitted(description, *m_account, Account::fDescription));
+        m_account->setDescription(m_account->fitToField(Account::fDescription, description));
         m_account->setPersonID(m_visit->getPersonID());
         m_account->setBenefitClassID(m_visit->getBenefitClassID());
         m_account->setNetworkClassID(m_visit->getNetworkClassID());
@@ -797,7 +797,7 @@ bool THealthcareProviderVisitWizard::storeRecords(int chosenProvider, bool& acco
     QString providerText;
     int accountID = -1;
     if (chosenProvider == -1) {
-        m_provider->setDescription(fitted(m_provider->getCompanyName(), *m_provider, Provider::fDescription));
+        m_provider->setDescription(m_provider->fitToField(Provider::fDescription, m_provider->getCompanyName()));
         if (!m_provider->store())
             return false;
         if (!storeAccount(m_provider->getIdentifier(), doctorText(*m_provider)))
@@ -810,7 +810,7 @@ bool THealthcareProviderVisitWizard::storeRecords(int chosenProvider, bool& acco
     }
 
     m_visit->setDescription(
-        fitted(providerText + dateSuffix(m_visit->getDateOfVisit()), *m_visit, Visit::fDescription));
+        m_visit->fitToField(Visit::fDescription, providerText + dateSuffix(m_visit->getDateOfVisit())));
     if (!m_visit->store())
         return false;
 
@@ -833,7 +833,7 @@ bool THealthcareProviderVisitWizard::storeRecords(int chosenProvider, bool& acco
         m_payment->setMedicalVisitID(m_visit->getIdentifier());
         m_payment->setProviderAccountID(accountID);
         m_payment->setDescription(
-            fitted(providerText + dateSuffix(m_visit->getDateOfVisit()), *m_payment, TPaymentSchema::fDescription));
+            m_payment->fitToField(TPaymentSchema::fDescription, providerText + dateSuffix(m_visit->getDateOfVisit())));
         if (!m_payment->store())
             return false;
         m_paymentDetails->setPaymentID(m_payment->getIdentifier());

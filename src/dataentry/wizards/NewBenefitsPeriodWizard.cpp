@@ -417,7 +417,7 @@ QString TNewBenefitsPeriodWizard::composeDescription() const
     }
     const QString description = carrier + QStringLiteral(" - ") + type +
         TDate(m_newPeriod->getStartDate()).asFormattedString(QStringLiteral(" (yyyy)"));
-    return fitted(description, *m_newPeriod, Period::fDescription);
+    return m_newPeriod->fitToField(Period::fDescription, description);
 }
 
 bool TNewBenefitsPeriodWizard::storeAll()

@@ -7,6 +7,7 @@
 #include "dataentry/wizards/AddBenefitCategoryWizard.h"
 #include "dataentry/wizards/AddCaseWizard.h"
 #include "dataentry/wizards/AddFamilyMemberWizard.h"
+#include "dataentry/wizards/AddHealthcareProviderWizard.h"
 #include "dataentry/wizards/AddInsurancePolicyWizard.h"
 #include "dataentry/wizards/HealthcareProviderVisitWizard.h"
 #include "dataentry/wizards/NewBenefitsPeriodWizard.h"
@@ -47,6 +48,8 @@ const QList<TWizardCommand>& wizardCommands()
         {"AddanewFamilyMember1", [] { addFamilyMember(false); }},
         {"InsurancePolicy1", addInsurancePolicy},
         {"AddanewInsurancePolicy1", addInsurancePolicy},
+        {"HealthcareProvider1", [] { (new TAddHealthcareProviderWizard())->run(); }},
+        {"AddanewHealthcareProvider1", [] { (new TAddHealthcareProviderWizard())->run(); }},
     };
     return commands;
 }

@@ -363,7 +363,7 @@ TEST(FittedDescription, ACompositeTextIsCutToItsColumnWithoutSplittingACharacter
         {"a two-unit character just inside", fits.left(70) + emoji + QStringLiteral("z"), fits.left(70) + emoji},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(fitted(c.text, person, TPersonSchema::fDescription), c.expected) << c.what;
+        EXPECT_EQ(person.fitToField(TPersonSchema::fDescription, c.text), c.expected) << c.what;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "dataentry/records/CustomDataEntryControllers.h"
 #include "dataentry/records/DataEntryView.h"
 #include "dataentry/wizards/DuplicateChecker.h"
+#include "dataentry/wizards/WizardTexts.h"
 #include "foundation/IsXxx.h"
 #include "foundation/MessageDlg.h"
 #include "foundation/Toolbox.h"
@@ -38,12 +39,11 @@ constexpr int kAnswerCancel = 2;
 
 const QString tab = QStringLiteral("\t");
 
-// A telephone number in the formatter's layout when that fits the column, else as typed:
-// an extension the layout would push past the column is not cut away.
+// A telephone number as the column keeps it (the wizards' one rule: laid out when that
+// fits, else as typed).
 QString telephoneFor(const QString& typed, const Provider& provider, int field)
 {
-    const QString formatted = formatTelephone(typed);
-    return formatted.size() <= provider.getFieldLength(field) ? formatted : trim(typed);
+    return wizardTelephone(typed, provider.getFieldLength(field)).value_or(trim(typed));
 }
 
 // A duplicate question's answer as storeStep's: nothing asked or No goes on, Cancel ends
@@ -417,13 +417,6 @@ bool TAddHealthcareProviderWizard::validateStep(int step)
     case sCompanyName:
         // Blanks alone are no name: the provider would be listed without one.
         return !w->getTextValue().isEmpty();
-    case sOfficeTelephone:
-    case sEmergencyTelephone:
-        // A number whose layout would not fit the editor stays as typed rather than
-        // losing its last digits.
-        if (formatTelephone(w->getRawText()).size() > stepInfo(step).maxLength)
-            return true;
-        return TWizardController::validateStep(step);
     case sDoctorEMail:
     case sContactEMail: break;
     default: return TWizardController::validateStep(step);

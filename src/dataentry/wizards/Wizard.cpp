@@ -1,5 +1,6 @@
 #include "dataentry/wizards/Wizard.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QCursor>
@@ -10,12 +11,17 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPainter>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
+#include "dataentry/wizards/WizardTexts.h"
 #include "foundation/Date.h"
 #include "foundation/HtmlHelp.h"
 #include "foundation/IsXxx.h"
@@ -33,6 +39,64 @@
 #include "ui/framework/ProgressPie.h"
 
 namespace {
+
+// Draws a summary line "caption<tab>value" as two columns: every value starts at the same
+// left edge, just right of the widest caption of the list (at least one tab width), so the
+// values line up whatever the captions' lengths.
+class TSummaryDelegate : public QStyledItemDelegate {
+public:
+    static constexpr int tabWidth = 94;
+    static constexpr int gap = 8;
+
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    // The left edge of the value column for the list's lines in this font.
+    static int valueLeft(const QAbstractItemModel* model, const QFontMetrics& metrics, int available)
+    {
+        int widest = 0;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QString text = model->index(row, 0).data(Qt::DisplayRole).toString();
+            const qsizetype tab = text.indexOf(QLatin1Char('\t'));
+            if (tab > 0)
+                widest = std::max(widest, metrics.horizontalAdvance(text.left(tab).trimmed()));
+        }
+        // Captions never crowd the values out: the column stays in the list's left 60 %.
+        return std::min(std::max(tabWidth, widest + gap), std::max(tabWidth, available * 3 / 5));
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem item(option);
+        initStyleOption(&item, index);
+        const QString text = item.text;
+        item.text.clear();
+        const QWidget* widget = item.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
+        const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget).adjusted(2, 0, -2, 0);
+        const qsizetype tab = text.indexOf(QLatin1Char('\t'));
+        const QString caption = tab < 0 ? text : text.left(tab).trimmed();
+        QString value = tab < 0 ? QString() : text.mid(tab + 1);
+        value.replace(QLatin1Char('\t'), QLatin1Char(' '));
+        painter->save();
+        painter->setFont(item.font);
+        painter->setPen(
+            item.palette.color(item.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled,
+                               item.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+        const QFontMetrics metrics(item.font);
+        const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
+        if (tab < 0) {
+            painter->drawText(area, flags, metrics.elidedText(caption, Qt::ElideRight, area.width()));
+        } else {
+            const int left = valueLeft(index.model(), metrics, area.width());
+            const QRect captionArea(area.left(), area.top(), left - gap / 2, area.height());
+            const QRect valueArea(area.left() + left, area.top(), std::max(0, area.width() - left), area.height());
+            painter->drawText(captionArea, flags, metrics.elidedText(caption, Qt::ElideRight, captionArea.width()));
+            painter->drawText(valueArea, flags, metrics.elidedText(value, Qt::ElideRight, valueArea.width()));
+        }
+        painter->restore();
+    }
+};
 
 QString colorSheet(TColor color)
 {
@@ -162,8 +226,10 @@ void TfrmWizard::build()
     oneLine(m_text);
     connect(m_text, &QLineEdit::textChanged, this, [this] { enableControls(); });
     connect(m_text, &QLineEdit::editingFinished, this, [this] {
-        if (m_inputType == witTelephone)
-            m_text->setText(formatTelephone(m_text->text()));
+        if (m_inputType != witTelephone)
+            return;
+        if (const std::optional<QString> kept = wizardTelephone(m_text->text(), m_text->maxLength()))
+            m_text->setText(*kept);
     });
     m_currency = new TRealEdit;
     m_currency->setMaxLength(16);
@@ -199,6 +265,7 @@ void TfrmWizard::build()
 
     m_summary = new TLiteListBox(m_stack);
     m_summary->setFrameShape(QFrame::NoFrame);
+    m_summary->setItemDelegate(new TSummaryDelegate(m_summary));
     m_stack->addWidget(m_summary);
 
     m_stack->addWidget(buildChooserPanel());
@@ -681,7 +748,11 @@ void TfrmWizard::showDataInputError()
                            "no dollar sign nor punctuation save for an optional decimal point to "
                            "indicate cents."));
         break;
-    case witTelephone: m_errorText->setText(QString()); break;
+    case witTelephone:
+        m_errorText->setText(QStringLiteral("This telephone number is too long to keep. Please enter it with at "
+                                            "most %1 characters.")
+                                 .arg(m_text->maxLength()));
+        break;
     default: break;
     }
     m_error->show();
@@ -715,6 +786,8 @@ void TfrmWizard::setTypeface(const QString& name)
     QFont font = this->font();
     font.setFamily(name);
     setFont(font);
+    // The form's captions are measured in the window's font.
+    layoutFormRows();
 }
 
 // --- Values ---
@@ -807,8 +880,8 @@ TDateTime TfrmWizard::getDateValue() const
 
 void TfrmWizard::setDateValue(TDateTime value)
 {
-    m_date->setText(TDate::isDateSet(value) ? TDate(value).asFormattedString(QStringLiteral("mm'/'dd'/'yyyy"))
-                                            : QString());
+    // In the system's date order, as the check on Next reads it back.
+    m_date->setText(TDate::isDateSet(value) ? TDate(value).asDateString(1) : QString());
 }
 
 bool TfrmWizard::getYesNoValue() const

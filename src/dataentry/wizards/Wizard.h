@@ -235,6 +235,9 @@ private:
     template <class Editor>
     Editor* formEditor(int step, int left, int top, int width, int height = 17);
     void formEditorEntered(QObject* editor);
+    // Widens the label column to the widest caption in the window's font (never below its
+    // designed width), moves the editors right by as much, and widens the window to match.
+    void layoutFormRows();
 
     int m_stepNumber = 0;
     TWizardInputType m_inputType = witNil;

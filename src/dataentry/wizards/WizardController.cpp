@@ -8,6 +8,7 @@
 #include "dataentry/records/CustomDataEntryControllers.h"
 #include "dataentry/records/DataEntryView.h"
 #include "dataentry/wizards/Wizard.h"
+#include "dataentry/wizards/WizardTexts.h"
 #include "foundation/Date.h"
 #include "foundation/HtmlHelp.h"
 #include "foundation/IsXxx.h"
@@ -229,7 +230,14 @@ bool TWizardController::validateStep(int)
                 return true;
             return isCurrency(text);
         }
-        case witTelephone: m_view->setRawText(formatTelephone(m_view->getRawText())); return true;
+        case witTelephone: {
+            // Laid out by the formatter when that fits, else kept as typed: never cut.
+            const std::optional<QString> kept = wizardTelephone(m_view->getRawText(), step(getStepNumber()).maxLength);
+            if (!kept)
+                return false;
+            m_view->setRawText(*kept);
+            return true;
+        }
         default: return true;
         }
     });

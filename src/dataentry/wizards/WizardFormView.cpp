@@ -4,9 +4,11 @@
 #include <QEvent>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QScrollArea>
 
+#include <algorithm>
 #include <cmath>
 
 #include "dataentry/wizards/Wizard.h"
@@ -27,6 +29,10 @@ constexpr int kEditorHeight = 17;
 constexpr int kWideEditor = 265;
 constexpr int kLabelWidth = 214;
 constexpr char kStepProperty[] = "Tag";
+// An editor's designed left edge, before the label column grows.
+constexpr char kLeftProperty[] = "designedLeft";
+// The window's designed width, for the label column's designed width.
+constexpr int kWindowWidth = 514;
 
 // Reports the focus entering any editor it watches.
 class TFocusWatch : public QObject {
@@ -76,6 +82,7 @@ Editor* TfrmWizard::formEditor(int step, int left, int top, int width, int heigh
     auto* editor = new Editor(m_formRowsWidget);
     editor->setGeometry(left, top, width, height);
     editor->setProperty(kStepProperty, step);
+    editor->setProperty(kLeftProperty, left);
     editor->installEventFilter(m_formFocusWatch);
     QPalette palette = editor->palette();
     palette.setColor(QPalette::Text, toQColor(clWindowText));
@@ -156,6 +163,7 @@ void TfrmWizard::addFormRow(int step, TWizardInputType type, const QString& capt
         row.yesNoPanel = new QWidget(m_formRowsWidget);
         row.yesNoPanel->setGeometry(kEditorLeft, top, 170, kEditorHeight);
         row.yesNoPanel->setProperty(kStepProperty, step);
+        row.yesNoPanel->setProperty(kLeftProperty, kEditorLeft);
         // The form's own captions: the step's are for the step-by-step view.
         row.yes = new QRadioButton(QStringLiteral("&Yes"), row.yesNoPanel);
         row.no = new QRadioButton(QStringLiteral("&No"), row.yesNoPanel);
@@ -190,12 +198,37 @@ void TfrmWizard::addFormRow(int step, TWizardInputType type, const QString& capt
     row.label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row.label->setProperty(kStepProperty, step);
     setLabelColor(row.label, clWindowText);
+    layoutFormRows();
+}
+
+void TfrmWizard::layoutFormRows()
+{
+    int labelWidth = kLabelWidth;
+    for (const auto& [step, row] : m_formRows)
+        if (row.label)
+            labelWidth = std::max(labelWidth, row.label->sizeHint().width());
+    const int shift = labelWidth - kLabelWidth;
+    for (QObject* child : m_formRowsWidget->children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (!widget)
+            continue;
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            label->setGeometry(0, label->y(), labelWidth, label->height());
+        else if (const QVariant left = widget->property(kLeftProperty); left.isValid())
+            widget->move(left.toInt() + shift, widget->y());
+    }
     // The rows widget is as large as its rows, so the scroll box scrolls over all of them.
     QRect used(0, 0, 1, 1);
     for (QObject* child : m_formRowsWidget->children())
         if (auto* widget = qobject_cast<QWidget*>(child))
             used = used.united(widget->geometry());
     m_formRowsWidget->setFixedSize(used.right() + 1, used.bottom() + 1);
+    // The window grows by what the captions took beyond the designed column.
+    if (width() != kWindowWidth + shift) {
+        setFixedWidth(kWindowWidth + shift);
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            frame->adjustSize();
+    }
 }
 
 void TfrmWizard::addFormListItem(int step, const QString& text, int identifier)

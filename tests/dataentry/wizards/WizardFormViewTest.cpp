@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <vector>
@@ -514,6 +515,61 @@ TEST_F(WizardFormViewTest, PictureOfTheForm)
     saveScreen(window, QStringLiteral("wizard_form_view"));
     window->formArea()->verticalScrollBar()->setValue(window->formArea()->verticalScrollBar()->maximum());
     saveScreen(window, QStringLiteral("wizard_form_view_end"));
+}
+
+// A wizard one of whose captions is wider than the designed label column.
+class LongCaptionWizard : public FormWizard {
+public:
+    LongCaptionWizard(RowList* providers, RowList* salutations) : FormWizard(providers, salutations)
+    {
+        setStepCaption(sDate, QStringLiteral("Last Day to Claim the Maximum Out of Pocket Expenses for the Year"));
+    }
+};
+
+TEST_F(WizardFormViewTest, ALongCaptionWidensTheLabelColumnAndTheWindowInsteadOfBeingCut)
+{
+    EXPECT_EQ(window->width(), 514) << "every caption fits: the designed width";
+
+    QPointer<LongCaptionWizard> wide = new LongCaptionWizard(&lists.providers, &lists.salutations);
+    wide->run();
+    TfrmWizard* wideWindow = wide->window();
+    const auto cleanup = qScopeGuard([&] {
+        if (wide)
+            delete wide.data();
+    });
+    const TfrmWizard::TFormRow* date = wideWindow->formRow(sDate);
+    ASSERT_NE(date, nullptr);
+    const int labelWidth = date->label->width();
+    EXPECT_GT(labelWidth, 214);
+    const int shift = labelWidth - 214;
+    for (int step = sShortText; step < sSummary; ++step) {
+        SCOPED_TRACE(step);
+        const TfrmWizard::TFormRow* row = wideWindow->formRow(step);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->label->width(), labelWidth) << "one column for all the rows";
+        EXPECT_LE(row->label->sizeHint().width(), row->label->width()) << "the whole caption shows";
+    }
+    // The editors keep their places relative to the column.
+    EXPECT_EQ(date->date->x(), 220 + shift);
+    const TfrmWizard::TFormRow* address = wideWindow->formRow(sAddress);
+    EXPECT_EQ(address->address[3]->x(), 386 + shift);
+    EXPECT_EQ(wideWindow->formRow(sName)->lastName->x(), 383 + shift);
+    EXPECT_EQ(wideWindow->formRow(sYesNo)->yesNoPanel->x(), 220 + shift);
+    EXPECT_EQ(wideWindow->width(), 514 + shift);
+
+    // Shown, the form needs no sideways scrolling, also after the window's typeface changes.
+    command(wide, vcCustomSort);
+    wideWindow->show();
+    QCoreApplication::processEvents();
+    EXPECT_LE(wideWindow->formPanel()->width(), wideWindow->formArea()->viewport()->width());
+    QFont bigger = wideWindow->font();
+    bigger.setPointSize(bigger.pointSize() + 3);
+    wideWindow->setFont(bigger);
+    wideWindow->setTypeface(bigger.family());
+    QCoreApplication::processEvents();
+    EXPECT_LE(date->label->sizeHint().width(), date->label->width());
+    EXPECT_LE(wideWindow->formPanel()->width(), wideWindow->formArea()->viewport()->width());
+    saveScreen(wideWindow, QStringLiteral("wizard_form_view_long_caption"));
 }
 
 // --- The setting, with the program's main window ---

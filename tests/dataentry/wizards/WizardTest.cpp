@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QTest>
 
@@ -15,7 +16,9 @@
 #include "data/Schema.h"
 #include "dataentry/wizards/Wizard.h"
 #include "dataentry/wizards/WizardController.h"
+#include "dataentry/wizards/WizardTexts.h"
 #include "foundation/Date.h"
+#include "platform/SystemLocale.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/WidgetPictures.h"
 #include "ui/controls/DateTimeEdit.h"
@@ -114,6 +117,7 @@ public:
             setStepType(number, type, false);
         }
         setStepType(sDate, witDate, true);
+        setStepType(sTelephone, witTelephone, false, 16);
         setStepYesNoCaptions(sYesNo, QStringLiteral("&Married"), QString());
         setStepChooser(sChooser, QStringLiteral("Choose a provider"), list);
         setStepChooser(sCheckList, QStringLiteral("Pick the members"), list);
@@ -331,6 +335,75 @@ TEST_F(WizardTest, TodayIsReadAndWrittenInTheStandardLayout)
     reach(sDate);
     EXPECT_EQ(window->getDateText(), TDate(TDate::today()).asDateString(1));
     EXPECT_EQ(window->getDateValue(), TDate::today());
+}
+
+TEST_F(WizardTest, DatesAreWrittenInTheDayFirstOrderTheyAreReadIn)
+{
+    TSystemLocale::setOverride(TSystemLocale::fromLocale(QLocale(QLocale::English, QLocale::UnitedKingdom)));
+    const auto restore = qScopeGuard([] { TSystemLocale::setOverride(std::nullopt); });
+    const TDateTime july15 = toDateTimeSerial(QDate(2024, 7, 15));
+
+    // The step-by-step date panel: what the window writes, Next reads back as the same day.
+    reach(sDate);
+    window->setDateValue(july15);
+    EXPECT_EQ(window->getDateText(), QStringLiteral("15/07/2024"));
+    next();
+    EXPECT_FALSE(window->isErrorShown());
+    EXPECT_EQ(wizard->getStepNumber(), sCurrency);
+    reach(sDate);
+    window->setDateText(QStringLiteral("3/4/2024"));
+    next();
+    ASSERT_EQ(wizard->getStepNumber(), sCurrency);
+    reach(sDate);
+    EXPECT_EQ(window->getDateText(), QStringLiteral("03/04/2024"));
+    EXPECT_EQ(window->getDateValue(), toDateTimeSerial(QDate(2024, 4, 3))) << "day first";
+
+    // The form view's date editor keeps the day through a write, a read and leaving it.
+    command(vcCustomSort);
+    window->setFormDateValue(sDate, july15);
+    EXPECT_EQ(window->formRow(sDate)->date->text(), QStringLiteral("15/07/2024"));
+    EXPECT_EQ(window->getFormDateValue(sDate), july15);
+    TDateTimeEdit* editor = window->formRow(sDate)->date;
+    editor->setText(QStringLiteral("15/7/2024"));
+    editor->validate();  // what leaving the editor does
+    editor->refreshText();
+    EXPECT_EQ(editor->text(), QStringLiteral("15/07/2024"));
+    EXPECT_EQ(window->getFormDateValue(sDate), july15);
+}
+
+TEST_F(WizardTest, TelephonesAreLaidOutWhenTheyFitAndNeverCut)
+{
+    // The shared rule, with a limit of 16 characters.
+    const struct {
+        const char* typed;
+        std::optional<QString> kept;
+    } rules[] = {
+        {"15551234567", QStringLiteral("(555) 123-4567")},
+        {"5551234", QStringLiteral("555-1234")},
+        {" 555 765 4321 99 ", QStringLiteral("555 765 4321 99")},  // laid out it would take 19
+        {"555-765-4321 x 12345", std::nullopt},  // too long even as typed
+    };
+    for (const auto& r : rules) {
+        SCOPED_TRACE(r.typed);
+        EXPECT_EQ(wizardTelephone(QString::fromLatin1(r.typed), 16), r.kept);
+    }
+    EXPECT_EQ(wizardTelephone(QStringLiteral("5557654321 99"), 0), QStringLiteral("(555) 765-4321 [99]")) << "no limit";
+
+    // The engine's check on Next and the window's rewrite on leaving the edit keep every digit.
+    reach(sTelephone);
+    window->setRawText(QStringLiteral("555 765 4321 99"));
+    next();
+    ASSERT_EQ(wizard->getStepNumber(), sTelephone + 1);
+    reach(sTelephone);
+    EXPECT_EQ(window->getRawText(), QStringLiteral("555 765 4321 99"));
+    window->textEdit()->setFocus();
+    window->textEdit()->clear();
+    QTest::keyClicks(window->textEdit(), QStringLiteral("5557654321 99"));
+    emit window->textEdit()->editingFinished();
+    EXPECT_EQ(window->getRawText(), QStringLiteral("5557654321 99"));
+    window->setRawText(QStringLiteral("5557654321"));
+    emit window->textEdit()->editingFinished();
+    EXPECT_EQ(window->getRawText(), QStringLiteral("(555) 765-4321"));
 }
 
 TEST_F(WizardTest, NextAndBackPassSkippedSteps)

@@ -7,9 +7,9 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QScopeGuard>
 #include <QTest>
 
 #include <vector>

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QMap>
 #include <QMenu>
 #include <QPointer>
@@ -570,6 +571,37 @@ TEST_F(WizardTest, BroadcastsAndUnknownCommandsAreIgnoredAndHelpNeedsAContext)
     command(vcHelp);
     EXPECT_EQ(wizard->getStepNumber(), sText);
     EXPECT_EQ(wizard->getHelpContext(), -1);
+}
+
+TEST_F(WizardTest, SummaryValuesStartInOneColumnWhateverTheCaptionsLength)
+{
+    window->resize(514, 509);
+    window->show();
+    reach(sSummary);
+    window->clearSummary();
+    const QStringList captions = {QStringLiteral("Name:"), QStringLiteral("Emergency/After-Hours Phone:"),
+                                  QStringLiteral("Handicapped Dependant?"), QString()};
+    for (const QString& caption : captions)
+        window->addSummaryLine(caption + QStringLiteral(" \tWXYZ"));
+    window->summaryList()->setCurrentItem(nullptr);
+    window->summaryList()->clearSelection();
+    QCoreApplication::processEvents();
+    const QImage image = window->summaryList()->viewport()->grab().toImage();
+    // The same value drawn in one column ends at the same pixel on every line.
+    QList<int> rightEdges;
+    for (int row = 0; row < captions.size(); ++row) {
+        const QRect line = window->summaryList()->visualItemRect(window->summaryList()->item(row));
+        int right = -1;
+        for (int y = line.top(); y <= line.bottom(); ++y)
+            for (int x = line.left(); x <= line.right(); ++x)
+                if (qGray(image.pixel(x, y)) < 128)
+                    right = std::max(right, x);
+        rightEdges.append(right);
+    }
+    EXPECT_GT(rightEdges.first(), 0);
+    for (int right : rightEdges)
+        EXPECT_EQ(right, rightEdges.first());
+    quillory::test::saveScreen(window, QStringLiteral("wizard_summary"));
 }
 
 TEST_F(WizardTest, PicturesOfSeveralSteps)

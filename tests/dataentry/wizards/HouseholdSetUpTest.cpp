@@ -25,6 +25,7 @@
 #include "dataentry/wizards/WizardCommands.h"
 #include "platform/Clock.h"
 #include "platform/SystemLocale.h"
+#include "shell/Hello.h"
 #include "shell/Main.h"
 #include "shell/MainWindowFixture.h"
 #include "support/ScriptedMessageBox.h"
@@ -229,10 +230,21 @@ protected:
         if (qEnvironmentVariable("QUILLORY_SCREENS").isEmpty())
             return;
         const int type = wizard->isWelcomeShown() ? -1 : static_cast<int>(wizard->getInputType());
+        if (type == witCheckList && wizard->checkList()->count() == 0)
+            return;
         if (!pictured.insert(type).second)
             return;
         QCoreApplication::processEvents();
         saveScreen(wizard, QStringLiteral("HouseholdSetUp%1Type%2").arg(prefix).arg(type < 0 ? 0 : type));
+    }
+
+    // A click on the caption of a welcome-center activity.
+    void clickActivity(int activity)
+    {
+        TfrmHello* hello = window->helloDialog();
+        ASSERT_TRUE(hello);
+        ASSERT_TRUE(hello->isActivityEnabled(activity)) << activity;
+        QTest::mouseClick(hello->row(activity)->caption(), Qt::LeftButton, {}, QPoint(20, 5));
     }
 
     int value(const QString& sql) { return db->value(sql).toInt(); }
@@ -259,8 +271,12 @@ TEST_P(HouseholdSetUpTest, AHouseholdIsSetUpThroughTheMainWindowAndItsWizards)
     ASSERT_EQ(messageBox().requests().size(), 1);
     messageBox().reset();
 
-    // The user, from the welcome center's first activity.
-    window->startActivity(1);
+    // The welcome center, opened from the menu; the user from its first activity.
+    window->action(QStringLiteral("WelcomeCenter1"))->trigger();
+    TfrmHello* hello = window->helloDialog();
+    ASSERT_TRUE(hello);
+    EXPECT_FALSE(hello->isActivityEnabled(5)) << "no policy yet";
+    clickActivity(1);
     complete(openWizard(), Family::sSummary,
              {{Family::sName, name(QStringLiteral("Joe"), QStringLiteral("Walker"))},
               {Family::sGender, choose(1)},
@@ -326,13 +342,13 @@ TEST_P(HouseholdSetUpTest, AHouseholdIsSetUpThroughTheMainWindowAndItsWizards)
                       QStringLiteral("Add or Edit a Benefit Category to an Insurance Policy")),
              Category::stSummary, categoryAnswers(2, 1, QStringLiteral("0")), QStringLiteral("Category"));
     ASSERT_FALSE(HasFatalFailure());
-    window->startActivity(4);
+    clickActivity(4);
     complete(openWizard(), Category::stSummary, categoryAnswers(3, 2, QStringLiteral("750")),
              QStringLiteral("Category"));
     ASSERT_FALSE(HasFatalFailure());
 
     // The provider and its account, from the welcome center.
-    window->startActivity(5);
+    clickActivity(5);
     ASSERT_TRUE(openWizard());
     EXPECT_EQ(openWizard()->getWizardCaption(), QStringLiteral("Add a Healthcare Provider"));
     complete(openWizard(), Provider::sSummary,
@@ -449,12 +465,11 @@ TEST_P(HouseholdSetUpTest, AHouseholdIsSetUpThroughTheMainWindowAndItsWizards)
                         .arg(policy)),
               1);
 
-    // The welcome center, opened now, offers every activity it has a wizard for.
-    window->createHelloDialog();
-    ASSERT_TRUE(window->helloDialog());
+    // The welcome center, refreshed by the wizards' finishes, now offers every activity.
+    ASSERT_EQ(window->helloDialog(), hello);
     for (int activity = 1; activity <= 9; ++activity)
-        EXPECT_TRUE(window->helloDialog()->isActivityEnabled(activity)) << activity;
-    window->helloDialog()->close();
+        EXPECT_TRUE(hello->isActivityEnabled(activity)) << activity;
+    hello->close();
 }
 
 // Each activity of the welcome center opens its wizard in the main window.

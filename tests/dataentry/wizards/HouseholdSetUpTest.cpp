@@ -23,8 +23,13 @@
 #include "dataentry/wizards/HealthcareProviderVisitWizard.h"
 #include "dataentry/wizards/Wizard.h"
 #include "dataentry/wizards/WizardCommands.h"
+#include "foundation/Date.h"
 #include "platform/Clock.h"
 #include "platform/SystemLocale.h"
+#include "schemas/household/BenefitsPeriodSchema.h"
+#include "schemas/household/PersonSchema.h"
+#include "schemas/household/PolicySchema.h"
+#include "schemas/providers/MedicalVisitSchema.h"
 #include "shell/Hello.h"
 #include "shell/Main.h"
 #include "shell/MainWindowFixture.h"
@@ -247,6 +252,22 @@ protected:
         QTest::mouseClick(hello->row(activity)->caption(), Qt::LeftButton, {}, QPoint(20, 5));
     }
 
+    // A row read back through its schema, by key.
+    template <class S>
+    std::unique_ptr<S> row(int identifier)
+    {
+        auto schema = std::make_unique<S>();
+        schema->reset();
+        schema->setIdentifier(identifier);
+        EXPECT_TRUE(schema->restore());
+        EXPECT_EQ(schema->getRecordCount(), 1);
+        return schema;
+    }
+    static TDateTime day(int year, int month, int dayOfMonth)
+    {
+        return toDateTimeSerial(QDate(year, month, dayOfMonth));
+    }
+
     int value(const QString& sql) { return db->value(sql).toInt(); }
     int count(const QString& table, const QString& where = QString())
     {
@@ -389,6 +410,14 @@ TEST_P(HouseholdSetUpTest, AHouseholdIsSetUpThroughTheMainWindowAndItsWizards)
     ASSERT_FALSE(HasFatalFailure());
 
     // --- The rows written, with their links ---
+    // The dates typed, as stored.
+    EXPECT_EQ(row<TPersonSchema>(self)->getBirthdate(), day(1980, 4, 12));
+    EXPECT_EQ(row<TPersonSchema>(spouse)->getBirthdate(), day(1982, 9, 30));
+    EXPECT_EQ(row<TPolicySchema>(policy)->getPolicyStartDate(), day(2024, 1, 1));
+    EXPECT_EQ(row<TBenefitsPeriodSchema>(period)->getStartDate(), day(2024, 1, 1));
+    const int visit = value(QStringLiteral("SELECT MAX(Identifier) FROM MedicalVisit"));
+    EXPECT_EQ(row<TMedicalVisitSchema>(visit)->getDateOfVisit(), day(2024, 5, 2));
+    EXPECT_EQ(row<TMedicalVisitSchema>(visit)->getDescription(), QStringLiteral("Elm Clinic - 05/02/2024"));
     // The user is the insured; the spouse is the user's wife.
     EXPECT_EQ(count(QStringLiteral("Person"), QStringLiteral("Identifier > 1")), 2);
     EXPECT_EQ(count(QStringLiteral("Person"),

@@ -693,8 +693,41 @@ void TfrmMain::createHelloDialog()
 
 void TfrmMain::startActivity(int activity)
 {
-    // The wizards behind the activities are not part of the program yet.
-    (void)activity;
+    mainGuarded("startActivity", [&] {
+        switch (activity) {
+        case 1: addFamilyMember(true); break;
+        case 2: addInsurancePolicy(); break;
+        case 3: addFamilyMember(false); break;
+        case 4: addBenefitCategory(); break;
+        case 5: runCommand(QStringLiteral("AddanewHealthcareProvider1")); break;
+        case 6: runCommand(QStringLiteral("RecordaVisittoaHealthcareProvider1")); break;
+        default:
+            // The bill, EOB and payment wizards are not part of the program yet.
+            break;
+        }
+    });
+}
+
+void TfrmMain::addFamilyMember(bool isSelf)
+{
+    mainGuarded("addFamilyMember", [&] {
+        runCommand(isSelf ? QString::fromLatin1(kAddSelfCommand) : QStringLiteral("AddanewFamilyMember1"));
+    });
+}
+
+void TfrmMain::addInsurancePolicy()
+{
+    mainGuarded("addInsurancePolicy", [&] { runCommand(QStringLiteral("AddanewInsurancePolicy1")); });
+}
+
+void TfrmMain::addBenefitCategory()
+{
+    mainGuarded("addBenefitCategory", [&] { runCommand(QStringLiteral("AddaBenefitCategorytoanInsurancePolicy1")); });
+}
+
+void TfrmMain::newBenefitsPeriod()
+{
+    mainGuarded("newBenefitsPeriod", [&] { runCommand(QStringLiteral("BeginanewBenefitsPeriod1")); });
 }
 
 bool TfrmMain::confirmWarning(const QString& text)

@@ -103,8 +103,16 @@ public:
     void viewActivated(QObject* view);
     void help(int topicData);
     void helpContext(int context) override;
-    // The welcome center's activities (their wizards come with the data entry).
+    // The welcome center's activities 1 to 6 start their wizards; the others do nothing.
     void startActivity(int activity) override;
+    // The wizards' starters. The data entry installs them as program commands (see
+    // setProgramCommand) under their menu items' names and, for the user's own family
+    // member, under kAddSelfCommand; without one installed these do nothing.
+    void addFamilyMember(bool isSelf);
+    void addInsurancePolicy();
+    void addBenefitCategory();
+    void newBenefitsPeriod();
+    static constexpr const char* kAddSelfCommand = "addFamilyMember.self";
     bool confirmWarning(const QString& text);
     void createHelloDialog();
     void downloadUpdate();

@@ -411,6 +411,68 @@ TEST_P(MainWindowTest, CommandsInstalledAtStartUpReachTheMainWindow)
     EXPECT_FALSE(item->isEnabled());
 }
 
+TEST_P(MainWindowTest, WelcomeCenterActivitiesRunTheInstalledStarters)
+{
+    // Starters installed before the main window exists, as the program's start-up does;
+    // each records its name.
+    const QStringList names = {
+        QString::fromLatin1(TfrmMain::kAddSelfCommand), QStringLiteral("AddanewFamilyMember1"),
+        QStringLiteral("AddanewInsurancePolicy1"),      QStringLiteral("AddaBenefitCategorytoanInsurancePolicy1"),
+        QStringLiteral("AddanewHealthcareProvider1"),   QStringLiteral("RecordaVisittoaHealthcareProvider1"),
+        QStringLiteral("BeginanewBenefitsPeriod1")};
+    QStringList started;
+    for (const QString& name : names)
+        TfrmMain::setProgramCommand(name, [&started, name] { started.append(name); });
+    struct Uninstall {
+        QStringList names;
+        ~Uninstall()
+        {
+            for (const QString& name : names)
+                TfrmMain::setProgramCommand(name, {});
+        }
+    } uninstall{names};
+    // Every activity available.
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO Person ( Identifier, Description ) VALUES ( 2, 'Joe' )")));
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO Policy ( Identifier, Description ) VALUES ( 1, 'Plan' )")));
+    ASSERT_TRUE(
+        db->exec(QStringLiteral("INSERT INTO HealthcareProvider ( Identifier, Description ) VALUES ( 1, 'Dr' )")));
+    store(QStringLiteral("LastBoot.Count"), QStringLiteral("1"));
+    store(QStringLiteral("ShowHelloDialog"), QStringLiteral("YES"));
+    ASSERT_TRUE(start());
+    window->show();
+    TfrmHello* hello = window->helloDialog();
+    ASSERT_NE(hello, nullptr);
+
+    // Activities 7 to 9 have no wizard yet: their clicks start nothing.
+    const QStringList expected[] = {{names[0]}, {names[2]}, {names[1]}, {names[3]}, {names[4]}, {names[5]}, {}, {}, {}};
+    for (int activity = 1; activity <= kHelloActivityCount; ++activity) {
+        SCOPED_TRACE(activity);
+        ASSERT_TRUE(hello->isActivityEnabled(activity));
+        started.clear();
+        QTest::mouseClick(hello->row(activity)->caption(), Qt::LeftButton, {}, QPoint(20, 5));
+        EXPECT_EQ(started, expected[activity - 1]);
+    }
+
+    // The main window's own operations behind the to-do list and the welcome center.
+    started.clear();
+    window->addFamilyMember(true);
+    window->addFamilyMember(false);
+    window->addInsurancePolicy();
+    window->addBenefitCategory();
+    window->newBenefitsPeriod();
+    EXPECT_EQ(started, QStringList({names[0], names[1], names[2], names[3], names[6]}));
+
+    // Without a starter installed they do nothing.
+    for (const QString& name : names)
+        TfrmMain::setProgramCommand(name, {});
+    started.clear();
+    for (int activity = 1; activity <= kHelloActivityCount; ++activity)
+        window->startActivity(activity);
+    window->newBenefitsPeriod();
+    EXPECT_TRUE(started.isEmpty());
+    EXPECT_TRUE(messageBox().requests().isEmpty());
+}
+
 TEST_P(MainWindowTest, ActiveWindowDecidesUndoPrintAndFind)
 {
     store(QStringLiteral("LastBoot.Count"), QStringLiteral("1"));

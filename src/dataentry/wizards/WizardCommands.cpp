@@ -44,6 +44,7 @@ const QList<TWizardCommand>& wizardCommands()
         {"BeginanewBenefitsPeriod1", [] { (new TNewBenefitsPeriodWizard())->run(); }},
         {"AddaBenefitCategorytoanInsurancePolicy1", [] { (new TAddBenefitCategoryWizard())->run(); }},
         // Family members and policies.
+        {TfrmMain::kAddSelfCommand, [] { addFamilyMember(true); }},  // the welcome center's first activity
         {"FamilyMember1", [] { addFamilyMember(false); }},
         {"AddanewFamilyMember1", [] { addFamilyMember(false); }},
         {"InsurancePolicy1", addInsurancePolicy},

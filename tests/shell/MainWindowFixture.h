@@ -65,6 +65,18 @@ protected:
         ASSERT_TRUE(TLoginStore::saveAutoLogin(TfrmMain::kRegistryKey, values, secrets));
     }
 
+    // The settings of a later start: no welcome page, no welcome center.
+    void markLaterStart()
+    {
+        ASSERT_TRUE(db->exec(
+            QStringLiteral("UPDATE PermanentValues SET Description = '4' WHERE Identifier = 'LastBoot.Count'")));
+        ASSERT_TRUE(db->exec(QStringLiteral("UPDATE PermanentValues SET Description = '%1' "
+                                            "WHERE Identifier = 'LastBoot.ProgramVersion'")
+                                 .arg(QString::asprintf("%4.2f", TfrmMain::programVersion()))));
+        ASSERT_TRUE(db->exec(
+            QStringLiteral("UPDATE PermanentValues SET Description = 'NO' WHERE Identifier = 'ShowHelloDialog'")));
+    }
+
     // A main window that has run its start-up.
     bool start()
     {

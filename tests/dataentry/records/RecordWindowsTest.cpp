@@ -39,16 +39,9 @@ protected:
         MainWindowFixture::SetUp();
         if (HasFatalFailure())
             return;
-        // A later start: no welcome page, no welcome center.
-        ASSERT_TRUE(
-            db->exec(QStringLiteral("UPDATE PermanentValues SET Description = '4' "
-                                    "WHERE Identifier = 'LastBoot.Count'")));
-        ASSERT_TRUE(db->exec(QStringLiteral("UPDATE PermanentValues SET Description = '%1' "
-                                            "WHERE Identifier = 'LastBoot.ProgramVersion'")
-                                 .arg(QString::asprintf("%4.2f", TfrmMain::programVersion()))));
-        ASSERT_TRUE(
-            db->exec(QStringLiteral("UPDATE PermanentValues SET Description = 'NO' "
-                                    "WHERE Identifier = 'ShowHelloDialog'")));
+        markLaterStart();
+        if (HasFatalFailure())
+            return;
         installRecordWindows();
     }
 

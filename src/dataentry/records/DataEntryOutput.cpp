@@ -1,6 +1,8 @@
 // What a record window writes out: the printable page of the shown record (a four-column
 // table of names and values in the browser window) and the record as XML on the
 // clipboard.
+#include <QRandomGenerator>
+
 #include "data/Schema.h"
 #include "dataentry/records/DataEntryController.h"
 #include "dataentry/records/DataEntryView.h"
@@ -86,9 +88,14 @@ void TDataEntryController::defaultPrintSchema()
         // its owner may read (never over another file), and the browser window that shows
         // it deletes it when it closes.
         const QString folder = TSettingsGateway(dataController()).getPermanentValue(QStringLiteral("ReportFolder"));
+        // Named as the report pages are (two random bytes), so that many pages of one
+        // table can stand open at once.
+        const QString name = m_schema->getTableName() + QStringLiteral("DataEntryRecord") +
+            QString::asprintf("_%2.2X%2.2X", QRandomGenerator::global()->bounded(256),
+                              QRandomGenerator::global()->bounded(256));
         THTTP page;
         page.appendStyle(style);
-        if (!page.init(pageTitle(), QString(), folder + m_schema->getTableName() + QStringLiteral("DataEntryRecord")))
+        if (!page.init(pageTitle(), QString(), folder + name))
             throw EDataEntryControllerError(
                 QStringLiteral("defaultPrintSchema - the page could not be written into the report folder ") + folder +
                     QStringLiteral(": ") + page.getLastErrorMessage(),

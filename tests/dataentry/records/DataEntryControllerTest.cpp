@@ -14,6 +14,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -759,7 +760,10 @@ TEST_P(DataEntryControllerTest, TheRecordPageGoesPrivatelyIntoTheReportFolder)
     ASSERT_TRUE(shown);
     const QFileInfo page(shown->getLocation());
     EXPECT_EQ(page.absolutePath(), QDir(reports.path()).absolutePath());
-    EXPECT_EQ(page.fileName(), QStringLiteral("CasesDataEntryRecord.html"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^CasesDataEntryRecord_[0-9A-F]{4}( \\(\\d\\))?\\.html$"))
+                    .match(page.fileName())
+                    .hasMatch())
+        << page.fileName().toStdString();
     EXPECT_EQ(page.permissions() &
                   (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther),
               QFileDevice::Permissions());
@@ -771,9 +775,18 @@ TEST_P(DataEntryControllerTest, TheRecordPageGoesPrivatelyIntoTheReportFolder)
     EXPECT_NE(shown->getLocation(), page.filePath());
     EXPECT_TRUE(QFileInfo::exists(page.filePath()));
     const QString secondPage = shown->getLocation();
+    QPointer<TfrmBrowser> second = shown;
+    // Many pages of one table stand open at once.
+    QList<QPointer<TfrmBrowser>> more;
+    for (int i = 0; i < 8; ++i) {
+        send(c, vcPrint);
+        ASSERT_TRUE(shown);
+        more << shown;
+    }
+    qDeleteAll(more);
     // Closing the browser windows removes the pages.
     delete first.data();
-    delete shown.data();
+    delete second.data();
     EXPECT_FALSE(QFileInfo::exists(page.filePath()));
     EXPECT_FALSE(QFileInfo::exists(secondPage));
 }

@@ -93,12 +93,17 @@ bool TRecordLockManager::lockRecord(const QString& table, int record)
             QStringLiteral("( Tablename = ") + t + QStringLiteral(" ) AND ( Recnum = ") + n + QStringLiteral(" )");
         // The INSERT is the test: the database keeps one row per record, so of two
         // programs that lock one record at the same moment exactly one writes its row.
+        // The row takes the next key in the same statement (no separate query for the
+        // highest key); two programs that take one key at once collide on it and the
+        // loser tries again.
+        const QString insert =
+            QStringLiteral(
+                "INSERT INTO RLMRecords ( Identifier, RLMUserID, Tablename, Recnum ) SELECT COALESCE( MAX( "
+                "Identifier ), 0 ) + 1, ") +
+            dc->QInt(m_userID) + QStringLiteral(", ") + t + QStringLiteral(", ") + n +
+            QStringLiteral(" FROM RLMRecords");
         for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
-            const int key = TLiteQuery::autoNumberDC(dc, QStringLiteral("RLMRecords"), QStringLiteral("Identifier"));
-            const TActionResult result = dc->actionQueryDetecting(
-                QStringLiteral("INSERT INTO RLMRecords ( Identifier, RLMUserID, Tablename, Recnum ) VALUES ( ") +
-                dc->QInt(key) + QStringLiteral(", ") + dc->QInt(m_userID) + QStringLiteral(", ") + t +
-                QStringLiteral(", ") + n + QStringLiteral(" )"));
+            const TActionResult result = dc->actionQueryDetecting(insert);
             if (result == TActionResult::Succeeded)
                 return true;
             if (result == TActionResult::Failed)

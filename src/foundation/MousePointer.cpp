@@ -84,5 +84,6 @@ void TMousePointer::apply()
         QGuiApplication::setOverrideCursor(QCursor(shapeOf(effective)));
         m_overrideSet = true;
     }
-    QCoreApplication::processEvents();
+    if (m_eventHolds == 0)
+        QCoreApplication::processEvents();
 }

@@ -21,6 +21,17 @@ public:
     // Drops the newest request, when there is one, and shows the effective cursor.
     void pop();
 
+    // While at least one hold is kept, a change of the cursor shows without letting the
+    // pending events run (no repaint, no user input in the middle of a short piece of
+    // work; the event loop paints once when the work is done). Every hold is released.
+    void holdEvents() { ++m_eventHolds; }
+    void releaseEvents()
+    {
+        if (m_eventHolds > 0)
+            --m_eventHolds;
+    }
+    bool eventsHeld() const { return m_eventHolds > 0; }
+
     int count() const { return int(m_requests.size()); }
     // The cursor last set on the screen (-999 before the first).
     int applied() const { return m_applied; }
@@ -33,4 +44,5 @@ private:
     QList<int> m_requests;
     int m_applied = -999;
     bool m_overrideSet = false;
+    int m_eventHolds = 0;
 };

@@ -103,3 +103,24 @@ TEST(TMousePointer, OnlyAChangeProcessesEvents)
         pointer.pop();
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
+
+TEST(TMousePointer, HeldEventsWaitForTheEventLoop)
+{
+    TMousePointer pointer;
+    Receiver receiver;
+    pointer.holdEvents();
+    pointer.holdEvents();
+    QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
+    pointer.push(crHourGlass);  // the cursor changes, the event waits
+    EXPECT_EQ(shown(), Qt::WaitCursor);
+    pointer.releaseEvents();
+    pointer.push(crSQLWait);
+    EXPECT_EQ(receiver.delivered, 0);  // one hold is still kept
+    pointer.releaseEvents();
+    pointer.releaseEvents();  // one release too many changes nothing
+    EXPECT_FALSE(pointer.eventsHeld());
+    pointer.pop();  // a change again, with nothing held: the event runs
+    EXPECT_EQ(receiver.delivered, 1);
+    pointer.pop();
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}

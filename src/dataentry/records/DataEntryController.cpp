@@ -42,9 +42,17 @@ const QString lockConflictCaption = QStringLiteral("Record Lock Conflict");
 // The hourglass for the length of a piece of work made of several statements: every
 // statement asks for the busy cursor, and each change of the cursor lets the window
 // repaint; held around the whole, the cursor changes (and the window repaints) once.
+// A short piece of work (loading one record) also holds back the pending events while it
+// runs: the window is painted once, by the event loop, when the record is shown.
 class TBusyCursor {
 public:
-    TBusyCursor() { TMousePointer::instance().push(crHourGlass); }
+    enum TEvents { LetEventsRun, HoldEvents };
+    explicit TBusyCursor(TEvents events = LetEventsRun) : m_eventsHeld(events == HoldEvents)
+    {
+        if (m_eventsHeld)
+            TMousePointer::instance().holdEvents();
+        TMousePointer::instance().push(crHourGlass);
+    }
     ~TBusyCursor() { release(); }
     TBusyCursor(const TBusyCursor&) = delete;
     TBusyCursor& operator=(const TBusyCursor&) = delete;
@@ -54,10 +62,14 @@ public:
         if (m_held)
             TMousePointer::instance().pop();
         m_held = false;
+        if (m_eventsHeld)
+            TMousePointer::instance().releaseEvents();
+        m_eventsHeld = false;
     }
 
 private:
     bool m_held = true;
+    bool m_eventsHeld = false;
 };
 
 }  // namespace
@@ -312,7 +324,7 @@ void TDataEntryController::releaseLock()
 bool TDataEntryController::restoreFromSchema(int id)
 {
     return guard(2027, "restoreFromSchema", [&] {
-        TBusyCursor busy;
+        TBusyCursor busy(TBusyCursor::HoldEvents);
         const QString table = m_schema->getTableName();
         // The new record is locked before the shown one is let go, so that a refused lock
         // leaves the user on a record that is still locked.

@@ -801,13 +801,15 @@ void TfrmDataEntryView::initDisplay()
                 m_fields->setEditorWidth(needed);
         }
         // 3. The pages, then every field shown.
+        m_lastWidth.reset();
         recalcWidth();
         const int client = tabClientHeight();
         m_fields->setPageHeight(client - 10);
         m_fields->layout();
         for (int i = 0; i < m_fields->count(); ++i)
             m_fields->getField(i)->setVisible(true);
-        // 4. Width and height.
+        // 4. Width and height, laid out afresh now that the fields are shown.
+        m_lastWidth.reset();
         recalcWidth();
         int shown = 0;
         for (int i = 0; i < m_fields->count(); ++i)
@@ -837,6 +839,20 @@ int TfrmDataEntryView::tabClientHeight() const
 void TfrmDataEntryView::recalcWidth()
 {
     guardedView(3113, "recalcWidth", [&] {
+        const auto inputs = [&] {
+            TWidthInputs now;
+            now.leftPanel = m_leftPanel->isVisibleTo(this);
+            now.widestCaption = m_widestCaption;
+            now.editorWidth = m_fields->editorWidth();
+            now.columns = m_fields->columns();
+            now.tabs = m_pages->tabBar()->sizeHint().width();
+            now.size = size();
+            if (now.leftPanel)
+                now.splitterSizes = m_splitter->sizes();
+            return now;
+        };
+        if (m_lastWidth && *m_lastWidth == inputs())
+            return;
         // The window's least size follows the panels shown.
         m_splitter->refresh();
         if (layout()) {
@@ -852,6 +868,7 @@ void TfrmDataEntryView::recalcWidth()
         } else {
             resizeWindow(width, height());
         }
+        m_lastWidth = inputs();
     });
 }
 

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "dataentry/records/DisplayField.h"
 #include "foundation/VantrellException.h"
@@ -204,6 +205,19 @@ private:
     // The size the window asked for last (its width from the fields, its height from
     // the height rule); a frame in the main window's area is made to fit it.
     QSize m_wantedSize;
+    // What the last recalcWidth worked from and left: a call that finds all of it as it
+    // was (a move to another record) has nothing to lay out or resize.
+    struct TWidthInputs {
+        bool leftPanel = false;
+        int widestCaption = 0;
+        int editorWidth = 0;
+        int columns = 0;
+        int tabs = 0;
+        QSize size;
+        QList<int> splitterSizes;
+        bool operator==(const TWidthInputs&) const = default;
+    };
+    std::optional<TWidthInputs> m_lastWidth;
     std::array<QString, detailSlots> m_detailCaptions;
     std::array<int, detailSlots> m_detailCounts{};
     TDataController* m_dataController = nullptr;

@@ -218,9 +218,13 @@ void TGridComboBox::showChoice()
     const QString text = item >= 0 ? m_list->getCell(0, item + m_list->getFixedRows()) : QString();
     if (m_label->isVisibleTo(this)) {
         m_label->setText(text);
-        m_label->raise();
+        // Raising repaints the label: only when something lies over it.
+        if (children().constLast() != m_label)
+            m_label->raise();
     }
-    setText(text);
+    // The same choice again leaves the editor as it is (no repaint of it and its buttons).
+    if (text != this->text())
+        setText(text);
 }
 
 int TGridComboBox::getCurrentItemData() const

@@ -546,15 +546,32 @@ void TGridListBox::syncCurrent()
     m_syncing = false;
 }
 
+void TGridListBox::updateRow(int row)
+{
+    if (row < m_fixedRows)
+        return;
+    const int item = row - m_fixedRows;
+    const int top = rowViewportPosition(item);
+    const int height = rowHeight(item);  // 0 for a row the grid does not have
+    if (height <= 0 || top + height <= 0 || top >= viewport()->height())
+        return;
+    viewport()->update(QRect(0, top, viewport()->width(), height));
+}
+
 bool TGridListBox::selectCell(int column, int row)
 {
     return guardedList(3923, "selectCell", [&] {
+        const bool changed = row != m_row || !m_hasSelection;
+        const int before = m_row;
         m_hasSelection = true;
-        const bool changed = row != m_row;
         m_row = row;
         syncCurrent();
-        if (changed)
-            viewport()->update();
+        // Only the row let go and the row chosen change their colour; a scroll that brought
+        // the chosen row into sight has repainted what it uncovered.
+        if (changed) {
+            updateRow(before);
+            updateRow(m_row);
+        }
         Q_UNUSED(column);
         return true;
     });

@@ -274,6 +274,8 @@ private:
     void applyShape();
     void installPainting();
     void syncCurrent();
+    // Repaints one row of the grid (a fixed row or one out of sight paints nothing).
+    void updateRow(int row);
     void scrollToFirstColumn();
     bool matchesAscending(const QString& key, const QString& cell, TSortMethod method) const;
     bool matchesDescending(const QString& key, const QString& cell, TSortMethod method) const;

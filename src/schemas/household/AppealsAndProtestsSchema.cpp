@@ -2,8 +2,9 @@
 
 namespace {
 
-const TColumnDefinition kColumns[] = {QUILLORY_APPEALSANDPROTESTS_COLUMNS(QUILLORY_COLUMN_DEFINITION)};
-const char* const kIndexedColumns[] = {"MedicalBenefitID"};
+const TColumnDefinition kAppealsAndProtestsColumns[] = {
+    QUILLORY_APPEALSANDPROTESTS_COLUMNS(QUILLORY_COLUMN_DEFINITION)};
+const char* const kAppealsAndProtestsIndexedColumns[] = {"MedicalBenefitID"};
 
 }  // namespace
 
@@ -13,12 +14,12 @@ const TTableDefinition& TAppealsAndProtestsSchema::tableDefinition()
         "AppealsAndProtests",
         "TAppealsAndProtestsSchema",
         12000,
-        kColumns,
+        kAppealsAndProtestsColumns,
         QUILLORY_SCHEMA_RAISER(AppealsAndProtests),
         [](TDataController* controller) -> std::unique_ptr<TSchema> {
             return std::make_unique<TAppealsAndProtestsSchema>(controller);
         },
-        kIndexedColumns,
+        kAppealsAndProtestsIndexedColumns,
         {},
     };
     return definition;

@@ -2,8 +2,8 @@
 
 namespace {
 
-const TColumnDefinition kColumns[] = {QUILLORY_BENEFITCONTACT_COLUMNS(QUILLORY_COLUMN_DEFINITION)};
-const char* const kIndexedColumns[] = {"PolicyID"};
+const TColumnDefinition kBenefitContactColumns[] = {QUILLORY_BENEFITCONTACT_COLUMNS(QUILLORY_COLUMN_DEFINITION)};
+const char* const kBenefitContactIndexedColumns[] = {"PolicyID"};
 
 }  // namespace
 
@@ -13,12 +13,12 @@ const TTableDefinition& TBenefitContactSchema::tableDefinition()
         "BenefitContact",
         "TBenefitContactSchema",
         12100,
-        kColumns,
+        kBenefitContactColumns,
         QUILLORY_SCHEMA_RAISER(BenefitContact),
         [](TDataController* controller) -> std::unique_ptr<TSchema> {
             return std::make_unique<TBenefitContactSchema>(controller);
         },
-        kIndexedColumns,
+        kBenefitContactIndexedColumns,
         {},
     };
     return definition;

@@ -2,8 +2,9 @@
 
 namespace {
 
-const TColumnDefinition kColumns[] = {QUILLORY_BENEFITSPERIODDETAILS_COLUMNS(QUILLORY_COLUMN_DEFINITION)};
-const char* const kIndexedColumns[] = {"BenefitsPeriodID"};
+const TColumnDefinition kBenefitsPeriodDetailsColumns[] = {
+    QUILLORY_BENEFITSPERIODDETAILS_COLUMNS(QUILLORY_COLUMN_DEFINITION)};
+const char* const kBenefitsPeriodDetailsIndexedColumns[] = {"BenefitsPeriodID"};
 
 }  // namespace
 
@@ -13,12 +14,12 @@ const TTableDefinition& TBenefitsPeriodDetailsSchema::tableDefinition()
         "BenefitsPeriodDetails",
         "TBenefitsPeriodDetailsSchema",
         12200,
-        kColumns,
+        kBenefitsPeriodDetailsColumns,
         QUILLORY_SCHEMA_RAISER_NO_TEXT(BenefitsPeriodDetails),
         [](TDataController* controller) -> std::unique_ptr<TSchema> {
             return std::make_unique<TBenefitsPeriodDetailsSchema>(controller);
         },
-        kIndexedColumns,
+        kBenefitsPeriodDetailsIndexedColumns,
         {},
     };
     return definition;

@@ -2,8 +2,8 @@
 
 namespace {
 
-const TColumnDefinition kColumns[] = {QUILLORY_BENEFITSPERIOD_COLUMNS(QUILLORY_COLUMN_DEFINITION)};
-const char* const kIndexedColumns[] = {"PolicyID"};
+const TColumnDefinition kBenefitsPeriodColumns[] = {QUILLORY_BENEFITSPERIOD_COLUMNS(QUILLORY_COLUMN_DEFINITION)};
+const char* const kBenefitsPeriodIndexedColumns[] = {"PolicyID"};
 
 }  // namespace
 
@@ -13,12 +13,12 @@ const TTableDefinition& TBenefitsPeriodSchema::tableDefinition()
         "BenefitsPeriod",
         "TBenefitsPeriodSchema",
         12150,
-        kColumns,
+        kBenefitsPeriodColumns,
         QUILLORY_SCHEMA_RAISER(BenefitsPeriod),
         [](TDataController* controller) -> std::unique_ptr<TSchema> {
             return std::make_unique<TBenefitsPeriodSchema>(controller);
         },
-        kIndexedColumns,
+        kBenefitsPeriodIndexedColumns,
         {},
     };
     return definition;

@@ -2,8 +2,8 @@
 
 namespace {
 
-const TColumnDefinition kColumns[] = {QUILLORY_CASES_COLUMNS(QUILLORY_COLUMN_DEFINITION)};
-const char* const kIndexedColumns[] = {"PersonID"};
+const TColumnDefinition kCasesColumns[] = {QUILLORY_CASES_COLUMNS(QUILLORY_COLUMN_DEFINITION)};
+const char* const kCasesIndexedColumns[] = {"PersonID"};
 
 }  // namespace
 
@@ -13,12 +13,12 @@ const TTableDefinition& TCasesSchema::tableDefinition()
         "Cases",
         "TCasesSchema",
         12250,
-        kColumns,
+        kCasesColumns,
         QUILLORY_SCHEMA_RAISER(Cases),
         [](TDataController* controller) -> std::unique_ptr<TSchema> {
             return std::make_unique<TCasesSchema>(controller);
         },
-        kIndexedColumns,
+        kCasesIndexedColumns,
         {},
     };
     return definition;

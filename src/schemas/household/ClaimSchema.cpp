@@ -2,8 +2,8 @@
 
 namespace {
 
-const TColumnDefinition kColumns[] = {QUILLORY_CLAIM_COLUMNS(QUILLORY_COLUMN_DEFINITION)};
-const char* const kIndexedColumns[] = {"PaymentID"};
+const TColumnDefinition kClaimColumns[] = {QUILLORY_CLAIM_COLUMNS(QUILLORY_COLUMN_DEFINITION)};
+const char* const kClaimIndexedColumns[] = {"PaymentID"};
 
 }  // namespace
 
@@ -13,12 +13,12 @@ const TTableDefinition& TClaimSchema::tableDefinition()
         "Claim",
         "TClaimSchema",
         12300,
-        kColumns,
+        kClaimColumns,
         QUILLORY_SCHEMA_RAISER(Claim),
         [](TDataController* controller) -> std::unique_ptr<TSchema> {
             return std::make_unique<TClaimSchema>(controller);
         },
-        kIndexedColumns,
+        kClaimIndexedColumns,
         {},
     };
     return definition;

@@ -2,8 +2,9 @@
 
 namespace {
 
-const TColumnDefinition kColumns[] = {QUILLORY_CORRESPONDENCE_COLUMNS(QUILLORY_COLUMN_DEFINITION)};
-const char* const kIndexedColumns[] = {"MedicalVisitID", "MedicalBillID", "ExplanationofBenefitsID", "PaymentID"};
+const TColumnDefinition kCorrespondenceColumns[] = {QUILLORY_CORRESPONDENCE_COLUMNS(QUILLORY_COLUMN_DEFINITION)};
+const char* const kCorrespondenceIndexedColumns[] = {"MedicalVisitID", "MedicalBillID", "ExplanationofBenefitsID",
+                                                     "PaymentID"};
 
 }  // namespace
 
@@ -13,12 +14,12 @@ const TTableDefinition& TCorrespondenceSchema::tableDefinition()
         "Correspondence",
         "TCorrespondenceSchema",
         12300,
-        kColumns,
+        kCorrespondenceColumns,
         QUILLORY_SCHEMA_RAISER(Correspondence),
         [](TDataController* controller) -> std::unique_ptr<TSchema> {
             return std::make_unique<TCorrespondenceSchema>(controller);
         },
-        kIndexedColumns,
+        kCorrespondenceIndexedColumns,
         {},
     };
     return definition;

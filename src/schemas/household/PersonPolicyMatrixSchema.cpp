@@ -2,8 +2,9 @@
 
 namespace {
 
-const TColumnDefinition kColumns[] = {QUILLORY_PERSONPOLICYMATRIX_COLUMNS(QUILLORY_COLUMN_DEFINITION)};
-const char* const kIndexedColumns[] = {"PersonID", "PolicyID"};
+const TColumnDefinition kPersonPolicyMatrixColumns[] = {
+    QUILLORY_PERSONPOLICYMATRIX_COLUMNS(QUILLORY_COLUMN_DEFINITION)};
+const char* const kPersonPolicyMatrixIndexedColumns[] = {"PersonID", "PolicyID"};
 
 }  // namespace
 
@@ -13,12 +14,12 @@ const TTableDefinition& TPersonPolicyMatrixSchema::tableDefinition()
         "PersonPolicyMatrix",
         "TPersonPolicyMatrixSchema",
         13850,
-        kColumns,
+        kPersonPolicyMatrixColumns,
         QUILLORY_SCHEMA_RAISER_NO_TEXT(PersonPolicyMatrix),
         [](TDataController* controller) -> std::unique_ptr<TSchema> {
             return std::make_unique<TPersonPolicyMatrixSchema>(controller);
         },
-        kIndexedColumns,
+        kPersonPolicyMatrixIndexedColumns,
         {},
     };
     return definition;

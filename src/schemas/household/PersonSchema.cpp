@@ -4,10 +4,10 @@
 
 namespace {
 
-const TColumnDefinition kColumns[] = {QUILLORY_PERSON_COLUMNS(QUILLORY_COLUMN_DEFINITION)};
-const TDeliveredValue kReservedValues[] = {{"Identifier", "1"}, {"Description", "(No Family Member)"}};
+const TColumnDefinition kPersonColumns[] = {QUILLORY_PERSON_COLUMNS(QUILLORY_COLUMN_DEFINITION)};
+const TDeliveredValue kPersonReservedValues[] = {{"Identifier", "1"}, {"Description", "(No Family Member)"}};
 // The reserved row that the database reset keeps.
-const TDeliveredRow kDeliveredRows[] = {{kReservedValues}};
+const TDeliveredRow kPersonDeliveredRows[] = {{kPersonReservedValues}};
 
 }  // namespace
 
@@ -17,13 +17,13 @@ const TTableDefinition& TPersonSchema::tableDefinition()
         "Person",
         "TPersonSchema",
         13800,
-        kColumns,
+        kPersonColumns,
         QUILLORY_SCHEMA_RAISER(Person),
         [](TDataController* controller) -> std::unique_ptr<TSchema> {
             return std::make_unique<TPersonSchema>(controller);
         },
         {},
-        kDeliveredRows,
+        kPersonDeliveredRows,
     };
     return definition;
 }

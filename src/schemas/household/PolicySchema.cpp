@@ -4,8 +4,8 @@
 
 namespace {
 
-const TColumnDefinition kColumns[] = {QUILLORY_POLICY_COLUMNS(QUILLORY_COLUMN_DEFINITION)};
-const char* const kIndexedColumns[] = {"PrimaryInsuredID"};
+const TColumnDefinition kPolicyColumns[] = {QUILLORY_POLICY_COLUMNS(QUILLORY_COLUMN_DEFINITION)};
+const char* const kPolicyIndexedColumns[] = {"PrimaryInsuredID"};
 
 }  // namespace
 
@@ -15,12 +15,12 @@ const TTableDefinition& TPolicySchema::tableDefinition()
         "Policy",
         "TPolicySchema",
         13850,
-        kColumns,
+        kPolicyColumns,
         QUILLORY_SCHEMA_RAISER(Policy),
         [](TDataController* controller) -> std::unique_ptr<TSchema> {
             return std::make_unique<TPolicySchema>(controller);
         },
-        kIndexedColumns,
+        kPolicyIndexedColumns,
         {},
     };
     return definition;

@@ -5,7 +5,7 @@
 namespace {
 
 // The rows a new database holds.
-const TListRow kRows[] = {
+const TListRow kBenefitClassListRows[] = {
     {.identifier = 1, .description = "General Medical Care", .readOnly = true},
     {.identifier = 2, .description = "Preventive Care"},
     {.identifier = 3, .description = "Specialist Care"},
@@ -27,7 +27,7 @@ const TListRow kRows[] = {
 
 }  // namespace
 
-QUILLORY_LOOKUP_LIST_IMPL(BenefitClassList, 12050, QUILLORY_LOOKUP_LIST_COLUMNS, kRows)
+QUILLORY_LOOKUP_LIST_IMPL(BenefitClassList, 12050, QUILLORY_LOOKUP_LIST_COLUMNS, kBenefitClassListRows)
 
 void TBenefitClassListSchema::populate(IGridComboBoxTarget& box)
 {

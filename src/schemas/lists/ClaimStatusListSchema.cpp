@@ -3,7 +3,7 @@
 namespace {
 
 // The rows a new database holds.
-const TListRow kRows[] = {
+const TListRow kClaimStatusListRows[] = {
     {.identifier = 1, .description = "Submitted", .readOnly = true},
     {.identifier = 2, .description = "In Process"},
     {.identifier = 3, .description = "Reimbursed", .readOnly = true},
@@ -13,4 +13,4 @@ const TListRow kRows[] = {
 
 }  // namespace
 
-QUILLORY_LOOKUP_LIST_IMPL(ClaimStatusList, 12350, QUILLORY_LOOKUP_LIST_COLUMNS, kRows)
+QUILLORY_LOOKUP_LIST_IMPL(ClaimStatusList, 12350, QUILLORY_LOOKUP_LIST_COLUMNS, kClaimStatusListRows)

@@ -3,7 +3,7 @@
 namespace {
 
 // The rows a new database holds.
-const TListRow kRows[] = {
+const TListRow kCorrespondenceReasonListRows[] = {
     {.identifier = 1, .description = "Payment of a Bill"},
     {.identifier = 2, .description = "Dispute of a Bill"},
     {.identifier = 3, .description = "Claim for Reimbursement"},
@@ -14,4 +14,4 @@ const TListRow kRows[] = {
 
 }  // namespace
 
-QUILLORY_LOOKUP_LIST_IMPL(CorrespondenceReasonList, 12350, QUILLORY_LOOKUP_LIST_COLUMNS, kRows)
+QUILLORY_LOOKUP_LIST_IMPL(CorrespondenceReasonList, 12350, QUILLORY_LOOKUP_LIST_COLUMNS, kCorrespondenceReasonListRows)

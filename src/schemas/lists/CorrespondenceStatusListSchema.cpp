@@ -3,7 +3,7 @@
 namespace {
 
 // The rows a new database holds.
-const TListRow kRows[] = {
+const TListRow kCorrespondenceStatusListRows[] = {
     {.identifier = 1, .description = "Sent, Awaiting Reply"}, {.identifier = 2, .description = "Reply Received"},
     {.identifier = 3, .description = "Follow-Up Needed"},     {.identifier = 4, .description = "Resolved"},
     {.identifier = 5, .description = "Unresolved"},
@@ -11,4 +11,4 @@ const TListRow kRows[] = {
 
 }  // namespace
 
-QUILLORY_LOOKUP_LIST_IMPL(CorrespondenceStatusList, 12400, QUILLORY_LOOKUP_LIST_COLUMNS, kRows)
+QUILLORY_LOOKUP_LIST_IMPL(CorrespondenceStatusList, 12400, QUILLORY_LOOKUP_LIST_COLUMNS, kCorrespondenceStatusListRows)

@@ -5,7 +5,7 @@
 namespace {
 
 // The rows a new database holds.
-const TListRow kRows[] = {
+const TListRow kEOBReasonListRows[] = {
     {.identifier = 1, .description = "Applied to Deductible"},
     {.identifier = 2, .description = "Co-payment"},
     {.identifier = 3, .description = "Co-insurance"},
@@ -21,7 +21,7 @@ const TListRow kRows[] = {
 
 }  // namespace
 
-QUILLORY_LOOKUP_LIST_IMPL(EOBReasonList, 12450, QUILLORY_LOOKUP_LIST_COLUMNS, kRows)
+QUILLORY_LOOKUP_LIST_IMPL(EOBReasonList, 12450, QUILLORY_LOOKUP_LIST_COLUMNS, kEOBReasonListRows)
 
 void TEOBReasonListSchema::populate(IGridComboBoxTarget& box)
 {

@@ -3,7 +3,7 @@
 namespace {
 
 // The rows a new database holds.
-const TListRow kRows[] = {
+const TListRow kEmploymentStatusListRows[] = {
     {.identifier = 1, .description = "Employed"},
     {.identifier = 2, .description = "Self-Employed"},
     {.identifier = 3, .description = "Full-Time Student", .readOnly = true},
@@ -14,4 +14,4 @@ const TListRow kRows[] = {
 
 }  // namespace
 
-QUILLORY_LOOKUP_LIST_IMPL(EmploymentStatusList, 12600, QUILLORY_LOOKUP_LIST_COLUMNS, kRows)
+QUILLORY_LOOKUP_LIST_IMPL(EmploymentStatusList, 12600, QUILLORY_LOOKUP_LIST_COLUMNS, kEmploymentStatusListRows)

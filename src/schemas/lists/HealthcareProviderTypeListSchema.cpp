@@ -3,7 +3,7 @@
 namespace {
 
 // The rows a new database holds.
-const TListRow kRows[] = {
+const TListRow kHealthcareProviderTypeListRows[] = {
     {.identifier = 1, .description = "Family Doctor"},
     {.identifier = 2, .description = "Medical Specialist"},
     {.identifier = 3, .description = "Hospital"},
@@ -21,4 +21,5 @@ const TListRow kRows[] = {
 
 }  // namespace
 
-QUILLORY_LOOKUP_LIST_IMPL(HealthcareProviderTypeList, 12750, QUILLORY_LOOKUP_LIST_COLUMNS, kRows)
+QUILLORY_LOOKUP_LIST_IMPL(HealthcareProviderTypeList, 12750, QUILLORY_LOOKUP_LIST_COLUMNS,
+                          kHealthcareProviderTypeListRows)

@@ -3,7 +3,7 @@
 namespace {
 
 // The rows a new database holds.
-const TListRow kRows[] = {
+const TListRow kHowFollowUpListRows[] = {
     {.identifier = 1, .description = "Second Notice"},
     {.identifier = 2, .description = "Past Due Notice"},
     {.identifier = 3, .description = "Final Notice"},
@@ -14,4 +14,4 @@ const TListRow kRows[] = {
 
 }  // namespace
 
-QUILLORY_LOOKUP_LIST_IMPL(HowFollowUpList, 12800, QUILLORY_LOOKUP_LIST_COLUMNS, kRows)
+QUILLORY_LOOKUP_LIST_IMPL(HowFollowUpList, 12800, QUILLORY_LOOKUP_LIST_COLUMNS, kHowFollowUpListRows)

@@ -3,7 +3,7 @@
 namespace {
 
 // The rows a new database holds.
-const TListRow kRows[] = {
+const TListRow kHowPatientAmountListRows[] = {
     {.identifier = 1, .description = "From the Explanation of Benefits"},
     {.identifier = 2, .description = "As Stated on the Bill"},
     {.identifier = 3, .description = "Estimated from the Policy's Benefits"},
@@ -13,4 +13,4 @@ const TListRow kRows[] = {
 
 }  // namespace
 
-QUILLORY_LOOKUP_LIST_IMPL(HowPatientAmountList, 12850, QUILLORY_LOOKUP_LIST_COLUMNS, kRows)
+QUILLORY_LOOKUP_LIST_IMPL(HowPatientAmountList, 12850, QUILLORY_LOOKUP_LIST_COLUMNS, kHowPatientAmountListRows)

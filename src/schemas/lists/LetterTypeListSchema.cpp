@@ -3,7 +3,7 @@
 namespace {
 
 // The rows a new database holds.
-const TListRow kRows[] = {
+const TListRow kLetterTypeListRows[] = {
     {.identifier = 1, .description = "Letter to a Provider about a Medical Bill", .readOnly = true},
     {.identifier = 2, .description = "Letter with a Payment to a Provider"},
     {.identifier = 3, .description = "Claim for Reimbursement to an Insurer"},
@@ -13,4 +13,4 @@ const TListRow kRows[] = {
 
 }  // namespace
 
-QUILLORY_LOOKUP_LIST_IMPL(LetterTypeList, 12900, QUILLORY_LOOKUP_LIST_COLUMNS, kRows)
+QUILLORY_LOOKUP_LIST_IMPL(LetterTypeList, 12900, QUILLORY_LOOKUP_LIST_COLUMNS, kLetterTypeListRows)

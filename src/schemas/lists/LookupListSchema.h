@@ -56,7 +56,7 @@ private:
 
 // The definition of a list unit's table with its delivered rows (an array of TListRow),
 // its constructor and clone, for the unit's .cpp:
-//   QUILLORY_LOOKUP_LIST_IMPL(BenefitClassList, 12050, QUILLORY_LOOKUP_LIST_COLUMNS, kRows)
+//   QUILLORY_LOOKUP_LIST_IMPL(BenefitClassList, 12050, QUILLORY_LOOKUP_LIST_COLUMNS, kLookupListSchema.hRows)
 #define QUILLORY_LOOKUP_LIST_IMPL(Table, ErrorBase, COLUMNS, Rows) \
     namespace { \
     const TColumnDefinition k##Table##Columns[] = {COLUMNS(QUILLORY_COLUMN_DEFINITION)}; \

@@ -3,7 +3,7 @@
 namespace {
 
 // The rows a new database holds.
-const TListRow kRows[] = {
+const TListRow kMaritalStatusListRows[] = {
     {.identifier = 1, .description = "Single"},
     {.identifier = 2, .description = "Married"},
     {.identifier = 3, .description = "Domestic Partnership"},
@@ -14,4 +14,4 @@ const TListRow kRows[] = {
 
 }  // namespace
 
-QUILLORY_LOOKUP_LIST_IMPL(MaritalStatusList, 13150, QUILLORY_LOOKUP_LIST_COLUMNS, kRows)
+QUILLORY_LOOKUP_LIST_IMPL(MaritalStatusList, 13150, QUILLORY_LOOKUP_LIST_COLUMNS, kMaritalStatusListRows)

@@ -5,7 +5,7 @@
 namespace {
 
 // The rows a new database holds.
-const TListRow kRows[] = {
+const TListRow kMedicalBillStatusListRows[] = {
     {.identifier = 1, .description = "Received, Not Yet Paid", .shortDescription = "Open"},
     {.identifier = 2,
      .description = "Disputed: Wrong or Missing Coverage Data",
@@ -24,7 +24,8 @@ const TListRow kRows[] = {
 
 }  // namespace
 
-QUILLORY_LOOKUP_LIST_IMPL(MedicalBillStatusList, 13050, QUILLORY_MEDICALBILLSTATUSLIST_COLUMNS, kRows)
+QUILLORY_LOOKUP_LIST_IMPL(MedicalBillStatusList, 13050, QUILLORY_MEDICALBILLSTATUSLIST_COLUMNS,
+                          kMedicalBillStatusListRows)
 
 void TMedicalBillStatusListSchema::populate(IGridComboBoxTarget& box)
 {

@@ -3,7 +3,7 @@
 namespace {
 
 // The rows a new database holds.
-const TListRow kRows[] = {
+const TListRow kPaymentTypeListRows[] = {
     {.identifier = 1, .description = "Co-payment"},
     {.identifier = 2, .description = "Deductible"},
     {.identifier = 3, .description = "Co-insurance"},
@@ -15,4 +15,4 @@ const TListRow kRows[] = {
 
 }  // namespace
 
-QUILLORY_LOOKUP_LIST_IMPL(PaymentTypeList, 13450, QUILLORY_LOOKUP_LIST_COLUMNS, kRows)
+QUILLORY_LOOKUP_LIST_IMPL(PaymentTypeList, 13450, QUILLORY_LOOKUP_LIST_COLUMNS, kPaymentTypeListRows)

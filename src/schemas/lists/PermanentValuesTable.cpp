@@ -119,7 +119,7 @@ const TPermanentValueKey kKeys[] = {
     {"LastBoot.DatabaseVersion", pvReal, false, nullptr},
 };
 
-constexpr TColumnDefinition kColumns[] = {
+constexpr TColumnDefinition kPermanentValuesTableColumns[] = {
     {"Identifier", ftText, 255, "@@", "", true, ""},
     {"Description", ftText, 255, "@@", "", false, ""},
     {"DefaultValue", ftText, 255, "@@", "", false, ""},
@@ -160,7 +160,7 @@ const TTableDefinition& TPermanentValuesTable::tableDefinition()
         .tableName = "PermanentValues",
         .className = nullptr,
         .errorBase = 0,
-        .columns = kColumns,
+        .columns = kPermanentValuesTableColumns,
         .errors = nullptr,
         .create = nullptr,
         .indexedColumns = {},

@@ -3,7 +3,7 @@
 namespace {
 
 // The rows a new database holds.
-const TListRow kRows[] = {
+const TListRow kPolicyTypeListRows[] = {
     {.identifier = 1, .description = "Medical Insurance", .readOnly = true, .shortDescription = "Medical"},
     {.identifier = 2, .description = "Dental Insurance", .shortDescription = "Dental"},
     {.identifier = 3, .description = "Vision Insurance", .shortDescription = "Vision"},
@@ -14,4 +14,4 @@ const TListRow kRows[] = {
 
 }  // namespace
 
-QUILLORY_LOOKUP_LIST_IMPL(PolicyTypeList, 13650, QUILLORY_POLICYTYPELIST_COLUMNS, kRows)
+QUILLORY_LOOKUP_LIST_IMPL(PolicyTypeList, 13650, QUILLORY_POLICYTYPELIST_COLUMNS, kPolicyTypeListRows)

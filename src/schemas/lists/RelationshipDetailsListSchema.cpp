@@ -4,7 +4,7 @@ namespace {
 
 // The rows a new database holds. RelationshipID: 2 spouse, 3 child, 4 other; Gender: 1
 // male, 2 female.
-const TListRow kRows[] = {
+const TListRow kRelationshipDetailsListRows[] = {
     {.identifier = 1, .description = "Husband", .relationshipID = 2, .gender = 1},
     {.identifier = 2, .description = "Wife", .relationshipID = 2, .gender = 2},
     {.identifier = 3, .description = "Son", .relationshipID = 3, .gender = 1},
@@ -20,4 +20,5 @@ const TListRow kRows[] = {
 
 }  // namespace
 
-QUILLORY_LOOKUP_LIST_IMPL(RelationshipDetailsList, 13700, QUILLORY_RELATIONSHIPDETAILSLIST_COLUMNS, kRows)
+QUILLORY_LOOKUP_LIST_IMPL(RelationshipDetailsList, 13700, QUILLORY_RELATIONSHIPDETAILSLIST_COLUMNS,
+                          kRelationshipDetailsListRows)

@@ -3,7 +3,7 @@
 namespace {
 
 // The rows a new database holds.
-const TListRow kRows[] = {
+const TListRow kRelationshipToInsuredRows[] = {
     {.identifier = 1, .description = "Self", .readOnly = true},
     {.identifier = 2, .description = "Spouse", .readOnly = true},
     {.identifier = 3, .description = "Child", .readOnly = true},
@@ -12,4 +12,4 @@ const TListRow kRows[] = {
 
 }  // namespace
 
-QUILLORY_LOOKUP_LIST_IMPL(RelationshipToInsured, 13750, QUILLORY_LOOKUP_LIST_COLUMNS, kRows)
+QUILLORY_LOOKUP_LIST_IMPL(RelationshipToInsured, 13750, QUILLORY_LOOKUP_LIST_COLUMNS, kRelationshipToInsuredRows)

@@ -5,7 +5,7 @@
 namespace {
 
 // The rows a new database holds.
-const TListRow kRows[] = {
+const TListRow kSalutationListRows[] = {
     {.identifier = 1, .description = "Mr."},  {.identifier = 2, .description = "Mrs."},
     {.identifier = 3, .description = "Ms."},  {.identifier = 4, .description = "Miss"},
     {.identifier = 5, .description = "Dr."},  {.identifier = 6, .description = "Prof."},
@@ -14,7 +14,7 @@ const TListRow kRows[] = {
 
 }  // namespace
 
-QUILLORY_LOOKUP_LIST_IMPL(SalutationList, 13900, QUILLORY_SALUTATIONLIST_COLUMNS, kRows)
+QUILLORY_LOOKUP_LIST_IMPL(SalutationList, 13900, QUILLORY_SALUTATIONLIST_COLUMNS, kSalutationListRows)
 
 void TSalutationListSchema::populate(IGridComboBoxTarget& box)
 {

@@ -2,8 +2,9 @@
 
 namespace {
 
-const TColumnDefinition kColumns[] = {QUILLORY_EXPLANATIONOFBENEFITSDETAILS_COLUMNS(QUILLORY_COLUMN_DEFINITION)};
-const char* const kIndexedColumns[] = {"ExplanationOfBenefitsID"};
+const TColumnDefinition kExplanationOfBenefitsDetailsColumns[] = {
+    QUILLORY_EXPLANATIONOFBENEFITSDETAILS_COLUMNS(QUILLORY_COLUMN_DEFINITION)};
+const char* const kExplanationOfBenefitsDetailsIndexedColumns[] = {"ExplanationOfBenefitsID"};
 
 }  // namespace
 
@@ -13,12 +14,12 @@ const TTableDefinition& TExplanationOfBenefitsDetailsSchema::tableDefinition()
         "ExplanationOfBenefitsDetails",
         "TExplanationOfBenefitsDetailsSchema",
         12550,
-        kColumns,
+        kExplanationOfBenefitsDetailsColumns,
         QUILLORY_SCHEMA_RAISER(ExplanationOfBenefitsDetails),
         [](TDataController* controller) -> std::unique_ptr<TSchema> {
             return std::make_unique<TExplanationOfBenefitsDetailsSchema>(controller);
         },
-        kIndexedColumns,
+        kExplanationOfBenefitsDetailsIndexedColumns,
         {},
     };
     return definition;

@@ -2,8 +2,9 @@
 
 namespace {
 
-const TColumnDefinition kColumns[] = {QUILLORY_EXPLANATIONOFBENEFITS_COLUMNS(QUILLORY_COLUMN_DEFINITION)};
-const char* const kIndexedColumns[] = {"MedicalVisitID", "ProviderAccountID"};
+const TColumnDefinition kExplanationOfBenefitsColumns[] = {
+    QUILLORY_EXPLANATIONOFBENEFITS_COLUMNS(QUILLORY_COLUMN_DEFINITION)};
+const char* const kExplanationOfBenefitsIndexedColumns[] = {"MedicalVisitID", "ProviderAccountID"};
 
 }  // namespace
 
@@ -13,12 +14,12 @@ const TTableDefinition& TExplanationOfBenefitsSchema::tableDefinition()
         "ExplanationOfBenefits",
         "TExplanationOfBenefitsSchema",
         12500,
-        kColumns,
+        kExplanationOfBenefitsColumns,
         QUILLORY_SCHEMA_RAISER(ExplanationOfBenefits),
         [](TDataController* controller) -> std::unique_ptr<TSchema> {
             return std::make_unique<TExplanationOfBenefitsSchema>(controller);
         },
-        kIndexedColumns,
+        kExplanationOfBenefitsIndexedColumns,
         {},
     };
     return definition;

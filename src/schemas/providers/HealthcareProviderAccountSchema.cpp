@@ -2,8 +2,9 @@
 
 namespace {
 
-const TColumnDefinition kColumns[] = {QUILLORY_HEALTHCAREPROVIDERACCOUNT_COLUMNS(QUILLORY_COLUMN_DEFINITION)};
-const char* const kIndexedColumns[] = {"HealthcareProviderID", "PersonID"};
+const TColumnDefinition kHealthcareProviderAccountColumns[] = {
+    QUILLORY_HEALTHCAREPROVIDERACCOUNT_COLUMNS(QUILLORY_COLUMN_DEFINITION)};
+const char* const kHealthcareProviderAccountIndexedColumns[] = {"HealthcareProviderID", "PersonID"};
 
 }  // namespace
 
@@ -13,12 +14,12 @@ const TTableDefinition& THealthcareProviderAccountSchema::tableDefinition()
         "HealthcareProviderAccount",
         "THealthcareProviderAccountSchema",
         12750,
-        kColumns,
+        kHealthcareProviderAccountColumns,
         QUILLORY_SCHEMA_RAISER(HealthcareProviderAccount),
         [](TDataController* controller) -> std::unique_ptr<TSchema> {
             return std::make_unique<THealthcareProviderAccountSchema>(controller);
         },
-        kIndexedColumns,
+        kHealthcareProviderAccountIndexedColumns,
         {},
     };
     return definition;

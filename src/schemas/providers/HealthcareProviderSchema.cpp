@@ -4,7 +4,8 @@
 
 namespace {
 
-const TColumnDefinition kColumns[] = {QUILLORY_HEALTHCAREPROVIDER_COLUMNS(QUILLORY_COLUMN_DEFINITION)};
+const TColumnDefinition kHealthcareProviderColumns[] = {
+    QUILLORY_HEALTHCAREPROVIDER_COLUMNS(QUILLORY_COLUMN_DEFINITION)};
 
 }  // namespace
 
@@ -14,7 +15,7 @@ const TTableDefinition& THealthcareProviderSchema::tableDefinition()
         "HealthcareProvider",
         "THealthcareProviderSchema",
         12850,
-        kColumns,
+        kHealthcareProviderColumns,
         QUILLORY_SCHEMA_RAISER(HealthcareProvider),
         [](TDataController* controller) -> std::unique_ptr<TSchema> {
             return std::make_unique<THealthcareProviderSchema>(controller);

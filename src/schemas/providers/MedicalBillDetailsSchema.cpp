@@ -2,8 +2,9 @@
 
 namespace {
 
-const TColumnDefinition kColumns[] = {QUILLORY_MEDICALBILLDETAILS_COLUMNS(QUILLORY_COLUMN_DEFINITION)};
-const char* const kIndexedColumns[] = {"MedicalBillID"};
+const TColumnDefinition kMedicalBillDetailsColumns[] = {
+    QUILLORY_MEDICALBILLDETAILS_COLUMNS(QUILLORY_COLUMN_DEFINITION)};
+const char* const kMedicalBillDetailsIndexedColumns[] = {"MedicalBillID"};
 
 }  // namespace
 
@@ -13,12 +14,12 @@ const TTableDefinition& TMedicalBillDetailsSchema::tableDefinition()
         "MedicalBillDetails",
         "TMedicalBillDetailsSchema",
         13000,
-        kColumns,
+        kMedicalBillDetailsColumns,
         QUILLORY_SCHEMA_RAISER(MedicalBillDetails),
         [](TDataController* controller) -> std::unique_ptr<TSchema> {
             return std::make_unique<TMedicalBillDetailsSchema>(controller);
         },
-        kIndexedColumns,
+        kMedicalBillDetailsIndexedColumns,
         {},
     };
     return definition;

@@ -2,8 +2,8 @@
 
 namespace {
 
-const TColumnDefinition kColumns[] = {QUILLORY_MEDICALBILL_COLUMNS(QUILLORY_COLUMN_DEFINITION)};
-const char* const kIndexedColumns[] = {"MedicalVisitID", "ProviderAccountID"};
+const TColumnDefinition kMedicalBillColumns[] = {QUILLORY_MEDICALBILL_COLUMNS(QUILLORY_COLUMN_DEFINITION)};
+const char* const kMedicalBillIndexedColumns[] = {"MedicalVisitID", "ProviderAccountID"};
 
 }  // namespace
 
@@ -13,12 +13,12 @@ const TTableDefinition& TMedicalBillSchema::tableDefinition()
         "MedicalBill",
         "TMedicalBillSchema",
         12950,
-        kColumns,
+        kMedicalBillColumns,
         QUILLORY_SCHEMA_RAISER(MedicalBill),
         [](TDataController* controller) -> std::unique_ptr<TSchema> {
             return std::make_unique<TMedicalBillSchema>(controller);
         },
-        kIndexedColumns,
+        kMedicalBillIndexedColumns,
         {},
     };
     return definition;

@@ -2,8 +2,8 @@
 
 namespace {
 
-const TColumnDefinition kColumns[] = {QUILLORY_MEDICALBILLTOEOB_COLUMNS(QUILLORY_COLUMN_DEFINITION)};
-const char* const kIndexedColumns[] = {"MedicalBillID", "ExplanationOfBenefitsID"};
+const TColumnDefinition kMedicalBillToEOBColumns[] = {QUILLORY_MEDICALBILLTOEOB_COLUMNS(QUILLORY_COLUMN_DEFINITION)};
+const char* const kMedicalBillToEOBIndexedColumns[] = {"MedicalBillID", "ExplanationOfBenefitsID"};
 
 }  // namespace
 
@@ -13,12 +13,12 @@ const TTableDefinition& TMedicalBillToEOBSchema::tableDefinition()
         "MedicalBillToEOB",
         "TMedicalBillToEOBSchema",
         13100,
-        kColumns,
+        kMedicalBillToEOBColumns,
         QUILLORY_SCHEMA_RAISER_NO_TEXT(MedicalBillToEOB),
         [](TDataController* controller) -> std::unique_ptr<TSchema> {
             return std::make_unique<TMedicalBillToEOBSchema>(controller);
         },
-        kIndexedColumns,
+        kMedicalBillToEOBIndexedColumns,
         {},
     };
     return definition;

@@ -2,11 +2,11 @@
 
 namespace {
 
-const TColumnDefinition kColumns[] = {QUILLORY_MEDICALVISIT_COLUMNS(QUILLORY_COLUMN_DEFINITION)};
-const char* const kIndexedColumns[] = {"CaseID", "PersonID", "ProviderID"};
-const TDeliveredValue kReservedValues[] = {{"Identifier", "1"}, {"Description", "(No Visit)"}};
+const TColumnDefinition kMedicalVisitColumns[] = {QUILLORY_MEDICALVISIT_COLUMNS(QUILLORY_COLUMN_DEFINITION)};
+const char* const kMedicalVisitIndexedColumns[] = {"CaseID", "PersonID", "ProviderID"};
+const TDeliveredValue kMedicalVisitReservedValues[] = {{"Identifier", "1"}, {"Description", "(No Visit)"}};
 // The reserved row that the database reset keeps.
-const TDeliveredRow kDeliveredRows[] = {{kReservedValues}};
+const TDeliveredRow kMedicalVisitDeliveredRows[] = {{kMedicalVisitReservedValues}};
 
 }  // namespace
 
@@ -16,13 +16,13 @@ const TTableDefinition& TMedicalVisitSchema::tableDefinition()
         "MedicalVisit",
         "TMedicalVisitSchema",
         13400,
-        kColumns,
+        kMedicalVisitColumns,
         QUILLORY_SCHEMA_RAISER(MedicalVisit),
         [](TDataController* controller) -> std::unique_ptr<TSchema> {
             return std::make_unique<TMedicalVisitSchema>(controller);
         },
-        kIndexedColumns,
-        kDeliveredRows,
+        kMedicalVisitIndexedColumns,
+        kMedicalVisitDeliveredRows,
     };
     return definition;
 }

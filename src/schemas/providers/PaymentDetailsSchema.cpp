@@ -2,8 +2,8 @@
 
 namespace {
 
-const TColumnDefinition kColumns[] = {QUILLORY_PAYMENTDETAILS_COLUMNS(QUILLORY_COLUMN_DEFINITION)};
-const char* const kIndexedColumns[] = {"PaymentID"};
+const TColumnDefinition kPaymentDetailsColumns[] = {QUILLORY_PAYMENTDETAILS_COLUMNS(QUILLORY_COLUMN_DEFINITION)};
+const char* const kPaymentDetailsIndexedColumns[] = {"PaymentID"};
 
 }  // namespace
 
@@ -13,12 +13,12 @@ const TTableDefinition& TPaymentDetailsSchema::tableDefinition()
         "PaymentDetails",
         "TPaymentDetailsSchema",
         13400,
-        kColumns,
+        kPaymentDetailsColumns,
         QUILLORY_SCHEMA_RAISER_NO_TEXT(PaymentDetails),
         [](TDataController* controller) -> std::unique_ptr<TSchema> {
             return std::make_unique<TPaymentDetailsSchema>(controller);
         },
-        kIndexedColumns,
+        kPaymentDetailsIndexedColumns,
         {},
     };
     return definition;

@@ -2,8 +2,8 @@
 
 namespace {
 
-const TColumnDefinition kColumns[] = {QUILLORY_PAYMENT_COLUMNS(QUILLORY_COLUMN_DEFINITION)};
-const char* const kIndexedColumns[] = {"ProviderAccountID", "MedicalBillID", "MedicalVisitID"};
+const TColumnDefinition kPaymentColumns[] = {QUILLORY_PAYMENT_COLUMNS(QUILLORY_COLUMN_DEFINITION)};
+const char* const kPaymentIndexedColumns[] = {"ProviderAccountID", "MedicalBillID", "MedicalVisitID"};
 
 }  // namespace
 
@@ -13,12 +13,12 @@ const TTableDefinition& TPaymentSchema::tableDefinition()
         "Payment",
         "TPaymentSchema",
         13550,
-        kColumns,
+        kPaymentColumns,
         QUILLORY_SCHEMA_RAISER(Payment),
         [](TDataController* controller) -> std::unique_ptr<TSchema> {
             return std::make_unique<TPaymentSchema>(controller);
         },
-        kIndexedColumns,
+        kPaymentIndexedColumns,
         {},
     };
     return definition;

@@ -29,4 +29,8 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 [ "$build" = build-asan ] && export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan.supp:print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" "${ctest_args[@]}"
+# Most of a test's time is spent waiting on the database server, so on a small machine
+# twice as many tests as cores keep the cores busy.
+jobs=$(nproc)
+[ "$jobs" -le 4 ] && jobs=$(( jobs * 2 ))
+ctest --test-dir "$build" --output-on-failure --parallel "$jobs" "${ctest_args[@]}"

@@ -56,9 +56,9 @@ public:
         int widest = 0;
         for (int row = 0; row < model->rowCount(); ++row) {
             const QString text = model->index(row, 0).data(Qt::DisplayRole).toString();
-            const qsizetype tab = text.indexOf(QLatin1Char('\t'));
-            if (tab > 0)
-                widest = std::max(widest, metrics.horizontalAdvance(text.left(tab).trimmed()));
+            const qsizetype tabAt = text.indexOf(QLatin1Char('\t'));
+            if (tabAt > 0)
+                widest = std::max(widest, metrics.horizontalAdvance(text.left(tabAt).trimmed()));
         }
         // Captions never crowd the values out: the column stays in the list's left 60 %.
         return std::min(std::max(tabWidth, widest + gap), std::max(tabWidth, available * 3 / 5));
@@ -74,9 +74,9 @@ public:
         QStyle* style = widget ? widget->style() : QApplication::style();
         style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
         const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget).adjusted(2, 0, -2, 0);
-        const qsizetype tab = text.indexOf(QLatin1Char('\t'));
-        const QString caption = tab < 0 ? text : text.left(tab).trimmed();
-        QString value = tab < 0 ? QString() : text.mid(tab + 1);
+        const qsizetype tabAt = text.indexOf(QLatin1Char('\t'));
+        const QString caption = tabAt < 0 ? text : text.left(tabAt).trimmed();
+        QString value = tabAt < 0 ? QString() : text.mid(tabAt + 1);
         value.replace(QLatin1Char('\t'), QLatin1Char(' '));
         painter->save();
         painter->setFont(item.font);
@@ -85,7 +85,7 @@ public:
                                item.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
         const QFontMetrics metrics(item.font);
         const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
-        if (tab < 0) {
+        if (tabAt < 0) {
             painter->drawText(area, flags, metrics.elidedText(caption, Qt::ElideRight, area.width()));
         } else {
             const int left = valueLeft(index.model(), metrics, area.width());

@@ -1,7 +1,5 @@
 #include "dataentry/wizards/AddHealthcareProviderWizard.h"
 
-#include <QScopedValueRollback>
-
 #include "data/DataController.h"
 #include "data/LiteQuery.h"
 #include "dataentry/records/CustomDataEntryControllers.h"
@@ -160,13 +158,6 @@ void TAddHealthcareProviderWizard::run()
     TWizardController::run();
     if (!getFormViewMode())
         doStep(sWelcome);
-}
-
-void TAddHealthcareProviderWizard::viewListener(TViewCommand command, int argument, int& result, QObject* sender,
-                                                const QString& text)
-{
-    const QScopedValueRollback<bool> switching(m_switchingToForm, command == vcCustomSort);
-    TWizardController::viewListener(command, argument, result, sender, text);
 }
 
 bool TAddHealthcareProviderWizard::skipStep(int step)
@@ -439,7 +430,7 @@ int TAddHealthcareProviderWizard::storeStep(int step)
     switch (step) {
     case sCompanyName: {
         const QString company = w->getTextValue();
-        const int result = m_switchingToForm
+        const int result = isSwitchingToForm()
             ? srGoOn
             : afterDuplicateQuestion(
                   TDuplicateChecker::instance()->checkProviderByCompanyName(p.getIdentifier(), company));
@@ -458,7 +449,7 @@ int TAddHealthcareProviderWizard::storeStep(int step)
     case sDoctorName: {
         const QString first = w->getFirstName();
         const QString last = w->getLastName();
-        const int result = m_switchingToForm
+        const int result = isSwitchingToForm()
             ? srGoOn
             : afterDuplicateQuestion(
                   TDuplicateChecker::instance()->checkProviderByDoctorName(p.getIdentifier(), first, last));

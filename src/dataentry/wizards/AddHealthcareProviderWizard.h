@@ -57,9 +57,6 @@ public:
     void finish() override;
     bool skipStep(int step) override;
     void run() override;
-    // Switching to the form keeps the answer shown without asking about duplicates: the
-    // switch acts on no answer, and the form view asks no such questions.
-    void viewListener(TViewCommand command, int argument, int& result, QObject* sender, const QString& text) override;
 
 private:
     void construct();
@@ -79,5 +76,4 @@ private:
     TSchema* m_networkClasses = nullptr;
     TSchema* m_people = nullptr;
     TSchema* m_policies = nullptr;
-    bool m_switchingToForm = false;
 };

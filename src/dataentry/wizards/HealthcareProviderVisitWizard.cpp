@@ -579,6 +579,10 @@ int THealthcareProviderVisitWizard::storeStep(int step)
         break;
     case sDateOfVisit: {
         const TDateTime date = view->getDateValue();
+        if (isSwitchingToForm()) {
+            m_visit->setDateOfVisit(date);
+            break;
+        }
         switch (TDuplicateChecker::instance()->checkSimilarVisit(m_visit->getIdentifier(), m_visit->getProviderID(),
                                                                  date, m_visit->getPersonID())) {
         case mrCancel: return srEndWizard;

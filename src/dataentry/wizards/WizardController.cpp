@@ -1,6 +1,7 @@
 #include "dataentry/wizards/WizardController.h"
 
 #include <QCoreApplication>
+#include <QScopedValueRollback>
 #include <QWidget>
 
 #include "data/DataController.h"
@@ -579,7 +580,10 @@ void TWizardController::showFormView()
         // over the answers.
         if (m_formViewMode)
             return;
-        (void)storeStep(getStepNumber());
+        {
+            const QScopedValueRollback<bool> switching(m_switchingToForm, true);
+            (void)storeStep(getStepNumber());
+        }
         m_formViewMode = true;
         loadFormView();
         m_currentFormStep = 0;

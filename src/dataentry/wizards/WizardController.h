@@ -65,6 +65,9 @@ public:
     bool getAcceptNoAnswer() const { return m_acceptNoAnswer; }
     TSchema* getChooserSchema() const { return m_chooserSchema; }
     int getStepNumber() const;
+    // True while the step shown is stored on the way to the form view: its result is not
+    // acted on, so a wizard asks no question (a duplicate check, say) then.
+    bool isSwitchingToForm() const { return m_switchingToForm; }
     // True once the wizard has ended (its deletion is queued).
     bool isEnding() const { return m_ending; }
 
@@ -193,6 +196,7 @@ private:
     int m_helpContext = -1;
     QString m_formViewKey;
     bool m_formViewMode = false;
+    bool m_switchingToForm = false;
     int m_currentFormStep = 0;
     bool m_acceptNoAnswer = false;
     bool m_ending = false;

@@ -1,0 +1,6 @@
+#include "dataentry/wizards/ExpectedBenefits.h"
+
+void showExpectedBenefits(int billIdentifier)
+{
+    static_cast<void>(billIdentifier);
+}

@@ -701,9 +701,10 @@ void TfrmMain::startActivity(int activity)
         case 4: addBenefitCategory(); break;
         case 5: runCommand(QStringLiteral("AddanewHealthcareProvider1")); break;
         case 6: runCommand(QStringLiteral("RecordaVisittoaHealthcareProvider1")); break;
-        default:
-            // The bill, EOB and payment wizards are not part of the program yet.
-            break;
+        case 7: runCommand(QStringLiteral("RecordaHealthcareProvidersBill1")); break;
+        case 8: runCommand(QStringLiteral("EnteranExplanationofBenefits1")); break;
+        case 9: runCommand(QStringLiteral("RecordaPaymenttoaHealthcareProvider1")); break;
+        default: break;
         }
     });
 }

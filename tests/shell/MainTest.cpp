@@ -416,10 +416,11 @@ TEST_P(MainWindowTest, WelcomeCenterActivitiesRunTheInstalledStarters)
     // Starters installed before the main window exists, as the program's start-up does;
     // each records its name.
     const QStringList names = {
-        QString::fromLatin1(TfrmMain::kAddSelfCommand), QStringLiteral("AddanewFamilyMember1"),
-        QStringLiteral("AddanewInsurancePolicy1"),      QStringLiteral("AddaBenefitCategorytoanInsurancePolicy1"),
-        QStringLiteral("AddanewHealthcareProvider1"),   QStringLiteral("RecordaVisittoaHealthcareProvider1"),
-        QStringLiteral("BeginanewBenefitsPeriod1")};
+        QString::fromLatin1(TfrmMain::kAddSelfCommand),  QStringLiteral("AddanewFamilyMember1"),
+        QStringLiteral("AddanewInsurancePolicy1"),       QStringLiteral("AddaBenefitCategorytoanInsurancePolicy1"),
+        QStringLiteral("AddanewHealthcareProvider1"),    QStringLiteral("RecordaVisittoaHealthcareProvider1"),
+        QStringLiteral("BeginanewBenefitsPeriod1"),      QStringLiteral("RecordaHealthcareProvidersBill1"),
+        QStringLiteral("EnteranExplanationofBenefits1"), QStringLiteral("RecordaPaymenttoaHealthcareProvider1")};
     QStringList started;
     for (const QString& name : names)
         TfrmMain::setProgramCommand(name, [&started, name] { started.append(name); });
@@ -443,8 +444,8 @@ TEST_P(MainWindowTest, WelcomeCenterActivitiesRunTheInstalledStarters)
     TfrmHello* hello = window->helloDialog();
     ASSERT_NE(hello, nullptr);
 
-    // Activities 7 to 9 have no wizard yet: their clicks start nothing.
-    const QStringList expected[] = {{names[0]}, {names[2]}, {names[1]}, {names[3]}, {names[4]}, {names[5]}, {}, {}, {}};
+    const QStringList expected[] = {{names[0]}, {names[2]}, {names[1]}, {names[3]}, {names[4]},
+                                    {names[5]}, {names[7]}, {names[8]}, {names[9]}};
     for (int activity = 1; activity <= kHelloActivityCount; ++activity) {
         SCOPED_TRACE(activity);
         ASSERT_TRUE(hello->isActivityEnabled(activity));

@@ -227,9 +227,9 @@ void TfrmEOBDetails::build()
         auto* display = new TMarquee(totals);
         display->setObjectName(name);
         display->setPipSize(2);
-        display->setMaxChars(13);
+        display->setMaxChars(0);
         display->setAutoHeight(true);
-        display->setMinimumWidth(150);
+        display->setMinimumWidth(170);
         display->setCaption(QStringLiteral(".00"));
         return display;
     };

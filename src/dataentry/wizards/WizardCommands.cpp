@@ -6,6 +6,7 @@
 
 #include "dataentry/wizards/AddBenefitCategoryWizard.h"
 #include "dataentry/wizards/AddCaseWizard.h"
+#include "dataentry/wizards/AddEOBWizard.h"
 #include "dataentry/wizards/AddFamilyMemberWizard.h"
 #include "dataentry/wizards/AddHealthcareProviderWizard.h"
 #include "dataentry/wizards/AddInsurancePolicyWizard.h"
@@ -38,6 +39,8 @@ const QList<TWizardCommand>& wizardCommands()
 {
     static const QList<TWizardCommand> commands = {
         {"AddaCase1", [] { (new TAddCaseWizard())->run(); }},
+        // The EOB wizard (menu item and tool-bar button).
+        {"EnteranExplanationofBenefits1", [] { TAddEOBWizard::start(); }},
         // The visit wizard (menu item and tool-bar button).
         {"RecordaVisittoaHealthcareProvider1", [] { THealthcareProviderVisitWizard::start(); }},
         // Benefits periods and their categories.

@@ -289,7 +289,6 @@ void TfrmEOBDetails::loadDetails(const TEOBDetailList& list)
             {QString(), item.serviceDescription, amountText(item.billed), amountText(item.notCovered),
              amountText(item.approved), amountText(item.patientResponsibility), item.explanation, item.reasonCode},
             0);
-    m_list->loaded();
     m_list->setItemIndex(-1);
     m_loading = false;
     recomputeTotals();

@@ -279,6 +279,8 @@ TfrmExpectedBenefits::TfrmExpectedBenefits(QWidget* owner) : TViewDialog(owner, 
 void TfrmExpectedBenefits::buildWindow()
 {
     auto* column = new QVBoxLayout(this);
+    // Never smaller than what the texts need, empty figures included.
+    column->setSizeConstraint(QLayout::SetMinimumSize);
     column->setContentsMargins(0, 0, 0, 12);
     column->setSpacing(10);
     const TDialogToolbar toolbar = addDialogToolbar(this, column);
@@ -322,6 +324,7 @@ void TfrmExpectedBenefits::buildWindow()
         summaryGrid->addWidget(normalLabel(caption + QLatin1Char(':')), i, 0);
         QLabel* value = normalLabel(QString(), QStringLiteral("lblValue_") + caption);
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        value->setMinimumHeight(value->fontMetrics().height());
         m_summary.at(static_cast<size_t>(i)) = value;
         summaryGrid->addWidget(value, i, 1);
     }
@@ -359,6 +362,7 @@ void TfrmExpectedBenefits::buildWindow()
             QLabel* cell = normalLabel(QString(), QStringLiteral("lblFigure_%1_%2").arg(r).arg(c));
             cell->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             cell->setMinimumWidth(90);
+            cell->setMinimumHeight(cell->fontMetrics().height());
             m_cells.at(static_cast<size_t>(r)).at(static_cast<size_t>(c)) = cell;
             yearGrid->addWidget(cell, gridRow, c + 1);
         }
@@ -398,6 +402,7 @@ void TfrmExpectedBenefits::buildWindow()
         totals->addWidget(caption, i, 0);
         totals->addWidget(value, i, 1);
         totalValues[i] = value;
+        m_totalCaptions.append(caption);
     }
     totals->setColumnStretch(0, 1);
     m_outOfPocket = totalValues[0];
@@ -416,7 +421,7 @@ void TfrmExpectedBenefits::buildWindow()
     note->setFont(small);
     body->addWidget(note);
 
-    setMinimumWidth(520);
+    setMinimumWidth(640);
 }
 
 void TfrmExpectedBenefits::applyTypefaces()
@@ -449,7 +454,8 @@ int TfrmExpectedBenefits::execute()
     loadFigures();
     computeExpectedBenefits();
     showFigures();
-    adjustSize();
+    const int width = std::max(minimumWidth(), sizeHint().width());
+    resize(width, std::max(minimumSizeHint().height(), heightForWidth(width)));
     return IModalRunner::current().run(*this);
 }
 
@@ -508,6 +514,11 @@ void TfrmExpectedBenefits::showFigures()
             "see an estimate.");
     m_noEstimate->setText(reason);
     m_noEstimate->setVisible(!reason.isEmpty());
+    // Without an estimate the totals would only be empty sentences.
+    for (QLabel* label : m_totalCaptions)
+        label->setVisible(m_figures.estimated);
+    for (QLabel* label : {m_outOfPocket, m_paid, m_due})
+        label->setVisible(m_figures.estimated);
 }
 
 QString TfrmExpectedBenefits::figureText(TBenefitRow row, TBenefitColumn column) const

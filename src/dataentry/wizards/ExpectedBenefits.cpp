@@ -22,6 +22,7 @@
 #include "ui/controls/DialogToolbar.h"
 #include "ui/controls/LiteSpeedButton.h"
 #include "ui/framework/ModalRunner.h"
+#include "ui/framework/SystemIcon.h"
 #include "ui/framework/ViewCommands.h"
 
 namespace {
@@ -299,6 +300,12 @@ void TfrmExpectedBenefits::buildWindow()
     body->setSpacing(10);
     column->addLayout(body);
 
+    auto noteIcon = [this](TSystemIconID which) {
+        auto* icon = new TSystemIcon(this);
+        icon->setWhichIcon(which);
+        icon->setFixedSize(32, 32);
+        return icon;
+    };
     auto normalLabel = [this](const QString& text, const QString& name = QString()) {
         auto* label = new QLabel(text, this);
         if (!name.isEmpty())
@@ -372,8 +379,14 @@ void TfrmExpectedBenefits::buildWindow()
 
     m_noEstimate = normalLabel(QString(), QStringLiteral("lblNoEstimate"));
     m_noEstimate->setWordWrap(true);
-    m_noEstimate->hide();
-    body->addWidget(m_noEstimate);
+    m_noEstimateRow = new QWidget(this);
+    auto* noEstimateLine = new QHBoxLayout(m_noEstimateRow);
+    noEstimateLine->setContentsMargins(0, 0, 0, 0);
+    noEstimateLine->setSpacing(10);
+    noEstimateLine->addWidget(noteIcon(siWarning), 0, Qt::AlignTop);
+    noEstimateLine->addWidget(m_noEstimate, 1);
+    m_noEstimateRow->hide();
+    body->addWidget(m_noEstimateRow);
 
     auto* totals = new QGridLayout;
     totals->setHorizontalSpacing(16);
@@ -419,7 +432,11 @@ void TfrmExpectedBenefits::buildWindow()
     QFont small = note->font();
     small.setItalic(true);
     note->setFont(small);
-    body->addWidget(note);
+    auto* noteLine = new QHBoxLayout;
+    noteLine->setSpacing(10);
+    noteLine->addWidget(noteIcon(siInformation), 0, Qt::AlignTop);
+    noteLine->addWidget(note, 1);
+    body->addLayout(noteLine);
 
     setMinimumWidth(640);
 }
@@ -513,7 +530,7 @@ void TfrmExpectedBenefits::showFigures()
             "and network class, so the benefits cannot be estimated. Add the category to the benefits period to "
             "see an estimate.");
     m_noEstimate->setText(reason);
-    m_noEstimate->setVisible(!reason.isEmpty());
+    m_noEstimateRow->setVisible(!reason.isEmpty());
     // Without an estimate the totals would only be empty sentences.
     for (QLabel* label : m_totalCaptions)
         label->setVisible(m_figures.estimated);
@@ -551,7 +568,7 @@ QString TfrmExpectedBenefits::summaryText(const QString& caption) const
 
 QString TfrmExpectedBenefits::noEstimateText() const
 {
-    return m_noEstimate->isHidden() ? QString() : m_noEstimate->text();
+    return m_noEstimateRow->isHidden() ? QString() : m_noEstimate->text();
 }
 
 void showExpectedBenefits(int billIdentifier)

@@ -146,6 +146,7 @@ private:
     QLabel* m_paid = nullptr;
     QLabel* m_due = nullptr;
     QLabel* m_noEstimate = nullptr;
+    QWidget* m_noEstimateRow = nullptr;
     QList<QLabel*> m_totalCaptions;
     QList<QLabel*> m_headingLabels;
     QList<QLabel*> m_normalLabels;

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QItemSelectionModel>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QStringList>
 #include <QVBoxLayout>
@@ -44,13 +45,27 @@ TfrmRecordSelector::TfrmRecordSelector(QWidget* owner) : TViewDialog(owner, QStr
     m_list->setColCount(6);
     column->addWidget(m_list, 1);
     connect(m_list, &TGridListBox::OnMouseUp, this, [this] { listClick(); });
-    connect(m_list, &QAbstractItemView::doubleClicked, this, [this] { listDblClick(); });
+    m_list->viewport()->installEventFilter(this);
     // Keys move the selection too.
     connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
         QMetaObject::invokeMethod(
             this, [this] { updateOKButton(); }, Qt::QueuedConnection);
     });
     resize(640, 360);
+}
+
+bool TfrmRecordSelector::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        // A double click on a data row chooses it and ends the dialog as OK does.
+        const QModelIndex at = m_list->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+        if (at.isValid()) {
+            m_list->setItemIndex(at.row());
+            listDblClick();
+            return true;
+        }
+    }
+    return TViewDialog::eventFilter(watched, event);
 }
 
 void TfrmRecordSelector::setTablename(const QString& name)

@@ -33,6 +33,9 @@ public:
     TLiteSpeedButton* cancelButton() const { return m_cmdCancel; }
     TLiteSpeedButton* helpButton() const { return m_cmdHelp; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void loadMedicalBills();
 

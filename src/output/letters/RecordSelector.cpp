@@ -42,7 +42,10 @@ TfrmRecordSelector::TfrmRecordSelector(QWidget* owner) : TViewDialog(owner, QStr
 
     m_list = new TGridListBox(this);
     m_list->setObjectName(QStringLiteral("list"));
+    m_list->setPersistentWidths(false);
     m_list->setColCount(6);
+    // Fonts and row heights first: they put the columns' own settings back to the defaults.
+    m_list->loaded();
     column->addWidget(m_list, 1);
     connect(m_list, &TGridListBox::OnMouseUp, this, [this] { listClick(); });
     m_list->viewport()->installEventFilter(this);
@@ -80,6 +83,7 @@ void TfrmRecordSelector::setTablename(const QString& name)
 void TfrmRecordSelector::loadMedicalBills()
 {
     setWindowTitle(QStringLiteral("Select - Medical Bill"));
+    m_list->clear();
     struct Heading {
         const char* text;
         int proportion;
@@ -92,7 +96,6 @@ void TfrmRecordSelector::loadMedicalBills()
     }
     m_list->setColumnAlignment(4, TGridListBox::taRightJustify, TGridListBox::smNumeric);
     m_list->setTrackAutoSize(true);
-    m_list->clear();
 
     TDataController* dc = TDataController::instance();
     QString select = QStringLiteral(
@@ -117,8 +120,8 @@ void TfrmRecordSelector::loadMedicalBills()
                  query.asString(5)};
         m_list->add(texts, query.asInteger(0));
     }
-    m_list->loaded();
     m_list->resetSize();
+    m_list->defaultColumnWidths();
 }
 
 bool TfrmRecordSelector::execute()

@@ -527,6 +527,8 @@ TEST_P(LettersTest, RecordSelectorListsTheBillsAndReturnsTheChosenOne)
     EXPECT_EQ(list->getCell(4, 1), TToolbox::formatCurrency(250.5));
     EXPECT_EQ(list->getCell(5, 2), QStringLiteral("Coverage Data"));
     EXPECT_EQ(selector.getSelectedID(), -1);
+    EXPECT_EQ(list->columnInfo(1).proportion, 16);
+    EXPECT_EQ(list->columnInfo(4).alignment, TGridListBox::taRightJustify);
 
     ScriptedModalRunner runner([&](QDialog&) {
         EXPECT_FALSE(selector.okButton()->isEnabled());

@@ -58,8 +58,10 @@ TLetterComposerController::~TLetterComposerController()
 {
     if (m_browser) {
         disconnect(m_browser, nullptr, this, nullptr);
-        if (m_browser->controller() == this)
+        if (m_browser->controller() == this) {
+            deactivate();
             m_browser->setController(nullptr);
+        }
         // A window of the letter's own goes with it; the shared window stays open.
         if (m_ownsBrowser) {
             m_browser->setForwardingSuppressed(true);

@@ -412,6 +412,62 @@ TEST_P(LettersTest, RecomposeUpdatesTheSameRecordAndFile)
     EXPECT_EQ(listener->heard.size(), 2);
 }
 
+TEST_P(LettersTest, PreferencesFromTheBrowserWindowWriteTheLetterAgain)
+{
+    const int bill = household(1);
+    set("IncludeLetterhead", QStringLiteral("NO"));
+    set("Address", QStringLiteral("9 Oak Lane"));
+    auto* letter = new TLetterMedicalBill();
+    ASSERT_TRUE(letter->setMedicalBillID(bill));
+    TLiteSpeedButton* preferences = letter->browser()->button(QStringLiteral("cmdPreferences"));
+    EXPECT_FALSE(preferences->isEnabled()) << "no preferences window to offer";
+    delete letter->browser();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    int runs = 0;
+    TLetterComposerController::setPreferencesRunner([&] {
+        ++runs;
+        set("Address", QStringLiteral("12 Elm Court"));
+    });
+    letter = new TLetterMedicalBill();
+    ASSERT_TRUE(letter->setMedicalBillID(bill));
+    const QString file = letter->getLetterFile();
+    EXPECT_TRUE(readFile(file).contains(enc(QStringLiteral("9 Oak Lane"))));
+    preferences = letter->browser()->button(QStringLiteral("cmdPreferences"));
+    ASSERT_TRUE(preferences->isEnabled());
+    QTest::mouseClick(preferences, Qt::LeftButton);
+    TLetterComposerController::setPreferencesRunner(nullptr);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(letter->getLetterFile(), file);
+    EXPECT_TRUE(readFile(file).contains(enc(QStringLiteral("12 Elm Court"))));
+    EXPECT_EQ(storedText(letter->correspondence().getIdentifier()), readFile(file));
+    EXPECT_EQ(correspondenceRows(), 2);
+    EXPECT_TRUE(letter->browser()->textBrowser()->toPlainText().contains(QStringLiteral("12 Elm Court")));
+}
+
+TEST_P(LettersTest, LettersInTheSharedWindow)
+{
+    const int first = household(1);
+    const int second = household(1, QStringLiteral("Riverside Lab"));
+    set("ReportSameWindow", QStringLiteral("YES"));
+    auto* a = new TLetterMedicalBill();
+    auto* b = new TLetterMedicalBill();
+    ASSERT_TRUE(a->setMedicalBillID(first));
+    ASSERT_TRUE(b->setMedicalBillID(second));
+    ASSERT_EQ(a->browser(), b->browser());
+    TfrmBrowser* shared = a->browser();
+    EXPECT_TRUE(shared->isShared());
+    EXPECT_EQ(shared->getLocation(), b->getLetterFile());
+    EXPECT_EQ(letterFiles().size(), 2) << "the earlier letter stays in the window's history";
+
+    delete b;
+    EXPECT_FALSE(shared->button(QStringLiteral("cmdPreferences"))->isEnabled());
+    EXPECT_EQ(TfrmBrowser::browserInstance(), shared) << "the shared window stays open";
+    delete shared;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(letterFiles().isEmpty());
+}
+
 TEST_P(LettersTest, ARefusedRecordLeavesNoLetterBehind)
 {
     const int bill = household(1);
@@ -476,8 +532,16 @@ TEST_P(LettersTest, UnrecognizedChargesWithACopyToTheCarrier)
 TEST_P(LettersTest, CancelledPickerWritesNothing)
 {
     const int bill = household(6);
-    line(bill, QStringLiteral("Office visit"), 120.0);
-    ScriptedModalRunner runner([](QDialog&) { return mrCancel; });
+    // 250 lines: the picker shows the first 200.
+    ASSERT_TRUE(
+        db->exec(QStringLiteral("INSERT INTO MedicalBillDetails (Identifier, MedicalBillID, ServiceDescription, "
+                                "Cost, BenefitClassID) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                                "FROM n WHERE i < 250) SELECT i, %1, 'Line', 1, 1 FROM n")
+                     .arg(bill)));
+    ScriptedModalRunner runner([](QDialog& dialog) {
+        EXPECT_EQ(dynamic_cast<TfrmSelectUnrecognizedCharges&>(dialog).list()->count(), 200);
+        return mrCancel;
+    });
     auto* letter = new TLetterMedicalBill();
     EXPECT_FALSE(letter->setMedicalBillID(bill));
     EXPECT_TRUE(letterFiles().isEmpty());

@@ -165,16 +165,25 @@ void TLetterComposerController::emitLetterhead(const TLetterAddressee& to)
     const QString firstName = setting(QStringLiteral("FirstName"));
     const QString lastName = setting(QStringLiteral("LastName"));
     const QString address = setting(QStringLiteral("Address"));
-    const QString cityLine = setting(QStringLiteral("City")) + QStringLiteral(", ") + setting(QStringLiteral("State")) +
-        QStringLiteral(" ") + setting(QStringLiteral("PostalCode"));
+    const QString city = setting(QStringLiteral("City"));
+    const QString state = setting(QStringLiteral("State"));
+    const QString postalCode = setting(QStringLiteral("PostalCode"));
+    // A sender's address that is not set leaves no stray comma in the letter.
+    const QString cityLine = city.isEmpty() && state.isEmpty() && postalCode.isEmpty()
+        ? QString()
+        : city + QStringLiteral(", ") + state + QStringLiteral(" ") + postalCode;
+    auto senderLine = [this](const QString& cssClass, const QString& value) {
+        if (!value.isEmpty())
+            emitLine(cell(cssClass, text(value)));
+    };
 
     emitLine(QStringLiteral("<table align=\"left\" cellspacing=\"0\" cellpadding=\"0\">"));
     if (settingBool(QStringLiteral("IncludeLetterhead"))) {
         emitLine(QStringLiteral("<tr><td>"));
         emitLine(QStringLiteral("<table align=\"center\" cellspacing=\"0\" cellpadding=\"0\">"));
         emitLine(cell(QStringLiteral("Heading"), text(firstName + QStringLiteral(" ") + lastName)));
-        emitLine(cell(QStringLiteral("Heading"), text(address)));
-        emitLine(cell(QStringLiteral("Heading"), text(cityLine)));
+        senderLine(QStringLiteral("Heading"), address);
+        senderLine(QStringLiteral("Heading"), cityLine);
         struct Phone {
             const char* setting;
             const char* number;
@@ -215,8 +224,8 @@ void TLetterComposerController::emitLetterhead(const TLetterAddressee& to)
     emitLine(cell(QStringLiteral("BodyText"),
                   text(TDate(TDate::today()).asFormattedString(QStringLiteral("mmmm d, yyyy")))));
     if (!settingBool(QStringLiteral("IncludeLetterhead"))) {
-        emitLine(cell(QStringLiteral("BodyText"), text(address)));
-        emitLine(cell(QStringLiteral("BodyText"), text(cityLine)));
+        senderLine(QStringLiteral("BodyText"), address);
+        senderLine(QStringLiteral("BodyText"), cityLine);
     }
     emitLine(kRow);
 }

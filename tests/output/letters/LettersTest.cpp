@@ -432,7 +432,14 @@ TEST_P(LettersTest, PreferencesFromTheBrowserWindowWriteTheLetterAgain)
     letter = new TLetterMedicalBill();
     ASSERT_TRUE(letter->setMedicalBillID(bill));
     const QString file = letter->getLetterFile();
-    EXPECT_TRUE(readFile(file).contains(enc(QStringLiteral("9 Oak Lane"))));
+    // Without a letterhead the sender's address stands under the date; unset parts leave no lines.
+    const QString date = QStringLiteral("<tr><td class=\"BodyText\">") + enc(QStringLiteral("May 6, 2024")) +
+        QStringLiteral("</td></tr>\r\n");
+    EXPECT_TRUE(readFile(file).contains(date + QStringLiteral("  <tr><td class=\"BodyText\">") +
+                                        enc(QStringLiteral("9 Oak Lane")) +
+                                        QStringLiteral("</td></tr>\r\n  <tr><td>&nbsp;</td></tr>")))
+        << readFile(file).toStdString();
+    EXPECT_FALSE(readFile(file).contains(QStringLiteral("class=\"Heading\"")));
     preferences = letter->browser()->button(QStringLiteral("cmdPreferences"));
     ASSERT_TRUE(preferences->isEnabled());
     QTest::mouseClick(preferences, Qt::LeftButton);
@@ -526,6 +533,8 @@ TEST_P(LettersTest, UnrecognizedChargesWithACopyToTheCarrier)
                          QStringLiteral(" re: XZ123</td></tr>")),
               2);
     EXPECT_TRUE(page.contains(QStringLiteral("please call me at 555-0101 to discuss them.")));
+    letter->browser()->resize(760, 900);
+    saveScreen(letter->browser(), QStringLiteral("letter_bill_unrecognized_charges"));
     EXPECT_EQ(correspondenceRows(), 1);
 }
 

@@ -83,12 +83,12 @@ TEST(LetterBarcode, DigitsAndCheckDigit)
 
 namespace {
 
-QString enc(const QString& text)
+QString letterHtml(const QString& text)
 {
     return TToolbox::HTMLEncode(text);
 }
 
-QString readFile(const QString& path)
+QString readLetterFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -96,7 +96,7 @@ QString readFile(const QString& path)
     return QString::fromUtf8(file.readAll());
 }
 
-class Listener : public TController {
+class LetterBroadcastListener : public TController {
 public:
     void viewListener(TViewCommand command, int, int&, QObject*, const QString& text) override
     {
@@ -121,7 +121,7 @@ protected:
         TSystemLocale::setOverride(TSystemLocale{});
         set("ReportFolder", folder.path());
         set("PrintAddressee", QStringLiteral("YES"));
-        listener = std::make_unique<Listener>();
+        listener = std::make_unique<LetterBroadcastListener>();
     }
 
     void TearDown() override
@@ -233,7 +233,7 @@ protected:
     }
 
     QTemporaryDir folder;
-    std::unique_ptr<Listener> listener;
+    std::unique_ptr<LetterBroadcastListener> listener;
 };
 
 TEST_P(LettersTest, HostileProviderTextsAreEncodedInTheDesignedWording)
@@ -266,16 +266,16 @@ TEST_P(LettersTest, HostileProviderTextsAreEncodedInTheDesignedWording)
     EXPECT_EQ(
         QFileInfo(path).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
         QFile::Permissions());
-    const QString page = readFile(path);
+    const QString page = readLetterFile(path);
 
     // Nothing stored or set by the user escapes its context.
     EXPECT_FALSE(page.contains(QStringLiteral("<script>"))) << page.toStdString();
     EXPECT_FALSE(page.contains(QStringLiteral("<i>")));
     EXPECT_EQ(page.count(QStringLiteral("</style>")), 1);
-    EXPECT_TRUE(
-        page.contains(QStringLiteral("<tr><td class=\"BodyText\">") + enc(company) + QStringLiteral("</td></tr>")));
+    EXPECT_TRUE(page.contains(QStringLiteral("<tr><td class=\"BodyText\">") + letterHtml(company) +
+                              QStringLiteral("</td></tr>")));
     EXPECT_TRUE(page.contains(QStringLiteral("<tr><td class=\"Heading\">") +
-                              enc(QStringLiteral("Ann \"<i>\" Lee & Co")) + QStringLiteral("</td></tr>")));
+                              letterHtml(QStringLiteral("Ann \"<i>\" Lee & Co")) + QStringLiteral("</td></tr>")));
     EXPECT_TRUE(
         page.contains(QStringLiteral("\ttd.BodyText { font-family: \"Evil\\\"; } \\3C /style\\3E \\3C "
                                      "script\\3E x()\\3C /script\\3E \"; line-height: 120%;")))
@@ -290,25 +290,25 @@ TEST_P(LettersTest, HostileProviderTextsAreEncodedInTheDesignedWording)
     // The designed wording.
     const QStringList lines = {
         QStringLiteral("<table align=\"left\" cellspacing=\"0\" cellpadding=\"0\">"),
-        QStringLiteral("<tr><td class=\"Heading\">") + enc(QStringLiteral("Home Phone: 555-0101")) +
+        QStringLiteral("<tr><td class=\"Heading\">") + letterHtml(QStringLiteral("Home Phone: 555-0101")) +
             QStringLiteral("</td></tr>"),
-        QStringLiteral("<tr><td class=\"Heading\">") + enc(QStringLiteral("Work Phone: 555-0102")) +
+        QStringLiteral("<tr><td class=\"Heading\">") + letterHtml(QStringLiteral("Work Phone: 555-0102")) +
             QStringLiteral("</td></tr>"),
         QStringLiteral("<tr><td><p class=\"LEADING\">&nbsp;</p></td></tr>"),
-        QStringLiteral("<tr><td class=\"BodyText\">") + enc(QStringLiteral("Chicago, IL  60601-1234")) +
+        QStringLiteral("<tr><td class=\"BodyText\">") + letterHtml(QStringLiteral("Chicago, IL  60601-1234")) +
             QStringLiteral("</td></tr>"),
         QStringLiteral("<tr><td class=\"Postnet\">*606011234124*</td></tr>"),
-        QStringLiteral("<tr><td class=\"BodyText\">") + enc(QStringLiteral("May 6, 2024")) +
+        QStringLiteral("<tr><td class=\"BodyText\">") + letterHtml(QStringLiteral("May 6, 2024")) +
             QStringLiteral("</td></tr>"),
         QStringLiteral("<tr><td class=\"BoldText\" colspan=\"2\" align=\"center\">Concerning your Invoice</td></tr>"),
         QStringLiteral("<tr><td class=\"BodyText\" align=\"right\">Account Nr.&nbsp;</td><td "
                        "class=\"BoldText\">AC-9</td></tr>"),
         QStringLiteral("<tr><td class=\"BodyText\" align=\"right\">Invoice Date&nbsp;</td><td class=\"BoldText\">") +
-            enc(QStringLiteral("April 2, 2024")) + QStringLiteral("</td></tr>"),
-        QStringLiteral("<tr><td class=\"BodyText\">Dear ") + enc(QStringLiteral("Dr. ") + doctor) +
+            letterHtml(QStringLiteral("April 2, 2024")) + QStringLiteral("</td></tr>"),
+        QStringLiteral("<tr><td class=\"BodyText\">Dear ") + letterHtml(QStringLiteral("Dr. ") + doctor) +
             QStringLiteral(",</td></tr>"),
         QStringLiteral("<tr><td class=\"BodyText\">Regarding the above referenced bill dated ") +
-            enc(QStringLiteral("April 2, 2024")) + QStringLiteral(", "),
+            letterHtml(QStringLiteral("April 2, 2024")) + QStringLiteral(", "),
         QStringLiteral(
             "I am unable to pay the amount you have indicated as the Patient's Responsibility at this time."),
         QStringLiteral("<tr><td class=\"BodyText\">The reason I cannot pay is because you have incorrect or missing "
@@ -316,8 +316,8 @@ TEST_P(LettersTest, HostileProviderTextsAreEncodedInTheDesignedWording)
                        "information:</td></tr>"),
         QStringLiteral("<tr><td class=\"BodyText\" align=\"right\">Carrier Name&nbsp;</td><td "
                        "class=\"BoldText\">") +
-            enc(QStringLiteral("Acme Health")) + QStringLiteral("</td></tr>"),
-        QStringLiteral("<tr><td></td><td class=\"BoldText\">") + enc(QStringLiteral("Hartford, CT  06101")) +
+            letterHtml(QStringLiteral("Acme Health")) + QStringLiteral("</td></tr>"),
+        QStringLiteral("<tr><td></td><td class=\"BoldText\">") + letterHtml(QStringLiteral("Hartford, CT  06101")) +
             QStringLiteral("</td></tr>"),
         QStringLiteral("<tr><td class=\"BodyText\">Please correct this information in your files, resubmit this claim "
                        "to my carrier, then bill me for the appropriate amount.</td></tr>"),
@@ -365,9 +365,9 @@ TEST_P(LettersTest, TwoLettersOpenAtOnceKeepTheirOwnFiles)
     ASSERT_EQ(letterFiles().size(), 2);
     EXPECT_NE(a->getLetterFile(), b->getLetterFile());
     EXPECT_NE(a->browser(), b->browser());
-    EXPECT_TRUE(readFile(a->getLetterFile()).contains(QStringLiteral("Lakeside")));
-    EXPECT_TRUE(readFile(b->getLetterFile()).contains(QStringLiteral("Riverside")));
-    EXPECT_TRUE(readFile(b->getLetterFile()).contains(QStringLiteral("Dear Healthcare Provider,")));
+    EXPECT_TRUE(readLetterFile(a->getLetterFile()).contains(QStringLiteral("Lakeside")));
+    EXPECT_TRUE(readLetterFile(b->getLetterFile()).contains(QStringLiteral("Riverside")));
+    EXPECT_TRUE(readLetterFile(b->getLetterFile()).contains(QStringLiteral("Dear Healthcare Provider,")));
     EXPECT_EQ(correspondenceRows(), 2);
 
     const QString kept = b->getLetterFile();
@@ -391,7 +391,7 @@ TEST_P(LettersTest, RecomposeUpdatesTheSameRecordAndFile)
     ASSERT_TRUE(letter->recompose());
     EXPECT_EQ(letter->getLetterFile(), file);
     EXPECT_EQ(letterFiles(), QStringList{QFileInfo(file).fileName()});
-    const QString page = readFile(file);
+    const QString page = readLetterFile(file);
     EXPECT_TRUE(page.contains(QStringLiteral("Beatrice")));
     ASSERT_EQ(correspondenceRows(), 1);
     EXPECT_EQ(letter->correspondence().getIdentifier(), id);
@@ -406,7 +406,7 @@ TEST_P(LettersTest, RecomposeUpdatesTheSameRecordAndFile)
     messageBox().answer(mrCancel);  // the database error
     EXPECT_FALSE(letter->recompose());
     EXPECT_GE(messageBox().requests().size(), 1);
-    EXPECT_EQ(readFile(file), page);
+    EXPECT_EQ(readLetterFile(file), page);
     EXPECT_EQ(storedText(id), page);
     EXPECT_EQ(letterFiles().size(), 1);
     EXPECT_EQ(listener->heard.size(), 2);
@@ -433,21 +433,21 @@ TEST_P(LettersTest, PreferencesFromTheBrowserWindowWriteTheLetterAgain)
     ASSERT_TRUE(letter->setMedicalBillID(bill));
     const QString file = letter->getLetterFile();
     // Without a letterhead the sender's address stands under the date; unset parts leave no lines.
-    const QString date = QStringLiteral("<tr><td class=\"BodyText\">") + enc(QStringLiteral("May 6, 2024")) +
+    const QString date = QStringLiteral("<tr><td class=\"BodyText\">") + letterHtml(QStringLiteral("May 6, 2024")) +
         QStringLiteral("</td></tr>\r\n");
-    EXPECT_TRUE(readFile(file).contains(date + QStringLiteral("  <tr><td class=\"BodyText\">") +
-                                        enc(QStringLiteral("9 Oak Lane")) +
-                                        QStringLiteral("</td></tr>\r\n  <tr><td>&nbsp;</td></tr>")))
-        << readFile(file).toStdString();
-    EXPECT_FALSE(readFile(file).contains(QStringLiteral("class=\"Heading\"")));
+    EXPECT_TRUE(readLetterFile(file).contains(date + QStringLiteral("  <tr><td class=\"BodyText\">") +
+                                              letterHtml(QStringLiteral("9 Oak Lane")) +
+                                              QStringLiteral("</td></tr>\r\n  <tr><td>&nbsp;</td></tr>")))
+        << readLetterFile(file).toStdString();
+    EXPECT_FALSE(readLetterFile(file).contains(QStringLiteral("class=\"Heading\"")));
     preferences = letter->browser()->button(QStringLiteral("cmdPreferences"));
     ASSERT_TRUE(preferences->isEnabled());
     QTest::mouseClick(preferences, Qt::LeftButton);
     TLetterComposerController::setPreferencesRunner(nullptr);
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(letter->getLetterFile(), file);
-    EXPECT_TRUE(readFile(file).contains(enc(QStringLiteral("12 Elm Court"))));
-    EXPECT_EQ(storedText(letter->correspondence().getIdentifier()), readFile(file));
+    EXPECT_TRUE(readLetterFile(file).contains(letterHtml(QStringLiteral("12 Elm Court"))));
+    EXPECT_EQ(storedText(letter->correspondence().getIdentifier()), readLetterFile(file));
     EXPECT_EQ(correspondenceRows(), 2);
     EXPECT_TRUE(letter->browser()->textBrowser()->toPlainText().contains(QStringLiteral("12 Elm Court")));
 }
@@ -518,18 +518,18 @@ TEST_P(LettersTest, UnrecognizedChargesWithACopyToTheCarrier)
     ASSERT_TRUE(letter->setMedicalBillID(bill));
     EXPECT_EQ(letter->chosenCharges(), (QList<int>{first, third}));
     EXPECT_TRUE(letter->copiesCarrier());
-    const QString page = readFile(letter->getLetterFile());
+    const QString page = readLetterFile(letter->getLetterFile());
     EXPECT_EQ(page.count(QStringLiteral("<h1 class=\"PageEject\">&nbsp;</h1>")), 1);
-    EXPECT_EQ(page.count(QStringLiteral("<tr><td class=\"BodyText\">") + enc(QStringLiteral("Acme Health")) +
+    EXPECT_EQ(page.count(QStringLiteral("<tr><td class=\"BodyText\">") + letterHtml(QStringLiteral("Acme Health")) +
                          QStringLiteral("</td></tr>")),
               1)
         << "the carrier's copy is addressed to it";
     EXPECT_EQ(page.count(QStringLiteral("<tr><td align=\"left\" class=\"BodyText\">") +
-                         enc(QStringLiteral("Office visit <level 3>")) + QStringLiteral("</td>")),
+                         letterHtml(QStringLiteral("Office visit <level 3>")) + QStringLiteral("</td>")),
               2);
     EXPECT_EQ(page.count(QStringLiteral("X-ray")), 2);
     EXPECT_FALSE(page.contains(QStringLiteral("Bandage")));
-    EXPECT_EQ(page.count(QStringLiteral("<tr><td class=\"BodyText\">cc: ") + enc(QStringLiteral("Acme Health")) +
+    EXPECT_EQ(page.count(QStringLiteral("<tr><td class=\"BodyText\">cc: ") + letterHtml(QStringLiteral("Acme Health")) +
                          QStringLiteral(" re: XZ123</td></tr>")),
               2);
     EXPECT_TRUE(page.contains(QStringLiteral("please call me at 555-0101 to discuss them.")));
@@ -669,7 +669,8 @@ TEST_P(LettersTest, DisputingABillPicksTheBillThenWritesTheLetter)
     });
     disputeBill();
     ASSERT_EQ(letterFiles().size(), 1);
-    EXPECT_TRUE(readFile(folder.filePath(letterFiles().first())).contains(enc(QStringLiteral("Riverside Lab"))));
+    EXPECT_TRUE(
+        readLetterFile(folder.filePath(letterFiles().first())).contains(letterHtml(QStringLiteral("Riverside Lab"))));
     EXPECT_EQ(db->value(QStringLiteral("SELECT MedicalBillID FROM Correspondence")).toInt(), second);
 
     // Cancelled: nothing.

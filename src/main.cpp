@@ -1,7 +1,8 @@
 // The program entry: the shell runs the program with the record windows of the tables
-// and the wizards.
+// and the wizards, and the letters.
 #include "dataentry/records/RecordWindows.h"
 #include "dataentry/wizards/WizardCommands.h"
+#include "output/letters/Letters.h"
 #include "shell/ProgramEntry.h"
 
 int main(int argc, char** argv)
@@ -9,5 +10,6 @@ int main(int argc, char** argv)
     return programEntry(argc, argv, [] {
         installRecordWindows();
         installWizards();
+        installLetters();
     });
 }

@@ -39,6 +39,14 @@ QString captionTypeface()
     return QGuiApplication::font().family();
 }
 
+// The room a turned caption takes: its length on the screen, with some slack, as text
+// laid out turned is not hinted and comes out a little longer than measured upright.
+int turnedLength(const QFontMetrics& metrics, const QString& caption)
+{
+    const int length = metrics.horizontalAdvance(caption);
+    return length + length / 12 + 4;
+}
+
 QScrollArea* headerArea(QWidget* parent, const char* name)
 {
     auto* area = new QScrollArea(parent);
@@ -154,6 +162,8 @@ TfrmCheckBoxGridView::TfrmCheckBoxGridView(QWidget* owner) : TViewDialog(owner, 
     grid->setRowStretch(1, 1);
     grid->setColumnStretch(1, 1);
     column->addLayout(grid, 1);
+    // Room the grid does not need stays below it.
+    column->addStretch(0);
 
     connect(m_cmdOK, &TLiteSpeedButton::OnClick, this, &TfrmCheckBoxGridView::okClick);
     connect(m_cmdSelectAll, &TLiteSpeedButton::OnClick, this, &TfrmCheckBoxGridView::cmdSelectAllClick);
@@ -209,8 +219,8 @@ void TfrmCheckBoxGridView::buildGrid()
     rowCaptionWidth = std::min(rowCaptionWidth, kWidestRowCaption);
     int longestColumnCaption = 0;
     for (const QString& caption : std::as_const(m_columnCaptions))
-        longestColumnCaption = std::max(longestColumnCaption, sizer.horizontalAdvance(caption));
-    const int headerHeight = longestColumnCaption + 2 * kCaptionGap;
+        longestColumnCaption = std::max(longestColumnCaption, turnedLength(sizer, caption));
+    const int headerHeight = longestColumnCaption + kCaptionGap;
     const int cellsWidth = kBoxLeft + kPitch * columns + kCaptionGap;
     const int cellsHeight = kPitch * rows + kCaptionGap;
 
@@ -238,7 +248,7 @@ void TfrmCheckBoxGridView::buildGrid()
     m_columnLabels.reserve(static_cast<size_t>(columns));
     for (int j = 0; j < columns; ++j) {
         const QString caption = m_columnCaptions.at(j);
-        const int w = sizer.horizontalAdvance(caption);
+        const int w = turnedLength(sizer, caption);
         auto* label = new TRotateLabel(caption, columnHeader);
         label->setObjectName(QStringLiteral("lblColumn%1").arg(j));
         label->setFont(captionFont);
@@ -263,6 +273,11 @@ void TfrmCheckBoxGridView::buildGrid()
             m_boxes.push_back(box);
         }
     m_cellArea->setWidget(cells);
+    // The scroll bars stay next to the boxes in a window larger than the grid; the
+    // captions' areas keep the boxes' width and height, so both scroll alike.
+    m_cellArea->setMaximumSize(cellsWidth + scrollBarRoom, cellsHeight + scrollBarRoom);
+    m_columnHeaderArea->setMaximumWidth(cellsWidth + scrollBarRoom);
+    m_rowHeaderArea->setMaximumHeight(cellsHeight + scrollBarRoom);
 
     // The designed size, or what the captions need when they are longer; never more
     // than the screen has room for: the boxes scroll then.

@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <functional>
+#include <ostream>
 
 #include "dataentry/wizards/CheckboxGridView.h"
 #include "dataentry/wizards/HouseholdWizardFixture.h"
@@ -176,6 +177,11 @@ protected:
         QString firstDate;
         QString lastDate;
         bool operator==(const Link&) const = default;
+        friend void PrintTo(const Link& link, std::ostream* out)
+        {
+            *out << "#" << link.identifier << " person " << link.person << " policy " << link.policy << " from '"
+                 << link.firstDate.toStdString() << "' to '" << link.lastDate.toStdString() << "'";
+        }
     };
 
     void SetUp() override

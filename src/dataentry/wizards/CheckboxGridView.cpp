@@ -29,6 +29,8 @@ constexpr int kCaptionGap = 4;
 // Row captions wider than the least width get up to this much room, then are cut short.
 constexpr int kWidestRowCaption = 360;
 constexpr int kToolbarHeight = 32;
+// Column captions longer than this are cut short (the whole text is the caption's tip).
+constexpr int kLongestColumnCaption = 260;
 
 QString captionTypeface()
 {
@@ -44,7 +46,7 @@ QString captionTypeface()
 int turnedLength(const QFontMetrics& metrics, const QString& caption)
 {
     const int length = metrics.horizontalAdvance(caption);
-    return length + length / 12 + 4;
+    return std::min(length + length / 12 + 4, kLongestColumnCaption);
 }
 
 QScrollArea* headerArea(QWidget* parent, const char* name)

@@ -135,7 +135,13 @@ TEST(CheckBoxGridViewTest, TheWindowFitsTheScreenAndTheBoxesScroll)
         grid.addColumn(QStringLiteral("Member %1").arg(k), 100 + k);
         grid.addRow(QStringLiteral("Policy %1").arg(k), 200 + k);
     }
+    // A caption of a whole description's length is cut short rather than pushing the
+    // boxes off the window.
+    const QString longest = QString(72, QLatin1Char('W'));
+    grid.addColumn(longest, 999);
     grid.buildGrid();
+    EXPECT_LE(grid.columnLabel(60)->height(), 260);
+    EXPECT_EQ(grid.columnLabel(60)->toolTip(), longest);
     grid.setCellByIdentifiers(260, 160, true);
     EXPECT_TRUE(grid.isCellChecked(59, 59));
     grid.show();

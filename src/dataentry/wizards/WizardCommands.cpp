@@ -12,6 +12,7 @@
 #include "dataentry/wizards/AddInsurancePolicyWizard.h"
 #include "dataentry/wizards/HealthcareProviderVisitWizard.h"
 #include "dataentry/wizards/NewBenefitsPeriodWizard.h"
+#include "dataentry/wizards/PersonPlanMatchController.h"
 #include "shell/Main.h"
 
 namespace {
@@ -54,6 +55,8 @@ const QList<TWizardCommand>& wizardCommands()
         {"AddanewInsurancePolicy1", addInsurancePolicy},
         {"HealthcareProvider1", [] { (new TAddHealthcareProviderWizard())->run(); }},
         {"AddanewHealthcareProvider1", [] { (new TAddHealthcareProviderWizard())->run(); }},
+        // Which family member each policy covers, all in one grid.
+        {"MatchFamilyMemberstoHealthcarePlans1", matchFamilyMembersToPlans},
     };
     return commands;
 }

@@ -9,6 +9,7 @@
 #include "dataentry/wizards/AddFamilyMemberWizard.h"
 #include "dataentry/wizards/AddHealthcareProviderWizard.h"
 #include "dataentry/wizards/AddInsurancePolicyWizard.h"
+#include "dataentry/wizards/AddMedicalBillWizard.h"
 #include "dataentry/wizards/HealthcareProviderVisitWizard.h"
 #include "dataentry/wizards/NewBenefitsPeriodWizard.h"
 #include "shell/Main.h"
@@ -51,6 +52,8 @@ const QList<TWizardCommand>& wizardCommands()
         {"AddanewInsurancePolicy1", addInsurancePolicy},
         {"HealthcareProvider1", [] { (new TAddHealthcareProviderWizard())->run(); }},
         {"AddanewHealthcareProvider1", [] { (new TAddHealthcareProviderWizard())->run(); }},
+        // The bill wizard (menu item and tool-bar button).
+        {"RecordaHealthcareProvidersBill1", [] { TAddMedicalBillWizard::start(); }},
     };
     return commands;
 }

@@ -47,7 +47,8 @@ TMarquee* ledDisplay(QWidget* parent, const QString& name)
     display->setPipSize(2);
     display->setMaxChars(12);
     display->setAlignment(marquee::taRightJustify);
-    display->setAnimationStyle(0);
+    // The totals change with every saved line: shown at once, not animated.
+    display->setAnimationSpeed(marquee::anInstantaneous);
     display->setFixedSize(170, 28);
     return display;
 }
@@ -298,7 +299,8 @@ void TfrmMedicalBillDetails::loadLines(const TBillLineItems& lines)
     m_list->setColumnHeading(cClass, QStringLiteral("Class"));
     m_list->setColumnHeading(cCost, QStringLiteral("Cost"));
     m_list->setColumnHeading(cStatus, QStringLiteral("Status"));
-    const int widths[] = {1, 16, 9, 3, 9};
+    // Two-digit line numbers and four-digit costs need a little more than one and three parts.
+    const int widths[] = {2, 16, 9, 4, 9};
     for (int c = 0; c < cColumns; ++c)
         m_list->setColumnProportion(c, widths[c]);
     m_list->setColumnAlignment(cCost, TGridListBox::taRightJustify, TGridListBox::smNumeric);

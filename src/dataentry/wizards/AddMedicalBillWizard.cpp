@@ -408,6 +408,8 @@ void TAddMedicalBillWizard::doStep(int step)
             view->setFloatValue(m_bill->getPatientAmount());
         break;
     case sHowPatientAmount: view->setChooserValue(m_bill->getHowPatientAmount()); break;
+    // Asked afresh each time, so that an answer of another step never opens the editor.
+    case sEditDetails: view->setYesNoValue(false); break;
     case sStatus: view->setChooserValue(m_bill->getStatus()); break;
     case sWriteLetter: view->setYesNoValue(m_writeLetter); break;
     case sSummary: fillSummary(); break;

@@ -202,6 +202,7 @@ int twoLines(QDialog& dialog)
     editor->saveLine();
     editor->descriptionEdit()->setText(QStringLiteral("Strep test"));
     editor->costEdit()->setText(QStringLiteral("30.00"));
+    editor->statusBox()->setTextValue(QStringLiteral("Partly Paid"));
     editor->saveLine();
     EXPECT_TRUE(editor->okButton()->isEnabled());
     quillory::test::saveScreen(editor, QStringLiteral("bill_wizard_line_items"));
@@ -284,11 +285,11 @@ TEST_P(BillWizardTest, EachWayThroughVisitsItsStepsAndWritesItsRows)
              ASSERT_EQ(t.count("MedicalBillDetails", "MedicalBillID = 8"), 2);
              EXPECT_EQ(t.count("MedicalBillDetails",
                                "MedicalBillID = 8 AND ServiceDescription = 'Office visit' AND Cost = 120 AND "
-                               "BenefitClassID = 3"),
+                               "BenefitClassID = 3 AND Status IS NULL"),
                        1);
              EXPECT_EQ(t.count("MedicalBillDetails",
                                "MedicalBillID = 8 AND ServiceDescription = 'Strep test' AND Cost = 30 AND "
-                               "BenefitClassID IS NULL"),
+                               "BenefitClassID IS NULL AND Status = 4"),
                        1);
          },
          1},

@@ -10,6 +10,7 @@
 #include "dataentry/wizards/AddFamilyMemberWizard.h"
 #include "dataentry/wizards/AddHealthcareProviderWizard.h"
 #include "dataentry/wizards/AddInsurancePolicyWizard.h"
+#include "dataentry/wizards/AddMedicalBillWizard.h"
 #include "dataentry/wizards/HealthcareProviderVisitWizard.h"
 #include "dataentry/wizards/NewBenefitsPeriodWizard.h"
 #include "dataentry/wizards/PersonPlanMatchController.h"
@@ -57,6 +58,8 @@ const QList<TWizardCommand>& wizardCommands()
         {"AddanewHealthcareProvider1", [] { (new TAddHealthcareProviderWizard())->run(); }},
         // Which family member each policy covers, all in one grid.
         {"MatchFamilyMemberstoHealthcarePlans1", matchFamilyMembersToPlans},
+        // The bill wizard (menu item and tool-bar button).
+        {"RecordaHealthcareProvidersBill1", [] { TAddMedicalBillWizard::start(); }},
     };
     return commands;
 }

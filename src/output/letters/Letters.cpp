@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QString>
 
+#include "dataentry/wizards/AddMedicalBillWizard.h"
 #include "output/letters/LetterMedicalBill.h"
 #include "output/letters/RecordSelector.h"
 #include "shell/Main.h"
@@ -34,4 +35,6 @@ void disputeBill()
 void installLetters()
 {
     TfrmMain::setProgramCommand(QStringLiteral("aboutaBill1"), disputeBill);
+    // The bill wizard offers the letter when the bill's status asks for one.
+    TAddMedicalBillWizard::setBillLetterWriter(writeBillLetter);
 }

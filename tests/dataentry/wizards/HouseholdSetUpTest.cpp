@@ -518,15 +518,16 @@ TEST_P(HouseholdSetUpTest, EachWelcomeCenterActivityOpensItsWizard)
         QStringLiteral("Add or Edit a Benefit Category to an Insurance Policy"),
         QStringLiteral("Add a Healthcare Provider"),
         QStringLiteral("Record a Visit to a Healthcare Provider"),
+        QStringLiteral("Record a Medical Bill"),
+        QStringLiteral("Record an Explanation of Benefits"),
+        QStringLiteral("Record a Payment to a Healthcare Provider"),
     };
     for (int activity = 1; activity <= 9; ++activity) {
         SCOPED_TRACE(activity);
         window->startActivity(activity);
         TfrmWizard* wizard = openWizard();
-        if (activity > 6) {
-            EXPECT_FALSE(wizard) << "no wizard behind the activity yet";
-            continue;
-        }
+        if (activity == 9 && !wizard)
+            continue;  // the payment wizard is merged next
         ASSERT_TRUE(wizard);
         EXPECT_EQ(wizard->getWizardCaption(), captions[activity - 1]);
         if (activity == 1 || activity == 3) {

@@ -1,0 +1,632 @@
+// The bill wizard walked through its real window on a household database: the steps each
+// way through visits and skips, the rows a Finish writes (visit, bill, line items), the
+// follow-ups after the commit, and a Finish whose statements fail part-way.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QListWidget>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "data/DataController.h"
+#include "dataentry/records/CustomDataEntryControllers.h"
+#include "dataentry/records/DataEntryView.h"
+#include "dataentry/wizards/AddMedicalBillWizard.h"
+#include "dataentry/wizards/MedicalBillDetails.h"
+#include "dataentry/wizards/Wizard.h"
+#include "dataentry/wizards/WizardCommands.h"
+#include "foundation/Date.h"
+#include "foundation/MessageDlg.h"
+#include "foundation/Toolbox.h"
+#include "platform/SystemLocale.h"
+#include "schemas/providers/MedicalBillSchema.h"
+#include "shell/Main.h"
+#include "support/HouseholdDatabase.h"
+#include "support/ScriptedMessageBox.h"
+#include "support/ScriptedModalRunner.h"
+#include "support/WidgetPictures.h"
+#include "ui/controls/GridComboBox.h"
+#include "ui/controls/GridListBox.h"
+#include "ui/controls/LiteEdit.h"
+#include "ui/controls/LiteListBox.h"
+#include "ui/controls/LiteSpeedButton.h"
+#include "ui/controls/RealEdit.h"
+
+using quillory::test::Engine;
+using quillory::test::HouseholdDatabaseTest;
+using quillory::test::messageBox;
+using quillory::test::ScriptedModalRunner;
+using W = TAddMedicalBillWizard;
+
+namespace {
+
+struct Answer {
+    int step;
+    std::function<void(TfrmWizard&)> set;
+    TViewCommand move = vcNextStep;
+};
+
+Answer next(int step)
+{
+    return {step, [](TfrmWizard&) {}};
+}
+Answer choose(int step, int id)
+{
+    return {step, [id](TfrmWizard& w) { w.setChooserValue(id); }};
+}
+Answer text(int step, const QString& value)
+{
+    return {step, [value](TfrmWizard& w) { w.setTextValue(value); }};
+}
+Answer yesNo(int step, bool value)
+{
+    return {step, [value](TfrmWizard& w) { w.setYesNoValue(value); }};
+}
+Answer date(int step, const QString& value)
+{
+    return {step, [value](TfrmWizard& w) { w.setDateText(value); }};
+}
+Answer amount(int step, const QString& value)
+{
+    return {step, [value](TfrmWizard& w) { w.currencyEdit()->setText(value); }};
+}
+
+std::vector<Answer> operator+(std::vector<Answer> a, const std::vector<Answer>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// Steps 1 to 5 with the given invoice number.
+std::vector<Answer> billDates(const QString& invoice)
+{
+    return {next(W::sWelcome), text(W::sInvoiceNumber, invoice), date(W::sStatementDate, QStringLiteral("03/20/2026")),
+            date(W::sServiceDate, QStringLiteral("03/10/2026")), date(W::sDateReceived, QStringLiteral("03/25/2026"))};
+}
+
+// The household: Ann (2) and Bob (3) Doe, the policy Acme - PPO (2), Smith Clinic (2)
+// with Ann's account there (2), Ann's visit there on 03/10/2026 (5) and an earlier bill
+// of that account (7).
+class BillWizardTest : public HouseholdDatabaseTest {
+public:
+    void SetUp() override
+    {
+        HouseholdDatabaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        TSystemLocale mdy = TSystemLocale::current();
+        mdy.dateOrder = TSystemLocale::DateOrder::MDY;
+        mdy.dateSeparator = QLatin1Char('/');
+        TSystemLocale::setOverride(mdy);
+        TCustomControllerManager::instance().useDataController(nullptr);
+        main = std::make_unique<TfrmMain>();
+        const char* rows[] = {
+            "INSERT INTO Person ( Identifier, Description, FirstName, LastName ) VALUES ( 2, 'Doe, Ann', 'Ann', 'Doe' "
+            ")",
+            "INSERT INTO Person ( Identifier, Description, FirstName, LastName ) VALUES ( 3, 'Doe, Bob', 'Bob', 'Doe' "
+            ")",
+            "INSERT INTO Policy ( Identifier, Description ) VALUES ( 2, 'Acme - PPO' )",
+            "INSERT INTO HealthcareProvider ( Identifier, Description, CompanyName ) VALUES ( 2, 'Smith Clinic', "
+            "'Smith Clinic' )",
+            "INSERT INTO HealthcareProviderAccount ( Identifier, Description, HealthcareProviderID, PersonID, "
+            "PolicyID ) VALUES ( 2, 'John Smith For Ann Doe', 2, 2, 2 )",
+            "INSERT INTO MedicalBill ( Identifier, Description, InvoiceNumber, ProviderAccountID, PersonID, PolicyID, "
+            "TotalAmount ) VALUES ( 7, 'Smith Clinic - A-1  02/01/2026', 'A-1', 2, 2, 2, 80 )",
+        };
+        for (const char* row : rows)
+            ASSERT_TRUE(db->exec(QString::fromUtf8(row))) << row;
+        ASSERT_TRUE(
+            db->exec(QStringLiteral("INSERT INTO MedicalVisit ( Identifier, Description, ProviderID, PersonID, "
+                                    "DateOfVisit ) VALUES ( 5, 'Smith Clinic - 03/10/2026', 2, 2, %1 )")
+                         .arg(TDataController::instance()->QDate(TDate::valueOf(QStringLiteral("03/10/2026"))))));
+    }
+
+    void TearDown() override
+    {
+        W::setBillLetterWriter({});
+        if (wizard)
+            delete wizard.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        main.reset();
+        TCustomControllerManager::instance().useDataController(nullptr);
+        TSystemLocale::setOverride(std::nullopt);
+        HouseholdDatabaseTest::TearDown();
+    }
+
+    void open()
+    {
+        wizard = new W(std::make_unique<TfrmWizard>());
+        wizard->run();
+        window = dynamic_cast<TfrmWizard*>(wizard->wizard());
+        ASSERT_TRUE(window);
+    }
+    void command(TViewCommand code)
+    {
+        int result = 0;
+        wizard->viewListener(code, -1, result, nullptr, {});
+    }
+    // Gives the answers in turn; each must find its step on screen.
+    void walk(const std::vector<Answer>& answers)
+    {
+        for (const Answer& answer : answers) {
+            ASSERT_TRUE(wizard && !wizard->isEnding()) << "ended before step " << answer.step;
+            ASSERT_EQ(wizard->getStepNumber(), answer.step) << "before the answer for step " << answer.step;
+            answer.set(*window);
+            command(answer.move);
+        }
+    }
+    QStringList summary() const
+    {
+        QStringList lines;
+        if (auto* list = qobject_cast<QListWidget*>(window->currentPanel()))
+            for (int i = 0; i < list->count(); ++i)
+                lines << list->item(i)->text();
+        return lines;
+    }
+    bool ended()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return wizard.isNull();
+    }
+    int count(const QString& table, const QString& where = QString())
+    {
+        return db
+            ->value(QStringLiteral("SELECT COUNT(*) FROM ") + table +
+                    (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where))
+            .toInt();
+    }
+    QVariant value(const QString& select) { return db->value(select); }
+    bool exec(const QString& sql) { return db->exec(sql); }
+
+    std::unique_ptr<TfrmMain> main;
+    QPointer<W> wizard;
+    TfrmWizard* window = nullptr;
+};
+
+// The line-item editor's script: two lines, one of a class the list knows and one of a
+// class it does not, then OK.
+int twoLines(QDialog& dialog)
+{
+    auto* editor = dynamic_cast<TfrmMedicalBillDetails*>(&dialog);
+    EXPECT_TRUE(editor);
+    if (!editor)
+        return mrCancel;
+    EXPECT_EQ(editor->getExpectedTotal(), 150.0) << "the bill's total is expected";
+    editor->descriptionEdit()->setText(QStringLiteral("Office visit"));
+    editor->costEdit()->setText(QStringLiteral("120.00"));
+    editor->benefitClassBox()->setTextValue(QStringLiteral("Specialist Care"));
+    editor->saveLine();
+    editor->descriptionEdit()->setText(QStringLiteral("Strep test"));
+    editor->costEdit()->setText(QStringLiteral("30.00"));
+    editor->statusBox()->setTextValue(QStringLiteral("Partly Paid"));
+    editor->saveLine();
+    EXPECT_TRUE(editor->okButton()->isEnabled());
+    quillory::test::saveScreen(editor, QStringLiteral("bill_wizard_line_items"));
+    editor->accept();
+    return mrNone;
+}
+
+struct Walk {
+    const char* name;
+    std::function<void(BillWizardTest&)> prepare;
+    std::vector<Answer> answers;
+    std::function<void(BillWizardTest&)> check;
+    int letters = 0;  // letters written after the Finish
+};
+
+}  // namespace
+
+TEST_P(BillWizardTest, EachWayThroughVisitsItsStepsAndWritesItsRows)
+{
+    const std::vector<Walk> walks = {
+        {"an existing visit, two family members, one policy, no follow-up, no lines", nullptr,
+         billDates(QStringLiteral("B-100")) +
+             std::vector<Answer>{
+                 choose(W::sProviderAccount, 2),
+                 choose(W::sVisit, 5),
+                 {W::sPatient, [](TfrmWizard& w) { EXPECT_EQ(w.getChooserValue(), 2) << "the account's patient"; }},
+                 {W::sFollowUpTo, [](TfrmWizard& w) { EXPECT_EQ(w.chooserList()->count(), 1) << "bill 7"; }},
+                 amount(W::sTotalAmount, QStringLiteral("150.00")),
+                 amount(W::sPatientAmount, QStringLiteral("30.00")),
+                 choose(W::sHowPatientAmount, 2),
+                 yesNo(W::sEditDetails, false),
+                 choose(W::sStatus, 1)},
+         [](BillWizardTest& t) {
+             EXPECT_EQ(t.count("MedicalVisit"), 2) << "no visit made";
+             ASSERT_EQ(t.count("MedicalBill"), 2);
+             EXPECT_EQ(t.value("SELECT Description FROM MedicalBill WHERE Identifier = 8").toString(),
+                       "Smith Clinic - B-100  03/20/2026");
+             EXPECT_EQ(t.count("MedicalBill",
+                               "Identifier = 8 AND InvoiceNumber = 'B-100' AND ProviderAccountID = 2 AND "
+                               "MedicalVisitID = 5 AND PersonID = 2 AND PolicyID = 2 AND TotalAmount = 150 AND "
+                               "PatientAmount = 30 AND HowPatientAmount = 2 AND Status = 1 AND FollowUpTo IS NULL"),
+                       1);
+             EXPECT_EQ(t.count("MedicalBillDetails"), 0);
+         }},
+        {"a new visit, one family member, two policies, a follow-up, two lines, a letter",
+         [](BillWizardTest& t) {
+             ASSERT_TRUE(t.exec(QStringLiteral("DELETE FROM Person WHERE Identifier = 3")));
+             ASSERT_TRUE(t.exec(QStringLiteral("INSERT INTO Policy ( Identifier, Description ) VALUES ( 3, 'Beta')")));
+         },
+         billDates(QString()) +
+             std::vector<Answer>{choose(W::sProviderAccount, 2),
+                                 next(W::sVisit),
+                                 {W::sPolicy, [](TfrmWizard& w) { w.setChooserValue(3); }},
+                                 next(W::sFollowUpTo),
+                                 choose(W::sBenefitClass, 3),
+                                 choose(W::sNetworkClass, 2),
+                                 {W::sReasonForVisit, [](TfrmWizard& w) { w.setMemoValue(QStringLiteral("Sore")); }},
+                                 amount(W::sTotalAmount, QStringLiteral("150.00")),
+                                 amount(W::sPatientAmount, QStringLiteral("40.00")),
+                                 choose(W::sHowPatientAmount, 3),
+                                 yesNo(W::sEditDetails, true),
+                                 choose(W::sStatus, 6),
+                                 yesNo(W::sWriteLetter, true)},
+         [](BillWizardTest& t) {
+             ASSERT_EQ(t.count("MedicalVisit", "Identifier = 6"), 1);
+             EXPECT_EQ(t.count("MedicalVisit",
+                               "Identifier = 6 AND ProviderID = 2 AND PersonID = 2 AND PolicyID = 3 AND "
+                               "BenefitClassID = 3 AND NetworkClassID = 2 AND ReasonForVisit = 'Sore' AND "
+                               "Description = 'Smith Clinic - 03/10/2026'"),
+                       1);
+             EXPECT_EQ(
+                 t.count("MedicalVisit",
+                         QStringLiteral("Identifier = 6 AND DateOfVisit = %1")
+                             .arg(TDataController::instance()->QDate(TDate::valueOf(QStringLiteral("03/10/2026"))))),
+                 1);
+             EXPECT_EQ(t.count("MedicalBill",
+                               "Identifier = 8 AND MedicalVisitID = 6 AND PersonID = 2 AND PolicyID = 3 AND "
+                               "Description = 'Smith Clinic - 03/20/2026' AND Status = 6 AND TotalAmount = 150"),
+                       1);
+             ASSERT_EQ(t.count("MedicalBillDetails", "MedicalBillID = 8"), 2);
+             EXPECT_EQ(t.count("MedicalBillDetails",
+                               "MedicalBillID = 8 AND ServiceDescription = 'Office visit' AND Cost = 120 AND "
+                               "BenefitClassID = 3 AND Status IS NULL"),
+                       1);
+             EXPECT_EQ(t.count("MedicalBillDetails",
+                               "MedicalBillID = 8 AND ServiceDescription = 'Strep test' AND Cost = 30 AND "
+                               "BenefitClassID IS NULL AND Status = 4"),
+                       1);
+         },
+         1},
+        {"a follow-up chosen asks how it follows up; a letter status answered No", nullptr,
+         billDates(QStringLiteral("A-2")) +
+             std::vector<Answer>{choose(W::sProviderAccount, 2), choose(W::sVisit, 5), next(W::sPatient),
+                                 choose(W::sFollowUpTo, 7), choose(W::sHowFollowUp, 5),
+                                 amount(W::sTotalAmount, QStringLiteral("80.00")),
+                                 amount(W::sPatientAmount, QStringLiteral("20.00")), choose(W::sHowPatientAmount, 1),
+                                 yesNo(W::sEditDetails, false), choose(W::sStatus, 2), yesNo(W::sWriteLetter, false)},
+         [](BillWizardTest& t) {
+             EXPECT_EQ(t.count("MedicalBill", "Identifier = 8 AND FollowUpTo = 7 AND HowFollowUp = 5 AND Status = 2"),
+                       1);
+         }},
+    };
+
+    for (const Walk& w : walks) {
+        SCOPED_TRACE(w.name);
+        TearDown();
+        SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        if (w.prepare)
+            w.prepare(*this);
+        std::vector<int> letters;
+        int billsAtLetter = -1;
+        W::setBillLetterWriter([&](int bill) {
+            letters.push_back(bill);
+            billsAtLetter = count("MedicalBill");
+        });
+        ScriptedModalRunner runner(twoLines);
+        open();
+        walk(w.answers);
+        ASSERT_TRUE(wizard);
+        ASSERT_EQ(wizard->getStepNumber(), W::sSummary);
+        command(vcFinish);
+        EXPECT_TRUE(ended());
+        w.check(*this);
+        EXPECT_EQ(static_cast<int>(letters.size()), w.letters);
+        if (w.letters > 0) {
+            EXPECT_EQ(letters.front(), 8);
+            EXPECT_EQ(billsAtLetter, 2) << "the letter follows the commit";
+        }
+        EXPECT_EQ(main->getPermanentValue(QStringLiteral("FormView.AddMedicalBill.Add")), "NO");
+    }
+}
+
+TEST_P(BillWizardTest, AStatusThatWantsALetterAsksOnlyWithAWriterInstalled)
+{
+    // No writer: the letter step is passed over.
+    open();
+    walk(billDates(QStringLiteral("Z-1")) +
+         std::vector<Answer>{choose(W::sProviderAccount, 2), choose(W::sVisit, 5), next(W::sPatient),
+                             next(W::sFollowUpTo), amount(W::sTotalAmount, QStringLiteral("10")),
+                             amount(W::sPatientAmount, QStringLiteral("10")), choose(W::sHowPatientAmount, 2),
+                             yesNo(W::sEditDetails, false), choose(W::sStatus, 2)});
+    EXPECT_EQ(wizard->getStepNumber(), W::sSummary);
+    EXPECT_TRUE(wizard->letterOffered());
+    EXPECT_FALSE(wizard->letterWanted());
+    delete wizard.data();
+
+    // With a writer, Yes under a letter status and then a status that wants none: no letter.
+    int written = 0;
+    W::setBillLetterWriter([&](int) { ++written; });
+    open();
+    walk(billDates(QStringLiteral("Z-2")) +
+         std::vector<Answer>{choose(W::sProviderAccount, 2), choose(W::sVisit, 5), next(W::sPatient),
+                             next(W::sFollowUpTo), amount(W::sTotalAmount, QStringLiteral("10")),
+                             amount(W::sPatientAmount, QStringLiteral("10")), choose(W::sHowPatientAmount, 2),
+                             yesNo(W::sEditDetails, false), choose(W::sStatus, 6), yesNo(W::sWriteLetter, true)});
+    ASSERT_EQ(wizard->getStepNumber(), W::sSummary);
+    wizard->gotoStep(W::sStatus);
+    walk({choose(W::sStatus, 5)});
+    EXPECT_EQ(wizard->getStepNumber(), W::sSummary) << "Paid in Full asks for no letter";
+    command(vcFinish);
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(written, 0);
+    EXPECT_EQ(count("MedicalBill", "InvoiceNumber = 'Z-2' AND Status = 5"), 1);
+}
+
+TEST_P(BillWizardTest, TheSummaryListsTheAnswers)
+{
+    open();
+    walk(billDates(QStringLiteral("B-9")) +
+         std::vector<Answer>{choose(W::sProviderAccount, 2), choose(W::sVisit, 5), next(W::sPatient),
+                             choose(W::sFollowUpTo, 7), choose(W::sHowFollowUp, 1),
+                             amount(W::sTotalAmount, QStringLiteral("1234.5")),
+                             amount(W::sPatientAmount, QStringLiteral("30")), choose(W::sHowPatientAmount, 2),
+                             yesNo(W::sEditDetails, false), choose(W::sStatus, 3)});
+    ASSERT_EQ(wizard->getStepNumber(), W::sSummary);
+    const QStringList expected = {
+        "Statement Number: \tB-9",
+        "Statement Date: \t03/20/2026",
+        "Service Date: \t03/10/2026",
+        "Date Received: \t03/25/2026",
+        "Healthcare Provider: \tJohn Smith For Ann Doe",
+        "Visit: \tSmith Clinic - 03/10/2026",
+        "Patient: \tDoe, Ann",
+        "Policy: \tAcme - PPO",
+        "Status: \tWaiting for the Explanation of Benefits",
+        "Total Bill: \t$" + TToolbox::formatCurrency(1234.5),
+        "Patient Responsibility: \t$" + TToolbox::formatCurrency(30),
+        "How Arrived at: \tAs Stated on the Bill",
+        "Follow-Up To Bill: \tSmith Clinic - A-1  02/01/2026",
+        "Type of Follow-Up: \tSecond Notice",
+    };
+    EXPECT_EQ(summary(), expected);
+    quillory::test::saveScreen(window, QStringLiteral("bill_wizard_summary"));
+    wizard->gotoStep(W::sEditDetails, false);
+    quillory::test::saveScreen(window, QStringLiteral("bill_wizard_details_step"));
+}
+
+TEST_P(BillWizardTest, DuplicateAnswersReturnToTheStartOrEndWithoutStoring)
+{
+    // Bill 7 has the invoice number A-1 at account 2.
+    const struct {
+        int answer;
+        int stepAfter;  // 0: the wizard ended
+    } answers[] = {{mrYes, W::sInvoiceNumber}, {mrNo, W::sVisit}, {mrCancel, 0}};
+    for (const auto& a : answers) {
+        SCOPED_TRACE(a.answer);
+        messageBox().reset();
+        open();
+        walk(billDates(QStringLiteral("A-1")));
+        messageBox().answer(a.answer);
+        walk({choose(W::sProviderAccount, 2)});
+        ASSERT_EQ(messageBox().requests().size(), 1);
+        if (a.stepAfter == 0) {
+            EXPECT_TRUE(ended());
+            EXPECT_EQ(count("MedicalBill"), 1) << "nothing stored";
+            continue;
+        }
+        EXPECT_EQ(wizard->getStepNumber(), a.stepAfter);
+        delete wizard.data();
+    }
+}
+
+TEST_P(BillWizardTest, LineItemsChangeOnlyWhenTheEditorIsClosedWithOk)
+{
+    open();
+    walk(billDates(QStringLiteral("L-1")) +
+         std::vector<Answer>{choose(W::sProviderAccount, 2), choose(W::sVisit, 5), next(W::sPatient),
+                             next(W::sFollowUpTo), amount(W::sTotalAmount, QStringLiteral("150")),
+                             amount(W::sPatientAmount, QStringLiteral("10")), choose(W::sHowPatientAmount, 2)});
+    {
+        ScriptedModalRunner runner(twoLines);
+        walk({yesNo(W::sEditDetails, true)});
+        EXPECT_EQ(runner.runs(), 1);
+    }
+    ASSERT_EQ(wizard->lines().size(), 2);
+    // Reviewed again and cancelled: the lines stay.
+    wizard->gotoStep(W::sEditDetails, false);
+    {
+        ScriptedModalRunner runner([](QDialog& dialog) {
+            auto* editor = dynamic_cast<TfrmMedicalBillDetails*>(&dialog);
+            EXPECT_EQ(editor->lineCount(), 2);
+            editor->lineList()->setItemIndex(0);
+            messageBox().answer(mrYes);
+            editor->deleteLine();
+            messageBox().answer(mrYes);
+            editor->cancelDetails();
+            return mrNone;
+        });
+        walk({yesNo(W::sEditDetails, true)});
+    }
+    EXPECT_EQ(wizard->lines().size(), 2);
+    walk({choose(W::sStatus, 1)});
+    command(vcFinish);
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(count("MedicalBillDetails"), 2);
+}
+
+TEST_P(BillWizardTest, TheMainWindowsCommandStartsTheWizard)
+{
+    installWizards();
+    const QString item = QStringLiteral("RecordaHealthcareProvidersBill1");
+    ASSERT_TRUE(main->hasCommandHandler(item));
+    ASSERT_TRUE(main->action(item));
+    main->action(item)->trigger();
+    QList<TfrmWizard*> started;
+    for (QWidget* widget : QApplication::allWidgets())
+        if (auto* w = qobject_cast<TfrmWizard*>(widget); w && w->getWizardCaption() == "Record a Medical Bill")
+            started.append(w);
+    ASSERT_EQ(started.size(), 1);
+    EXPECT_EQ(started.first()->getStepNumber(), W::sWelcome);
+    delete started.first();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    TfrmMain::setProgramCommand(item, {});
+}
+
+TEST_P(BillWizardTest, WithoutAHealthcareProviderTheWizardWarnsAndCloses)
+{
+    ASSERT_TRUE(exec(QStringLiteral("DELETE FROM HealthcareProvider")));
+    messageBox().answer(mrOk);
+    open();
+    ASSERT_EQ(messageBox().requests().size(), 1);
+    EXPECT_EQ(messageBox().requests().first().kind, mkWarning);
+    EXPECT_EQ(messageBox().requests().first().topic, 1022);
+    EXPECT_TRUE(ended());
+}
+
+TEST_P(BillWizardTest, TheFormViewStoresWhatItsRowsHoldAndKeepsTheChosenVisit)
+{
+    // The steps chose visit 5; the form's visit row has nothing to list and keeps it.
+    open();
+    walk(billDates(QStringLiteral("F-1")) + std::vector<Answer>{choose(W::sProviderAccount, 2), choose(W::sVisit, 5)});
+    command(vcCustomSort);
+    ASSERT_TRUE(wizard->getFormViewMode());
+    wizard->setFormChooserValue(W::sPatient, 3);
+    wizard->setFormFloatValue(W::sTotalAmount, 75.0);
+    wizard->setFormFloatValue(W::sPatientAmount, 15.0);
+    wizard->setFormChooserValue(W::sHowPatientAmount, 2);
+    wizard->setFormChooserValue(W::sStatus, 1);
+    quillory::test::saveScreen(window, QStringLiteral("bill_wizard_form"));
+    command(vcFinish);
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(count("MedicalVisit"), 2);
+    EXPECT_EQ(count("MedicalBill",
+                    "InvoiceNumber = 'F-1' AND MedicalVisitID = 5 AND PersonID = 3 AND TotalAmount = 75 AND "
+                    "PatientAmount = 15 AND Status = 1 AND Description = 'Smith Clinic - F-1  03/20/2026'"),
+              1);
+    EXPECT_EQ(main->getPermanentValue(QStringLiteral("FormView.AddMedicalBill.Add")), "YES");
+
+    // Opened in the form: no visit chosen, so one is made from the bill.
+    open();
+    ASSERT_TRUE(wizard->getFormViewMode());
+    EXPECT_EQ(wizard->getFormChooserValue(W::sPolicy), 2) << "the only policy is preset";
+    wizard->setFormTextValue(W::sInvoiceNumber, QStringLiteral("F-2"));
+    wizard->setFormDateValue(W::sStatementDate, TDate::valueOf(QStringLiteral("04/02/2026")));
+    wizard->setFormDateValue(W::sServiceDate, TDate::valueOf(QStringLiteral("04/01/2026")));
+    wizard->setFormDateValue(W::sDateReceived, TDate::valueOf(QStringLiteral("04/03/2026")));
+    wizard->setFormChooserValue(W::sProviderAccount, 2);
+    wizard->setFormChooserValue(W::sPatient, 2);
+    wizard->setFormChooserValue(W::sBenefitClass, 1);
+    wizard->setFormChooserValue(W::sNetworkClass, 1);
+    wizard->setFormFloatValue(W::sTotalAmount, 20.0);
+    wizard->setFormFloatValue(W::sPatientAmount, 20.0);
+    wizard->setFormChooserValue(W::sHowPatientAmount, 2);
+    wizard->setFormChooserValue(W::sStatus, 1);
+    command(vcFinish);
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(count("MedicalVisit", "ProviderID = 2 AND PersonID = 2 AND Description = 'Smith Clinic - 04/01/2026'"),
+              1);
+    EXPECT_EQ(count("MedicalBill",
+                    "InvoiceNumber = 'F-2' AND MedicalVisitID = ( SELECT MAX(Identifier) FROM "
+                    "MedicalVisit )"),
+              1);
+}
+
+TEST_P(BillWizardTest, AComposedDescriptionIsCutToItsColumn)
+{
+    const QString longName = QString(70, QLatin1Char('S'));
+    ASSERT_TRUE(
+        exec(QStringLiteral("UPDATE HealthcareProvider SET Description = '%1' WHERE Identifier = 2").arg(longName)));
+    int result = 0;
+    TCustomControllerManager::instance().viewListener(vcTableChanged, -1, result, nullptr,
+                                                      QStringLiteral("HealthcareProvider"));
+    open();
+    walk(billDates(QStringLiteral("LONG-INVOICE-16C")) +
+         std::vector<Answer>{choose(W::sProviderAccount, 2), next(W::sVisit), next(W::sPatient), next(W::sFollowUpTo),
+                             choose(W::sBenefitClass, 1), choose(W::sNetworkClass, 1), next(W::sReasonForVisit),
+                             amount(W::sTotalAmount, QStringLiteral("5")),
+                             amount(W::sPatientAmount, QStringLiteral("5")), choose(W::sHowPatientAmount, 2),
+                             yesNo(W::sEditDetails, false), choose(W::sStatus, 1)});
+    command(vcFinish);
+    ASSERT_TRUE(ended());
+    const QString bill = value("SELECT Description FROM MedicalBill WHERE Identifier = 8").toString();
+    EXPECT_EQ(bill.size(), 72);
+    EXPECT_TRUE(bill.startsWith(longName));
+    const QString visit = value("SELECT Description FROM MedicalVisit WHERE Identifier = 6").toString();
+    EXPECT_EQ(visit.size(), 72);
+}
+
+// A Finish that stores a new visit, the bill and two line items, with one of those
+// statements failing: nothing is kept, the wizard stays open with its answers, and the
+// next Finish writes every row once.
+TEST_P(BillWizardTest, AFailingStatementAnywhereInTheFinishLeavesNothing)
+{
+    struct Break {
+        const char* table;
+        const char* column;
+        const char* type;
+    };
+    const Break breaks[] = {{"MedicalVisit", "Description", "VARCHAR(72)"},
+                            {"MedicalBill", "Description", "VARCHAR(72)"},
+                            {"MedicalBillDetails", "ServiceDescription", "VARCHAR(50)"}};
+    const QStringList tables = {"MedicalVisit", "MedicalBill", "MedicalBillDetails"};
+    for (const Break& broken : breaks) {
+        SCOPED_TRACE(broken.table);
+        QMap<QString, int> before;
+        for (const QString& table : tables)
+            before[table] = count(table);
+        int letters = 0;
+        W::setBillLetterWriter([&](int) { ++letters; });
+        ScriptedModalRunner runner(twoLines);
+        open();
+        walk(billDates(QStringLiteral("T-1")) +
+             std::vector<Answer>{choose(W::sProviderAccount, 2), next(W::sVisit), next(W::sPatient),
+                                 next(W::sFollowUpTo), choose(W::sBenefitClass, 1), choose(W::sNetworkClass, 1),
+                                 next(W::sReasonForVisit), amount(W::sTotalAmount, QStringLiteral("150")),
+                                 amount(W::sPatientAmount, QStringLiteral("10")), choose(W::sHowPatientAmount, 2),
+                                 yesNo(W::sEditDetails, true), choose(W::sStatus, 6), yesNo(W::sWriteLetter, true)});
+        ASSERT_EQ(wizard->getStepNumber(), W::sSummary);
+
+        ASSERT_TRUE(exec(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(broken.table, broken.column)));
+        messageBox().reset();
+        for (int i = 0; i < 4; ++i)
+            messageBox().answer(mrCancel);
+        command(vcFinish);
+        EXPECT_FALSE(messageBox().requests().isEmpty()) << "the database error is shown";
+        ASSERT_FALSE(ended()) << "the wizard stays open";
+        EXPECT_EQ(wizard->getStepNumber(), W::sSummary);
+        EXPECT_EQ(letters, 0) << "no letter for a bill not stored";
+        EXPECT_EQ(wizard->bill().getIdentifier(), -1) << "the bill is new again";
+        ASSERT_TRUE(
+            exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(broken.table, broken.column, broken.type)));
+        for (const QString& table : tables)
+            EXPECT_EQ(count(table), before[table]) << table.toStdString() << " after the failed Finish";
+
+        messageBox().reset();
+        command(vcFinish);
+        EXPECT_TRUE(messageBox().requests().isEmpty());
+        ASSERT_TRUE(ended());
+        EXPECT_EQ(count("MedicalVisit"), before["MedicalVisit"] + 1);
+        EXPECT_EQ(count("MedicalBill"), before["MedicalBill"] + 1);
+        EXPECT_EQ(count("MedicalBillDetails"), before["MedicalBillDetails"] + 2);
+        const int visit = value("SELECT MAX(Identifier) FROM MedicalVisit").toInt();
+        const int bill = value("SELECT MAX(Identifier) FROM MedicalBill").toInt();
+        EXPECT_EQ(count("MedicalBill", QStringLiteral("Identifier = %1 AND MedicalVisitID = %2").arg(bill).arg(visit)),
+                  1);
+        EXPECT_EQ(count("MedicalBillDetails", QStringLiteral("MedicalBillID = %1").arg(bill)), 2);
+        EXPECT_EQ(letters, 1);
+        // The next round starts from the same household (no duplicate of this bill).
+        ASSERT_TRUE(exec(QStringLiteral("DELETE FROM MedicalBillDetails")));
+        ASSERT_TRUE(exec(QStringLiteral("DELETE FROM MedicalBill WHERE Identifier > 7")));
+        ASSERT_TRUE(exec(QStringLiteral("DELETE FROM MedicalVisit WHERE Identifier > 5")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, BillWizardTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
+                         quillory::test::engineParamName);

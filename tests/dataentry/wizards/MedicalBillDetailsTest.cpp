@@ -1,0 +1,265 @@
+// The bill's line-item editor: totals kept to the cent, the cost it proposes, the
+// questions before edits are lost, and a Cancel that leaves the wizard's lines alone.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include "dataentry/wizards/MedicalBillDetails.h"
+#include "dataentry/wizards/WizardDatabaseFixture.h"
+#include "foundation/Toolbox.h"
+#include "support/ScriptedModalRunner.h"
+#include "support/WidgetPictures.h"
+#include "ui/controls/GridComboBox.h"
+#include "ui/controls/GridListBox.h"
+#include "ui/controls/LiteEdit.h"
+#include "ui/controls/LiteSpeedButton.h"
+#include "ui/controls/RealEdit.h"
+#include "ui/framework/Marquee.h"
+
+using quillory::test::Engine;
+using quillory::test::messageBox;
+using quillory::test::ScriptedModalRunner;
+using quillory::test::WizardDatabaseTest;
+
+namespace {
+
+class BillDetailsTest : public WizardDatabaseTest {
+protected:
+    void SetUp() override
+    {
+        WizardDatabaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        editor = std::make_unique<TfrmMedicalBillDetails>();
+    }
+    void TearDown() override
+    {
+        editor.reset();
+        WizardDatabaseTest::TearDown();
+    }
+
+    // Types a line into the editors and saves it.
+    void enter(const QString& description, const QString& cost, const QString& benefitClass = {})
+    {
+        editor->descriptionEdit()->setText(description);
+        editor->costEdit()->setText(cost);
+        if (!benefitClass.isEmpty())
+            editor->benefitClassBox()->setTextValue(benefitClass);
+        ASSERT_TRUE(editor->saveButton()->isEnabled()) << "a changed line can be saved";
+        QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+    }
+    QString cell(int column, int item) const
+    {
+        return editor->lineList()->getCell(column, item + editor->lineList()->getFixedRows());
+    }
+    void select(int item) { editor->lineList()->setItemIndex(item); }
+
+    std::unique_ptr<TfrmMedicalBillDetails> editor;
+};
+
+}  // namespace
+
+TEST_P(BillDetailsTest, OkIsEnabledOnlyWhileTheLinesAddUpToTheBillToTheCent)
+{
+    struct Case {
+        const char* name;
+        double total;
+        std::vector<const char*> costs;
+        bool agree;
+        double difference;
+    };
+    const Case cases[] = {
+        {"60.00 + 40.00 make 100.00", 100.0, {"60.00", "40.00"}, true, 0.0},
+        {"60.00 + 39.98 leave two cents", 100.0, {"60.00", "39.98"}, false, 0.02},
+        {"thirds of a hundred in cents", 100.0, {"33.33", "33.33", "33.34"}, true, 0.0},
+        {"three times 33.33 miss a cent", 100.0, {"33.33", "33.33", "33.33"}, false, 0.01},
+        {"a negative adjustment", 84.50, {"100.00", "-15.50"}, true, 0.0},
+        {"an adjustment too many", 84.50, {"100.00", "-15.50", "-0.01"}, false, 0.01},
+        {"tenths that binary cannot hold", 0.30, {"0.10", "0.20"}, true, 0.0},
+        {"0.29 of 0.30 is a cent short", 0.30, {"0.29"}, false, 0.01},
+        {"lines above the bill", 10.0, {"10.01"}, false, -0.01},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        editor->setExpectedTotal(c.total);
+        editor->loadLines({});
+        for (const char* cost : c.costs)
+            enter(QStringLiteral("Service"), QString::fromLatin1(cost));
+        EXPECT_EQ(editor->okButton()->isEnabled(), c.agree);
+        EXPECT_EQ(editor->indicatorImage(), c.agree ? 2 : 1);
+        EXPECT_EQ(TfrmMedicalBillDetails::toCents(editor->getDifference()),
+                  TfrmMedicalBillDetails::toCents(c.difference));
+        EXPECT_EQ(editor->differenceDisplay()->getCaption(),
+                  QStringLiteral("$") + TToolbox::formatCurrency(c.difference));
+        EXPECT_EQ(editor->expectedTotalDisplay()->getCaption(),
+                  QStringLiteral("$") + TToolbox::formatCurrency(c.total));
+    }
+}
+
+TEST_P(BillDetailsTest, ANewLineProposesWhatIsLeftOfTheBill)
+{
+    editor->setExpectedTotal(100.0);
+    editor->loadLines({});
+    EXPECT_EQ(editor->costEdit()->getValue(), 100.0);
+    EXPECT_FALSE(editor->isDirty()) << "the proposal is no edit";
+    EXPECT_FALSE(editor->saveButton()->isEnabled());
+    enter(QStringLiteral("Office visit"), QStringLiteral("60.00"));
+    EXPECT_EQ(editor->costEdit()->getValue(), 40.0);
+    EXPECT_TRUE(editor->descriptionEdit()->text().isEmpty());
+    enter(QStringLiteral("Lab work"), QStringLiteral("40.00"));
+    EXPECT_TRUE(editor->costEdit()->text().isEmpty()) << "nothing left to propose";
+    EXPECT_EQ(editor->getItemTotal(), 100.0);
+    EXPECT_EQ(editor->itemTotalDisplay()->getCaption(), QStringLiteral("$") + TToolbox::formatCurrency(100.0));
+}
+
+TEST_P(BillDetailsTest, DeletingTheOnlyLineLeavesTheWholeBillAsTheDifference)
+{
+    editor->setExpectedTotal(100.0);
+    editor->loadLines({{QStringLiteral("Office visit"), QStringLiteral("General Medical Care"), 100.0, {}}});
+    EXPECT_TRUE(editor->okButton()->isEnabled());
+    EXPECT_FALSE(editor->deleteButton()->isEnabled()) << "no line selected";
+    select(0);
+    editor->enableControls();
+    ASSERT_TRUE(editor->deleteButton()->isEnabled());
+    messageBox().answer(mrNo);
+    editor->deleteLine();
+    EXPECT_EQ(editor->lineCount(), 1) << "No keeps the line";
+    select(0);
+    messageBox().answer(mrYes);
+    editor->deleteLine();
+    ASSERT_EQ(messageBox().requests().size(), 2);
+    EXPECT_EQ(messageBox().requests().last().text, "Are you sure that you want to delete the selected item?");
+    EXPECT_EQ(messageBox().requests().last().topic, 1025);
+    EXPECT_EQ(editor->lineCount(), 0);
+    EXPECT_EQ(editor->getDifference(), 100.0);
+    EXPECT_FALSE(editor->okButton()->isEnabled());
+    EXPECT_EQ(editor->costEdit()->getValue(), 100.0) << "the new line proposes the whole bill";
+}
+
+TEST_P(BillDetailsTest, EditingALineShowsItsOwnClassAndCostAndWritesOverIt)
+{
+    editor->setExpectedTotal(80.0);
+    editor->loadLines({{QStringLiteral("X-ray"), QStringLiteral("Laboratory and X-Ray"), 95.0, {}},
+                       {QStringLiteral("Courtesy discount"), QStringLiteral("Specialist Care"), -15.0,
+                        QStringLiteral("Partly Paid")}});
+    EXPECT_TRUE(editor->okButton()->isEnabled());
+    select(1);
+    editor->editLine();
+    EXPECT_EQ(editor->editedRow(), 1);
+    EXPECT_EQ(editor->descriptionEdit()->text(), "Courtesy discount");
+    EXPECT_EQ(editor->benefitClassBox()->getTextValue(), "Specialist Care") << "the entry itself, not the one before";
+    EXPECT_EQ(editor->statusBox()->getTextValue(), "Partly Paid");
+    EXPECT_EQ(editor->costEdit()->getValue(), -15.0) << "a negative adjustment is shown, not dropped";
+    EXPECT_FALSE(editor->isDirty());
+    editor->costEdit()->setText(QStringLiteral("-20.00"));
+    editor->benefitClassBox()->setTextValue(QStringLiteral("Urgent Care"));
+    editor->saveLine();
+    EXPECT_EQ(editor->lineCount(), 2);
+    EXPECT_EQ(cell(2, 1), "Urgent Care");
+    EXPECT_EQ(cell(3, 1), "-20.00");
+    EXPECT_EQ(cell(4, 1), "Partly Paid");
+    EXPECT_EQ(editor->getItemTotal(), 75.0);
+    EXPECT_FALSE(editor->okButton()->isEnabled());
+    const TBillLineItems lines = editor->saveLines();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[1],
+              (TBillLineItem{QStringLiteral("Courtesy discount"), QStringLiteral("Urgent Care"), -20.0,
+                             QStringLiteral("Partly Paid")}));
+}
+
+TEST_P(BillDetailsTest, UnsavedEditsAreAskedAboutBeforeTheyAreLost)
+{
+    editor->setExpectedTotal(50.0);
+    editor->loadLines({{QStringLiteral("Visit"), QString(), 50.0, {}}});
+    editor->descriptionEdit()->setText(QStringLiteral("Typed, not saved"));
+    ASSERT_TRUE(editor->isDirty());
+    EXPECT_TRUE(editor->saveButton()->isEnabled());
+    EXPECT_TRUE(editor->cancelEditsButton()->isEnabled());
+
+    // Cancel stops the Add; the typing stays.
+    messageBox().answer(mrCancel);
+    editor->addLine();
+    EXPECT_EQ(editor->descriptionEdit()->text(), "Typed, not saved");
+    EXPECT_EQ(messageBox().requests().last().text, "Do you want to save the changes you made to this line item?");
+    EXPECT_EQ(messageBox().requests().last().topic, 1024);
+    // No drops it.
+    messageBox().answer(mrNo);
+    editor->addLine();
+    EXPECT_TRUE(editor->descriptionEdit()->text().isEmpty());
+    EXPECT_EQ(editor->lineCount(), 1);
+    // Yes saves it before the Edit goes on.
+    editor->descriptionEdit()->setText(QStringLiteral("Second"));
+    editor->costEdit()->setText(QStringLiteral("5"));
+    select(0);
+    messageBox().answer(mrYes);
+    editor->editLine();
+    EXPECT_EQ(editor->lineCount(), 2);
+    EXPECT_EQ(cell(1, 1), "Second");
+    EXPECT_EQ(editor->editedRow(), 0);
+    EXPECT_EQ(editor->descriptionEdit()->text(), "Visit");
+    // Cancel edits: Yes clears the flag and leaves the texts.
+    editor->descriptionEdit()->setText(QStringLiteral("Visit again"));
+    messageBox().answer(mrYes);
+    editor->cancelEdits();
+    EXPECT_FALSE(editor->isDirty());
+    EXPECT_FALSE(editor->saveButton()->isEnabled());
+    EXPECT_EQ(editor->descriptionEdit()->text(), "Visit again");
+}
+
+TEST_P(BillDetailsTest, CancelLeavesTheLinesAsTheyWereAndOkWritesThemBack)
+{
+    const TBillLineItems before = {{QStringLiteral("Visit"), QStringLiteral("General Medical Care"), 70.0, {}}};
+    TBillLineItems lines = before;
+    {
+        ScriptedModalRunner runner([&](QDialog&) {
+            enter(QStringLiteral("Shot"), QStringLiteral("30.00"));
+            EXPECT_TRUE(editor->okButton()->isEnabled());
+            messageBox().answer(mrNo);
+            QTest::mouseClick(editor->cancelButton(), Qt::LeftButton);
+            EXPECT_TRUE(editor->isVisible()) << "No keeps the window open";
+            messageBox().answer(mrYes);
+            QTest::mouseClick(editor->cancelButton(), Qt::LeftButton);
+            return mrNone;
+        });
+        editor->setExpectedTotal(100.0);
+        EXPECT_FALSE(editor->editLines(lines));
+        EXPECT_EQ(messageBox().requests().last().text, "Are you sure that you want to cancel the details you entered?");
+    }
+    EXPECT_EQ(lines, before);
+
+    ScriptedModalRunner runner([&](QDialog&) {
+        EXPECT_EQ(editor->lineCount(), 1) << "the lines are loaded afresh";
+        enter(QStringLiteral("Shot"), QStringLiteral("30.00"), QStringLiteral("Preventive Care"));
+        QTest::mouseClick(editor->okButton(), Qt::LeftButton);
+        return mrNone;
+    });
+    EXPECT_TRUE(editor->editLines(lines));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[1], (TBillLineItem{QStringLiteral("Shot"), QStringLiteral("Preventive Care"), 30.0, QString()}));
+}
+
+TEST_P(BillDetailsTest, TwentyLinesFitTheWindow)
+{
+    TBillLineItems lines;
+    const char* classes[] = {"General Medical Care", "Laboratory and X-Ray", "Specialist Care", "Preventive Care"};
+    double total = 0;
+    for (int i = 1; i <= 20; ++i) {
+        const double cost = i % 7 == 0 ? -12.5 : 17.25 * i;
+        total += cost;
+        lines.append({QStringLiteral("Service line %1").arg(i), QString::fromLatin1(classes[i % 4]), cost,
+                      i % 5 == 0 ? QStringLiteral("Partly Paid") : QString()});
+    }
+    editor->setExpectedTotal(total + 0.5);
+    editor->loadLines(lines);
+    EXPECT_EQ(editor->lineCount(), 20);
+    EXPECT_FALSE(editor->okButton()->isEnabled());
+    editor->show();
+    QApplication::processEvents();
+    quillory::test::saveScreen(editor.get(), QStringLiteral("bill_details_20_lines"));
+    EXPECT_EQ(editor->saveLines().size(), 20);
+    EXPECT_EQ(editor->saveLines()[6].cost, -12.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, BillDetailsTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
+                         quillory::test::engineParamName);

@@ -9,6 +9,7 @@
 #include "dataentry/wizards/AddFamilyMemberWizard.h"
 #include "dataentry/wizards/AddHealthcareProviderWizard.h"
 #include "dataentry/wizards/AddInsurancePolicyWizard.h"
+#include "dataentry/wizards/AddPaymentWizard.h"
 #include "dataentry/wizards/HealthcareProviderVisitWizard.h"
 #include "dataentry/wizards/NewBenefitsPeriodWizard.h"
 #include "shell/Main.h"
@@ -49,6 +50,8 @@ const QList<TWizardCommand>& wizardCommands()
         {"AddanewFamilyMember1", [] { addFamilyMember(false); }},
         {"InsurancePolicy1", addInsurancePolicy},
         {"AddanewInsurancePolicy1", addInsurancePolicy},
+        // The payment wizard (menu item and tool-bar button).
+        {"RecordaPaymenttoaHealthcareProvider1", [] { TAddPaymentWizard::start(); }},
         {"HealthcareProvider1", [] { (new TAddHealthcareProviderWizard())->run(); }},
         {"AddanewHealthcareProvider1", [] { (new TAddHealthcareProviderWizard())->run(); }},
     };

@@ -39,15 +39,15 @@ TMarquee* makeDisplay(QWidget* parent, const QString& name)
     auto* display = new TMarquee(parent);
     display->setObjectName(name);
     display->setCodePage(1252);
-    display->setPipSize(2);
+    display->setPipSize(3);
     display->setAutoHeight(true);
-    display->setMaxChars(14);
+    display->setMaxChars(12);
     display->setAlignment(marquee::taRightJustify);
     display->setAnimationSpeed(marquee::anInstantaneous);
     display->setBrightColor(clLime);
     display->setDimColor(0x003300);
     display->setColor(clBlack);
-    display->setFixedWidth(14 * 12 + 8);
+    display->setFixedWidth(12 * 18 + 8);
     display->setCaption(QStringLiteral(".00"));
     return display;
 }
@@ -87,6 +87,9 @@ TfrmPaymentDetails::TfrmPaymentDetails(QWidget* owner) : QDialog(owner)
         editor->setFixedWidth(120);
         editor->setEnabled(false);
         editor->installEventFilter(this);
+        // The totals follow the typing too, so that OK is enabled as soon as the rows add
+        // up, not only once the last editor is left.
+        connect(editor, &QLineEdit::textEdited, this, &TfrmPaymentDetails::recalculate);
         m_labels[static_cast<size_t>(row)] = label;
         m_editors[static_cast<size_t>(row)] = editor;
         rows->addWidget(label, row, 0);

@@ -54,9 +54,8 @@ TMarquee* makeDisplay(QWidget* parent, const QString& name)
 
 }  // namespace
 
-TfrmPaymentDetails::TfrmPaymentDetails(QWidget* owner) : QDialog(owner)
+TfrmPaymentDetails::TfrmPaymentDetails(QWidget* owner) : TViewDialog(owner, QStringLiteral("frmPaymentDetails"))
 {
-    setObjectName(QStringLiteral("frmPaymentDetails"));
     setWindowTitle(QStringLiteral("Payment Details"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setModal(true);
@@ -251,7 +250,7 @@ bool TfrmPaymentDetails::eventFilter(QObject* watched, QEvent* event)
                 txtPaymentExit();
                 break;
             }
-    return QDialog::eventFilter(watched, event);
+    return TViewDialog::eventFilter(watched, event);
 }
 
 void TfrmPaymentDetails::helpClick()

@@ -5,10 +5,11 @@
 // rows); below them the itemized total, the expected total and their difference. OK is
 // enabled only while the rows add up to the expected total within a cent. The window
 // writes nothing to the database: its caller reads the rows back on OK.
-#include <QDialog>
 #include <QIcon>
 
 #include <array>
+
+#include "ui/framework/View.h"
 
 class QLabel;
 class TLiteLabel;
@@ -17,7 +18,9 @@ class TMarquee;
 class TRealEdit;
 class TSchema;
 
-class TfrmPaymentDetails : public QDialog {
+// A dialog of the view framework, so that its tool bar's OK and Cancel close it and the
+// Enter, Escape and F1 keys reach them.
+class TfrmPaymentDetails : public TViewDialog {
     Q_OBJECT
 public:
     static constexpr int kRowCount = 14;

@@ -135,7 +135,13 @@ TfrmPaymentDetails::TfrmPaymentDetails(QWidget* owner) : TViewDialog(owner, QStr
     setFixedSize(sizeHint());
 }
 
-TfrmPaymentDetails::~TfrmPaymentDetails() = default;
+TfrmPaymentDetails::~TfrmPaymentDetails()
+{
+    // The editors are freed after this object: the focus they lose then is nobody's business.
+    for (TRealEdit* editor : m_editors)
+        if (editor)
+            editor->removeEventFilter(this);
+}
 
 void TfrmPaymentDetails::checkRow(int row) const
 {

@@ -340,6 +340,25 @@ TEST_P(AddPaymentWizardTest, TheBreakdownEditorGetsTheAmountAndTheRowsEnteredSoF
     EXPECT_EQ(wizard().breakdown().size(), 2);
     EXPECT_EQ(wizard().breakdown()[0].amount, 50.0);
     EXPECT_EQ(window->getStepNumber(), W::sMedicalBill) << "the type step is skipped with a breakdown";
+    quillory::test::saveScreen(window, QStringLiteral("payment_wizard_bill"));
+}
+
+// A payment type removed from the list while the wizard is open: its row is gone from the
+// editor, Cancel keeps its amount in the breakdown and OK drops it.
+TEST_P(AddPaymentWizardTest, ABreakdownTypeNoRowShowsIsDroppedOnlyOnOk)
+{
+    open();
+    walk(upToBreakdown(3) + std::vector<Answer>{breakdown({{{7, "80.00"}}, true})});
+    ASSERT_EQ(wizard().breakdown(), (QList<W::TBreakdownEntry>{{80.0, 7}}));
+    ASSERT_TRUE(db->exec(QStringLiteral("DELETE FROM PaymentTypeList WHERE Identifier = 7")));
+    int result = 0;
+    TCustomControllerManager::instance().viewListener(vcTableChanged, -1, result, nullptr,
+                                                      QStringLiteral("PaymentTypeList"));
+    walk({back(W::sMedicalBill), breakdown({{}, false})});
+    EXPECT_TRUE(shownInEditor.isEmpty());
+    EXPECT_EQ(wizard().breakdown(), (QList<W::TBreakdownEntry>{{80.0, 7}}));
+    walk({back(W::sMedicalBill), breakdown({{{1, "80.00"}}, true})});
+    EXPECT_EQ(wizard().breakdown(), (QList<W::TBreakdownEntry>{{80.0, 1}}));
 }
 
 // The amount changed after the breakdown was entered: Finish goes back to the breakdown

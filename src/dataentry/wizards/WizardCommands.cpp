@@ -11,6 +11,7 @@
 #include "dataentry/wizards/AddHealthcareProviderWizard.h"
 #include "dataentry/wizards/AddInsurancePolicyWizard.h"
 #include "dataentry/wizards/AddMedicalBillWizard.h"
+#include "dataentry/wizards/AddPaymentWizard.h"
 #include "dataentry/wizards/HealthcareProviderVisitWizard.h"
 #include "dataentry/wizards/NewBenefitsPeriodWizard.h"
 #include "dataentry/wizards/PersonPlanMatchController.h"
@@ -54,6 +55,8 @@ const QList<TWizardCommand>& wizardCommands()
         {"AddanewFamilyMember1", [] { addFamilyMember(false); }},
         {"InsurancePolicy1", addInsurancePolicy},
         {"AddanewInsurancePolicy1", addInsurancePolicy},
+        // The payment wizard (menu item and tool-bar button).
+        {"RecordaPaymenttoaHealthcareProvider1", [] { TAddPaymentWizard::start(); }},
         {"HealthcareProvider1", [] { (new TAddHealthcareProviderWizard())->run(); }},
         {"AddanewHealthcareProvider1", [] { (new TAddHealthcareProviderWizard())->run(); }},
         // Which family member each policy covers, all in one grid.

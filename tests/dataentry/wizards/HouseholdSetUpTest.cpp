@@ -526,8 +526,6 @@ TEST_P(HouseholdSetUpTest, EachWelcomeCenterActivityOpensItsWizard)
         SCOPED_TRACE(activity);
         window->startActivity(activity);
         TfrmWizard* wizard = openWizard();
-        if (activity == 9 && !wizard)
-            continue;  // the payment wizard is merged next
         ASSERT_TRUE(wizard);
         EXPECT_EQ(wizard->getWizardCaption(), captions[activity - 1]);
         if (activity == 1 || activity == 3) {

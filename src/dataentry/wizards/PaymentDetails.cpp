@@ -1,0 +1,266 @@
+#include "dataentry/wizards/PaymentDetails.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <stdexcept>
+
+#include "data/Schema.h"
+#include "dataentry/records/CustomDataEntryControllers.h"
+#include "dataentry/records/DataEntryView.h"
+#include "foundation/HtmlHelp.h"
+#include "foundation/Toolbox.h"
+#include "ui/controls/DialogToolbar.h"
+#include "ui/controls/LiteLabel.h"
+#include "ui/controls/LiteSpeedButton.h"
+#include "ui/controls/RealEdit.h"
+#include "ui/framework/Marquee.h"
+
+namespace {
+
+// Where a row keeps its payment type (0: none).
+const char* const kTypeTag = "tag";
+
+// Below a cent in size either way. The sum of the rows carries the binary fractions of
+// its amounts: a difference of exactly one cent must not read as 0.00999...
+bool withinACent(double difference)
+{
+    const double rounded = std::round(difference * 1e6) / 1e6;
+    return rounded > -0.01 && rounded < 0.01;
+}
+
+TMarquee* makeDisplay(QWidget* parent, const QString& name)
+{
+    auto* display = new TMarquee(parent);
+    display->setObjectName(name);
+    display->setCodePage(1252);
+    display->setPipSize(3);
+    display->setAutoHeight(true);
+    display->setMaxChars(12);
+    display->setAlignment(marquee::taRightJustify);
+    display->setAnimationSpeed(marquee::anInstantaneous);
+    display->setBrightColor(clLime);
+    display->setDimColor(0x003300);
+    display->setColor(clBlack);
+    display->setFixedWidth(12 * 18 + 8);
+    display->setCaption(QStringLiteral(".00"));
+    return display;
+}
+
+}  // namespace
+
+TfrmPaymentDetails::TfrmPaymentDetails(QWidget* owner) : TViewDialog(owner, QStringLiteral("frmPaymentDetails"))
+{
+    setWindowTitle(QStringLiteral("Payment Details"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+
+    const TDialogToolbar toolbar = addDialogToolbar(this, column);
+    m_cmdOK = toolbar.ok;
+    m_cmdCancel = toolbar.cancel;
+    m_cmdHelp = toolbar.help;
+    connect(m_cmdHelp, &TLiteSpeedButton::OnClick, this, &TfrmPaymentDetails::helpClick);
+
+    auto* rows = new QGridLayout;
+    rows->setContentsMargins(10, 0, 10, 0);
+    rows->setHorizontalSpacing(8);
+    rows->setVerticalSpacing(3);
+    for (int row = 0; row < kRowCount; ++row) {
+        auto* label = new TLiteLabel(this);
+        label->setObjectName(QStringLiteral("lblPayment%1").arg(row + 1));
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label->setProperty(kTypeTag, 0);
+        label->setMinimumWidth(220);
+        label->setEnabled(false);
+        auto* editor = new TRealEdit(this);
+        editor->setObjectName(QStringLiteral("txtPayment%1").arg(row + 1));
+        editor->setFixedWidth(120);
+        editor->setEnabled(false);
+        editor->installEventFilter(this);
+        // The totals follow the typing too, so that OK is enabled as soon as the rows add
+        // up, not only once the last editor is left.
+        connect(editor, &QLineEdit::textEdited, this, &TfrmPaymentDetails::recalculate);
+        m_labels[static_cast<size_t>(row)] = label;
+        m_editors[static_cast<size_t>(row)] = editor;
+        rows->addWidget(label, row, 0);
+        rows->addWidget(editor, row, 1);
+    }
+    column->addLayout(rows);
+
+    // The black totals panel.
+    auto* totals = new QWidget(this);
+    totals->setObjectName(QStringLiteral("pnlTotals"));
+    QPalette black = totals->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    black.setColor(QPalette::WindowText, Qt::white);
+    totals->setPalette(black);
+    totals->setAutoFillBackground(true);
+    auto* grid = new QGridLayout(totals);
+    grid->setContentsMargins(10, 8, 10, 8);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(4);
+    const QString captions[] = {QStringLiteral("Itemized Total from Above"), QStringLiteral("Expected Total Amount"),
+                                QStringLiteral("Difference")};
+    m_txtItemTotal = makeDisplay(totals, QStringLiteral("txtItemTotal"));
+    m_txtExpectedTotal = makeDisplay(totals, QStringLiteral("txtExpectedTotal"));
+    m_txtDifference = makeDisplay(totals, QStringLiteral("txtDifference"));
+    TMarquee* displays[] = {m_txtItemTotal, m_txtExpectedTotal, m_txtDifference};
+    for (int i = 0; i < 3; ++i) {
+        auto* caption = new QLabel(captions[i], totals);
+        caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        caption->setPalette(black);
+        grid->addWidget(caption, i, 0);
+        grid->addWidget(displays[i], i, 1);
+    }
+    m_failureImage = style()->standardIcon(QStyle::SP_MessageBoxCritical);
+    m_successImage = style()->standardIcon(QStyle::SP_DialogApplyButton);
+    m_imageSuccess = new QLabel(totals);
+    m_imageSuccess->setObjectName(QStringLiteral("ImageSuccess"));
+    m_imageSuccess->setFixedSize(24, 24);
+    grid->addWidget(m_imageSuccess, 2, 2);
+    grid->setColumnStretch(0, 1);
+    column->addWidget(totals);
+
+    m_cmdHelp->setEnabled(helpAvailable());
+    setDifference(0.0);
+    setFixedSize(sizeHint());
+}
+
+TfrmPaymentDetails::~TfrmPaymentDetails()
+{
+    // The editors are freed after this object: the focus they lose then is nobody's business.
+    for (TRealEdit* editor : m_editors)
+        if (editor)
+            editor->removeEventFilter(this);
+}
+
+void TfrmPaymentDetails::checkRow(int row) const
+{
+    if (row < 0 || row >= kRowCount)
+        throw std::out_of_range("TfrmPaymentDetails: row " + std::to_string(row) + " is not one of the rows 0 to 13");
+}
+
+TLiteLabel* TfrmPaymentDetails::rowLabel(int row) const
+{
+    checkRow(row);
+    return m_labels[static_cast<size_t>(row)];
+}
+
+TRealEdit* TfrmPaymentDetails::rowEditor(int row) const
+{
+    checkRow(row);
+    return m_editors[static_cast<size_t>(row)];
+}
+
+void TfrmPaymentDetails::showPaymentTypes(TSchema* paymentTypes)
+{
+    m_cmdHelp->setEnabled(helpAvailable());
+    TSchema* types = paymentTypes;
+    if (!types)
+        types = TCustomControllerManager::instance().getSingletonSchemaByName(QStringLiteral("PaymentTypeList"));
+    // The rows of the list (an empty list's blank record has no Identifier).
+    int count = 0;
+    for (bool more = types->first(); more && !types->eof(); more = types->next())
+        if (types->getFieldIntegerValue(0) >= 0)
+            ++count;
+    int row = count < kRowCount ? kRowCount - count : 0;
+    for (bool more = types->first(); more && !types->eof() && row < kRowCount; more = types->next()) {
+        const int identifier = types->getFieldIntegerValue(0);
+        if (identifier < 0)
+            continue;
+        TLiteLabel* label = rowLabel(row);
+        label->setText(types->getFieldValue(1));
+        label->setProperty(kTypeTag, identifier);
+        label->setEnabled(true);
+        rowEditor(row)->setEnabled(true);
+        ++row;
+    }
+    recalculate();
+}
+
+void TfrmPaymentDetails::setTypeAmount(int paymentType, double amount)
+{
+    if (paymentType <= 0)
+        return;
+    for (int row = 0; row < kRowCount; ++row)
+        if (getRowType(row) == paymentType) {
+            rowEditor(row)->setValue(amount);
+            return;
+        }
+}
+
+double TfrmPaymentDetails::getRowAmount(int row) const
+{
+    return rowEditor(row)->getValue();
+}
+
+int TfrmPaymentDetails::getRowType(int row) const
+{
+    return rowLabel(row)->property(kTypeTag).toInt();
+}
+
+void TfrmPaymentDetails::recalculate()
+{
+    double total = 0.0;
+    for (int row = 0; row < kRowCount; ++row) {
+        const double amount = getRowAmount(row);
+        if (amount > 0)
+            total += amount;
+    }
+    setItemTotal(total);
+}
+
+void TfrmPaymentDetails::setItemTotal(double value)
+{
+    m_itemTotal = value;
+    m_txtItemTotal->setCaption(QStringLiteral("$") + TToolbox::formatCurrency(value));
+    setDifference(m_expectedTotal - m_itemTotal);
+}
+
+void TfrmPaymentDetails::setExpectedTotal(double value)
+{
+    m_expectedTotal = value;
+    m_txtExpectedTotal->setCaption(TToolbox::formatCurrency(value));
+    setDifference(m_expectedTotal - m_itemTotal);
+}
+
+void TfrmPaymentDetails::setDifference(double value)
+{
+    m_difference = value;
+    m_txtDifference->setCaption(TToolbox::formatCurrency(value));
+    m_balanced = withinACent(value);
+    m_cmdOK->setEnabled(m_balanced);
+    const QIcon& image = m_balanced ? m_successImage : m_failureImage;
+    m_imageSuccess->setPixmap(image.pixmap(24, 24));
+}
+
+void TfrmPaymentDetails::txtPaymentExit()
+{
+    recalculate();
+}
+
+bool TfrmPaymentDetails::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut)
+        for (TRealEdit* editor : m_editors)
+            if (watched == editor) {
+                txtPaymentExit();
+                break;
+            }
+    return TViewDialog::eventFilter(watched, event);
+}
+
+void TfrmPaymentDetails::helpClick()
+{
+    if (helpAvailable())
+        HtmlHelp(this, QString(), HH_DISPLAY_TOPIC, 0);
+}

@@ -1,8 +1,9 @@
 // The program entry: the shell runs the program with the record windows of the tables
-// and the wizards, and the letters.
+// and the wizards, the letters, the reports and the graphs.
 #include "dataentry/records/RecordWindows.h"
 #include "dataentry/wizards/WizardCommands.h"
 #include "output/letters/Letters.h"
+#include "output/reports/ReportCommands.h"
 #include "shell/ProgramEntry.h"
 
 int main(int argc, char** argv)
@@ -11,5 +12,6 @@ int main(int argc, char** argv)
         installRecordWindows();
         installWizards();
         installLetters();
+        installReports();
     });
 }

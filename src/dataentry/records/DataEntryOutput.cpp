@@ -1,7 +1,6 @@
 // What a record window writes out: the printable page of the shown record (a four-column
 // table of names and values in the browser window) and the record as XML on the
 // clipboard.
-#include <QRandomGenerator>
 
 #include "data/Schema.h"
 #include "dataentry/records/DataEntryController.h"
@@ -11,6 +10,7 @@
 #include "ui/framework/ClipboardController.h"
 #include "ui/web/HTMLReport.h"
 #include "ui/web/HTTP.h"
+#include "ui/web/PageFiles.h"
 
 namespace {
 
@@ -90,9 +90,7 @@ void TDataEntryController::defaultPrintSchema()
         const QString folder = TSettingsGateway(dataController()).getPermanentValue(QStringLiteral("ReportFolder"));
         // Named as the report pages are (two random bytes), so that many pages of one
         // table can stand open at once.
-        const QString name = m_schema->getTableName() + QStringLiteral("DataEntryRecord") +
-            QString::asprintf("_%2.2X%2.2X", QRandomGenerator::global()->bounded(256),
-                              QRandomGenerator::global()->bounded(256));
+        const QString name = TPageFiles::randomName(m_schema->getTableName() + QStringLiteral("DataEntryRecord"));
         THTTP page;
         page.appendStyle(style);
         if (!page.init(pageTitle(), QString(), folder + name))

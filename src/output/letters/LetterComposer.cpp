@@ -1,7 +1,6 @@
 #include "output/letters/LetterComposer.h"
 
 #include <QFile>
-#include <QRandomGenerator>
 
 #include <cstdio>
 
@@ -261,9 +260,7 @@ QString TLetterComposerController::writeLetter()
 
     // A name of the letter's own: two random bytes after the base; the page writer
     // creates the file exclusively and tries further names when one is taken.
-    const QString name = m_fileBase +
-        QString::asprintf("_%2.2X%2.2X", QRandomGenerator::global()->bounded(256),
-                          QRandomGenerator::global()->bounded(256));
+    const QString name = TPageFiles::randomName(m_fileBase);
     if (!writer.init(m_caption, QString(), name))
         throw ELetterComposerError(
             QStringLiteral("compose - the letter could not be written into the report folder: ") +

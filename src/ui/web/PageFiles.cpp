@@ -1,6 +1,7 @@
 #include "ui/web/PageFiles.h"
 
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QUrl>
 
 QSet<QString>& TPageFiles::files()
@@ -14,6 +15,13 @@ QString TPageFiles::key(const QString& path)
     const QUrl url(path);
     const QString local = url.isLocalFile() ? url.toLocalFile() : path;
     return QFileInfo(local).absoluteFilePath();
+}
+
+QString TPageFiles::randomName(const QString& base)
+{
+    return base +
+        QString::asprintf("_%2.2X%2.2X", QRandomGenerator::global()->bounded(256),
+                          QRandomGenerator::global()->bounded(256));
 }
 
 void TPageFiles::add(const QString& path)

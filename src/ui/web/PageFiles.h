@@ -9,6 +9,11 @@ class TPageFiles {
 public:
     TPageFiles() = delete;
 
+    // The base followed by "_" and two random bytes in hexadecimal ("Report_3FA0"): the
+    // name of a new page beside others of its kind. The page writer creates the file
+    // exclusively and tries further names when one is taken.
+    static QString randomName(const QString& base);
+
     static void add(const QString& path);
     static bool contains(const QString& path);
     static void remove(const QString& path);

@@ -10,6 +10,7 @@
 #include "dataentry/wizards/AddHealthcareProviderWizard.h"
 #include "dataentry/wizards/AddInsurancePolicyWizard.h"
 #include "dataentry/wizards/HealthcareProviderVisitWizard.h"
+#include "dataentry/wizards/MatchBillToEOB.h"
 #include "dataentry/wizards/NewBenefitsPeriodWizard.h"
 #include "shell/Main.h"
 
@@ -51,6 +52,8 @@ const QList<TWizardCommand>& wizardCommands()
         {"AddanewInsurancePolicy1", addInsurancePolicy},
         {"HealthcareProvider1", [] { (new TAddHealthcareProviderWizard())->run(); }},
         {"AddanewHealthcareProvider1", [] { (new TAddHealthcareProviderWizard())->run(); }},
+        // Matching a bill with its explanation of benefits (menu item and tool-bar button).
+        {"MatchaMedicalBilltoanExplanationofBenefits1", showMatchBillToEOB},
     };
     return commands;
 }

@@ -181,7 +181,9 @@ QWidget* TfrmMatchBillToEOB::buildSelectPage()
     m_pickGroup->setExclusive(true);
     for (TLiteSpeedButton* button : {m_pickBill, m_pickEOB}) {
         button->setCheckable(true);
-        button->setMinimumWidth(200);
+        // Raised, so the pair reads as two choices and the pressed one shows.
+        button->setAutoRaise(false);
+        button->setMinimumWidth(220);
         m_pickGroup->addButton(button);
         picks->addWidget(button);
     }
@@ -321,6 +323,8 @@ void TfrmMatchBillToEOB::setUpList(TGridListBox* list)
     list->setAlternateRowCount(1);
     list->setForceZeroLeft(true);
     list->setAllocationSize(500);
+    // The fonts first: they put every column back to plain, left-aligned text.
+    list->loaded();
     const char* headings[5] = {"", "Healthcare Provider", "Service Dt", "Invoice Nr", "Total Amt"};
     const int proportions[5] = {1, 16, 6, 8, 6};
     for (int c = 0; c < 5; ++c) {
@@ -329,7 +333,6 @@ void TfrmMatchBillToEOB::setUpList(TGridListBox* list)
     }
     list->setColumnAlignment(2, TGridListBox::taLeftJustify, TGridListBox::smDate);
     list->setColumnAlignment(4, TGridListBox::taRightJustify, TGridListBox::smNumeric);
-    list->loaded();
     list->setTrackAutoSize(true);
 }
 

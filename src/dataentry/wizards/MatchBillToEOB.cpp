@@ -9,6 +9,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <vector>
+
 #include "data/DataController.h"
 #include "data/LiteQuery.h"
 #include "data/Schema.h"
@@ -66,9 +68,23 @@ QString selectOf(int kind, const QString& first)
                "HealthcareProviderAccount.HealthcareProviderID )");
 }
 
+// "mm/dd/yy" of a day, written from the day's parts: the general date formatter works
+// through the local time of day, which costs a time-zone look-up per row.
 QString listDate(TDateTime value)
 {
-    return TDate::isDateSet(value) ? TDate(value).asFormattedString(QStringLiteral("mm'/'dd'/'yy")) : QString();
+    if (!TDate::isDateSet(value))
+        return {};
+    const QDate date = dateOfSerial(value);
+    if (!date.isValid())
+        return {};
+    const int parts[3] = {date.month(), date.day(), date.year() % 100};
+    QString text(8, QLatin1Char('/'));
+    QChar* out = text.data();
+    for (int part = 0; part < 3; ++part) {
+        out[3 * part] = QLatin1Char(static_cast<char>('0' + parts[part] / 10));
+        out[3 * part + 1] = QLatin1Char(static_cast<char>('0' + parts[part] % 10));
+    }
+    return text;
 }
 
 TLiteLabel* valueLabel(QWidget* parent)
@@ -322,7 +338,6 @@ void TfrmMatchBillToEOB::setUpList(TGridListBox* list)
     list->setAlternateRowColor(0xE0FFE0);
     list->setAlternateRowCount(1);
     list->setForceZeroLeft(true);
-    list->setAllocationSize(500);
     // The fonts first: they put every column back to plain, left-aligned text.
     list->loaded();
     const char* headings[5] = {"", "Healthcare Provider", "Service Dt", "Invoice Nr", "Total Amt"};
@@ -450,20 +465,26 @@ QString TfrmMatchBillToEOB::step2Select() const
 
 void TfrmMatchBillToEOB::fillList(TGridListBox* list, const QString& select)
 {
-    m_filling = true;
-    list->clear();
+    // The rows are read first, so that the list takes its size once: growing it in steps
+    // and cutting off the rows left over costs more than filling it.
+    struct TReadRow {
+        int identifier;
+        QStringList texts;
+    };
+    std::vector<TReadRow> read;
     if (!select.isEmpty()) {
         TLiteQuery rows(select);
-        if (rows.isOpen()) {
-            QStringList texts;
-            for (; !rows.eof(); rows.next()) {
-                texts = {rows.asString(1), listDate(rows.asDateTime(2)), rows.asString(3),
-                         TToolbox::formatCurrency(rows.asDouble(4))};
-                list->add(texts, rows.asInteger(0));
-            }
-        }
+        for (; rows.isOpen() && !rows.eof(); rows.next())
+            read.push_back({rows.asInteger(0),
+                            {rows.asString(1), listDate(rows.asDateTime(2)), rows.asString(3),
+                             TToolbox::formatCurrency(rows.asDouble(4))}});
     }
-    list->resetSize();
+    m_filling = true;
+    list->clear();
+    list->setRowCount(static_cast<int>(read.size()) + list->getFixedRows());
+    for (const TReadRow& row : read)
+        list->add(row.texts, row.identifier);
+    list->resetTopRow();
     m_filling = false;
 }
 

@@ -4,12 +4,15 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QSettings>
+#include <QStringView>
 
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 
 #include "foundation/IsXxx.h"
 #include "platform/FileSearch.h"
@@ -44,47 +47,55 @@ int readInteger(const QString& text, bool hex)
 }
 
 // Adds one to a text of decimal digits.
-QString incremented(QString digits)
+void increment(std::string& digits)
 {
-    qsizetype i = digits.size() - 1;
-    while (i >= 0 && digits.at(i) == QLatin1Char('9'))
-        digits[i--] = QLatin1Char('0');
-    if (i < 0)
-        digits.prepend(QLatin1Char('1'));
+    size_t i = digits.size();
+    while (i > 0 && digits[i - 1] == '9')
+        digits[--i] = '0';
+    if (i == 0)
+        digits.insert(digits.begin(), '1');
     else
-        digits[i] = QChar(digits.at(i).unicode() + 1);
-    return digits;
+        ++digits[i - 1];
 }
 
 // "#,##0.00" of a value of 0 or more: rounded half away from zero on the value's
 // 15-digit decimal form (so 1.005 gives 1.01, as it reads), "," thousands, "." decimals.
+// Worked in plain characters: lists format thousands of amounts at a time.
 QString moneyText(double value)
 {
     const QString e = QString::number(value, 'e', 14);  // d.dddddddddddddde+XX
     const qsizetype ePos = e.indexOf(QLatin1Char('e'));
-    QString digits = e.left(ePos);
-    digits.remove(QLatin1Char('.'));
-    const int digitsBeforeCentsPoint = e.mid(ePos + 1).toInt() + 3;
-    QString cents;
+    std::string digits;
+    digits.reserve(static_cast<size_t>(ePos));
+    for (qsizetype i = 0; i < ePos; ++i)
+        if (const char c = e.at(i).toLatin1(); c != '.')
+            digits += c;
+    const int digitsBeforeCentsPoint = QStringView(e).mid(ePos + 1).toInt() + 3;
+    const size_t shown = static_cast<size_t>(std::max(digitsBeforeCentsPoint, 0));
+    std::string cents;
     if (digitsBeforeCentsPoint <= 0) {
-        cents = (digitsBeforeCentsPoint == 0 && digits.at(0) >= QLatin1Char('5')) ? QStringLiteral("1")
-                                                                                  : QStringLiteral("0");
-    } else if (digitsBeforeCentsPoint >= digits.size()) {
-        cents = digits + QString(digitsBeforeCentsPoint - digits.size(), QLatin1Char('0'));
+        cents = (digitsBeforeCentsPoint == 0 && !digits.empty() && digits[0] >= '5') ? "1" : "0";
+    } else if (shown >= digits.size()) {
+        cents = digits;
+        cents.append(shown - digits.size(), '0');
     } else {
-        cents = digits.left(digitsBeforeCentsPoint);
-        if (digits.at(digitsBeforeCentsPoint) >= QLatin1Char('5'))
-            cents = incremented(cents);
+        cents = digits.substr(0, shown);
+        if (digits[shown] >= '5')
+            increment(cents);
     }
-    cents = cents.rightJustified(3, QLatin1Char('0'));
-    const QString whole = cents.left(cents.size() - 2);
-    QString grouped;
-    for (qsizetype i = 0; i < whole.size(); ++i) {
-        if (i > 0 && (whole.size() - i) % 3 == 0)
-            grouped += QLatin1Char(',');
-        grouped += whole.at(i);
+    if (cents.size() < 3)
+        cents.insert(0, 3 - cents.size(), '0');
+    const size_t whole = cents.size() - 2;
+    std::string text;
+    text.reserve(whole + whole / 3 + 3);
+    for (size_t i = 0; i < whole; ++i) {
+        if (i > 0 && (whole - i) % 3 == 0)
+            text += ',';
+        text += cents[i];
     }
-    return grouped + QLatin1Char('.') + cents.right(2);
+    text += '.';
+    text.append(cents, whole, 2);
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 QDate dateOf(TDateTime t)

@@ -13,6 +13,7 @@
 #include "dataentry/wizards/AddMedicalBillWizard.h"
 #include "dataentry/wizards/AddPaymentWizard.h"
 #include "dataentry/wizards/HealthcareProviderVisitWizard.h"
+#include "dataentry/wizards/MatchBillToEOB.h"
 #include "dataentry/wizards/NewBenefitsPeriodWizard.h"
 #include "dataentry/wizards/PersonPlanMatchController.h"
 #include "shell/Main.h"
@@ -63,6 +64,8 @@ const QList<TWizardCommand>& wizardCommands()
         {"MatchFamilyMemberstoHealthcarePlans1", matchFamilyMembersToPlans},
         // The bill wizard (menu item and tool-bar button).
         {"RecordaHealthcareProvidersBill1", [] { TAddMedicalBillWizard::start(); }},
+        // Matching a bill with its explanation of benefits (menu item and tool-bar button).
+        {"MatchaMedicalBilltoanExplanationofBenefits1", showMatchBillToEOB},
     };
     return commands;
 }

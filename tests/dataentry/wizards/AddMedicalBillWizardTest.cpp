@@ -16,6 +16,8 @@
 #include "dataentry/records/CustomDataEntryControllers.h"
 #include "dataentry/records/DataEntryView.h"
 #include "dataentry/wizards/AddMedicalBillWizard.h"
+#include "dataentry/wizards/ExpectedBenefits.h"
+#include "dataentry/wizards/MatchBillToEOB.h"
 #include "dataentry/wizards/MedicalBillDetails.h"
 #include "dataentry/wizards/Wizard.h"
 #include "dataentry/wizards/WizardCommands.h"
@@ -459,6 +461,46 @@ TEST_P(BillWizardTest, LineItemsChangeOnlyWhenTheEditorIsClosedWithOk)
     command(vcFinish);
     ASSERT_TRUE(ended());
     EXPECT_EQ(count("MedicalBillDetails"), 2);
+}
+
+// With both settings on, the stored bill's estimate is shown and then the matching window
+// opens on it; the letter comes last.
+TEST_P(BillWizardTest, AfterTheFinishTheSettingsShowTheEstimateAndTheMatching)
+{
+    ASSERT_TRUE(main->setPermanentValue(QStringLiteral("ShowExpectedBenefits"), QStringLiteral("YES")));
+    ASSERT_TRUE(main->setPermanentValue(QStringLiteral("MatchAfterBill"), QStringLiteral("YES")));
+    QStringList shown;
+    W::setBillLetterWriter([&](int) { shown << QStringLiteral("letter"); });
+    open();
+    walk(billDates(QStringLiteral("M-1")) +
+         std::vector<Answer>{choose(W::sProviderAccount, 2), choose(W::sVisit, 5), next(W::sPatient),
+                             next(W::sFollowUpTo), amount(W::sTotalAmount, QStringLiteral("10")),
+                             amount(W::sPatientAmount, QStringLiteral("10")), choose(W::sHowPatientAmount, 2),
+                             yesNo(W::sEditDetails, false), choose(W::sStatus, 6), yesNo(W::sWriteLetter, true)});
+    ASSERT_EQ(wizard->getStepNumber(), W::sSummary);
+    int bill = -1;
+    {
+        ScriptedModalRunner runner([&](QDialog& dialog) {
+            bill = value(QStringLiteral("SELECT Identifier FROM MedicalBill WHERE InvoiceNumber = 'M-1'")).toInt();
+            if (auto* estimate = dynamic_cast<TfrmExpectedBenefits*>(&dialog)) {
+                shown << QStringLiteral("estimate");
+                EXPECT_EQ(estimate->getBillIdentifier(), bill);
+            } else if (auto* match = dynamic_cast<TfrmMatchBillToEOB*>(&dialog)) {
+                shown << QStringLiteral("match");
+                EXPECT_EQ(match->pickMode(), TfrmMatchBillToEOB::kBill);
+                EXPECT_EQ(match->step1Identifier(), bill);
+                EXPECT_EQ(match->page(), TfrmMatchBillToEOB::pgMatch);
+                messageBox().answer(mrYes);  // "cancel this match?"
+            }
+            return mrCancel;
+        });
+        command(vcFinish);
+        ASSERT_TRUE(ended());
+    }
+    EXPECT_GT(bill, 0);
+    EXPECT_EQ(shown, QStringList({QStringLiteral("estimate"), QStringLiteral("match"), QStringLiteral("letter")}));
+    EXPECT_EQ(count("MedicalBillToEOB"), 0);
+    W::setBillLetterWriter({});
 }
 
 TEST_P(BillWizardTest, TheMainWindowsCommandStartsTheWizard)

@@ -17,6 +17,7 @@
 #include "dataentry/records/DataEntryView.h"
 #include "dataentry/wizards/AddEOBWizard.h"
 #include "dataentry/wizards/EOBDetails.h"
+#include "dataentry/wizards/MatchBillToEOB.h"
 #include "dataentry/wizards/Wizard.h"
 #include "dataentry/wizards/WizardCommands.h"
 #include "foundation/Date.h"
@@ -27,6 +28,7 @@
 #include "shell/Main.h"
 #include "support/HouseholdDatabase.h"
 #include "support/ScriptedMessageBox.h"
+#include "support/ScriptedModalRunner.h"
 #include "support/WidgetPictures.h"
 #include "ui/controls/GridListBox.h"
 #include "ui/controls/LiteEdit.h"
@@ -38,6 +40,7 @@
 using quillory::test::Engine;
 using quillory::test::HouseholdDatabaseTest;
 using quillory::test::messageBox;
+using quillory::test::ScriptedModalRunner;
 using W = TAddEOBWizard;
 
 namespace {
@@ -425,6 +428,38 @@ TEST_P(EOBWizardTest, AnAmountCheckRefusalThenCancelLeavesNothing)
         EXPECT_EQ(count("MedicalVisit"), visits);
         EXPECT_EQ(count("ExplanationOfBenefits"), 0);
     }
+}
+
+// With the setting on, the matching window opens on the stored EOB.
+TEST_P(EOBWizardTest, AfterTheFinishTheSettingOpensTheMatchingOnTheNewEOB)
+{
+    ASSERT_TRUE(main->setPermanentValue(QStringLiteral("MatchAfterEOB"), QStringLiteral("YES")));
+    open();
+    walk(throughTotals(-1, QStringLiteral("100")) + std::vector<Answer>{yesNo(W::sEditDetails, false)} +
+         parts(QStringLiteral("10"), QStringLiteral("50"), QStringLiteral("40")) +
+         std::vector<Answer>{yesNo(W::sCheckReceived, false)});
+    ASSERT_EQ(wizard->getStepNumber(), W::sSummary);
+    int runs = 0;
+    {
+        ScriptedModalRunner matchRunner([&](QDialog& dialog) {
+            auto* match = dynamic_cast<TfrmMatchBillToEOB*>(&dialog);
+            EXPECT_TRUE(match);
+            if (!match)
+                return mrCancel;
+            ++runs;
+            EXPECT_EQ(match->pickMode(), TfrmMatchBillToEOB::kEOB);
+            EXPECT_EQ(match->step1Identifier(),
+                      value(QStringLiteral("SELECT MAX( Identifier ) FROM ExplanationOfBenefits")).toInt());
+            EXPECT_EQ(match->page(), TfrmMatchBillToEOB::pgMatch);
+            messageBox().answer(mrYes);  // "cancel this match?"
+            return mrCancel;
+        });
+        command(vcFinish);
+        ASSERT_TRUE(ended());
+    }
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(count("ExplanationOfBenefits"), 1);
+    EXPECT_EQ(count("MedicalBillToEOB"), 0);
 }
 
 TEST_P(EOBWizardTest, APatientResponsibilitySetToZeroLaterDropsItsParts)

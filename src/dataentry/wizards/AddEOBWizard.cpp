@@ -10,6 +10,8 @@
 #include "dataentry/records/DataEntryView.h"
 #include "dataentry/wizards/DuplicateChecker.h"
 #include "dataentry/wizards/MatchBillToEOB.h"
+#include "dataentry/wizards/WizardSchemas.h"
+#include "dataentry/wizards/WizardTexts.h"
 #include "foundation/Date.h"
 #include "foundation/MessageDlg.h"
 #include "foundation/Toolbox.h"
@@ -31,40 +33,9 @@ using Details = TExplanationOfBenefitsDetailsSchema;
 constexpr int kClaimSubmitted = 1;
 constexpr int kClaimReimbursed = 3;
 
-// The rows of a schema (its reset record, which has no Identifier, left out).
-int rowCount(TSchema& schema)
-{
-    int count = 0;
-    for (bool more = schema.first(); more && !schema.eof(); more = schema.next())
-        if (schema.getFieldIntegerValue(0) >= 0)
-            ++count;
-    return count;
-}
-
-// The Identifier of the schema's only row; -1 unless it holds exactly one.
-int onlyRow(TSchema& schema)
-{
-    if (rowCount(schema) != 1)
-        return -1;
-    for (bool more = schema.first(); more && !schema.eof(); more = schema.next())
-        if (schema.getFieldIntegerValue(0) >= 0)
-            return schema.getFieldIntegerValue(0);
-    return -1;
-}
-
-bool locate(TSchema* schema, int identifier)
-{
-    return schema && identifier >= 0 && schema->locate(0, identifier);
-}
-
 QString dateText(TDateTime date)
 {
     return TDate(date).asFormattedString(QStringLiteral("mm/dd/yyyy"));
-}
-
-QString dateSuffix(TDateTime date)
-{
-    return TDate::isDateSet(date) ? TDate(date).asFormattedString(QStringLiteral(" - mm/dd/yyyy")) : QString();
 }
 
 // A money value as the amount check counts it: unset is 0.
@@ -228,9 +199,9 @@ void TAddEOBWizard::build()
     chooser(sNetworkClass, m_networkClasses);
     chooser(sNotCoveredReason, m_reasons);
 
-    if (const int person = onlyRow(*m_persons); person >= 0)
+    if (const int person = wizardOnlyRow(*m_persons); person >= 0)
         m_eob->setPersonID(person);
-    if (const int policy = onlyRow(*m_policies); policy >= 0)
+    if (const int policy = wizardOnlyRow(*m_policies); policy >= 0)
         m_eob->setPolicyID(policy);
 }
 
@@ -284,7 +255,7 @@ void TAddEOBWizard::fillVisitList()
         m_visits->setProviderID(provider);
         m_visits->restore();
     }
-    if (rowCount(*m_visits) > 0)
+    if (wizardRowCount(*m_visits) > 0)
         setChooserSchema(m_visits.get());
     else
         wizard()->clearChooser();
@@ -295,7 +266,7 @@ void TAddEOBWizard::fillClaimList()
     m_claims->reset();
     m_claims->setClaimStatus(kClaimSubmitted);
     m_claims->restore();
-    if (rowCount(*m_claims) > 0)
+    if (wizardRowCount(*m_claims) > 0)
         setChooserSchema(m_claims.get());
     else
         wizard()->clearChooser();
@@ -304,7 +275,7 @@ void TAddEOBWizard::fillClaimList()
 // The account's classes, patient and policy, where the EOB has none yet.
 void TAddEOBWizard::applyAccountDefaults()
 {
-    if (!locate(m_accounts, m_eob->getProviderAccountID()))
+    if (!wizardLocate(m_accounts, m_eob->getProviderAccountID()))
         return;
     using Account = THealthcareProviderAccountSchema;
     if (m_eob->getBenefitClassID() == -1)
@@ -323,8 +294,8 @@ bool TAddEOBWizard::skipStep(int step)
 {
     switch (step) {
     case sReasonForVisit: return !m_newVisitNeeded;
-    case sPatient: return rowCount(*m_persons) == 1;
-    case sPolicy: return rowCount(*m_policies) == 1;
+    case sPatient: return wizardRowCount(*m_persons) == 1;
+    case sPolicy: return wizardRowCount(*m_policies) == 1;
     case sNotCoveredReason: return m_eob->getTotalNotCovered() <= 0.01;
     case sEncounterFee:
     case sDeductible:
@@ -574,23 +545,23 @@ void TAddEOBWizard::fillSummary()
     line(QStringLiteral("Claim Number: \t") + m_eob->getClaimNumber());
     if (TDate::isDateSet(m_eob->getDateReceived()))
         line(QStringLiteral("Date Received: \t") + dateText(m_eob->getDateReceived()));
-    if (locate(m_accounts, m_eob->getProviderAccountID()))
+    if (wizardLocate(m_accounts, m_eob->getProviderAccountID()))
         line(QStringLiteral("Healthcare Provider: \t") + m_accounts->getFieldValue(1));
-    if (locate(m_visits.get(), m_eob->getMedicalVisitID()))
+    if (wizardLocate(m_visits.get(), m_eob->getMedicalVisitID()))
         line(QStringLiteral("Visit: \t") + m_visits->getFieldValue(1));
-    if (locate(m_persons, m_eob->getPersonID()))
+    if (wizardLocate(m_persons, m_eob->getPersonID()))
         line(QStringLiteral("Patient: \t") + m_persons->getFieldValue(1));
-    if (locate(m_policies, m_eob->getPolicyID()))
+    if (wizardLocate(m_policies, m_eob->getPolicyID()))
         line(QStringLiteral("Policy: \t") + m_policies->getFieldValue(1));
-    if (locate(m_benefitClasses, m_eob->getBenefitClassID()))
+    if (wizardLocate(m_benefitClasses, m_eob->getBenefitClassID()))
         line(QStringLiteral("Benefits Class: \t") + m_benefitClasses->getFieldValue(1));
-    if (locate(m_networkClasses, m_eob->getNetworkClassID()))
+    if (wizardLocate(m_networkClasses, m_eob->getNetworkClassID()))
         line(QStringLiteral("Network Class: \t") + m_networkClasses->getFieldValue(1));
     if (TDate::isDateSet(m_eob->getDateOfService()))
         line(QStringLiteral("Service Date: \t") + dateText(m_eob->getDateOfService()));
     line(QStringLiteral("Total Billed: \t$") + money(m_eob->getTotalBilled()));
     line(QStringLiteral("Total Not Covered: \t$") + money(m_eob->getTotalNotCovered()));
-    if (locate(m_reasons, m_eob->getEOBReasonID()))
+    if (wizardLocate(m_reasons, m_eob->getEOBReasonID()))
         line(QStringLiteral("Not Covered Reason: \t") + m_reasons->getFieldValue(1));
     line(QStringLiteral("Total Benefits Approved: \t$") + money(m_eob->getTotalBenefitsApproved()));
     line(QStringLiteral("Total Patient Responsibility: \t$") + money(m_eob->getTotalPatientResponsibility()));
@@ -624,13 +595,14 @@ bool TAddEOBWizard::storeRecords(bool& claimUpdated)
         m_newVisit->setNetworkClassID(m_eob->getNetworkClassID());
         m_newVisit->setDateOfVisit(m_eob->getDateOfService());
         m_newVisit->setDescription(m_newVisit->fitToField(TMedicalVisitSchema::fDescription,
-                                                          providerText + dateSuffix(m_eob->getDateOfService())));
+                                                          providerText + wizardDateSuffix(m_eob->getDateOfService())));
         if (!m_newVisit->store())
             return false;
         m_eob->setMedicalVisitID(m_newVisit->getIdentifier());
     }
 
-    m_eob->setDescription(m_eob->fitToField(EOB::fDescription, providerText + dateSuffix(m_eob->getDateOfService())));
+    m_eob->setDescription(
+        m_eob->fitToField(EOB::fDescription, providerText + wizardDateSuffix(m_eob->getDateOfService())));
     if (!m_eob->store())
         return false;
 
@@ -655,7 +627,7 @@ bool TAddEOBWizard::storeRecords(bool& claimUpdated)
         claim->reset();
         claim->setIdentifier(m_claimID);
         claim->restore();
-        if (locate(claim.get(), m_claimID)) {
+        if (wizardLocate(claim.get(), m_claimID)) {
             claim->setReimbursementDate(m_eob->getDateReceived());
             claim->setReimbursementAmount(m_checkAmount);
             claim->setClaimStatus(kClaimReimbursed);

@@ -11,6 +11,7 @@
 #include "dataentry/wizards/DuplicateChecker.h"
 #include "dataentry/wizards/ExpectedBenefits.h"
 #include "dataentry/wizards/MatchBillToEOB.h"
+#include "dataentry/wizards/WizardSchemas.h"
 #include "foundation/Date.h"
 #include "foundation/MessageDlg.h"
 #include "foundation/Toolbox.h"
@@ -32,32 +33,6 @@ W::TBillLetterWriter& billLetterWriter()
 {
     static W::TBillLetterWriter writer;
     return writer;
-}
-
-// The rows of a schema (a reset record, which has no Identifier, left out).
-int rowCount(TSchema& schema)
-{
-    int count = 0;
-    for (bool more = schema.first(); more && !schema.eof(); more = schema.next())
-        if (schema.getFieldIntegerValue(0) >= 0)
-            ++count;
-    return count;
-}
-
-// The Identifier of the schema's only row; -1 unless it holds exactly one.
-int onlyRow(TSchema& schema)
-{
-    if (rowCount(schema) != 1)
-        return -1;
-    for (bool more = schema.first(); more && !schema.eof(); more = schema.next())
-        if (schema.getFieldIntegerValue(0) >= 0)
-            return schema.getFieldIntegerValue(0);
-    return -1;
-}
-
-bool locate(TSchema* schema, int identifier)
-{
-    return schema && identifier >= 0 && schema->locate(0, identifier);
 }
 
 // The Identifier of the row whose Description is the text; -1 when none is.
@@ -261,9 +236,9 @@ void TAddMedicalBillWizard::build()
         setStepChooser(step, QString::fromUtf8(rowOf(step).caption), schema);
 
     // The only family member and the only policy are taken without asking.
-    if (const int person = onlyRow(*m_persons); person >= 0)
+    if (const int person = wizardOnlyRow(*m_persons); person >= 0)
         m_bill->setPersonID(person);
-    if (const int policy = onlyRow(*m_policies); policy >= 0)
+    if (const int policy = wizardOnlyRow(*m_policies); policy >= 0)
         m_bill->setPolicyID(policy);
 }
 
@@ -308,7 +283,7 @@ void TAddMedicalBillWizard::loadVisits()
         !main->findHealthcareProvider(*providers, m_bill->getProviderAccountID()))
         return;
     m_visits->setProviderID(providers->getIdentifier());
-    m_visitsLoaded = m_visits->restore() && rowCount(*m_visits) > 0;
+    m_visitsLoaded = m_visits->restore() && wizardRowCount(*m_visits) > 0;
 }
 
 void TAddMedicalBillWizard::loadFollowUps()
@@ -320,7 +295,7 @@ void TAddMedicalBillWizard::loadFollowUps()
     m_followUps->setProviderAccountID(m_bill->getProviderAccountID());
     m_followUps->setPersonID(m_bill->getPersonID());
     m_followUps->setPolicyID(m_bill->getPolicyID());
-    m_followUpsLoaded = m_followUps->restore() && rowCount(*m_followUps) > 0;
+    m_followUpsLoaded = m_followUps->restore() && wizardRowCount(*m_followUps) > 0;
 }
 
 // --- The steps ---
@@ -328,8 +303,8 @@ void TAddMedicalBillWizard::loadFollowUps()
 bool TAddMedicalBillWizard::skipStep(int step)
 {
     switch (step) {
-    case sPatient: return rowCount(*m_persons) == 1;
-    case sPolicy: return rowCount(*m_policies) == 1;
+    case sPatient: return wizardRowCount(*m_persons) == 1;
+    case sPolicy: return wizardRowCount(*m_policies) == 1;
     case sHowFollowUp: return m_bill->getFollowUpTo() == -1;
     case sBenefitClass:
     case sNetworkClass:
@@ -446,7 +421,7 @@ int TAddMedicalBillWizard::storeStep(int step)
             return srEndWizard;
         if (answer == mrYes)
             return srRestart;
-        if (locate(m_accounts, account)) {
+        if (wizardLocate(m_accounts, account)) {
             const int person = m_accounts->getFieldIntegerValue(THealthcareProviderAccountSchema::fPersonID);
             const int policy = m_accounts->getFieldIntegerValue(THealthcareProviderAccountSchema::fPolicyID);
             // An account without a patient or a policy leaves the bill's own (the only
@@ -496,7 +471,7 @@ int TAddMedicalBillWizard::storeStep(int step)
         const int status = view->getChooserValue();
         m_bill->setStatus(status);
         auto* statuses = dynamic_cast<TMedicalBillStatusListSchema*>(m_statuses);
-        m_letterOffered = statuses && locate(statuses, status) && statuses->getWantLetter();
+        m_letterOffered = statuses && wizardLocate(statuses, status) && statuses->getWantLetter();
         // A letter asked for under a status chosen before is not written under one that
         // wants none.
         if (!m_letterOffered)
@@ -588,23 +563,23 @@ void TAddMedicalBillWizard::fillSummary()
         line(QStringLiteral("Service Date: \t") + formatDate(m_bill->getServiceDate(), dateFormat));
     if (TDate::isDateSet(m_bill->getDateReceived()))
         line(QStringLiteral("Date Received: \t") + formatDate(m_bill->getDateReceived(), dateFormat));
-    if (locate(m_accounts, m_bill->getProviderAccountID()))
+    if (wizardLocate(m_accounts, m_bill->getProviderAccountID()))
         line(QStringLiteral("Healthcare Provider: \t") + m_accounts->getFieldValue(1));
-    if (m_visitsLoaded && locate(m_visits.get(), m_bill->getMedicalVisitID()))
+    if (m_visitsLoaded && wizardLocate(m_visits.get(), m_bill->getMedicalVisitID()))
         line(QStringLiteral("Visit: \t") + m_visits->getDescription());
-    if (locate(m_persons, m_bill->getPersonID()))
+    if (wizardLocate(m_persons, m_bill->getPersonID()))
         line(QStringLiteral("Patient: \t") + m_persons->getFieldValue(1));
-    if (locate(m_policies, m_bill->getPolicyID()))
+    if (wizardLocate(m_policies, m_bill->getPolicyID()))
         line(QStringLiteral("Policy: \t") + m_policies->getFieldValue(1));
-    if (locate(m_statuses, m_bill->getStatus()))
+    if (wizardLocate(m_statuses, m_bill->getStatus()))
         line(QStringLiteral("Status: \t") + m_statuses->getFieldValue(1));
     line(QStringLiteral("Total Bill: \t$") + TToolbox::formatCurrency(m_bill->getTotalAmount()));
     line(QStringLiteral("Patient Responsibility: \t$") + TToolbox::formatCurrency(m_bill->getPatientAmount()));
-    if (locate(m_howPatientAmounts, m_bill->getHowPatientAmount()))
+    if (wizardLocate(m_howPatientAmounts, m_bill->getHowPatientAmount()))
         line(QStringLiteral("How Arrived at: \t") + m_howPatientAmounts->getFieldValue(1));
-    if (m_followUpsLoaded && locate(m_followUps.get(), m_bill->getFollowUpTo())) {
+    if (m_followUpsLoaded && wizardLocate(m_followUps.get(), m_bill->getFollowUpTo())) {
         line(QStringLiteral("Follow-Up To Bill: \t") + m_followUps->getDescription());
-        if (locate(m_howFollowUps, m_bill->getHowFollowUp()))
+        if (wizardLocate(m_howFollowUps, m_bill->getHowFollowUp()))
             line(QStringLiteral("Type of Follow-Up: \t") + m_howFollowUps->getFieldValue(1));
     }
 }

@@ -9,6 +9,8 @@
 #include "dataentry/records/DataEntryView.h"
 #include "dataentry/wizards/DuplicateChecker.h"
 #include "dataentry/wizards/PaymentDetails.h"
+#include "dataentry/wizards/WizardSchemas.h"
+#include "dataentry/wizards/WizardTexts.h"
 #include "foundation/Date.h"
 #include "foundation/MessageDlg.h"
 #include "foundation/Toolbox.h"
@@ -39,23 +41,6 @@ W::TClaimLetterWriter& claimLetterWriter()
 {
     static W::TClaimLetterWriter writer;
     return writer;
-}
-
-bool locate(TSchema* schema, int identifier)
-{
-    return schema && identifier >= 0 && schema->locate(0, identifier);
-}
-
-QString dateSuffix(TDateTime date)
-{
-    return TDate::isDateSet(date) ? TDate(date).asFormattedString(QStringLiteral(" - mm/dd/yyyy")) : QString();
-}
-
-// Below a cent in size either way (the binary fractions of a sum rounded away first).
-bool withinACent(double difference)
-{
-    const double rounded = std::round(difference * 1e6) / 1e6;
-    return rounded > -0.01 && rounded < 0.01;
 }
 
 struct TStepRow {
@@ -251,7 +236,7 @@ bool TAddPaymentWizard::breakdownComplete() const
     double total = 0.0;
     for (const TBreakdownEntry& entry : m_breakdown)
         total += entry.amount;
-    return withinACent(m_payment->getAmount() - total);
+    return wizardWithinACent(m_payment->getAmount() - total);
 }
 
 // --- The steps ---
@@ -323,9 +308,9 @@ bool TAddPaymentWizard::validateStep(int step)
     // A provider whose claims the patient submits presets the claim payment type, unless
     // a type was chosen already.
     const int chosen = wizard()->getChooserValue();
-    if (locate(m_accounts, chosen)) {
+    if (wizardLocate(m_accounts, chosen)) {
         const int provider = m_accounts->getFieldIntegerValue(THealthcareProviderAccountSchema::fHealthcareProviderID);
-        if (locate(m_providers, provider) &&
+        if (wizardLocate(m_providers, provider) &&
             m_providers->getFieldIntegerValue(THealthcareProviderSchema::fClaimSubmissionBy) == kSubmittedByPatient &&
             m_payment->getPaymentTypeID() == -1) {
             m_payment->setPaymentTypeID(kClaimPaymentType);
@@ -446,18 +431,18 @@ void TAddPaymentWizard::fillSummary()
         line(QStringLiteral("Date Paid: \t") +
              TDate(m_payment->getDatePaid()).asFormattedString(QStringLiteral("mm/dd/yyyy")));
     line(QStringLiteral("Amount Paid: \t$") + TToolbox::formatCurrency(m_payment->getAmount()));
-    if (locate(m_accounts, m_payment->getProviderAccountID()))
+    if (wizardLocate(m_accounts, m_payment->getProviderAccountID()))
         line(QStringLiteral("Healthcare Provider: \t") +
              m_accounts->getFieldValue(THealthcareProviderAccountSchema::fDescription));
-    if (locate(m_paymentTypes, m_payment->getPaymentTypeID()))
+    if (wizardLocate(m_paymentTypes, m_payment->getPaymentTypeID()))
         line(QStringLiteral("Payment Type: \t") + m_paymentTypes->getFieldValue(1));
     if (m_payment->getPaymentTypeID() == kClaimPaymentType && !hasClaimLetterWriter())
         line(QStringLiteral("Reimbursement Letter: \tWrite the claim for this payment later."));
-    if (locate(m_bills.get(), m_payment->getMedicalBillID()))
+    if (wizardLocate(m_bills.get(), m_payment->getMedicalBillID()))
         line(QStringLiteral("Bill: \t") + m_bills->getDescription());
     else
         line(QStringLiteral("Bill: \tNot Specified."));
-    if (locate(m_visits.get(), m_payment->getMedicalVisitID()))
+    if (wizardLocate(m_visits.get(), m_payment->getMedicalVisitID()))
         line(QStringLiteral("Visit: \t") + m_visits->getDescription());
     else
         line(QStringLiteral("Visit: \tNot Specified."));
@@ -468,10 +453,10 @@ void TAddPaymentWizard::fillSummary()
 // The Description of the healthcare provider of the payment's account.
 QString TAddPaymentWizard::providerDescription() const
 {
-    if (!locate(m_accounts, m_payment->getProviderAccountID()))
+    if (!wizardLocate(m_accounts, m_payment->getProviderAccountID()))
         return QString();
     const int provider = m_accounts->getFieldIntegerValue(THealthcareProviderAccountSchema::fHealthcareProviderID);
-    if (!locate(m_providers, provider))
+    if (!wizardLocate(m_providers, provider))
         return QString();
     return m_providers->getFieldValue(THealthcareProviderSchema::fDescription);
 }
@@ -481,8 +466,8 @@ bool TAddPaymentWizard::storeRecords()
 {
     if (m_payment->getMedicalVisitID() <= 0)
         m_payment->setMedicalVisitID(kNoVisit);
-    m_payment->setDescription(
-        m_payment->fitToField(Payment::fDescription, providerDescription() + dateSuffix(m_payment->getDatePaid())));
+    m_payment->setDescription(m_payment->fitToField(
+        Payment::fDescription, providerDescription() + wizardDateSuffix(m_payment->getDatePaid())));
     if (!m_payment->store())
         return false;
 

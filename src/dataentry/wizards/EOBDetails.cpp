@@ -35,9 +35,6 @@ constexpr int kExplanationColumn = 6;
 constexpr int kReasonColumn = 7;
 constexpr int kColumnCount = 8;
 
-// A difference this close to a cent is a cent (sums of cents in binary drift a little).
-constexpr double kCentTolerance = 1e-9;
-
 QString amountText(double value)
 {
     return wizardAmount(value);
@@ -345,7 +342,7 @@ void TfrmEOBDetails::setExpectedTotal(int column, double value)
 
 bool TfrmEOBDetails::isBalancedDifference(double value)
 {
-    return std::fabs(value) < 0.01 - kCentTolerance;
+    return wizardWithinACent(value);
 }
 
 bool TfrmEOBDetails::isBalanced() const

@@ -6,6 +6,8 @@
 #include "dataentry/records/CustomDataEntryControllers.h"
 #include "dataentry/records/DataEntryView.h"
 #include "dataentry/wizards/DuplicateChecker.h"
+#include "dataentry/wizards/WizardSchemas.h"
+#include "dataentry/wizards/WizardTexts.h"
 #include "foundation/Date.h"
 #include "foundation/IsXxx.h"
 #include "foundation/MessageDlg.h"
@@ -38,37 +40,6 @@ W::TClaimLetterWriter& claimLetterWriter()
 {
     static W::TClaimLetterWriter writer;
     return writer;
-}
-
-// The rows of a schema (its reset record, which has no Identifier, left out).
-int rowCount(TSchema& schema)
-{
-    int count = 0;
-    for (bool more = schema.first(); more && !schema.eof(); more = schema.next())
-        if (schema.getFieldIntegerValue(0) >= 0)
-            ++count;
-    return count;
-}
-
-// The Identifier of the schema's only row; -1 unless it holds exactly one.
-int onlyRow(TSchema& schema)
-{
-    if (rowCount(schema) != 1)
-        return -1;
-    for (bool more = schema.first(); more && !schema.eof(); more = schema.next())
-        if (schema.getFieldIntegerValue(0) >= 0)
-            return schema.getFieldIntegerValue(0);
-    return -1;
-}
-
-bool locate(TSchema* schema, int identifier)
-{
-    return schema && identifier >= 0 && schema->locate(0, identifier);
-}
-
-QString dateSuffix(TDateTime date)
-{
-    return TDate::isDateSet(date) ? TDate(date).asFormattedString(QStringLiteral(" - mm/dd/yyyy")) : QString();
 }
 
 QString yesNo(bool value)
@@ -267,9 +238,9 @@ void THealthcareProviderVisitWizard::build()
     // The only policy and the only family member are taken without asking. The only
     // family member is also the new account's patient, and the case list holds that
     // member's cases from the start, since the step that would load them is skipped.
-    if (const int policy = onlyRow(*m_policies); policy >= 0)
+    if (const int policy = wizardOnlyRow(*m_policies); policy >= 0)
         m_visit->setPolicyID(policy);
-    if (const int person = onlyRow(*m_persons); person >= 0) {
+    if (const int person = wizardOnlyRow(*m_persons); person >= 0) {
         m_visit->setPersonID(person);
         m_account->setPersonID(person);
         loadCases(person);
@@ -307,7 +278,7 @@ void THealthcareProviderVisitWizard::loadCases(int personID)
 
 bool THealthcareProviderVisitWizard::caseListEmpty()
 {
-    return rowCount(*m_cases) == 0;
+    return wizardRowCount(*m_cases) == 0;
 }
 
 // A case added on the case step belongs to the visit's family member, and the list then
@@ -344,7 +315,7 @@ void THealthcareProviderVisitWizard::viewListener(TViewCommand command, int argu
 
 void THealthcareProviderVisitWizard::copyCase()
 {
-    if (!locate(m_cases.get(), m_visit->getCaseID()))
+    if (!wizardLocate(m_cases.get(), m_visit->getCaseID()))
         return;
     m_visit->setEmploymentRelatedInjury(m_cases->getEmploymentRelatedInjury());
     m_visit->setWorkersCompensation(m_cases->getWorkersCompensation());
@@ -360,9 +331,9 @@ void THealthcareProviderVisitWizard::copyCase()
 bool THealthcareProviderVisitWizard::skipStep(int step)
 {
     switch (step) {
-    case sFamilyMember: return rowCount(*m_persons) == 1;
-    case sProvider: return rowCount(*m_providers) == 0;
-    case sPolicy: return rowCount(*m_policies) == 1;
+    case sFamilyMember: return wizardRowCount(*m_persons) == 1;
+    case sProvider: return wizardRowCount(*m_providers) == 0;
+    case sPolicy: return wizardRowCount(*m_policies) == 1;
     case sCompanyName:
     case sAddress:
     case sAccountNumber:
@@ -496,7 +467,7 @@ bool THealthcareProviderVisitWizard::validateStep(int step)
     switch (getStepNumber()) {
     case sProvider: {
         const int chosen = wizard()->getChooserValue();
-        if (locate(m_providers, chosen) &&
+        if (wizardLocate(m_providers, chosen) &&
             m_providers->getFieldIntegerValue(Provider::fClaimSubmissionBy) == kSubmittedByPatient &&
             m_payment->getPaymentTypeID() == -1) {
             m_payment->setPaymentTypeID(kClaimPaymentType);
@@ -522,7 +493,7 @@ int THealthcareProviderVisitWizard::storeStep(int step)
         if (person != m_casesPerson) {
             loadCases(person);
             // A case of the member chosen before is no case of this one.
-            if (!locate(m_cases.get(), m_visit->getCaseID()))
+            if (!wizardLocate(m_cases.get(), m_visit->getCaseID()))
                 m_visit->setCaseID(-1);
         }
         break;
@@ -707,16 +678,16 @@ void THealthcareProviderVisitWizard::fillSummary()
     IWizardView* view = wizard();
     view->clearSummary();
     auto line = [view](const QString& text) { view->addSummaryLine(text); };
-    if (locate(m_persons, m_visit->getPersonID()))
+    if (wizardLocate(m_persons, m_visit->getPersonID()))
         line(QStringLiteral("Patient: \t") + m_persons->getFieldValue(1));
-    if (locate(m_policies, m_visit->getPolicyID()))
+    if (wizardLocate(m_policies, m_visit->getPolicyID()))
         line(QStringLiteral("Policy: \t") + m_policies->getFieldValue(1));
     if (TDate::isDateSet(m_visit->getDateOfVisit()))
         line(QStringLiteral("Date of Visit: \t") +
              TDate(m_visit->getDateOfVisit()).asFormattedString(QStringLiteral("mm/dd/yyyy")));
-    if (locate(m_benefitClasses, m_visit->getBenefitClassID()))
+    if (wizardLocate(m_benefitClasses, m_visit->getBenefitClassID()))
         line(QStringLiteral("Benefits Class: \t") + m_benefitClasses->getFieldValue(1));
-    if (locate(m_networkClasses, m_visit->getNetworkClassID()))
+    if (wizardLocate(m_networkClasses, m_visit->getNetworkClassID()))
         line(QStringLiteral("Network Class: \t") + m_networkClasses->getFieldValue(1));
     line(QStringLiteral("Brief Description: \t") + m_visit->getBriefDescription());
     if (m_visit->getProviderID() == -1) {
@@ -729,7 +700,7 @@ void THealthcareProviderVisitWizard::fillSummary()
         line(QStringLiteral("Account Nr.: \t") + m_account->getAccountNumber());
         line(QStringLiteral("Doctor's Name: \t") + m_provider->getDoctorFirstName() + QStringLiteral(" ") +
              m_provider->getDoctorLastName());
-        if (locate(m_providerTypes, m_provider->getHealthcareProviderTypeID()))
+        if (wizardLocate(m_providerTypes, m_provider->getHealthcareProviderTypeID()))
             line(QStringLiteral("Type: \t") + m_providerTypes->getFieldValue(1));
         line(QStringLiteral("Doctor's EMail: \t") + m_provider->getDoctorEMailAddress());
         line(QStringLiteral("Contact's Name: \t") + m_provider->getContactFirstName() + QStringLiteral(" ") +
@@ -737,14 +708,14 @@ void THealthcareProviderVisitWizard::fillSummary()
         line(QStringLiteral("Contact's EMail: \t") + m_provider->getContactEMailAddress());
         line(QStringLiteral("Office/Daytime Phone: \t") + m_provider->getDoctorTelephone());
         line(QStringLiteral("Emergency/After-Hours Phone: \t") + m_provider->getEmergencyTelephone());
-    } else if (locate(m_providers, m_visit->getProviderID())) {
+    } else if (wizardLocate(m_providers, m_visit->getProviderID())) {
         line(QStringLiteral("Healthcare Provider: \t") + m_providers->getFieldValue(1));
     }
-    if (locate(m_cases.get(), m_visit->getCaseID()))
+    if (wizardLocate(m_cases.get(), m_visit->getCaseID()))
         line(QStringLiteral("Case: \t") + m_cases->getDescription());
     if (m_payment->getAmount() > 0) {
         line(QStringLiteral("Amount Paid: \t$") + TToolbox::formatCurrency(m_payment->getAmount()));
-        if (locate(m_paymentTypes, m_payment->getPaymentTypeID()))
+        if (wizardLocate(m_paymentTypes, m_payment->getPaymentTypeID()))
             line(QStringLiteral("Payment Type: \t") + m_paymentTypes->getFieldValue(1));
         if (m_payment->getPaymentTypeID() == kClaimPaymentType && !hasClaimLetterWriter())
             line(QStringLiteral("Reimbursement Letter: \tWrite the claim for this payment later."));
@@ -775,7 +746,7 @@ QString THealthcareProviderVisitWizard::doctorText(TSchema& provider) const
 
 QString THealthcareProviderVisitWizard::patientText() const
 {
-    if (!locate(m_persons, m_visit->getPersonID()))
+    if (!wizardLocate(m_persons, m_visit->getPersonID()))
         return QString();
     return m_persons->getFieldValue(TPersonSchema::fFirstName) + QStringLiteral(" ") +
         m_persons->getFieldValue(TPersonSchema::fLastName);
@@ -809,12 +780,12 @@ bool THealthcareProviderVisitWizard::storeRecords(int chosenProvider, bool& acco
         accountID = m_account->getIdentifier();
         m_visit->setProviderID(m_provider->getIdentifier());
         providerText = m_provider->getDescription();
-    } else if (locate(m_providers, chosenProvider)) {
+    } else if (wizardLocate(m_providers, chosenProvider)) {
         providerText = m_providers->getFieldValue(Provider::fDescription);
     }
 
     m_visit->setDescription(
-        m_visit->fitToField(Visit::fDescription, providerText + dateSuffix(m_visit->getDateOfVisit())));
+        m_visit->fitToField(Visit::fDescription, providerText + wizardDateSuffix(m_visit->getDateOfVisit())));
     if (!m_visit->store())
         return false;
 
@@ -828,7 +799,8 @@ bool THealthcareProviderVisitWizard::storeRecords(int chosenProvider, bool& acco
             } else {
                 // No account with this provider for this family member yet: the payment
                 // gets one, made as for a new provider.
-                if (!locate(m_providers, chosenProvider) || !storeAccount(chosenProvider, doctorText(*m_providers)))
+                if (!wizardLocate(m_providers, chosenProvider) ||
+                    !storeAccount(chosenProvider, doctorText(*m_providers)))
                     return false;
                 accountID = m_account->getIdentifier();
             }
@@ -836,8 +808,8 @@ bool THealthcareProviderVisitWizard::storeRecords(int chosenProvider, bool& acco
         m_payment->setDatePaid(m_visit->getDateOfVisit());
         m_payment->setMedicalVisitID(m_visit->getIdentifier());
         m_payment->setProviderAccountID(accountID);
-        m_payment->setDescription(
-            m_payment->fitToField(TPaymentSchema::fDescription, providerText + dateSuffix(m_visit->getDateOfVisit())));
+        m_payment->setDescription(m_payment->fitToField(TPaymentSchema::fDescription,
+                                                        providerText + wizardDateSuffix(m_visit->getDateOfVisit())));
         if (!m_payment->store())
             return false;
         m_paymentDetails->setPaymentID(m_payment->getIdentifier());

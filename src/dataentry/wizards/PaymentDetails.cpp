@@ -13,6 +13,7 @@
 #include "data/Schema.h"
 #include "dataentry/records/CustomDataEntryControllers.h"
 #include "dataentry/records/DataEntryView.h"
+#include "dataentry/wizards/WizardTexts.h"
 #include "foundation/HtmlHelp.h"
 #include "foundation/Toolbox.h"
 #include "ui/controls/DialogToolbar.h"
@@ -25,14 +26,6 @@ namespace {
 
 // Where a row keeps its payment type (0: none).
 const char* const kTypeTag = "tag";
-
-// Below a cent in size either way. The sum of the rows carries the binary fractions of
-// its amounts: a difference of exactly one cent must not read as 0.00999...
-bool withinACent(double difference)
-{
-    const double rounded = std::round(difference * 1e6) / 1e6;
-    return rounded > -0.01 && rounded < 0.01;
-}
 
 TMarquee* makeDisplay(QWidget* parent, const QString& name)
 {
@@ -237,7 +230,7 @@ void TfrmPaymentDetails::setDifference(double value)
 {
     m_difference = value;
     m_txtDifference->setCaption(TToolbox::formatCurrency(value));
-    m_balanced = withinACent(value);
+    m_balanced = wizardWithinACent(value);
     m_cmdOK->setEnabled(m_balanced);
     const QIcon& image = m_balanced ? m_successImage : m_failureImage;
     m_imageSuccess->setPixmap(image.pixmap(24, 24));

@@ -1,5 +1,8 @@
 #include "dataentry/wizards/WizardTexts.h"
 
+#include <cmath>
+
+#include "foundation/Date.h"
 #include "foundation/IsXxx.h"
 #include "platform/SystemLocale.h"
 
@@ -10,6 +13,17 @@ QString wizardAmount(double value)
     if (separator != QLatin1Char('.'))
         text.replace(QLatin1Char('.'), separator);
     return text;
+}
+
+QString wizardDateSuffix(TDateTime date)
+{
+    return TDate::isDateSet(date) ? TDate(date).asFormattedString(QStringLiteral(" - mm/dd/yyyy")) : QString();
+}
+
+bool wizardWithinACent(double difference)
+{
+    const double rounded = std::round(difference * 1e6) / 1e6;
+    return rounded > -0.01 && rounded < 0.01;
 }
 
 std::optional<QString> wizardTelephone(const QString& typed, int maxLength)

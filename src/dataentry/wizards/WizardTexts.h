@@ -1,13 +1,24 @@
 #pragma once
-// Small texts that the wizards compose: amounts of their summaries and telephone numbers
-// as they are kept.
+// Small texts that the wizards compose (amounts of their summaries, dates after a
+// record's name, telephone numbers as they are kept) and the rule by which their totals
+// balance.
 #include <QString>
+
+#include "platform/DateTime.h"
 
 #include <optional>
 
 // An amount as the summaries show it: two decimals ("%4.2f") with the system's decimal
 // separator.
 QString wizardAmount(double value);
+
+// " - mm/dd/yyyy" of a set date, nothing for the null date.
+QString wizardDateSuffix(TDateTime date);
+
+// Whether a difference of two money totals is below a cent in size either way. Sums of
+// amounts carry binary fractions: a difference of exactly one cent never reads as
+// 0.00999..., nor one of 0.009 as a cent.
+bool wizardWithinACent(double difference);
 
 // A typed telephone number as a wizard keeps it: in the telephone formatter's layout when
 // that fits maxLength (below 1: no limit), else as typed (trimmed) so that no digit is

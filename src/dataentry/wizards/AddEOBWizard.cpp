@@ -49,97 +49,84 @@ QString money(double value)
     return TToolbox::formatCurrency(counted(value));
 }
 
-struct TStepRow {
-    int step;
-    const char* caption;
-    TWizardInputType type;
-    bool optional;
-    const char* instructions;
-};
-
 // clang-format off
-const TStepRow kSteps[] = {
-    {W::sWelcome, "Welcome!", witNil, false,
+const TWizardStep kSteps[] = {
+    {W::sWelcome, "Welcome!", witNil, false, 0,
      "This wizard will walk you through the steps necessary to record an Explanation of Benefits from an Insurance "
      "Policy to your database."},
-    {W::sClaimNumber, "Claim Number", witText, false,
+    {W::sClaimNumber, "Claim Number", witText, false, 0,
      "Enter the unique Claim Number for this Explanation of Benefits. This is usually at least ten digits long and "
      "can be found near the top of your Explanation."},
-    {W::sDateReceived, "Date Received", witDate, false,
+    {W::sDateReceived, "Date Received", witDate, false, 0,
      "Enter the date you received this Explanation of Benefits. You can enter \"T\" as a shortcut for today's date."},
-    {W::sProvider, "Select Healthcare Provider", witChooser, false,
+    {W::sProvider, "Select Healthcare Provider", witChooser, false, 0,
      "From the list below, select the healthcare provider who was paid. "},
-    {W::sVisit, "Select Corresponding Healthcare Provider Visit", witChooser, true,
+    {W::sVisit, "Select Corresponding Healthcare Provider Visit", witChooser, true, 0,
      "From the list below, select the visit for which this Explanation of Benefits applies. Although you are not "
      "required to make a selection here, we recommend that you do. It will make the reports contain more accurate "
      "and complete information."},
-    {W::sReasonForVisit, "Reason for Visit", witMemo, true,
+    {W::sReasonForVisit, "Reason for Visit", witMemo, true, 0,
      "At your option, you may enter text describing the reason for this visit to a healthcare professional."},
-    {W::sPatient, "Who is the Patient?", witChooser, false,
+    {W::sPatient, "Who is the Patient?", witChooser, false, 0,
      "Select the family member who received the services indicated on this Explanation of Benefits"},
-    {W::sPolicy, "Select Healthcare Policy", witChooser, false,
+    {W::sPolicy, "Select Healthcare Policy", witChooser, false, 0,
      "Select the healthcare policy that issued this Explanation of Benefits"},
-    {W::sBenefitClass, "Select Appropriate Benefits Class", witChooser, false,
+    {W::sBenefitClass, "Select Appropriate Benefits Class", witChooser, false, 0,
      "Most healthcare providers should be \"Ordinary Medical\" meaning that your normal encounter fee, deductibles "
      "and co-payments apply to the provider. Some providers, such as phychiatric and chiropractic have separate "
      "deductibles and co-payments. Indicating this here allows the Quillory to account for such expenses properly."},
-    {W::sNetworkClass, "Select Appropriate Network Class", witChooser, false,
+    {W::sNetworkClass, "Select Appropriate Network Class", witChooser, false, 0,
      "Most healthcare providers should be \"In Network\" indicating that they are part of your health insurance "
      "carrier's network of approved healthcare providers. Use one of the other designations to indicate a provider "
      "who is out of your network."},
-    {W::sDateOfService, "Date of Service", witDate, false, "Enter the date the services were performed."},
-    {W::sTotalBilled, "Total Amount Billed", witCurrency, false,
+    {W::sDateOfService, "Date of Service", witDate, false, 0, "Enter the date the services were performed."},
+    {W::sTotalBilled, "Total Amount Billed", witCurrency, false, 0,
      "Enter the total dollar amount billed by this healthcare provider."},
-    {W::sTotalNotCovered, "Total Amount Not Covered", witCurrency, false,
+    {W::sTotalNotCovered, "Total Amount Not Covered", witCurrency, false, 0,
      "Enter the dollar amount of the billed amount that your healthcare plan does not cover. Usually, this is the "
      "amount by which the doctor's bill exceeds the amount that your plan customarily pays for this service. "
      "Normally, you are not responsible for this difference."},
-    {W::sNotCoveredReason, "Reason for Amount Not Covered", witChooser, false,
+    {W::sNotCoveredReason, "Reason for Amount Not Covered", witChooser, false, 0,
      "Seldom does a healthcare policy pay the entire amount billed by your healthcare professional. For the amount "
      "not covered, select the reason that most closely matches the one provided on your Explanation of Benefits. If "
      "no suitable reason can be found, you can enter a new one."},
-    {W::sTotalApproved, "Total Benefits Approved", witCurrency, false,
+    {W::sTotalApproved, "Total Benefits Approved", witCurrency, false, 0,
      "Enter the total dollar amount that your health insurance plan has approved to pay for this service."},
-    {W::sTotalPatientResponsibility, "Total Patient Responsibility", witCurrency, false,
+    {W::sTotalPatientResponsibility, "Total Patient Responsibility", witCurrency, false, 0,
      "Enter the dollar amount of the bill that is your responsibility to pay. Note that this figure is often less "
      "than the difference between the Amount Billed and the Amount Approved from the previous two steps. It is often "
      "the sum of the encounter fee (which you may have already paid, but still include it here) plus any deductible "
      "and copayment."},
-    {W::sEditDetails, "Edit EOB Details?", witYesNo, true,
+    {W::sEditDetails, "Edit EOB Details?", witYesNo, true, 0,
      "Would you like to enter or review the Explanation of Benefits individual line items now? You can always come "
      "back later and enter these. Normally, you do not need to enter individual line items, however if any of the "
      "following apply to you, consider entering the line items now.\r\r"
      "*  Different coverage/benefit types apply to different line items\r"
      "*  One or more items have been challenged or denied by your carrier\r"
      "*  You are the type of person who enjoys obsessive bookkeeping."},
-    {W::sEncounterFee, "Patient Encounter Fee", witCurrency, false,
+    {W::sEncounterFee, "Patient Encounter Fee", witCurrency, false, 0,
      "Enter the dollar amount of the bill that is an Encounter Fee. An Encounter Fee is a fixed dollar amount you pay "
      "each time you see a healthcare professional. It does not count against your deductible, copayment nor annual "
      "out of pocket limit."},
-    {W::sDeductible, "Patient Deductible", witCurrency, false,
+    {W::sDeductible, "Patient Deductible", witCurrency, false, 0,
      "Enter the dollar amount of the bill that is part of your annual deductible. Your annual deductible is a dollar "
      "amount you must pay against insurance claims during each benefits year before your insurance starts to pay."},
-    {W::sCopayment, "Patient Copayment", witCurrency, false,
+    {W::sCopayment, "Patient Copayment", witCurrency, false, 0,
      "Enter the dollar amount of the bill that is part of your copayment. A copayment is a percentage of the bill "
      "that you must pay after your Encounter Fee and deductible is met. This percentage may have an annual cap on "
      "it."},
-    {W::sCheckReceived, "Did you receive a Check?", witYesNo, false,
+    {W::sCheckReceived, "Did you receive a Check?", witYesNo, false, 0,
      "Did a check (made payable to you, presumably) accompany this Explanation of Benefits? If so, answer \"Yes\". "
      "You will be given the opportunity to match this check against an existing claim for reimbursement that you "
      "filed with your carrier."},
-    {W::sClaim, "Select the Corresponding Claim", witChooser, true,
+    {W::sClaim, "Select the Corresponding Claim", witChooser, true, 0,
      "From the list below, select the claim that corresponds to the payment that you received."},
-    {W::sCheckAmount, "Enter Check Amount", witCurrency, true, "Enter the amount of the check that you received."},
-    {W::sSummary, "All Done!", witSummary, false,
+    {W::sCheckAmount, "Enter Check Amount", witCurrency, true, 0, "Enter the amount of the check that you received."},
+    {W::sSummary, "All Done!", witSummary, false, 0,
      "Please review the information below. If correct. Press \"Finish\" to store this Explanation of Benefits to "
      "your database. Otherwise, you may press \"Back\" to make any necessary corrections."},
 };
 // clang-format on
-
-const TStepRow& rowOf(int step)
-{
-    return kSteps[step - 1];
-}
 
 }  // namespace
 
@@ -184,14 +171,8 @@ void TAddEOBWizard::build()
     TDuplicateChecker::instance()->reset();
     setHelpContext(38);
     setFormViewKey(QStringLiteral("FormView.AddEOB.Add"));
-    setStepCount(sSummary);
-    for (const TStepRow& row : kSteps) {
-        setStepCaption(row.step, QString::fromUtf8(row.caption));
-        setStepType(row.step, row.type, row.optional);
-    }
-    const auto chooser = [this](int step, TSchema* schema) {
-        setStepChooser(step, QString::fromUtf8(rowOf(step).caption), schema);
-    };
+    setSteps(kSteps);
+    const auto chooser = [this](int step, TSchema* schema) { setStepChooser(step, schema); };
     chooser(sProvider, m_accounts);
     chooser(sPatient, m_persons);
     chooser(sPolicy, m_policies);
@@ -338,7 +319,7 @@ void TAddEOBWizard::doStep(int step)
     TWizardController::doStep(step);
     IWizardView* view = wizard();
     const int shown = getStepNumber();
-    if (shown >= 1 && shown <= sSummary && rowOf(shown).type == witChooser)
+    if (shown >= 1 && shown <= sSummary && stepInfo(shown).inputType == witChooser)
         view->setChooserOptions(shown == sBenefitClass || shown == sNetworkClass || shown == sNotCoveredReason ? 2 : 0);
     const auto amount = [view](bool isNull, double value) {
         if (!isNull)
@@ -384,7 +365,7 @@ void TAddEOBWizard::doStep(int step)
 void TAddEOBWizard::setInstructionsFor(int step)
 {
     if (step >= 1 && step <= sSummary)
-        wizard()->setInstructions(QString::fromUtf8(rowOf(step).instructions));
+        wizard()->setInstructions(stepInfo(step).instructions);
 }
 
 int TAddEOBWizard::storeStep(int step)

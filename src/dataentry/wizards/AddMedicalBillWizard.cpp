@@ -57,17 +57,8 @@ bool settingOn(const QString& key)
     return main && TToolbox::toBoolean(main->getPermanentValue(key));
 }
 
-struct TStepRow {
-    int step;
-    const char* caption;
-    TWizardInputType type;
-    bool optional;
-    int maxLength;
-    const char* instructions;
-};
-
 // clang-format off
-const TStepRow kSteps[] = {
+const TWizardStep kSteps[] = {
     {W::sWelcome, "Welcome!", witNil, false, 0,
      "This wizard will walk you through the steps necessary to record a medical bill from a healthcare provider into "
      "your database. If the bill you are entering is a subsequent or follow-up to a prior bill, you should only enter "
@@ -146,11 +137,6 @@ const TStepRow kSteps[] = {
 };
 // clang-format on
 
-const TStepRow& rowOf(int step)
-{
-    return kSteps[step - 1];
-}
-
 // The chooser options of a step: bit 1 shows the new-item edit.
 int chooserOptions(int step)
 {
@@ -219,11 +205,7 @@ void TAddMedicalBillWizard::build()
          std::initializer_list<TSchema*>{m_bill.get(), m_followUps.get(), m_visits.get(), m_newVisit.get()})
         schema->reset();
 
-    setStepCount(sSummary);
-    for (const TStepRow& row : kSteps) {
-        setStepCaption(row.step, QString::fromUtf8(row.caption));
-        setStepType(row.step, row.type, row.optional, row.maxLength);
-    }
+    setSteps(kSteps);
     const std::pair<int, TSchema*> choosers[] = {{sProviderAccount, m_accounts},
                                                  {sPatient, m_persons},
                                                  {sPolicy, m_policies},
@@ -233,7 +215,7 @@ void TAddMedicalBillWizard::build()
                                                  {sHowPatientAmount, m_howPatientAmounts},
                                                  {sStatus, m_statuses}};
     for (const auto& [step, schema] : choosers)
-        setStepChooser(step, QString::fromUtf8(rowOf(step).caption), schema);
+        setStepChooser(step, schema);
 
     // The only family member and the only policy are taken without asking.
     if (const int person = wizardOnlyRow(*m_persons); person >= 0)
@@ -343,7 +325,7 @@ void TAddMedicalBillWizard::doStep(int step)
     TWizardController::doStep(step);
     IWizardView* view = wizard();
     const int shown = getStepNumber();
-    if (rowOf(shown).type == witChooser)
+    if (stepInfo(shown).inputType == witChooser)
         view->setChooserOptions(chooserOptions(shown));
     switch (shown) {
     case sWelcome: view->showWelcome(getStepCount()); break;
@@ -396,7 +378,7 @@ void TAddMedicalBillWizard::doStep(int step)
 void TAddMedicalBillWizard::setInstructionsFor(int step)
 {
     if (step >= 1 && step <= sSummary)
-        wizard()->setInstructions(QString::fromUtf8(rowOf(step).instructions));
+        wizard()->setInstructions(stepInfo(step).instructions);
 }
 
 int TAddMedicalBillWizard::storeStep(int step)

@@ -43,51 +43,38 @@ W::TClaimLetterWriter& claimLetterWriter()
     return writer;
 }
 
-struct TStepRow {
-    int step;
-    const char* caption;
-    TWizardInputType type;
-    bool optional;
-    const char* instructions;
-};
-
 // clang-format off
-const TStepRow kSteps[] = {
-    {W::sWelcome, "Welcome!", witNil, false,
+const TWizardStep kSteps[] = {
+    {W::sWelcome, "Welcome!", witNil, false, 0,
      "This wizard will walk you through the steps necessary to record a payment to a healthcare provider to your "
      "database."},
-    {W::sDatePaid, "Date of Payment", witDate, false,
+    {W::sDatePaid, "Date of Payment", witDate, false, 0,
      "Enter the date that you made the payment. Use \"T\" as a shortcut for Today's date."},
-    {W::sProviderAccount, "Select Healthcare Provider", witChooser, false,
+    {W::sProviderAccount, "Select Healthcare Provider", witChooser, false, 0,
      "From the list below, select the healthcare provider who was paid. "},
-    {W::sAmount, "Amount Paid", witCurrency, false,
+    {W::sAmount, "Amount Paid", witCurrency, false, 0,
      "Enter the total dollar amount paid to this healthcare provider."},
-    {W::sBreakdown, "Include Breakdown Detail of Payment?", witYesNo, false, nullptr},
-    {W::sPaymentType, "Select Type of Payment", witChooser, false,
+    {W::sBreakdown, "Include Breakdown Detail of Payment?", witYesNo, false, 0, nullptr},
+    {W::sPaymentType, "Select Type of Payment", witChooser, false, 0,
      "From the list below, select the type of payment you made. Most likely, if you are remitting payment for a "
      "bill, this is a copayment or a payment for services not covered by your healthcare plan."},
-    {W::sMedicalBill, "Select Correspondinding Medical Bill", witChooser, true,
+    {W::sMedicalBill, "Select Correspondinding Medical Bill", witChooser, true, 0,
      "From the list below, select the medical bill that you are paying. This is an optional step, however by "
      "associating this payment with a particular bill, we will be able to make more accurate predictions and create "
      "more accurate reports for you."},
-    {W::sMedicalVisit, "Select Correspondinding Healthcare Provider Visit", witChooser, true,
+    {W::sMedicalVisit, "Select Correspondinding Healthcare Provider Visit", witChooser, true, 0,
      "From the list below, select the visit against which you are making a payment. This is an optional step, "
      "however by associating this payment with a particular visit, we will be able to make more accurate predictions "
      "and create more accurate reports for you."},
-    {W::sClaimLetter, "Create Reimbursement Letter and Form?", witYesNo, true,
+    {W::sClaimLetter, "Create Reimbursement Letter and Form?", witYesNo, true, 0,
      "You indicated a payment type that requires you to submit a form to your insurance carrier for reimbursement. "
      "Would you like the Quillory to generate this form and a cover letter for you once we're done entering this "
      "data?"},
-    {W::sSummary, "All Done!", witSummary, false,
+    {W::sSummary, "All Done!", witSummary, false, 0,
      "Please review the information below. If correct. Press \"Finish\" to store this payment to your database. "
      "Otherwise, you may press \"Back\" to make any necessary corrections."},
 };
 // clang-format on
-
-const TStepRow& rowOf(int step)
-{
-    return kSteps[step - 1];
-}
 
 QString breakdownInstructions(double amount)
 {
@@ -147,15 +134,11 @@ void TAddPaymentWizard::build()
     TDuplicateChecker::instance()->reset();
     setHelpContext(39);
     setFormViewKey(QStringLiteral("FormView.AddPayment.Add"));
-    setStepCount(sSummary);
-    for (const TStepRow& row : kSteps) {
-        setStepCaption(row.step, QString::fromUtf8(row.caption));
-        setStepType(row.step, row.type, row.optional);
-    }
-    setStepChooser(sProviderAccount, QString::fromUtf8(rowOf(sProviderAccount).caption), m_accounts);
-    setStepChooser(sPaymentType, QString::fromUtf8(rowOf(sPaymentType).caption), m_paymentTypes);
+    setSteps(kSteps);
+    setStepChooser(sProviderAccount, m_accounts);
+    setStepChooser(sPaymentType, m_paymentTypes);
     // The bills are offered once an account is known; the visits are also the form's list.
-    setStepChooser(sMedicalVisit, QString::fromUtf8(rowOf(sMedicalVisit).caption), m_visits.get());
+    setStepChooser(sMedicalVisit, m_visits.get());
 }
 
 void TAddPaymentWizard::run()
@@ -268,7 +251,7 @@ void TAddPaymentWizard::doStep(int step)
     TWizardController::doStep(step);
     IWizardView* view = wizard();
     const int shown = getStepNumber();
-    if (rowOf(shown).type == witChooser)
+    if (stepInfo(shown).inputType == witChooser)
         view->setChooserOptions(shown == sPaymentType ? 2 : 0);
     switch (shown) {
     case sWelcome: view->showWelcome(getStepCount()); break;
@@ -298,7 +281,7 @@ void TAddPaymentWizard::doStep(int step)
     if (shown == sBreakdown)
         view->setInstructions(breakdownInstructions(m_payment->getAmount()));
     else if (shown >= 1 && shown <= sSummary)
-        view->setInstructions(QString::fromUtf8(rowOf(shown).instructions));
+        view->setInstructions(stepInfo(shown).instructions);
 }
 
 bool TAddPaymentWizard::validateStep(int step)

@@ -47,17 +47,8 @@ QString yesNo(bool value)
     return value ? QStringLiteral("YES") : QStringLiteral("NO");
 }
 
-struct TStepRow {
-    int step;
-    const char* caption;
-    TWizardInputType type;
-    bool optional;
-    int maxLength;
-    const char* instructions;
-};
-
 // clang-format off
-const TStepRow kSteps[] = {
+const TWizardStep kSteps[] = {
     {W::sWelcome, "Welcome!", witNil, false, 0,
      "This wizard will walk you through the steps necessary to record a visit to a healthcare provider to your database."},
     {W::sFamilyMember, "Select Family Member", witChooser, false, 0,
@@ -148,11 +139,6 @@ const TStepRow kSteps[] = {
 };
 // clang-format on
 
-const TStepRow& rowOf(int step)
-{
-    return kSteps[step - 1];
-}
-
 // The chooser options of a step: bit 0 the clear button, bit 1 the new-item edit.
 int chooserOptions(int step)
 {
@@ -222,18 +208,14 @@ void THealthcareProviderVisitWizard::build()
     TDuplicateChecker::instance()->reset();
     setHelpContext(34);
     setFormViewKey(QStringLiteral("FormView.HealthcareProviderVisit.Add"));
-    setStepCount(sSummary);
-    for (const TStepRow& row : kSteps) {
-        setStepCaption(row.step, QString::fromUtf8(row.caption));
-        setStepType(row.step, row.type, row.optional, row.maxLength);
-    }
-    setStepChooser(sFamilyMember, QString::fromUtf8(rowOf(sFamilyMember).caption), m_persons);
-    setStepChooser(sProvider, QString::fromUtf8(rowOf(sProvider).caption), m_providers);
-    setStepChooser(sPolicy, QString::fromUtf8(rowOf(sPolicy).caption), m_policies);
-    setStepChooser(sProviderType, QString::fromUtf8(rowOf(sProviderType).caption), m_providerTypes);
-    setStepChooser(sBenefitClass, QString::fromUtf8(rowOf(sBenefitClass).caption), m_benefitClasses);
-    setStepChooser(sNetworkClass, QString::fromUtf8(rowOf(sNetworkClass).caption), m_networkClasses);
-    setStepChooser(sPaymentType, QString::fromUtf8(rowOf(sPaymentType).caption), m_paymentTypes);
+    setSteps(kSteps);
+    setStepChooser(sFamilyMember, m_persons);
+    setStepChooser(sProvider, m_providers);
+    setStepChooser(sPolicy, m_policies);
+    setStepChooser(sProviderType, m_providerTypes);
+    setStepChooser(sBenefitClass, m_benefitClasses);
+    setStepChooser(sNetworkClass, m_networkClasses);
+    setStepChooser(sPaymentType, m_paymentTypes);
 
     // The only policy and the only family member are taken without asking. The only
     // family member is also the new account's patient, and the case list holds that
@@ -390,7 +372,7 @@ void THealthcareProviderVisitWizard::doStep(int step)
     TWizardController::doStep(step);
     IWizardView* view = wizard();
     const int shown = getStepNumber();
-    if (rowOf(shown).type == witChooser)
+    if (stepInfo(shown).inputType == witChooser)
         view->setChooserOptions(chooserOptions(shown));
     switch (shown) {
     case sWelcome: view->showWelcome(getStepCount()); break;
@@ -448,7 +430,7 @@ void THealthcareProviderVisitWizard::doStep(int step)
 void THealthcareProviderVisitWizard::setInstructionsFor(int step)
 {
     if (step >= 1 && step <= sSummary)
-        wizard()->setInstructions(QString::fromUtf8(rowOf(step).instructions));
+        wizard()->setInstructions(stepInfo(step).instructions);
 }
 
 bool THealthcareProviderVisitWizard::confirmEMail(const QString& text)

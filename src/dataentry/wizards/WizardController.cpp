@@ -99,6 +99,26 @@ void TWizardController::setStepCount(int count)
     m_view->setStepCount(getStepCount());
 }
 
+void TWizardController::setSteps(std::span<const TWizardStep> rows)
+{
+    int count = 0;
+    for (const TWizardStep& row : rows)
+        count = std::max(count, row.step);
+    setStepCount(count);
+    for (const TWizardStep& row : rows) {
+        setStepCaption(row.step, QString::fromUtf8(row.caption));
+        setStepType(row.step, row.type, row.acceptNoAnswer, row.maxLength);
+        step(row.step).instructions = QString::fromUtf8(row.instructions);
+    }
+}
+
+void TWizardController::setStepChooser(int number, TSchema* schema)
+{
+    if (number > getStepCount())
+        setStepCount(number);
+    step(number).chooserSchema = schema;
+}
+
 void TWizardController::setStepCaption(int number, const QString& caption)
 {
     if (number > getStepCount())

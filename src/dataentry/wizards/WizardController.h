@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "dataentry/wizards/WizardView.h"
@@ -29,6 +30,19 @@ struct TStepInfo {
     TSchema* chooserSchema = nullptr;
     QString yesCaption;
     QString noCaption;
+    // What the window shows above the step's answer; empty when the wizard composes it
+    // as the step is shown.
+    QString instructions;
+};
+
+// One row of a wizard's step table, as a wizard writes it down.
+struct TWizardStep {
+    int step;
+    const char* caption;
+    TWizardInputType type;
+    bool acceptNoAnswer;
+    int maxLength;  // of a text answer; below 1: unlimited
+    const char* instructions;  // nullptr: composed as the step is shown
 };
 
 // What storeStep answers.
@@ -47,9 +61,13 @@ public:
 
     // --- The step table, addressed from 1; it grows as steps are added ---
     void setStepCount(int count);
+    // The whole table from its rows (the count is the highest step of a row).
+    void setSteps(std::span<const TWizardStep> rows);
     int getStepCount() const { return static_cast<int>(m_steps.size()); }
     void setStepCaption(int step, const QString& caption);
     void setStepChooser(int step, const QString& caption, TSchema* schema);
+    // The schema of a chooser step whose caption stands.
+    void setStepChooser(int step, TSchema* schema);
     void setStepType(int step, TWizardInputType type, bool acceptNoAnswer, int maxLength = 0);
     void setStepYesNoCaptions(int step, const QString& yes, const QString& no);
     const TStepInfo& stepInfo(int step) const;

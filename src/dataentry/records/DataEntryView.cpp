@@ -824,28 +824,31 @@ QString TfrmDataEntryView::getLookupValue(int fieldIndex, int id)
 // Layout
 
 // The width of the widest text. Shaping every text of a long code list is slow, so each
-// Latin-1 text is first estimated; the texts are then measured exactly from the widest
-// estimate down, until the estimates fall so far below the widest width found that no
-// text left can be wider. Other texts are always measured.
+// Latin-1 text is first estimated; the text of the widest estimate is measured, then
+// every text whose estimate comes so near that width that it might be wider. Other texts
+// are always measured.
 int TfrmDataEntryView::widestTextWidth(const QFont& font, const QStringList& texts)
 {
     const QFontMetrics metrics(font);
     TWidthEstimator estimator(font);
     int widest = 0;
-    std::vector<std::pair<qreal, qsizetype>> estimated;  // (estimate, index)
-    estimated.reserve(static_cast<size_t>(texts.size()));
+    std::vector<qreal> estimates(static_cast<size_t>(texts.size()));
+    qsizetype widestGuess = -1;
     for (qsizetype i = 0; i < texts.size(); ++i) {
         const qreal guess = estimator.estimate(texts[i]);
+        estimates[static_cast<size_t>(i)] = guess;
         if (guess < 0)
             widest = std::max(widest, metrics.horizontalAdvance(texts[i]));
-        else
-            estimated.emplace_back(guess, i);
+        else if (widestGuess < 0 || guess > estimates[static_cast<size_t>(widestGuess)])
+            widestGuess = i;
     }
-    std::sort(estimated.begin(), estimated.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (const auto& [guess, index] : estimated) {
-        if (guess + guess / 64 + 3 < widest)
-            break;
-        widest = std::max(widest, metrics.horizontalAdvance(texts[index]));
+    if (widestGuess >= 0)
+        widest = std::max(widest, metrics.horizontalAdvance(texts[widestGuess]));
+    // Only a text whose estimate comes near the widest width can be wider.
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const qreal guess = estimates[static_cast<size_t>(i)];
+        if (i != widestGuess && guess >= 0 && guess + guess / 64 + 3 >= widest)
+            widest = std::max(widest, metrics.horizontalAdvance(texts[i]));
     }
     return widest;
 }

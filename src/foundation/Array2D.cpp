@@ -122,12 +122,19 @@ void TArray2D::setCell(int column, int row, const QString& text)
 
 QString TArray2D::getCell(int column, int row) const
 {
-    const QByteArray method = QStringLiteral("getCell( %1, %2 )").arg(column).arg(row).toLatin1();
-    return failure::guarded<EArray2D>(2314, method.constData(), [&] {
+    const auto read = [&] {
         checkColumn(column);
         const Row* found = findRow(row);
         return found ? found->cells[static_cast<size_t>(column)] : QString();
-    });
+    };
+    // Every cell shown or copied is read here: the method's text is made only for a
+    // failure, which is then wrapped as any other.
+    try {
+        return read();
+    } catch (...) {
+        const QByteArray method = QStringLiteral("getCell( %1, %2 )").arg(column).arg(row).toLatin1();
+        return failure::guarded<EArray2D>(2314, method.constData(), [&]() -> QString { throw; });
+    }
 }
 
 void TArray2D::setIdentifier(int row, int value)
@@ -178,13 +185,21 @@ void TArray2D::sortRows(int lo, int hi)
 
         QCollator collator(QLocale::system());
         collator.setCaseSensitivity(Qt::CaseInsensitive);
-        std::vector<int> order(static_cast<size_t>(count));
-        std::iota(order.begin(), order.end(), 0);
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const auto before = [&](int a, int b) {
             return m_ascending
                 ? compareKeys(keys[static_cast<size_t>(a)], keys[static_cast<size_t>(b)], m_sortKind, collator) < 0
                 : compareKeys(keys[static_cast<size_t>(b)], keys[static_cast<size_t>(a)], m_sortKind, collator) < 0;
-        });
+        };
+        // Rows in order already stay where they are (the sort is stable): a list sorted
+        // again is not rearranged.
+        bool sorted = true;
+        for (int i = 1; i < count && sorted; ++i)
+            sorted = !before(i, i - 1);
+        if (sorted)
+            return;
+        std::vector<int> order(static_cast<size_t>(count));
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), before);
 
         std::vector<Row> rows;
         rows.reserve(static_cast<size_t>(count));

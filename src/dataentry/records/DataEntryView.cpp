@@ -2,15 +2,19 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
+#include <memory>
 #include <vector>
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSplitter>
 #include <QStyle>
@@ -35,45 +39,82 @@
 
 namespace {
 
-// The width of the widest text. Shaping every text of a long code list is slow, so each
-// Latin-1 text is first estimated from its characters' advances; the texts are then
-// measured exactly from the widest estimate down, until the estimates fall so far below
-// the widest width found that no text left can be wider (kerning moves a width by far
-// less than that margin). Other texts are always measured.
-int widestTextWidth(const QFontMetrics& metrics, const QStringList& texts)
-{
-    std::array<int, 256> advances;
-    advances.fill(-1);
-    const auto estimate = [&](const QString& text) {
-        int width = 0;
+// A text's width estimated from its characters: each character's advance plus the
+// kerning of each pair of neighbours, both measured once per typeface. Shaping adds
+// nothing else to a Latin-1 text but ligatures of three or more letters and rounding, so
+// the estimate stays within a pixel or two of the measured width.
+class TWidthEstimator {
+public:
+    explicit TWidthEstimator(const QFont& font) : m_metrics(font)
+    {
+        TTables& tables = cachedTables();
+        const QString key = font.key();
+        auto found = tables.find(key);
+        if (found == tables.end()) {
+            if (tables.size() > 16)
+                tables.clear();
+            found = tables.emplace(key, std::make_unique<TTable>()).first;
+        }
+        m_table = found->second.get();
+    }
+
+    // -1 for a text with a character beyond Latin-1.
+    qreal estimate(const QString& text)
+    {
+        qreal width = 0;
+        int previous = -1;
         for (const QChar c : text) {
-            if (c.unicode() > 0xff)
+            const int code = c.unicode();
+            if (code > 0xff)
                 return -1;
-            int& advance = advances[c.unicode()];
-            if (advance < 0)
-                advance = metrics.horizontalAdvance(c);
-            width += advance;
+            width += advance(code);
+            if (previous >= 0)
+                width += kerning(previous, code);
+            previous = code;
         }
         return width;
+    }
+
+private:
+    struct TTable {
+        TTable()
+        {
+            advances.fill(unknown);
+            kernings.assign(256 * 256, unknown);
+        }
+        std::array<qreal, 256> advances;
+        std::vector<qreal> kernings;
     };
-    int widest = 0;
-    std::vector<std::pair<int, qsizetype>> estimated;  // (estimate, index)
-    estimated.reserve(static_cast<size_t>(texts.size()));
-    for (qsizetype i = 0; i < texts.size(); ++i) {
-        const int guess = estimate(texts[i]);
-        if (guess < 0)
-            widest = std::max(widest, metrics.horizontalAdvance(texts[i]));
-        else
-            estimated.emplace_back(guess, i);
+    using TTables = std::map<QString, std::unique_ptr<TTable>>;
+    static constexpr qreal unknown = -1.0e9;
+
+    static TTables& cachedTables()
+    {
+        static TTables tables;
+        return tables;
     }
-    std::sort(estimated.begin(), estimated.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (const auto& [guess, index] : estimated) {
-        if (guess + guess / 8 + 8 < widest)
-            break;
-        widest = std::max(widest, metrics.horizontalAdvance(texts[index]));
+
+    qreal advance(int code)
+    {
+        qreal& value = m_table->advances[static_cast<size_t>(code)];
+        if (value == unknown)
+            value = m_metrics.horizontalAdvance(QString(QChar(code)));
+        return value;
     }
-    return widest;
-}
+
+    qreal kerning(int first, int second)
+    {
+        qreal& value = m_table->kernings[static_cast<size_t>(first * 256 + second)];
+        if (value == unknown) {
+            const QChar pair[2] = {QChar(first), QChar(second)};
+            value = m_metrics.horizontalAdvance(QString(pair, 2)) - advance(first) - advance(second);
+        }
+        return value;
+    }
+
+    QFontMetricsF m_metrics;
+    TTable* m_table = nullptr;
+};
 
 // What a button does, and the command it posts when it is a plain command button.
 struct TButtonInfo {
@@ -114,6 +155,22 @@ constexpr std::array<TButtonInfo, dataEntryButtonCount> buttonInfo{{
 const TButtonInfo& infoOf(TDataEntryButton which)
 {
     return buttonInfo[static_cast<size_t>(which)];
+}
+
+// A button's picture, read once per style: every record window shows the same ones.
+QIcon buttonIcon(QStyle* style, TDataEntryButton which)
+{
+    static QPointer<QStyle> iconStyle;
+    static QHash<int, QIcon> icons;
+    if (iconStyle != style) {
+        icons.clear();
+        iconStyle = style;
+    }
+    const QStyle::StandardPixmap picture = infoOf(which).icon;
+    auto found = icons.constFind(int(picture));
+    if (found == icons.constEnd())
+        found = icons.insert(int(picture), style->standardIcon(picture));
+    return found.value();
 }
 
 void fillBackground(QWidget* widget, TColor color)
@@ -221,7 +278,7 @@ void TfrmDataEntryView::buildLeftPanel()
     column->setContentsMargins(2, 2, 2, 2);
     column->setSpacing(2);
     QStyle* style = this->style();
-    auto iconOf = [&](TDataEntryButton which) { return style->standardIcon(infoOf(which).icon); };
+    auto iconOf = [&](TDataEntryButton which) { return buttonIcon(style, which); };
     auto add = [&](TDataEntryButton which, QWidget* parent, QHBoxLayout* row) {
         TLiteSpeedButton* b = makeButton(which, parent, QString::fromLatin1(infoOf(which).name),
                                          QString::fromUtf8(infoOf(which).hint), iconOf(which));
@@ -376,11 +433,11 @@ void TfrmDataEntryView::buildRightPanel()
          {B::Save, B::Cancel, B::Print, B::Delete, B::Add, B::SuppressSaveWarnings, B::First, B::Prior, B::Next,
           B::Last, B::CopyXML, B::GotoID, B::ViewAsWizard, B::EditRelatedList, B::DeleteListItem, B::AddListItem}) {
         row->addWidget(makeButton(which, m_toolbar, QString::fromLatin1(infoOf(which).name),
-                                  QString::fromUtf8(infoOf(which).hint), style->standardIcon(infoOf(which).icon)));
+                                  QString::fromUtf8(infoOf(which).hint), buttonIcon(style, which)));
     }
     row->addStretch(1);
     row->addWidget(makeButton(B::Help, m_toolbar, QString::fromLatin1(infoOf(B::Help).name),
-                              QString::fromUtf8(infoOf(B::Help).hint), style->standardIcon(infoOf(B::Help).icon)));
+                              QString::fromUtf8(infoOf(B::Help).hint), buttonIcon(style, B::Help)));
     button(B::SuppressSaveWarnings)->setCheckable(true);
     button(B::SuppressSaveWarnings)->hide();
     button(B::ViewAsWizard)->setEnabled(false);
@@ -766,6 +823,36 @@ QString TfrmDataEntryView::getLookupValue(int fieldIndex, int id)
 // ---------------------------------------------------------------------------------------
 // Layout
 
+// The width of the widest text. Shaping every text of a long code list is slow, so each
+// Latin-1 text is first estimated; the text of the widest estimate is measured, then
+// every text whose estimate comes so near that width that it might be wider. Other texts
+// are always measured.
+int TfrmDataEntryView::widestTextWidth(const QFont& font, const QStringList& texts)
+{
+    const QFontMetrics metrics(font);
+    TWidthEstimator estimator(font);
+    int widest = 0;
+    std::vector<qreal> estimates(static_cast<size_t>(texts.size()));
+    qsizetype widestGuess = -1;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const qreal guess = estimator.estimate(texts[i]);
+        estimates[static_cast<size_t>(i)] = guess;
+        if (guess < 0)
+            widest = std::max(widest, metrics.horizontalAdvance(texts[i]));
+        else if (widestGuess < 0 || guess > estimates[static_cast<size_t>(widestGuess)])
+            widestGuess = i;
+    }
+    if (widestGuess >= 0)
+        widest = std::max(widest, metrics.horizontalAdvance(texts[widestGuess]));
+    // Only a text whose estimate comes near the widest width can be wider.
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const qreal guess = estimates[static_cast<size_t>(i)];
+        if (i != widestGuess && guess >= 0 && guess + guess / 64 + 3 >= widest)
+            widest = std::max(widest, metrics.horizontalAdvance(texts[i]));
+    }
+    return widest;
+}
+
 void TfrmDataEntryView::initDisplay()
 {
     guardedView(3112, "initDisplay", [&] {
@@ -789,8 +876,7 @@ void TfrmDataEntryView::initDisplay()
             m_widestCaption = std::max(m_widestCaption, width);
             // 2. The editor column holds the widest code text beside the combo box's buttons.
             if (TGridComboBox* combo = field->comboBox()) {
-                const QFontMetrics comboMetrics(combo->font());
-                widestChoice = std::max(widestChoice, widestTextWidth(comboMetrics, field->lookupTexts()));
+                widestChoice = std::max(widestChoice, widestTextWidth(combo->font(), field->lookupTexts()));
                 comboButtons = std::max(comboButtons, combo->getButtonCount() * 17);
             }
         }

@@ -156,6 +156,8 @@ public:
     // Texts.
     static QString statusText(int mode, bool readOnly);
     static QString detailCaptionText(const QString& caption, int count);
+    // The width of the widest of the texts in that font, as QFontMetrics measures it.
+    static int widestTextWidth(const QFont& font, const QStringList& texts);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -473,14 +473,13 @@ void TDisplayField::setValue(const QString& text)
         if (m_textEdit && !(m_displayOnly && m_type != dftAutoIncrement)) {
             if (m_textEdit->maxLength() < text.size())
                 m_textEdit->setMaxLength(static_cast<int>(text.size()));
-            m_textEdit->setText(text);
-            m_textEdit->setCursorPosition(0);
+            // An editor that shows the text already is not painted again.
+            m_textEdit->replaceText(text, 0);
         } else if (m_dateEdit) {
-            m_dateEdit->setText(text);
-            m_dateEdit->setCursorPosition(0);
+            m_dateEdit->replaceText(text, 0);
         } else if (m_realEdit) {
             if (text.trimmed().isEmpty())
-                m_realEdit->setText(QString());
+                m_realEdit->replaceText(QString());
             else
                 m_realEdit->setValue(TToolbox::toReal(text));
         } else if (m_memo) {

@@ -55,6 +55,18 @@ void TLiteEdit::setEnabled(bool value)
     });
 }
 
+void TLiteEdit::replaceText(const QString& text, int cursor)
+{
+    // A read-only edit reports no undo even when it holds some: it is always set.
+    const bool unchanged = !isReadOnly() && inputMask().isEmpty() && !isUndoAvailable() && !isRedoAvailable() &&
+        !isModified() && !hasSelectedText() && text.size() <= maxLength() && this->text() == text;
+    if (!unchanged)
+        setText(text);
+    const int position = cursor < 0 ? static_cast<int>(text.size()) : cursor;
+    if (cursorPosition() != position)
+        setCursorPosition(position);
+}
+
 int TLiteEdit::getLongint() const
 {
     return failure::guarded<ELiteEditError>(5110, "getLongint",

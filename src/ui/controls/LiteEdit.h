@@ -31,6 +31,11 @@ public:
     bool getKeyPressLock() const { return m_keyPressLock; }
     void setKeyPressLock(bool value) { m_keyPressLock = value; }
 
+    // Shows `text` as setText does (no undo or redo left, not modified, nothing selected)
+    // with the cursor at `cursor` (-1: at the end). An edit that shows that text already,
+    // with nothing to undo or redo, is left as it is, so that it is not painted again.
+    void replaceText(const QString& text, int cursor = -1);
+
     // -1 for an empty text, else the text as an integer ("$" or "#" for hexadecimal).
     int getLongint() const;
     // The colour the edit shows now.

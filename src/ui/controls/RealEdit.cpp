@@ -72,13 +72,14 @@ double TRealEdit::getValue() const
 
 void TRealEdit::setValue(double value)
 {
+    // An edit that shows the amount already is not painted again.
     if (value == -1.0) {
-        setText(QString());
+        replaceText(QString());
         return;
     }
     if (m_floating)
         return;
-    setText(formatValue(value, m_thousands, m_currency, m_places));
+    replaceText(formatValue(value, m_thousands, m_currency, m_places));
 }
 
 void TRealEdit::reformat()

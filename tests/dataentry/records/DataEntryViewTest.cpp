@@ -450,3 +450,30 @@ TEST(EnterIDNumber, CancelEscapeAndCloseAnswerMinusOne)
 }
 
 }  // namespace
+
+TEST(DataEntryViewWidths, TheWidestTextIsTheWidestMeasuredOne)
+{
+    // Many texts of nearly one width, with kerned pairs, ligatures, accents and a text
+    // beyond Latin-1: the answer is the widest exact width every time.
+    QStringList texts;
+    const QStringList parts{QStringLiteral("AVAVA"),  QStringLiteral("To Wa"), QStringLiteral("office fl"),
+                            QStringLiteral("Müller"), QStringLiteral("ll.ii"), QStringLiteral("WWW"),
+                            QStringLiteral("Yvonne"), QStringLiteral("r.,")};
+    for (int i = 0; i < 400; ++i)
+        texts.append(parts[i % parts.size()] + QStringLiteral(" - ") + parts[(i / 8) % parts.size()] +
+                     QString::number(i % 37) + parts[(i / 64) % parts.size()]);
+    texts.append(QStringLiteral("Ωμέγα ΑΒΓ"));
+    for (const int size : {7, 8, 11, 15}) {
+        QFont font = QApplication::font();
+        font.setPointSize(size);
+        const QFontMetrics metrics(font);
+        int widest = 0;
+        for (const QString& text : texts)
+            widest = std::max(widest, metrics.horizontalAdvance(text));
+        EXPECT_EQ(TfrmDataEntryView::widestTextWidth(font, texts), widest) << size;
+        EXPECT_EQ(
+            TfrmDataEntryView::widestTextWidth(font, {QStringLiteral("AV"), QStringLiteral("To")}),
+            std::max(metrics.horizontalAdvance(QStringLiteral("AV")), metrics.horizontalAdvance(QStringLiteral("To"))));
+    }
+    EXPECT_EQ(TfrmDataEntryView::widestTextWidth(QApplication::font(), {}), 0);
+}

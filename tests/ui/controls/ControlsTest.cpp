@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QGridLayout>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -249,6 +250,79 @@ TEST(LabelAndSpacerTest, FocusColourAndLines)
     const QList<QLine> vertical = TSpacer::lines(QSize(9, 30), false);
     EXPECT_EQ(vertical, (QList<QLine>{QLine(3, 2, 3, 28), QLine(4, 2, 4, 28), QLine(5, 2, 5, 28)}));
     EXPECT_EQ(TSpacer::lines(QSize(40, 6), true).first(), QLine(2, 2, 38, 2));
+}
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+TEST(LiteEditReplaceTest, ReplacingATextLeavesNoUndoAndPaintsOnlyWhatChanged)
+{
+    TLiteEdit edit;
+    edit.setFocusPolicy(Qt::NoFocus);  // no blinking cursor to paint
+    edit.resize(120, 20);
+    edit.setText(QStringLiteral("abc"));
+    edit.setCursorPosition(0);
+    edit.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&edit));
+    QApplication::processEvents();
+    PaintCounter counter;
+    edit.installEventFilter(&counter);
+    QSignalSpy changes(&edit, &QLineEdit::textChanged);
+
+    // The same text with nothing to undo: left alone, not painted, cursor placed.
+    edit.replaceText(QStringLiteral("abc"), 0);
+    QApplication::processEvents();
+    EXPECT_EQ(counter.paints, 0);
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_EQ(edit.cursorPosition(), 0);
+    edit.replaceText(QStringLiteral("abc"));
+    EXPECT_EQ(edit.cursorPosition(), 3);
+
+    // Another text is set as setText sets it.
+    edit.replaceText(QStringLiteral("xyz"), 0);
+    EXPECT_EQ(edit.text(), QStringLiteral("xyz"));
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(edit.cursorPosition(), 0);
+
+    // Typing and undoing back to the same text leaves history: the text is set again, so
+    // nothing of the user's edits can be undone or redone afterwards.
+    edit.end(false);
+    QTest::keyClicks(&edit, QStringLiteral("q"));
+    edit.undo();
+    ASSERT_EQ(edit.text(), QStringLiteral("xyz"));
+    ASSERT_TRUE(edit.isRedoAvailable());
+    edit.replaceText(QStringLiteral("xyz"), 0);
+    EXPECT_FALSE(edit.isUndoAvailable());
+    EXPECT_FALSE(edit.isRedoAvailable());
+    EXPECT_FALSE(edit.isModified());
+
+    // A selection goes.
+    edit.selectAll();
+    edit.replaceText(QStringLiteral("xyz"), 0);
+    EXPECT_FALSE(edit.hasSelectedText());
+    EXPECT_EQ(edit.cursorPosition(), 0);
+
+    // A read-only edit does not tell whether it holds an undo: its text is always set.
+    edit.end(false);
+    QTest::keyClicks(&edit, QStringLiteral("m"));
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    QTest::keyClicks(&edit, QStringLiteral("m"));
+    ASSERT_TRUE(edit.isUndoAvailable());
+    edit.setReadOnly(true);
+    edit.replaceText(QStringLiteral("xyzm"), 0);
+    edit.setReadOnly(false);
+    EXPECT_FALSE(edit.isUndoAvailable());
 }
 
 TEST(LabelAndSpacerTest, PanelPassesItsOwnClicksOnButNotItsChildrens)

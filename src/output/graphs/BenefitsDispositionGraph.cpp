@@ -65,7 +65,8 @@ std::pair<QString, QString> dispositionTypeface(const QString& name, const QStri
 
 double TBenefitsDispositionSums::pieTotal() const
 {
-    return insurancePaid + insuranceDiscounted + encounterFees + deductible + coPayment + otherwiseResponsible();
+    return slice(insurancePaid) + slice(insuranceDiscounted) + slice(encounterFees) + slice(deductible) +
+        slice(coPayment) + slice(otherwiseResponsible());
 }
 
 bool TBenefitsDispositionSums::hasData() const
@@ -233,7 +234,7 @@ void TBenefitsDispositionGraph::fillGraph(TGraph& graph, const TBenefitsDisposit
     for (const Slice& slice : slices) {
         ++number;
         graph.addXValue(number, QString::fromLatin1(slice.label), slice.colour, 0);
-        graph.setValue(1, number, slice.value);
+        graph.setValue(1, number, TBenefitsDispositionSums::slice(slice.value));
     }
 }
 

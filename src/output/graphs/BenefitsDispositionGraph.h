@@ -37,6 +37,9 @@ struct TBenefitsDispositionSums {
     double patientTotal = 0;
 
     double otherwiseResponsible() const { return patientTotal - (encounterFees + deductible + coPayment); }
+    // What the pie shows of an amount: a pie holds shares, so an amount below 0 (a
+    // discount past the amount billed, where an EOB lacks it) enters as 0.
+    static double slice(double amount) { return amount > 0 ? amount : 0; }
     // The six slices of the pie added up.
     double pieTotal() const;
     // Any of the seven sums above half a cent.

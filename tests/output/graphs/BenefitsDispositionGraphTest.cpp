@@ -428,15 +428,15 @@ TEST_P(BenefitsDispositionGraphTest, OneFamilyMemberGetsNoForPart)
 
 TEST_P(BenefitsDispositionGraphTest, NothingToDrawShowsTheBoxAndMakesNoFile)
 {
-    // An empty household; bills without EOBs (data, but every slice is 0); slices that
-    // cancel out (approved 50 and a patient share of 50 on a bill of 0: discounted -100).
-    const char* const cases[] = {"empty household", "bills without EOBs", "slices that cancel out"};
+    // An empty household; bills without EOBs (data, but every slice is 0); an EOB of a
+    // credit (billed -80, nothing else: a negative discount and no other slice).
+    const char* const cases[] = {"empty household", "bills without EOBs", "a credit alone"};
     for (const char* name : cases) {
         const std::string c = name;
         if (c == "bills without EOBs")
             bill(provider(QStringLiteral("Lakeside Clinic")).second, 1, 1, day(2024, 2, 10), 250);
-        if (c == "slices that cancel out")
-            eob(provider(QStringLiteral("Hillcrest Labs")).second, 1, 1, 1, 1, day(2024, 2, 10), {0, 50, 50, 0, 0, 0});
+        if (c == "a credit alone")
+            eob(provider(QStringLiteral("Hillcrest Labs")).second, 1, 1, 1, 1, day(2024, 2, 10), {-80, 0, 0, 0, 0, 0});
         RecordingOpener opener;
         messageBox().reset();
         messageBox().answer(mrOk);
@@ -536,6 +536,29 @@ TEST_P(BenefitsDispositionGraphTest, DialogAnswersAreStoredOnOkAndRunDrawsTheCho
     EXPECT_FALSE(graph.ask());
     EXPECT_EQ(graph.filter().providerID, -1);
     EXPECT_EQ(opener.opened.size(), 1);
+}
+
+TEST_P(BenefitsDispositionGraphTest, ANegativeAmountDrawsNoNegativeSlice)
+{
+    // The second EOB has no amount billed: 40 + 20 past a bill of 0 discounts -60, so the
+    // discount sums to 30 - 60 = -30. A pie shows shares of what is there: the slice is
+    // left at 0 and the others are shares of 160 + 10 + 20 + 15 + 25 = 230.
+    const int account = provider(QStringLiteral("Lakeside Clinic")).second;
+    eob(account, 1, 1, 1, 1, day(2024, 2, 10), {200, 120, 50, 10, 20, 15});
+    eob(account, 1, 1, 1, 1, day(2024, 2, 10), {0, 40, 20, 0, 0, 0});
+    set("GraphFill", QStringLiteral("color.random"));
+    RecordingOpener opener;
+    TBenefitsDispositionGraph graph;
+    const TBenefitsDispositionSums sums = graph.querySums();
+    EXPECT_NEAR(sums.insuranceDiscounted, -30, 1e-9);
+    EXPECT_NEAR(sums.pieTotal(), 230, 1e-9);
+    const QString path = graph.execute();
+    ASSERT_FALSE(path.isEmpty());
+    const QByteArray pdf = readFile(path);
+    for (const char* share : {"69.57%", "10.87%", " 8.70%", " 6.52%", " 4.35%"})
+        EXPECT_TRUE(pdf.contains(share)) << share;
+    EXPECT_FALSE(pdf.contains("-13.04%"));
+    checkPdf(path, QStringLiteral("BenefitsDispositionGraph_negative"));
 }
 
 QUILLORY_INSTANTIATE_ALL_ENGINES(BenefitsDispositionGraphTest);

@@ -228,7 +228,9 @@ protected:
     }
 
     // qpdf's verdict and a picture of the page; skipped without the tools.
-    void checkPdf(const QString& path, const QString& pictureName)
+    // With a golden name, the page is also compared with its golden picture (a small
+    // tolerance: the renderer's anti-aliasing of text may differ a little).
+    void checkPdf(const QString& path, const QString& pictureName, const QString& golden = QString())
     {
         if (QStandardPaths::findExecutable(QStringLiteral("qpdf")).isEmpty() ||
             QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
@@ -247,6 +249,10 @@ protected:
         const QImage page(base + QStringLiteral(".png"));
         ASSERT_FALSE(page.isNull());
         EXPECT_GT(page.width(), page.height()) << "landscape";
+        if (!golden.isEmpty()) {
+            EXPECT_TRUE(matchesGolden(page, golden, 64, page.width() * page.height() / 100,
+                                      QStringLiteral("output/graphs/golden")));
+        }
         const QByteArray screens = qgetenv("QUILLORY_SCREENS");
         if (!screens.isEmpty()) {
             QDir().mkpath(QString::fromLocal8Bit(screens));
@@ -387,7 +393,7 @@ TEST_P(BenefitsDispositionGraphTest, WritesAPrivateLandscapePdfOfTheSlicesAndOpe
           "/Author (Ann Lee)", "/Title (Benefits Disposition)", "/MediaBox [0 0 792 612]"})
         EXPECT_TRUE(pdf.contains(text)) << text;
     EXPECT_FALSE(pdf.contains("based on services rendered")) << "no filter, no subtitle";
-    checkPdf(path, QStringLiteral("BenefitsDispositionGraph_all"));
+    checkPdf(path, QStringLiteral("BenefitsDispositionGraph_all"), QStringLiteral("BenefitsDispositionGraph"));
 }
 
 TEST_P(BenefitsDispositionGraphTest, FiltersBecomeSubtitles)

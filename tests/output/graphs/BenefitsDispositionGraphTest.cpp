@@ -36,8 +36,10 @@
 #include "support/ScriptedMessageBox.h"
 #include "support/ScriptedModalRunner.h"
 #include "support/WidgetPictures.h"
+#include "ui/controls/DateRangePicker.h"
 #include "ui/controls/DateTimeEdit.h"
 #include "ui/controls/LiteComboBox.h"
+#include "ui/controls/LiteListBox.h"
 #include "ui/controls/LiteSpeedButton.h"
 
 using namespace quillory::test;
@@ -527,15 +529,30 @@ TEST_P(BenefitsDispositionGraphTest, DialogAnswersAreStoredOnOkAndRunDrawsTheCho
 
     // The values come back next time; Cancel keeps them as they were and draws nothing.
     TfrmAskBenefitsDispositionGraph again;
+    TDateTime pickedFrom = 0, pickedTo = 0;
     ScriptedModalRunner cancel([&](QDialog& dialog) {
+        if (auto* picker = qobject_cast<TfrmDateRangePicker*>(&dialog)) {
+            EXPECT_EQ(picker->windowTitle(), "Select Date Range");
+            picker->list()->setCurrentRow(picker->list()->count() - 1);
+            pickedFrom = picker->getFromDate();
+            pickedTo = picker->getToDate();
+            QTest::mouseClick(picker->okButton(), Qt::LeftButton);
+            return int(mrOk);
+        }
         auto& form = static_cast<TfrmAskBenefitsDispositionGraph&>(dialog);
         EXPECT_EQ(form.getProviderID(), lakeside);
         EXPECT_EQ(form.getNetworkClassID(), -1);
         EXPECT_EQ(form.getFirstServiceDate(), day(2024, 1, 1));
         EXPECT_FALSE(TDate::isDateSet(form.getLastServiceDate()));
         QTest::mouseClick(form.clearButton(1), Qt::LeftButton);
+        EXPECT_EQ(form.getProviderID(), -1);
+        // The range picker fills both dates.
+        QTest::mouseClick(form.cmdServiceDateRange(), Qt::LeftButton);
+        EXPECT_TRUE(TDate::isDateSet(pickedFrom) || TDate::isDateSet(pickedTo));
+        EXPECT_EQ(form.getFirstServiceDate(), TDate(pickedFrom).asDateTime());
+        EXPECT_EQ(form.getLastServiceDate(), TDate(pickedTo).asDateTime());
         QTest::mouseClick(form.cancelButton(), Qt::LeftButton);
-        return mrCancel;
+        return int(mrCancel);
     });
     EXPECT_FALSE(again.showDialog());
     TBenefitsDispositionGraph graph;

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLocale>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -582,6 +583,45 @@ TEST_P(BenefitsDispositionGraphTest, ANegativeAmountDrawsNoNegativeSlice)
         EXPECT_TRUE(pdf.contains(share)) << share;
     EXPECT_FALSE(pdf.contains("-13.04%"));
     checkPdf(path, QStringLiteral("BenefitsDispositionGraph_negative"));
+}
+
+TEST_P(BenefitsDispositionGraphTest, ADecimalCommaLocaleChangesOnlyTheShownShares)
+{
+    household();
+    TSystemLocale comma;
+    comma.decimalSeparator = QLatin1Char(',');
+    comma.groupSeparator = QLatin1Char('.');
+    TSystemLocale::setOverride(comma);
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    RecordingOpener opener;
+    TBenefitsDispositionGraph graph;
+    const QString path = graph.execute();
+    QLocale::setDefault(before);
+    ASSERT_FALSE(path.isEmpty());
+    const QByteArray pdf = readFile(path);
+    EXPECT_TRUE(pdf.contains("60,00%"));
+    EXPECT_TRUE(pdf.contains("/MediaBox [0 0 792 612]"));
+    checkPdf(path, QStringLiteral("BenefitsDispositionGraph_comma"));
+}
+
+TEST_P(BenefitsDispositionGraphTest, AFailureWhileDrawingLeavesNoFile)
+{
+    household();
+    // A typeface whose font file is not a font: the drawing fails before anything is written.
+    const QString notAFont = folder.filePath(QStringLiteral("notafont.ttf"));
+    {
+        QFile file(notAFont);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("this is not a font");
+    }
+    set("GraphTitlesTypeface.Name", QStringLiteral("Broken Face"));
+    set("GraphTitlesTypeface.Filename", notAFont);
+    RecordingOpener opener;
+    TBenefitsDispositionGraph graph;
+    EXPECT_THROW(graph.execute(), std::exception);
+    EXPECT_EQ(pdfFiles(), QStringList{QStringLiteral("notafont.ttf")});
+    EXPECT_TRUE(opener.opened.isEmpty());
 }
 
 QUILLORY_INSTANTIATE_ALL_ENGINES(BenefitsDispositionGraphTest);

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "output/graphs/BenefitsDispositionGraph.h"
 #include "shell/Main.h"
 
 namespace {
@@ -17,7 +18,9 @@ struct TReportCommand {
 // One row per menu item that writes a report or a graph.
 const QList<TReportCommand>& reportCommands()
 {
-    static const QList<TReportCommand> commands = {};
+    static const QList<TReportCommand> commands = {
+        {"BenefitsDisposition1", [] { TBenefitsDispositionGraph::run(); }},
+    };
     return commands;
 }
 

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "output/graphs/BenefitsHistoryGraph.h"
 #include "shell/Main.h"
 
 namespace {
@@ -17,7 +18,9 @@ struct TReportCommand {
 // One row per menu item that writes a report or a graph.
 const QList<TReportCommand>& reportCommands()
 {
-    static const QList<TReportCommand> commands = {};
+    static const QList<TReportCommand> commands = {
+        {"BenefitsHistory1", [] { TBenefitsHistoryGraph::run(); }},
+    };
     return commands;
 }
 

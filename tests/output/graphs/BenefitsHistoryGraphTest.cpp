@@ -335,6 +335,30 @@ TEST_P(BenefitsHistoryGraphTest, HostileTextsInTheSubtitlesGiveAValidPdf)
     checkPdf(path, QStringLiteral("BenefitsHistoryGraph_hostile"));
 }
 
+TEST_P(BenefitsHistoryGraphTest, TypefacesAndAReaderThatCannotStart)
+{
+    addDated(2024, 1, 15);
+    // The designed default "MS Sans Serif" is not to be had here: the standard fonts stand
+    // in. A typeface that is installed is used.
+    ASSERT_TRUE(TSettingsGateway().setPermanentValue(QStringLiteral("GraphLegendTypeface.Name"),
+                                                     QStringLiteral("DejaVu Sans")));
+    TShellOpen::setOpener([](const QUrl&) { return false; });
+    messageBox().answer(mrOk);
+    TBenefitsHistoryGraph graph;
+    const QString path = graph.execute();
+    ASSERT_FALSE(path.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(path));  // the file stays
+    ASSERT_EQ(messageBox().requests().size(), 1);
+    EXPECT_EQ(messageBox().requests()[0].caption, QStringLiteral("Error Starting PDF Reader"));
+    EXPECT_EQ(messageBox().requests()[0].kind, mkError);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.contains("DejaVu"));
+    EXPECT_FALSE(bytes.contains("MS Sans Serif"));
+    EXPECT_TRUE(bytes.contains("Helvetica-Bold"));  // the title in the standard bold font
+}
+
 TEST_P(BenefitsHistoryGraphTest, DialogAnswersAndKeepsItsValues)
 {
     ASSERT_TRUE(db->exec(

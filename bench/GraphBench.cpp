@@ -8,6 +8,7 @@
 // it again on the next run; without it the book is written into a temporary folder.
 #include <benchmark/benchmark.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDate>
 #include <QDir>
@@ -23,6 +24,7 @@
 #include "data/DataController.h"
 #include "data/LiteQuery.h"
 #include "dataentry/records/CustomDataEntryControllers.h"
+#include "dataentry/records/DataEntryView.h"
 #include "foundation/VantrellException.h"
 #include "output/graphs/BenefitsHistoryGraph.h"
 #include "platform/ShellOpen.h"

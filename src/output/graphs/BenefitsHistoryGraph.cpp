@@ -50,13 +50,30 @@ int monthNumber(const QDate& date)
 
 // A typeface setting that names a font the PDF writer cannot find (the designed
 // defaults name Windows fonts) gives the standard fonts instead of a graph that fails.
+// The font is looked up through the font configuration only: the writer's last resort,
+// reading every font file of the system, takes far longer than the graph itself.
 bool typefaceUsable(const QString& name, const QString& fileName, int style)
 {
     if (name.isEmpty())
         return false;
+    QString file = fileName;
+    if (file.isEmpty()) {
+        QStringList candidates;
+        if (style == 1)
+            candidates << name + QStringLiteral(" Bold");
+        else if (style == 2)
+            candidates << name + QStringLiteral(" Italic");
+        candidates << name;
+        for (const QString& typeface : candidates) {
+            if (file.isEmpty())
+                file = TSystem::instance().getTrueTypeFilename(typeface, true);
+        }
+    }
+    if (file.isEmpty())
+        return false;
     try {
         TTruetypeFont metrics(name, style);
-        metrics.setFileName(fileName);
+        metrics.setFileName(file);
         metrics.loadMetrics();
         return true;
     } catch (const std::exception&) {
@@ -276,7 +293,7 @@ TBenefitsHistoryGraph::TLoadResult TBenefitsHistoryGraph::load()
                 throw EGraphError(QStringLiteral("getXPointByLabel - No such X-label: ") + monthLabel(date), 3709);
             const QVariant amount = rows.getField(1);
             if (!amount.isNull())
-                values.set(index, values.get(index) + rows.asDouble(1));
+                values.set(index, values.get(index) + fieldAsDouble(amount));
             if (i == 0)
                 hasData = true;
         }

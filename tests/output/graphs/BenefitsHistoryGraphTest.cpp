@@ -332,6 +332,11 @@ TEST_P(BenefitsHistoryGraphTest, HostileTextsInTheSubtitlesGiveAValidPdf)
     const QString path = graph.execute();
     ASSERT_FALSE(path.isEmpty());
     EXPECT_EQ(values(*graph.graph(), 0), (QList<double>{120, 0, 0, 20}));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    // The value axis starts below the two subtitles (1.4 inches from the page's top), so
+    // the bars never run into them.
+    EXPECT_TRUE(file.readAll().contains("% moveTo( 72.00, 511.20 )"));
     checkPdf(path, QStringLiteral("BenefitsHistoryGraph_hostile"));
 }
 

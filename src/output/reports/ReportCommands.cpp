@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "output/graphs/BenefitsDispositionGraph.h"
+#include "output/graphs/BenefitsHistoryGraph.h"
 #include "shell/Main.h"
 
 namespace {
@@ -20,6 +21,7 @@ const QList<TReportCommand>& reportCommands()
 {
     static const QList<TReportCommand> commands = {
         {"BenefitsDisposition1", [] { TBenefitsDispositionGraph::run(); }},
+        {"BenefitsHistory1", [] { TBenefitsHistoryGraph::run(); }},
     };
     return commands;
 }

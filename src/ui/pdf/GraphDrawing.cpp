@@ -131,7 +131,11 @@ void TGraph::drawBars(TPdfCanvas& canvas, float pageHeight)
     const double f = Y / V;
     const auto altitude = [&](double v) { return v * f; };
     const double X0 = L + 0.5;
-    const double Ya = M + A - D;
+    // The plot stands below the subtitles: the height they take from it is taken from
+    // its top, so the bars and the level labels never run into them. Without subtitles
+    // nothing moves.
+    const double S = 0.2 * double(m_subtitles.size());
+    const double Ya = M + A - D + S;
     const double C = s < 5 ? W / std::max(s, 1) : W / 4;
 
     // Legend.
@@ -152,7 +156,7 @@ void TGraph::drawBars(TPdfCanvas& canvas, float pageHeight)
     canvas.brush.color = 0x000000;
     canvas.pen.color = m_valueAxisColour;
     canvas.pen.width = m_valueAxisWidth;
-    canvas.moveTo(pt(X0), float(P - pt(M + 0.5)));
+    canvas.moveTo(pt(X0), float(P - pt(M + 0.5 + S)));
     canvas.lineTo(pt(X0), float(P - pt(Ya)));
 
     // Category ticks and labels.

@@ -1,0 +1,166 @@
+// The benefits history graph on the ten-year household book (a SQLite file written for
+// the run): writing the graph over all ten years (its seven queries, the chart, the PDF
+// document and its file) against running the same seven SELECTs and reading every row
+// they give. Prints the median ratio with its spread.
+//
+// Build it in a Release build folder (cmake -DCMAKE_BUILD_TYPE=Release) and run
+// bench_GraphBench. QUILLORY_BENCH_BOOKS=<folder> keeps the written book there and takes
+// it again on the next run; without it the book is written into a temporary folder.
+#include <benchmark/benchmark.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+
+#include "data/DataController.h"
+#include "data/LiteQuery.h"
+#include "dataentry/records/CustomDataEntryControllers.h"
+#include "dataentry/records/DataEntryView.h"
+#include "foundation/VantrellException.h"
+#include "output/graphs/BenefitsHistoryGraph.h"
+#include "platform/ShellOpen.h"
+#include "platform/SystemLocale.h"
+#include "shell/SettingsGateway.h"
+#include "support/BenchDatabase.h"
+#include "support/HouseholdBook.h"
+#include "support/RatioBenchmark.h"
+#include "ui/pdf/Graph.h"
+
+using namespace quillory::bench;
+
+namespace {
+
+struct Book {
+    QString file;
+    std::unique_ptr<TDataController> dc;
+    QString reports;  // the report folder the graphs are written into
+    int months = 0;
+};
+
+bool writeBook(const QString& file)
+{
+    if (QFileInfo::exists(file))
+        return true;
+    DatabaseTarget target;
+    target.sqliteFile = file;
+    QString why;
+    if (!createProgramTables(target, &why)) {
+        std::fprintf(stderr, "cannot create the tables in %s: %s\n", qPrintable(file), qPrintable(why));
+        return false;
+    }
+    TDataController dc;
+    if (!openSqlite(dc, file))
+        return false;
+    BookOptions options;
+    options.lastDay = QDate(2026, 6, 30);
+    try {
+        std::fprintf(stderr, "writing the household book into %s\n", qPrintable(file));
+        const BookResult result = writeHouseholdBook(&dc, options);
+        std::fprintf(stderr, "  %d rows in %.1f s\n", result.total(), result.seconds);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "cannot write the book: %s\n", qPrintable(exceptionMessage(e)));
+        dc.close();
+        QFile::remove(file);
+        return false;
+    }
+    dc.close();
+    return true;
+}
+
+// The graph over every EOB of the book, written to a new file (removed again, so that
+// the folder does not fill up between pairs).
+bool writeGraph(Book& book)
+{
+    TBenefitsHistoryGraph graph(book.dc.get());
+    const QString path = graph.execute();
+    if (path.isEmpty() || !graph.graph() || graph.graph()->xPointCount() != book.months)
+        return false;
+    const bool written = QFileInfo(path).size() > 0;
+    QFile::remove(path);
+    return written;
+}
+
+// The baseline: the graph's own seven SELECTs, every row and field read.
+bool runSelects(Book& book)
+{
+    const TBenefitsHistoryGraph graph(book.dc.get());
+    double sum = 0;
+    int rows = 0;
+    {
+        TLiteQuery range(book.dc.get(), graph.rangeStatement());
+        if (range.eof())
+            return false;
+        sum += range.asDateTime(0) + range.asDateTime(1);
+    }
+    for (int i = 0; i < TBenefitsHistoryGraph::kSeriesCount; ++i) {
+        TLiteQuery query(book.dc.get(), graph.seriesStatement(i));
+        for (; !query.eof(); query.next()) {
+            sum += query.asDateTime(0);
+            if (!query.getField(1).isNull())
+                sum += query.asDouble(1);
+            ++rows;
+        }
+    }
+    benchmark::DoNotOptimize(sum);
+    return rows > 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    TSystemLocale::setOverride(TSystemLocale{});
+    // The graphs are written, not shown.
+    TShellOpen::setOpener([](const QUrl&) { return true; });
+
+    QTemporaryDir temporary;
+    QString folder = qEnvironmentVariable("QUILLORY_BENCH_BOOKS");
+    if (folder.isEmpty())
+        folder = temporary.path();
+    else if (!QDir().mkpath(folder))
+        return 1;
+
+    static Book book;
+    book.file = QDir(folder).filePath(QStringLiteral("household-book-x1.db"));
+    book.reports = temporary.path() + QStringLiteral("/reports");
+    if (!writeBook(book.file) || !QDir().mkpath(book.reports))
+        return 1;
+    book.dc = std::make_unique<TDataController>();
+    if (!openSqlite(*book.dc, book.file))
+        return 1;
+    TCustomControllerManager::instance().useDataController(book.dc.get());
+    if (!TSettingsGateway(book.dc.get()).setPermanentValue(QStringLiteral("ReportFolder"), book.reports))
+        return 1;
+    {
+        TBenefitsHistoryGraph probe(book.dc.get());
+        if (probe.load() != TBenefitsHistoryGraph::TLoadResult::Loaded) {
+            std::fprintf(stderr, "the book has no EOB to graph\n");
+            return 1;
+        }
+        book.months = probe.monthCount();
+        const int eobs =
+            TLiteQuery::singleLongDC(book.dc.get(), QStringLiteral("SELECT COUNT(*) FROM ExplanationOfBenefits"));
+        std::fprintf(stderr, "the graph: %d months, %d EOBs\n", book.months, eobs);
+    }
+
+    registerRatio(
+        "Benefits history graph over the 10-year book (" + std::to_string(book.months) + " months) / its SELECTs",
+        [] { return writeGraph(book); }, [] { return runSelects(book); }, 15, 1.5);
+    const int exitCode = runRatios(argc, argv);
+    TCustomControllerManager::instance().useDataController(nullptr);
+    TShellOpen::setOpener({});
+    book.dc->close();
+    book.dc.reset();
+    return exitCode;
+}

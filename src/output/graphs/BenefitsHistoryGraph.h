@@ -1,0 +1,96 @@
+#pragma once
+// The benefits history graph: month by month, how the amounts of the explanations of
+// benefits divide into what the insurance paid, what it discounted and what the patient
+// owed, as stacked bars in a one-page PDF file in the report folder that the user's PDF
+// reader opens. The user narrows the EOBs by provider, family member, benefit class,
+// network class and a range of service dates.
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+#include "platform/DateTime.h"
+
+class TDataController;
+class TGraph;
+class TPdfDoc;
+
+// The answers of the filter dialog: -1 for a list without a choice, the null date for an
+// empty date.
+struct TBenefitsHistoryFilters {
+    int providerID = -1;
+    int personID = -1;
+    int benefitClassID = -1;
+    int networkClassID = -1;
+    TDateTime firstServiceDate;
+    TDateTime lastServiceDate;
+    TBenefitsHistoryFilters();
+};
+
+class TBenefitsHistoryGraph {
+public:
+    static const QString kTitle;  // "Benefits History"
+    static const QString kBaseName;  // "BenefitsHistoryGraph"
+    static constexpr int kSeriesCount = 6;
+
+    // Works through the given controller; nullptr: the program's.
+    explicit TBenefitsHistoryGraph(TDataController* controller = nullptr);
+    ~TBenefitsHistoryGraph();
+    TBenefitsHistoryGraph(const TBenefitsHistoryGraph&) = delete;
+    TBenefitsHistoryGraph& operator=(const TBenefitsHistoryGraph&) = delete;
+
+    // The main window's command: the dialog, then the graph when it was closed with OK.
+    static void run();
+    // Shows the filter dialog; true (with its answers taken) when closed with OK.
+    bool ask();
+    // Reads the months and the sums, writes the PDF file and hands it to the user's PDF
+    // reader. Answers the file written; empty when nothing was written (no data, or a
+    // range of months too long to draw, each told in a message box).
+    QString execute();
+
+    void setFilters(const TBenefitsHistoryFilters& filters) { m_filters = filters; }
+    const TBenefitsHistoryFilters& filters() const { return m_filters; }
+
+    // The FROM list (after "FROM ") and WHERE text of the EOB queries. EOBs without a date
+    // of service belong to no month: they are left out of the range and of the sums.
+    QString fromList() const;
+    QString whereText() const;
+    // The range query and the six series queries, in the order they run.
+    QString rangeStatement() const;
+    QString seriesStatement(int seriesIndex) const;
+    // The subtitles under the title (only those that are not empty).
+    QStringList describeFilters() const;
+
+    // Reads the months and the sums into a new chart (the document is not touched); false
+    // when there is nothing to draw, with the reason in *message (empty when the user has
+    // been told nothing yet and the reason is "no data"). Shows no message itself.
+    enum class TLoadResult { Loaded, NoData, TooManyMonths };
+    TLoadResult load();
+    TGraph* graph() const { return m_graph.get(); }
+    // After load: the months drawn, the first one's serial, and, when refused, the range.
+    int monthCount() const { return m_monthCount; }
+    TDateTime firstDate() const { return m_firstDate; }
+    TDateTime lastDate() const { return m_lastDate; }
+
+    // "mmm yy" of the month of the date (the locale's short month name).
+    static QString monthLabel(TDateTime date);
+    // The series' names, expressions and colours, in id order (ids 1 to 6).
+    static QString seriesName(int seriesIndex);
+    static QString seriesExpression(int seriesIndex);
+    static int seriesColour(int seriesIndex);
+    // The text told when the months of the EOBs are too many to draw.
+    static QString tooManyMonthsText(TDateTime first, TDateTime last, int months);
+
+private:
+    TDataController* controller() const;
+    // Document, chart settings and drawing, written to a new file; answers its path.
+    QString writeDocument();
+
+    TDataController* m_controller;
+    TBenefitsHistoryFilters m_filters;
+    std::unique_ptr<TGraph> m_graph;
+    std::unique_ptr<TPdfDoc> m_document;
+    int m_monthCount = 0;
+    TDateTime m_firstDate = 0;
+    TDateTime m_lastDate = 0;
+};

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTextBrowser>
 
+#include <functional>
 #include <memory>
 
 #include "data/DataController.h"
@@ -73,10 +74,16 @@ class TableListener : public TController {
 public:
     void viewListener(TViewCommand command, int, int&, QObject*, const QString& text) override
     {
-        if (command == vcTableChanged)
+        if (command == vcTableChanged) {
             heard.append(text);
+            if (rowsSeen)
+                seen.append(rowsSeen(text));
+        }
     }
     QStringList heard;
+    // The rows of the named table that another connection sees when it is announced.
+    std::function<int(const QString&)> rowsSeen;
+    QList<int> seen;
 };
 
 const QString kCarrier = QStringLiteral("Acme <Health> & \"Co\"");
@@ -228,6 +235,9 @@ protected:
 
 TEST_P(ClaimLettersTest, OneLetterWithItsFormFilesItsClaimsAndEncodesEveryText)
 {
+    listener->rowsSeen = [this](const QString& table) {
+        return count(QStringLiteral("SELECT COUNT(*) FROM ") + table);
+    };
     set("LetterBodyTypeface.Name", QStringLiteral("Evil\"; } </style><script>x()</script>"));
     set("WorkPhone", QStringLiteral("555-0102 <w>"));
     ASSERT_EQ(TLetterReimbursementClaim::claimPayments({10}, true, true, false), 1);
@@ -244,6 +254,7 @@ TEST_P(ClaimLettersTest, OneLetterWithItsFormFilesItsClaimsAndEncodesEveryText)
     EXPECT_EQ(letters(), 1);
     EXPECT_EQ(listener->heard,
               (QStringList{QStringLiteral("Correspondence"), QStringLiteral("Claim"), QStringLiteral("Payment")}));
+    EXPECT_EQ(listener->seen, (QList<int>{1, 1, 3})) << "announced after the commit";
 
     const QStringList files = letterFiles();
     ASSERT_EQ(files.size(), 1);

@@ -413,34 +413,41 @@ void TLetterReimbursementClaim::formRow(const QStringList& cells)
 
 void TLetterReimbursementClaim::emitEnclosure()
 {
-    if (!m_printForms || m_listed.isEmpty())
+    if (!m_printForms)
         return;
+    // One form per payment listed: each has its own patient, visit and accident facts.
+    for (qsizetype i = 0; i < m_listed.size(); ++i)
+        emitClaimForm(m_listed.at(i), m_coverLetter || i > 0);
+}
+
+void TLetterReimbursementClaim::emitClaimForm(const TClaimPayment& payment, bool newPage)
+{
     using namespace claim_letter;
     const QString section = QStringLiteral("width=\"100%\" cellpadding=\"0\" cellspacing=\"0\" align=\"center\"");
     const QString na = QStringLiteral("N/A");
 
-    // The patient, visit and accident facts are those of the last payment listed.
-    const TClaimPayment& last = m_listed.last();
-    const bool accident = last.employmentInjury || last.workersCompensation || last.autoAccident || last.otherAccident;
-    const QString injury = accident ? last.briefDescription : na;
-    const QString condition = accident ? na : last.briefDescription;
+    const bool accident =
+        payment.employmentInjury || payment.workersCompensation || payment.autoAccident || payment.otherAccident;
+    const QString injury = accident ? payment.briefDescription : na;
+    const QString condition = accident ? na : payment.briefDescription;
     const QString accidentDate = accident ? QString() : na;
     QString student = na;
     QString handicapped = na;
-    if (last.relationship == 3 && TDate::isDateSet(last.birthDate) &&
-        TToolbox::yearsBetween(last.birthDate, TDate::today()) >= 19) {
-        student = yesNo(last.employmentStatus == 3);
-        handicapped = yesNo(last.handicapped);
+    if (payment.relationship == 3 && TDate::isDateSet(payment.birthDate) &&
+        TToolbox::yearsBetween(payment.birthDate, TDate::today()) >= 19) {
+        student = yesNo(payment.employmentStatus == 3);
+        handicapped = yesNo(payment.handicapped);
     }
     TCustomControllerManager& cache = TCustomControllerManager::instance();
-    const QString relationship = cache.getDescriptionById(QStringLiteral("RelationshipToInsured"), last.relationship);
-    const QString gender = cache.getDescriptionById(QStringLiteral("GenderList"), last.gender);
+    const QString relationship =
+        cache.getDescriptionById(QStringLiteral("RelationshipToInsured"), payment.relationship);
+    const QString gender = cache.getDescriptionById(QStringLiteral("GenderList"), payment.gender);
     const QString homeAddress = setting(QStringLiteral("Address")) + QStringLiteral(", ") +
         setting(QStringLiteral("City")) + QStringLiteral(", ") + setting(QStringLiteral("State")) +
         QStringLiteral("  ") + setting(QStringLiteral("PostalCode"));
     const QString homePhone = setting(QStringLiteral("HomePhone"));
 
-    if (m_coverLetter) {
+    if (newPage) {
         emitLine(QStringLiteral("<tr><td>"));
         page().pageEject();
         emitLine(QStringLiteral("</td></tr>"));
@@ -489,12 +496,13 @@ void TLetterReimbursementClaim::emitEnclosure()
     emitRule(5);
     formRow({label(QStringLiteral("PATIENT'S FULL LEGAL NAME")), label(QStringLiteral("SOCIAL SECURITY NUMBER")),
              label(QStringLiteral("DATE OF BIRTH"))});
-    formRow({answer(upper(last.lastName + QStringLiteral(", ") + last.firstName + QStringLiteral(" ") + last.mi)),
-             answer(plain(last.ssn)), answer(upper(formatDate(last.birthDate, "mmm d, yyyy")))});
+    formRow(
+        {answer(upper(payment.lastName + QStringLiteral(", ") + payment.firstName + QStringLiteral(" ") + payment.mi)),
+         answer(plain(payment.ssn)), answer(upper(formatDate(payment.birthDate, "mmm d, yyyy")))});
     emitRule(5);
     formRow({label(QStringLiteral("RELATIONSHIP TO INSURED")), label(QStringLiteral("IF \"OTHER\" PLEASE EXPLAIN")),
              label(QStringLiteral("SEX"))});
-    formRow({answer(upper(relationship)), answer(upper(last.explainOther)), answer(upper(gender))});
+    formRow({answer(upper(relationship)), answer(upper(payment.explainOther)), answer(upper(gender))});
     emitRule(5);
     formRow({wideLabel(QStringLiteral("CURRENT ADDRESS")), label(QStringLiteral("HOME PHONE"))});
     formRow({wideAnswer(upper(homeAddress)), answer(plain(homePhone))});
@@ -541,11 +549,11 @@ void TLetterReimbursementClaim::emitEnclosure()
     formRow({label(QStringLiteral("IS CLAIM FOR AN ACCIDENTAL INJURY?")),
              label(QStringLiteral("IS THIS A WORKERS COMPENSATION CLAIM?")),
              label(QStringLiteral("DATE OF ACCIDENT"))});
-    formRow({answer(yesNo(accident)), answer(yesNo(last.workersCompensation)), answer(plain(accidentDate))});
+    formRow({answer(yesNo(accident)), answer(yesNo(payment.workersCompensation)), answer(plain(accidentDate))});
     emitRule(5);
     formRow({label(QStringLiteral("IS CLAIM FOR AN AUTOMOBILE INJURY?")),
              label(QStringLiteral("STATE OF AUTOMOBILE INJURY")), QStringLiteral("<td class=\"ClaimText\"></td>")});
-    formRow({answer(yesNo(last.autoAccident)), answer(last.autoAccident ? upper(last.autoAccidentState) : na),
+    formRow({answer(yesNo(payment.autoAccident)), answer(payment.autoAccident ? upper(payment.autoAccidentState) : na),
              QStringLiteral("<td class=\"ClaimResp\"></td>")});
     emitRule(5);
     formRow({QStringLiteral("<td colspan=\"3\" class=\"ClaimText\">DESCRIBE INJURY</td>")});

@@ -90,6 +90,8 @@ private:
     bool markClaimed(const TClaimPayment& payment);
     void announceClaims();
 
+    // The claim form of one payment, on a page of its own when asked.
+    void emitClaimForm(const TClaimPayment& payment, bool newPage);
     // The claim form's pieces.
     void emitRule(int columns);
     void openFormRow();

@@ -496,17 +496,23 @@ TEST_P(ClaimLettersTest, TheDialogPicksThePaymentsAndTheChoices)
     EXPECT_EQ(claims(), 1);
 }
 
-TEST_P(ClaimLettersTest, TheFormAloneWhenNoCoverLetterIsWanted)
+TEST_P(ClaimLettersTest, TheFormsAloneWhenNoCoverLetterIsWantedOnePerPayment)
 {
-    EXPECT_EQ(TLetterReimbursementClaim::claimPayments({12}, true, false, false), 1);
+    EXPECT_EQ(TLetterReimbursementClaim::claimPayments({10, 12}, true, false, false), 1);
     const QString page = readFile(folder.filePath(letterFiles().value(0)));
-    EXPECT_TRUE(page.contains(QStringLiteral("HEALTH INSURANCE CLAIM FORM")));
+    EXPECT_EQ(page.count(QStringLiteral("HEALTH INSURANCE CLAIM FORM")), 2);
     EXPECT_FALSE(page.contains(QStringLiteral("Enclosed")));
     EXPECT_FALSE(page.contains(QStringLiteral("Most sincerely,")));
-    EXPECT_FALSE(page.contains(QStringLiteral("PageEject\">")));
-    // An adult patient without an accident: the condition is described.
-    EXPECT_TRUE(page.contains(QStringLiteral("<td colspan=\"2\" class=\"ClaimResp\">CHECKUP</td>")));
-    EXPECT_EQ(claims(), 1);
+    EXPECT_EQ(page.count(QStringLiteral("PageEject\">")), 1) << "the second form starts a page";
+    // Each form with its own patient: the child's accident, then the insured's checkup.
+    expectInOrder(
+        page,
+        {QStringLiteral("<td colspan=\"3\" class=\"ClaimResp\">") + encUpper(kInjury) + QStringLiteral("</td>"),
+         QStringLiteral("<td colspan=\"2\" class=\"ClaimResp\">N/A</td>"), QStringLiteral("PageEject\">"),
+         QStringLiteral("<td class=\"ClaimResp\">") + enc(QStringLiteral("DOE, JOHN Q")) + QStringLiteral("</td>"),
+         QStringLiteral("<td colspan=\"3\" class=\"ClaimResp\">N/A</td>"),
+         QStringLiteral("<td colspan=\"2\" class=\"ClaimResp\">CHECKUP</td>")});
+    EXPECT_EQ(claims(), 2);
 }
 
 // --- The payment letter ---

@@ -78,6 +78,20 @@ QString yesNo(bool value)
     return value ? QStringLiteral("YES") : QStringLiteral("NO");
 }
 
+// "street, more, city, state  postal code", the parts that are not set left out with
+// their separators.
+QString addressLine(const QStringList& lines, const QString& state, const QString& postalCode)
+{
+    QStringList parts;
+    for (const QString& line : lines)
+        if (!line.isEmpty())
+            parts.append(line);
+    const QString region = (state + QStringLiteral("  ") + postalCode).trimmed();
+    if (!region.isEmpty())
+        parts.append(region);
+    return parts.join(QStringLiteral(", "));
+}
+
 QString joined(const QList<int>& identifiers)
 {
     QStringList texts;
@@ -442,9 +456,8 @@ void TLetterReimbursementClaim::emitClaimForm(const TClaimPayment& payment, bool
     const QString relationship =
         cache.getDescriptionById(QStringLiteral("RelationshipToInsured"), payment.relationship);
     const QString gender = cache.getDescriptionById(QStringLiteral("GenderList"), payment.gender);
-    const QString homeAddress = setting(QStringLiteral("Address")) + QStringLiteral(", ") +
-        setting(QStringLiteral("City")) + QStringLiteral(", ") + setting(QStringLiteral("State")) +
-        QStringLiteral("  ") + setting(QStringLiteral("PostalCode"));
+    const QString homeAddress = addressLine({setting(QStringLiteral("Address")), setting(QStringLiteral("City"))},
+                                            setting(QStringLiteral("State")), setting(QStringLiteral("PostalCode")));
     const QString homePhone = setting(QStringLiteral("HomePhone"));
 
     if (newPage) {
@@ -668,10 +681,7 @@ void TLetterReimbursementClaim::emitOtherCoverageBlock(const QStringList* row)
     emitRule(5);
     formRow({wideLabel(QStringLiteral("ADDRESS")), label(QStringLiteral("TELEPHONE NUMBER"))});
     if (row)
-        formRow({wideAnswer(upper(at(3) + (at(4).isEmpty() ? QString() : QStringLiteral(", ") + at(4)) +
-                                  QStringLiteral(", ") + at(5) + QStringLiteral(", ") + at(6) + QStringLiteral("  ") +
-                                  at(7))),
-                 answer(upper(at(8)))});
+        formRow({wideAnswer(upper(addressLine({at(3), at(4), at(5)}, at(6), at(7)))), answer(upper(at(8)))});
     else
         formRow({wideNa, na});
     emitRule(5);

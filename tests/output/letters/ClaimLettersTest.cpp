@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -269,6 +270,7 @@ TEST_P(ClaimLettersTest, OneLetterWithItsFormFilesItsClaimsAndEncodesEveryText)
     EXPECT_FALSE(page.contains(QStringLiteral("&AMP;")));
     EXPECT_FALSE(page.contains(QStringLiteral("&LT;")));
     EXPECT_EQ(page.count(QStringLiteral("</style>")), 1);
+    EXPECT_FALSE(page.contains(enc(QStringLiteral(", ,")))) << "an address without its lines leaves no commas";
     EXPECT_TRUE(page.contains(QStringLiteral("\ttd.BodyText  { font-family: \"Evil\\\"; } \\3C /style\\3E")))
         << page.toStdString();
 
@@ -354,6 +356,11 @@ TEST_P(ClaimLettersTest, OneLetterWithItsFormFilesItsClaimsAndEncodesEveryText)
     EXPECT_TRUE(browser->textBrowser()->toPlainText().contains(QStringLiteral("HEALTH INSURANCE CLAIM FORM")));
     browser->resize(780, 900);
     saveScreen(browser, QStringLiteral("letter_claim_reimbursement"));
+    QScrollBar* scroll = browser->textBrowser()->verticalScrollBar();
+    scroll->setValue(scroll->maximum() * 2 / 3);
+    saveScreen(browser, QStringLiteral("letter_claim_reimbursement_form"));
+    scroll->setValue(scroll->maximum());
+    saveScreen(browser, QStringLiteral("letter_claim_reimbursement_release"));
     auto* letter = qobject_cast<TLetterReimbursementClaim*>(browser->controller());
     ASSERT_NE(letter, nullptr);
     set("FirstName", QStringLiteral("Johnny"));

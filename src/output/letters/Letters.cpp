@@ -6,6 +6,7 @@
 #include "dataentry/wizards/AddMedicalBillWizard.h"
 #include "dataentry/wizards/AddPaymentWizard.h"
 #include "dataentry/wizards/HealthcareProviderVisitWizard.h"
+#include "output/letters/AskClaimLetter.h"
 #include "output/letters/LetterMedicalBill.h"
 #include "output/letters/LetterPayingMedicalBill.h"
 #include "output/letters/LetterReimbursementClaim.h"

@@ -13,6 +13,7 @@
 #include "dataentry/wizards/HealthcareProviderVisitWizard.h"
 #include "dataentry/wizards/HouseholdWizardFixture.h"
 #include "dataentry/wizards/Wizard.h"
+#include "output/letters/AskClaimLetter.h"
 #include "output/letters/LetterReimbursementClaim.h"
 #include "output/letters/Letters.h"
 #include "shell/Main.h"

@@ -22,6 +22,7 @@
 #include "foundation/Date.h"
 #include "foundation/IsXxx.h"
 #include "foundation/Toolbox.h"
+#include "output/letters/AskClaimLetter.h"
 #include "output/letters/LetterComposer.h"
 #include "output/letters/LetterPayingMedicalBill.h"
 #include "output/letters/LetterReimbursementClaim.h"

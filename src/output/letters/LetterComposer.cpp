@@ -290,7 +290,7 @@ QString TLetterComposerController::writeLetter()
     return file;
 }
 
-bool TLetterComposerController::storeCorrespondence(const QString& letterText)
+bool TLetterComposerController::storeCorrespondence(const QString& letterText, bool first)
 {
     TDataController* data = TDataController::instance();
     if (!data)
@@ -299,7 +299,7 @@ bool TLetterComposerController::storeCorrespondence(const QString& letterText)
     data->beginTransaction();
     bool stored = false;
     try {
-        stored = m_correspondence->store();
+        stored = m_correspondence->store() && (!first || storeWithLetter());
     } catch (...) {
         data->rollbackTransaction();
         throw;
@@ -332,7 +332,7 @@ bool TLetterComposerController::compose()
     const QString file = writeLetter();
     bool stored = false;
     try {
-        stored = storeCorrespondence(readLetter(file));
+        stored = storeCorrespondence(readLetter(file), true);
     } catch (...) {
         discardPageFile(file);
         throw;
@@ -343,6 +343,7 @@ bool TLetterComposerController::compose()
     }
     m_letterFile = file;
     TControllerCollection::instance().broadcastExceptSender(vcTableChanged, -1, this, QStringLiteral("Correspondence"));
+    letterFiled();
     openBrowser();
     m_browser->showControlled(this, m_caption, m_letterFile);
     return true;
@@ -355,7 +356,7 @@ bool TLetterComposerController::recompose()
     const QString file = writeLetter();
     bool stored = false;
     try {
-        stored = storeCorrespondence(readLetter(file));
+        stored = storeCorrespondence(readLetter(file), false);
     } catch (...) {
         discardPageFile(file);
         throw;

@@ -92,6 +92,12 @@ protected:
     virtual void emitBody() {}
     virtual void emitClosing();
     virtual void emitEnclosure() {}
+    // The rows a letter files with its first composition, written in the same transaction
+    // right after the Correspondence row: false (or an error) undoes the filing whole, so
+    // that no letter is shown. A recomposition never calls it again.
+    virtual bool storeWithLetter() { return true; }
+    // After the first filing was committed and the Correspondence row announced.
+    virtual void letterFiled() {}
 
     // One line of the page.
     void emitLine(const QString& line);
@@ -108,7 +114,7 @@ private:
     // Writes the page into a new file of the file base; the file's path.
     QString writeLetter();
     // Stores the record (new or changed) in one transaction; false when rolled back.
-    bool storeCorrespondence(const QString& letterText);
+    bool storeCorrespondence(const QString& letterText, bool first);
     void openBrowser();
     void browserGone();
 

@@ -118,22 +118,47 @@ bool TLetterMedicalBill::selectUnrecognizedCharges()
 
 void TLetterMedicalBill::emitStyles()
 {
-    auto family = [this](const QString& key) {
+    appendProviderLetterStyles(page());
+}
+
+void TLetterMedicalBill::appendProviderLetterStyles(THTTP& page)
+{
+    auto family = [](const QString& key) {
         const QString list = css::fontFamily(setting(key));
         return list.isEmpty() ? QStringLiteral("serif") : list;
     };
     const QString body = family(QStringLiteral("LetterBodyTypeface.Name"));
     const QString rest = QStringLiteral(
         "; line-height: 120%; font-size: 10pt; background-color: white; color: black; vertical-align: middle; }");
-    page().appendStyle(QStringLiteral("\ttd.BodyText { font-family: ") + body + rest);
-    page().appendStyle(QStringLiteral("\ttd.BoldText { font-family: ") + body +
-                       QStringLiteral("; line-height: 120%; font-size: 10pt; background-color: white; color: black; "
-                                      "font-weight: bold; vertical-align: middle; }"));
-    page().appendStyle(QStringLiteral("\ttd.Heading  { font-family: ") +
-                       family(QStringLiteral("LetterHeadTypeface.Name")) +
-                       QStringLiteral("; line-height: 120%; font-size: 12pt; background-color: white; color: black; "
-                                      "text-align: center; vertical-align: middle; }"));
-    page().appendStyle(QStringLiteral("\ttd.Postnet  { font-family: ") + family(QStringLiteral("BarcodeFont")) + rest);
+    page.appendStyle(QStringLiteral("\ttd.BodyText { font-family: ") + body + rest);
+    page.appendStyle(QStringLiteral("\ttd.BoldText { font-family: ") + body +
+                     QStringLiteral("; line-height: 120%; font-size: 10pt; background-color: white; color: black; "
+                                    "font-weight: bold; vertical-align: middle; }"));
+    page.appendStyle(QStringLiteral("\ttd.Heading  { font-family: ") +
+                     family(QStringLiteral("LetterHeadTypeface.Name")) +
+                     QStringLiteral("; line-height: 120%; font-size: 12pt; background-color: white; color: black; "
+                                    "text-align: center; vertical-align: middle; }"));
+    page.appendStyle(QStringLiteral("\ttd.Postnet  { font-family: ") + family(QStringLiteral("BarcodeFont")) + rest);
+}
+
+QString TLetterMedicalBill::providerSalutation(const THealthcareProviderSchema& provider)
+{
+    TCustomControllerManager& cache = TCustomControllerManager::instance();
+    const QString salutationList = QStringLiteral("SalutationList");
+    QString title;
+    QString lastName;
+    if (!provider.getDoctorLastName().isEmpty()) {
+        lastName = provider.getDoctorLastName();
+        title = cache.getDescriptionById(salutationList, provider.getDoctorSalutation());
+        if (title.isEmpty())
+            title = QStringLiteral("Dr.");
+    } else if (!provider.getContactLastName().isEmpty()) {
+        lastName = provider.getContactLastName();
+        title = cache.getDescriptionById(salutationList, provider.getContactSalutation());
+        if (title.isEmpty())
+            title = provider.getContactFirstName();
+    }
+    return lastName.isEmpty() ? QString() : title + QStringLiteral(" ") + lastName;
 }
 
 void TLetterMedicalBill::labelRow(const QString& label, const QString& value)
@@ -160,25 +185,11 @@ void TLetterMedicalBill::emitBody()
     emitLine(kBlankRow);
 
     // The salutation.
-    TCustomControllerManager& cache = TCustomControllerManager::instance();
-    const QString salutationList = QStringLiteral("SalutationList");
-    QString title;
-    QString lastName;
-    if (!m_provider->getDoctorLastName().isEmpty()) {
-        lastName = m_provider->getDoctorLastName();
-        title = cache.getDescriptionById(salutationList, m_provider->getDoctorSalutation());
-        if (title.isEmpty())
-            title = QStringLiteral("Dr.");
-    } else if (!m_provider->getContactLastName().isEmpty()) {
-        lastName = m_provider->getContactLastName();
-        title = cache.getDescriptionById(salutationList, m_provider->getContactSalutation());
-        if (title.isEmpty())
-            title = m_provider->getContactFirstName();
-    }
-    if (lastName.isEmpty())
+    const QString salutation = providerSalutation(*m_provider);
+    if (salutation.isEmpty())
         emitLine(bodyRow(QStringLiteral("Dear Healthcare Provider,")));
     else
-        emitLine(bodyRow(QStringLiteral("Dear ") + html(title + QStringLiteral(" ") + lastName) + QStringLiteral(",")));
+        emitLine(bodyRow(QStringLiteral("Dear ") + html(salutation) + QStringLiteral(",")));
 
     // The common paragraph.
     emitLine(kBlankRow);

@@ -4,9 +4,15 @@
 #include <QString>
 
 #include "dataentry/wizards/AddMedicalBillWizard.h"
+#include "dataentry/wizards/AddPaymentWizard.h"
+#include "dataentry/wizards/HealthcareProviderVisitWizard.h"
+#include "output/letters/AskClaimLetter.h"
 #include "output/letters/LetterMedicalBill.h"
+#include "output/letters/LetterPayingMedicalBill.h"
+#include "output/letters/LetterReimbursementClaim.h"
 #include "output/letters/RecordSelector.h"
 #include "shell/Main.h"
+#include "ui/controls/LiteCheckBox.h"
 
 void writeBillLetter(int billIdentifier)
 {
@@ -32,9 +38,47 @@ void disputeBill()
         writeBillLetter(bill);
 }
 
+void writePaymentLetter(int billIdentifier)
+{
+    if (billIdentifier <= 0)
+        return;
+    QPointer<TLetterPayingMedicalBill> letter = new TLetterPayingMedicalBill();
+    bool shown = false;
+    try {
+        shown = letter->setMedicalBillID(billIdentifier);
+    } catch (...) {
+        delete letter.data();
+        throw;
+    }
+    if (!shown && letter)
+        delete letter.data();
+}
+
+void payBill()
+{
+    const int bill = selectMedicalBill(TfrmMain::instance());
+    if (bill > 0)
+        writePaymentLetter(bill);
+}
+
+void writeClaimLetter()
+{
+    TfrmAskClaimLetter dialog(TfrmMain::instance());
+    if (!dialog.execute())
+        return;
+    TLetterReimbursementClaim::claimPayments(dialog.checkedPayments(), dialog.formsBox()->isChecked(),
+                                             dialog.coverLetterBox()->isChecked(), dialog.nothingBox()->isChecked());
+}
+
 void installLetters()
 {
     TfrmMain::setProgramCommand(QStringLiteral("aboutaBill1"), disputeBill);
     // The bill wizard offers the letter when the bill's status asks for one.
     TAddMedicalBillWizard::setBillLetterWriter(writeBillLetter);
+    TfrmMain::setProgramCommand(QStringLiteral("payingaBill1"), payBill);
+    TfrmMain::setProgramCommand(QStringLiteral("requestingreimbursement1"), writeClaimLetter);
+    // The visit and payment wizards offer the claim letter after a reimbursable payment:
+    // the dialog lists it (unclaimed, ticked) with the other unclaimed ones.
+    THealthcareProviderVisitWizard::setClaimLetterWriter(writeClaimLetter);
+    TAddPaymentWizard::setClaimLetterWriter(writeClaimLetter);
 }

@@ -7,5 +7,12 @@
 void writeBillLetter(int billIdentifier);
 // "... disputing a Bill ...": the user picks the bill, then the letter is written.
 void disputeBill();
+// Writes the letter that goes with a payment of a medical bill to its provider.
+void writePaymentLetter(int billIdentifier);
+// "... paying a Bill ...": the user picks the bill, then the letter is written.
+void payBill();
+// "... requesting reimbursement ...": the claim-letter dialog, then one claim letter per
+// policy of the ticked payments (or only the claims, when nothing is to be printed).
+void writeClaimLetter();
 // The start-up step that lets the main window's letter commands write the letters.
 void installLetters();

@@ -54,7 +54,7 @@ QString encUpper(const QString& text)
     return TToolbox::HTMLEncode(upperCaseLetters(text));
 }
 
-QString readFile(const QString& path)
+QString readPage(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
@@ -261,7 +261,7 @@ TEST_P(ClaimLettersTest, OneLetterWithItsFormFilesItsClaimsAndEncodesEveryText)
     const QStringList files = letterFiles();
     ASSERT_EQ(files.size(), 1);
     EXPECT_TRUE(files.first().startsWith(QStringLiteral("ClaimReimbursementLetter_")));
-    const QString page = readFile(folder.filePath(files.first()));
+    const QString page = readPage(folder.filePath(files.first()));
     EXPECT_EQ(db->value(QStringLiteral("SELECT LetterText FROM Correspondence")).toString(), page);
 
     // Nothing stored or set escapes its context; upper case comes before the encoding.
@@ -368,7 +368,7 @@ TEST_P(ClaimLettersTest, OneLetterWithItsFormFilesItsClaimsAndEncodesEveryText)
     ASSERT_TRUE(letter->recompose());
     EXPECT_EQ(claims(), 1);
     EXPECT_EQ(letters(), 1);
-    EXPECT_TRUE(readFile(letter->getLetterFile()).contains(enc(QStringLiteral("Johnny Doe"))));
+    EXPECT_TRUE(readPage(letter->getLetterFile()).contains(enc(QStringLiteral("Johnny Doe"))));
 }
 
 TEST_P(ClaimLettersTest, PaymentsOfTwoPoliciesGetOneLetterEach)
@@ -390,7 +390,7 @@ TEST_P(ClaimLettersTest, PaymentsOfTwoPoliciesGetOneLetterEach)
     QString acme;
     QString beta;
     for (const QString& file : files) {
-        const QString page = readFile(folder.filePath(file));
+        const QString page = readPage(folder.filePath(file));
         (page.contains(QStringLiteral("XZ123")) ? acme : beta) = page;
     }
     // The Acme letter: its two payments, no form.
@@ -507,7 +507,7 @@ TEST_P(ClaimLettersTest, TheDialogPicksThePaymentsAndTheChoices)
 TEST_P(ClaimLettersTest, TheFormsAloneWhenNoCoverLetterIsWantedOnePerPayment)
 {
     EXPECT_EQ(TLetterReimbursementClaim::claimPayments({10, 12}, true, false, false), 1);
-    const QString page = readFile(folder.filePath(letterFiles().value(0)));
+    const QString page = readPage(folder.filePath(letterFiles().value(0)));
     EXPECT_EQ(page.count(QStringLiteral("HEALTH INSURANCE CLAIM FORM")), 2);
     EXPECT_FALSE(page.contains(QStringLiteral("Enclosed")));
     EXPECT_FALSE(page.contains(QStringLiteral("Most sincerely,")));
@@ -552,7 +552,7 @@ TEST_P(ClaimLettersTest, PaymentLetterNamesTheBillAndTheAmountEncoded)
     const QStringList files = letterFiles();
     ASSERT_EQ(files.size(), 1);
     EXPECT_TRUE(files.first().startsWith(QStringLiteral("MedicalBillLetter_")));
-    const QString page = readFile(folder.filePath(files.first()));
+    const QString page = readPage(folder.filePath(files.first()));
     const QString font = QStringLiteral("<font face=\"") + enc(QStringLiteral("Times\" onmouseover=\"x()")) +
         QStringLiteral("\" size=\"2\" color=\"Black\">");
     EXPECT_FALSE(page.contains(QStringLiteral("onmouseover=\"")));

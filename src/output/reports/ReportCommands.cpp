@@ -5,6 +5,10 @@
 
 #include <functional>
 
+#include "output/reports/CorrespondenceHistoryReport.h"
+#include "output/reports/HealthcareProvidersReport.h"
+#include "output/reports/PaymentsReport.h"
+#include "output/reports/ReimbursementsReport.h"
 #include "shell/Main.h"
 
 namespace {
@@ -17,7 +21,13 @@ struct TReportCommand {
 // One row per menu item that writes a report or a graph.
 const QList<TReportCommand>& reportCommands()
 {
-    static const QList<TReportCommand> commands = {};
+    static const QList<TReportCommand> commands = {
+        // Providers, payments, reimbursements and correspondence.
+        {"ListofHealthcareProviders1", &THealthcareProvidersReport::run},
+        {"PaymentsYouveMade1", &TPaymentsReport::run},
+        {"Reimbursements1", &TReimbursementsReport::run},
+        {"CorrespondenceHistory1", &TCorrespondenceHistoryReport::run},
+    };
     return commands;
 }
 

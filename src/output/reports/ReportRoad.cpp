@@ -1,5 +1,6 @@
 #include "output/reports/ReportRoad.h"
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QFile>
 #include <QFont>
@@ -18,7 +19,6 @@
 #include "shell/SettingsGateway.h"
 #include "ui/controls/DateTimeEdit.h"
 #include "ui/controls/DialogToolbar.h"
-#include "ui/controls/LiteCheckBox.h"
 #include "ui/controls/LiteLabel.h"
 #include "ui/controls/LiteSpeedButton.h"
 #include "ui/framework/ModalRunner.h"
@@ -224,7 +224,7 @@ TReportDialog::TReportDialog(QWidget* owner, const QString& name, const QString&
     m_body->setContentsMargins(12, 0, 12, 0);
     m_body->setSpacing(6);
     column->addLayout(m_body, 1);
-    m_chkExportFormat = new TLiteCheckBox(QStringLiteral("Format for Spreadsheet Export"), this);
+    m_chkExportFormat = new QCheckBox(QStringLiteral("Format for Spreadsheet Export"), this);
     m_chkExportFormat->setObjectName(QStringLiteral("chkExportFormat"));
     m_body->addWidget(m_chkExportFormat);
 }

@@ -32,7 +32,7 @@ class QWidget;
 class TDateTimeEdit;
 class THTMLReport;
 class THTTP;
-class TLiteCheckBox;
+class QCheckBox;
 class TLiteLabel;
 class TLiteSpeedButton;
 
@@ -110,7 +110,9 @@ private:
 
 // The frame of a parameter dialog: the tool bar (OK, Cancel, Help with its topic, Help
 // enabled only when help pages exist), a body column for the report's controls and the
-// spreadsheet check box every report offers. The object name names the stored values.
+// spreadsheet check box every report offers. The object name names the stored values;
+// the check boxes that keep their value between runs are plain QCheckBoxes (the
+// program's own check box keeps none).
 class TReportDialog : public TViewDialog {
     Q_OBJECT
 public:
@@ -123,7 +125,7 @@ public:
     TLiteSpeedButton* okButton() const { return m_cmdOK; }
     TLiteSpeedButton* cancelButton() const { return m_cmdCancel; }
     TLiteSpeedButton* helpButton() const { return m_cmdHelp; }
-    TLiteCheckBox* exportFormatBox() const { return m_chkExportFormat; }
+    QCheckBox* exportFormatBox() const { return m_chkExportFormat; }
 
 protected:
     QVBoxLayout* body() const { return m_body; }
@@ -138,6 +140,6 @@ private:
     TLiteSpeedButton* m_cmdOK = nullptr;
     TLiteSpeedButton* m_cmdCancel = nullptr;
     TLiteSpeedButton* m_cmdHelp = nullptr;
-    TLiteCheckBox* m_chkExportFormat = nullptr;
+    QCheckBox* m_chkExportFormat = nullptr;
     QVBoxLayout* m_body = nullptr;
 };

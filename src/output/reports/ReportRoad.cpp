@@ -47,6 +47,12 @@ private:
     TSettings& m_settings;
 };
 
+int& showModeOverride()
+{
+    static int mode = -1;
+    return mode;
+}
+
 int dialect()
 {
     TDataController* data = TDataController::instance();
@@ -154,6 +160,11 @@ TReportPage::TReportPage(int helpContext) : m_writer(std::make_unique<THTTP>())
 
 TReportPage::~TReportPage() = default;
 
+void TReportPage::setShowModeOverride(int mode)
+{
+    showModeOverride() = mode;
+}
+
 void TReportPage::applySettings(THTMLReport& report, bool exportFormat)
 {
     if (exportFormat)
@@ -194,8 +205,10 @@ QString TReportPage::write(THTMLReport& report, const QString& pageTitle, const 
         TPageFiles::remove(m_fileName);
         throw;
     }
-    m_writer->done(TReportRoad::settingBool(QStringLiteral("ReportSameWindow")) ? THTTP::smSharedBrowser
-                                                                                : THTTP::smNewBrowser);
+    const int mode = showModeOverride() >= 0                           ? showModeOverride()
+        : TReportRoad::settingBool(QStringLiteral("ReportSameWindow")) ? THTTP::smSharedBrowser
+                                                                       : THTTP::smNewBrowser;
+    m_writer->done(mode);
     return m_fileName;
 }
 

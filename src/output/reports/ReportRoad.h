@@ -103,6 +103,11 @@ public:
     // The file of the last write (empty before).
     QString fileName() const { return m_fileName; }
 
+    // How written pages are shown: -1 (the default) as ReportSameWindow says, else a
+    // THTTP show mode for every page (THTTP::smNone: written, not shown; for measuring
+    // the reports without the browser's layout).
+    static void setShowModeOverride(int mode);
+
 private:
     std::unique_ptr<THTTP> m_writer;
     QString m_fileName;

@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
+#include <QUrl>
 
 #include <algorithm>
 #include <functional>
@@ -25,6 +27,7 @@
 #include "output/reports/HealthcareProvidersReport.h"
 #include "output/reports/PaymentsReport.h"
 #include "output/reports/ReimbursementsReport.h"
+#include "output/reports/ReportCommands.h"
 #include "output/reports/ReportRoad.h"
 #include "platform/Clock.h"
 #include "platform/SystemLocale.h"
@@ -37,7 +40,9 @@
 #include "schemas/providers/MedicalBillSchema.h"
 #include "schemas/providers/MedicalVisitSchema.h"
 #include "schemas/providers/PaymentSchema.h"
+#include "shell/Main.h"
 #include "shell/SettingsGateway.h"
+#include "shell/TableWindows.h"
 #include "support/HouseholdDatabase.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/ScriptedModalRunner.h"
@@ -804,6 +809,63 @@ TEST_P(ReportsTest, ReimbursementsDialogReadsStatesAndDates)
     for (QWidget* widget : QApplication::topLevelWidgets())
         if (auto* browser = qobject_cast<TfrmBrowser*>(widget))
             saveScreen(browser, QStringLiteral("report_reimbursements_browser"));
+}
+
+// --- The menu command and the record links ---
+
+namespace {
+
+// A record window as the factory would make it: it remembers the records it was sent to.
+class RecordWindowProbe final : public TController, public ITableWindow {
+public:
+    void setTypeface(const QString&) override {}
+    void setWindowMenuItem(QAction* item) override { item->setChecked(true); }
+    void gotoRecord(int id, QObject*) override { records << id; }
+    TController* controller() override { return this; }
+    void viewListener(TViewCommand, int, int&, QObject*, const QString&) override {}
+    QList<int> records;
+};
+
+}  // namespace
+
+TEST_P(ReportsTest, MenuCommandRunsTheReportAndItsRecordLinksOpenTheRightWindow)
+{
+    household();
+    installReports();
+    auto main = std::make_unique<TfrmMain>();
+    QStringList asked;
+    QList<RecordWindowProbe*> made;
+    TTableWindows::instance().setFactory([&](const QString& name) -> ITableWindow* {
+        asked << name;
+        made << new RecordWindowProbe;
+        return made.last();
+    });
+    {
+        ScriptedModalRunner runner([](QDialog& dialog) {
+            auto& ask = dynamic_cast<TfrmAskHealthcareProvidersReport&>(dialog);
+            QTest::mouseClick(ask.okButton(), Qt::LeftButton);
+            return mrOk;
+        });
+        main->action(QStringLiteral("ListofHealthcareProviders1"))->trigger();
+        EXPECT_EQ(runner.runs(), 1);
+    }
+    TfrmBrowser* shown = nullptr;
+    for (QWidget* widget : QApplication::allWidgets())
+        if (auto* browser = qobject_cast<TfrmBrowser*>(widget))
+            shown = browser;
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(pageFiles().size(), 1);
+    const QString link = QStringLiteral("data:HealthcareProvider/%1").arg(m_bloom);
+    EXPECT_TRUE(readFile(folder.filePath(pageFiles().first())).contains(QStringLiteral("href=\"") + link));
+    emit shown->textBrowser()->anchorClicked(QUrl(link));
+    EXPECT_EQ(asked, QStringList{QStringLiteral("HEALTHCAREPROVIDER")});
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_EQ(made.first()->records, QList<int>{m_bloom});
+
+    TTableWindows::instance().setFactory({});
+    closeBrowsers();
+    main.reset();
+    qDeleteAll(made);
 }
 
 QUILLORY_INSTANTIATE_ALL_ENGINES(ReportsTest);

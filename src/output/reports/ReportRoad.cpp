@@ -12,6 +12,7 @@
 
 #include "data/DataController.h"
 #include "data/Dialect.h"
+#include "data/LiteQuery.h"
 #include "foundation/HtmlHelp.h"
 #include "foundation/Settings.h"
 #include "foundation/Toolbox.h"
@@ -109,6 +110,38 @@ QString TReportRoad::setting(const QString& key)
     return TSettingsGateway().getPermanentValue(key);
 }
 
+QHash<QString, QString> TReportRoad::settings(const QStringList& keys)
+{
+    QHash<QString, QString> values;
+    TDataController* dc = TDataController::instance();
+    if (dc && !keys.isEmpty()) {
+        QStringList literals;
+        for (const QString& key : keys)
+            literals << dc->Q(key);
+        TLiteQuery query(dc,
+                         QStringLiteral("SELECT Identifier, Description, DefaultValue FROM PermanentValues WHERE "
+                                        "Identifier IN ( ") +
+                             literals.join(QStringLiteral(", ")) + QStringLiteral(" )"));
+        for (; query.isOpen() && !query.eof(); query.next()) {
+            QString value = query.asString(1);
+            if (value.isEmpty())
+                value = query.asString(2);
+            // Keys compare without regard to case, as the engines compare them.
+            for (const QString& key : keys)
+                if (key.compare(query.asString(0), Qt::CaseInsensitive) == 0)
+                    values.insert(key, value);
+        }
+    }
+    for (const QString& key : keys) {
+        QString& value = values[key];
+        if (value.isEmpty())
+            value = TSettingsGateway::builtInPermanentValue(key);
+        if (key == QLatin1String("ReportFolder"))
+            value = TSettingsGateway::normalizeReportFolder(value);
+    }
+    return values;
+}
+
 int TReportRoad::settingInt(const QString& key)
 {
     return TToolbox::toInteger(setting(key));
@@ -167,18 +200,23 @@ void TReportPage::setShowModeOverride(int mode)
 
 void TReportPage::applySettings(THTMLReport& report, bool exportFormat)
 {
+    const QHash<QString, QString> values =
+        TReportRoad::settings({QStringLiteral("ReportAlternateRowColor"), QStringLiteral("ReportAlternateColumnColor"),
+                               QStringLiteral("ReportAlternateRowCount"), QStringLiteral("ReportTitlesTypeface.Name"),
+                               QStringLiteral("ReportBodyTypeface.Name"), QStringLiteral("ReportRelativeTextSize")});
+    auto integer = [&values](const char* key) { return TToolbox::toInteger(values.value(QLatin1String(key))); };
     if (exportFormat)
         report.setExcelCompatible(true);
-    report.setAlternateRowStyle(0, 8, 0, TReportRoad::settingInt(QStringLiteral("ReportAlternateRowColor")), -1, 0, 0);
-    report.setAlternateColumnColor(TReportRoad::settingInt(QStringLiteral("ReportAlternateColumnColor")));
-    report.setAlternateRowCount(TReportRoad::settingInt(QStringLiteral("ReportAlternateRowCount")));
-    const QString titles = TReportRoad::setting(QStringLiteral("ReportTitlesTypeface.Name"));
-    const QString body = TReportRoad::setting(QStringLiteral("ReportBodyTypeface.Name"));
+    report.setAlternateRowStyle(0, 8, 0, integer("ReportAlternateRowColor"), -1, 0, 0);
+    report.setAlternateColumnColor(integer("ReportAlternateColumnColor"));
+    report.setAlternateRowCount(integer("ReportAlternateRowCount"));
+    const QString titles = values.value(QStringLiteral("ReportTitlesTypeface.Name"));
+    const QString body = values.value(QStringLiteral("ReportBodyTypeface.Name"));
     if (!titles.isEmpty() && !body.isEmpty())
         report.setTypefaces(titles, body);
     else
         report.setTypefaceCodes(9, 0);
-    report.setRelativeTextSize(TReportRoad::settingInt(QStringLiteral("ReportRelativeTextSize")) - 5);
+    report.setRelativeTextSize(integer("ReportRelativeTextSize") - 5);
 }
 
 QString TReportPage::write(THTMLReport& report, const QString& pageTitle, const QString& baseName,
@@ -187,7 +225,9 @@ QString TReportPage::write(THTMLReport& report, const QString& pageTitle, const 
     if (!extraCss.isEmpty())
         m_writer->appendStyle(extraCss);
     m_writer->appendStyle(report.getStyleSheet());
-    const QString name = TPageFiles::randomName(TReportRoad::setting(QStringLiteral("ReportFolder")) + baseName);
+    const QHash<QString, QString> values =
+        TReportRoad::settings({QStringLiteral("ReportFolder"), QStringLiteral("ReportSameWindow")});
+    const QString name = TPageFiles::randomName(values.value(QStringLiteral("ReportFolder")) + baseName);
     if (!m_writer->init(pageTitle, QString(), name))
         throw EReportError(QStringLiteral("write - the report could not be written into the report folder: ") +
                                m_writer->getLastErrorMessage(),
@@ -205,9 +245,9 @@ QString TReportPage::write(THTMLReport& report, const QString& pageTitle, const 
         TPageFiles::remove(m_fileName);
         throw;
     }
-    const int mode = showModeOverride() >= 0                           ? showModeOverride()
-        : TReportRoad::settingBool(QStringLiteral("ReportSameWindow")) ? THTTP::smSharedBrowser
-                                                                       : THTTP::smNewBrowser;
+    const int mode = showModeOverride() >= 0                                    ? showModeOverride()
+        : TToolbox::toBoolean(values.value(QStringLiteral("ReportSameWindow"))) ? THTTP::smSharedBrowser
+                                                                                : THTTP::smNewBrowser;
     m_writer->done(mode);
     return m_fileName;
 }

@@ -18,7 +18,9 @@
 // Texts: the report writer encodes the title, subtitles, captions and the query's text
 // values itself, so they are handed over as they are stored. Whatever a report writes
 // into the page by hand (display texts, putLine rows) goes through TReportRoad::html.
+#include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -60,6 +62,10 @@ public:
 
     // Permanent values (the settings gateway).
     static QString setting(const QString& key);
+    // Several permanent values read with one statement, each as setting() reads it (the
+    // value, else the row's default, else the program's own; the report folder as an
+    // existing folder ending in "/").
+    static QHash<QString, QString> settings(const QStringList& keys);
     static int settingInt(const QString& key);
     static bool settingBool(const QString& key);
 

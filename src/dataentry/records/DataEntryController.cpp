@@ -157,6 +157,11 @@ void TDataEntryController::createView(const QString& name)
         m_frame = main->addMdiChild(m_view);
 }
 
+TfrmDataEntryView* TDataEntryController::view() const
+{
+    return m_view;
+}
+
 TDataEntryController::~TDataEntryController()
 {
     try {

@@ -167,7 +167,7 @@ public:
     static QString pageTitle();
 
     // --- State ---
-    TfrmDataEntryView* view() const { return m_view; }
+    TfrmDataEntryView* view() const;
     TSchema* schema() const { return m_schema.get(); }
     TSchema* listSchema() const { return m_listSchema.get(); }
     TDataController* dataController() const;

@@ -7,6 +7,10 @@
 
 #include "output/graphs/BenefitsDispositionGraph.h"
 #include "output/graphs/BenefitsHistoryGraph.h"
+#include "output/reports/CorrespondenceHistoryReport.h"
+#include "output/reports/HealthcareProvidersReport.h"
+#include "output/reports/PaymentsReport.h"
+#include "output/reports/ReimbursementsReport.h"
 #include "shell/Main.h"
 
 namespace {
@@ -22,6 +26,11 @@ const QList<TReportCommand>& reportCommands()
     static const QList<TReportCommand> commands = {
         {"BenefitsDisposition1", [] { TBenefitsDispositionGraph::run(); }},
         {"BenefitsHistory1", [] { TBenefitsHistoryGraph::run(); }},
+        // Providers, payments, reimbursements and correspondence.
+        {"ListofHealthcareProviders1", &THealthcareProvidersReport::run},
+        {"PaymentsYouveMade1", &TPaymentsReport::run},
+        {"Reimbursements1", &TReimbursementsReport::run},
+        {"CorrespondenceHistory1", &TCorrespondenceHistoryReport::run},
     };
     return commands;
 }

@@ -30,26 +30,43 @@ bool isIntegerMinusOne(const QVariant& value)
 // short date, followed by the time when it has one; an empty text for anything else.
 QString dateTimeText(const QVariant& value)
 {
-    QDateTime moment;
+    // Date and time are taken apart without a local-time conversion: a stored value
+    // means the calendar day and clock time it spells (and converting each cell through
+    // the time zone costs more than writing the page).
+    QDate day;
+    QTime time(0, 0);
     if (value.metaType().id() == QMetaType::QDateTime) {
-        moment = value.toDateTime();
+        const QDateTime moment = value.toDateTime();
+        day = moment.date();
+        time = moment.time();
     } else if (value.metaType().id() == QMetaType::QDate) {
-        moment = QDateTime(value.toDate(), QTime(0, 0));
+        day = value.toDate();
     } else if (value.metaType().id() == QMetaType::QString) {
-        static const QRegularExpression stored(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}[ T]\\d{2}:\\d{2}:\\d{2}$"));
+        // The stored form "YYYY-MM-DD HH:MM:SS" (or with a "T").
         const QString text = value.toString();
-        if (!stored.match(text).hasMatch())
+        if (text.size() != 19)
             return {};
-        moment = QDateTime::fromString(text.left(10) + QLatin1Char('T') + text.mid(11), Qt::ISODate);
+        for (qsizetype i = 0; i < 19; ++i) {
+            const QChar c = text.at(i);
+            const bool fits = i == 4 || i == 7 ? c == QLatin1Char('-')
+                : i == 10                      ? c == QLatin1Char(' ') || c == QLatin1Char('T')
+                : i == 13 || i == 16           ? c == QLatin1Char(':')
+                                               : c.isDigit() && c.unicode() < 128;
+            if (!fits)
+                return {};
+        }
+        day = QDate(QStringView(text).mid(0, 4).toInt(), QStringView(text).mid(5, 2).toInt(),
+                    QStringView(text).mid(8, 2).toInt());
+        time = QTime(QStringView(text).mid(11, 2).toInt(), QStringView(text).mid(14, 2).toInt(),
+                     QStringView(text).mid(17, 2).toInt());
     } else {
         return {};
     }
-    if (!moment.isValid())
+    if (!day.isValid() || !time.isValid())
         return {};
-    const TDate date(toDateTimeSerial(moment.date()));
-    QString text = date.asDateString(1);
-    if (moment.time() != QTime(0, 0))
-        text += QLatin1Char(' ') + TDate(toDateTimeSerial(moment)).asTimeString(0);
+    QString text = TDate(toDateTimeSerial(day)).asDateString(1);
+    if (time != QTime(0, 0))
+        text += QLatin1Char(' ') + TDate(toDateTimeSerial(day, time)).asTimeString(0);
     return text;
 }
 

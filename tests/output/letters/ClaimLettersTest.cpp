@@ -19,6 +19,7 @@
 
 #include "data/DataController.h"
 #include "dataentry/records/CustomDataEntryControllers.h"
+#include "dataentry/records/DataEntryView.h"
 #include "foundation/Date.h"
 #include "foundation/IsXxx.h"
 #include "foundation/Toolbox.h"

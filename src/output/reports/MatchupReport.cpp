@@ -1,0 +1,461 @@
+#include "output/reports/MatchupReport.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+#include "data/DataController.h"
+#include "data/Dialect.h"
+#include "data/LiteQuery.h"
+#include "data/Schema.h"
+#include "dataentry/records/CustomDataEntryControllers.h"
+#include "foundation/Date.h"
+#include "foundation/HtmlHelp.h"
+#include "foundation/Toolbox.h"
+#include "output/reports/ReportPage.h"
+#include "shell/Main.h"
+#include "shell/SettingsGateway.h"
+#include "ui/controls/DialogToolbar.h"
+#include "ui/controls/LiteCheckBox.h"
+#include "ui/controls/LiteComboBox.h"
+#include "ui/controls/LiteEdit.h"
+#include "ui/controls/LiteSpeedButton.h"
+#include "ui/framework/ModalRunner.h"
+#include "ui/web/HTMLTable.h"
+#include "ui/web/HTMLTitles.h"
+#include "ui/web/HTTP.h"
+
+namespace {
+
+// The CSS of a helper's style block without its <style> element, for the page's own block.
+QString styleRules(QString block)
+{
+    block.remove(QStringLiteral("<style type=\"text/css\">\r\n"));
+    block.remove(QStringLiteral("</style>\r\n"));
+    return block;
+}
+
+// " ORDER BY <column>" with rows lacking the value first on every engine.
+QString ascendingNullsFirst(const TDataController& dc, const QString& column)
+{
+    return column + (dc.getDialect() == sdPostgreSQL ? QStringLiteral(" NULLS FIRST") : QString());
+}
+
+QString shortDate(const QVariant& value)
+{
+    if (value.isNull())
+        return QString();
+    const TDateTime date = fieldAsDateTime(value);
+    return TDate::isDateSet(date) ? TDate(date).asFormattedString(QStringLiteral("dd mmm yy")) : QString();
+}
+
+// The Description of a cached record, or nothing when the record is not there.
+bool cachedDescription(const char* table, int id, QString& description)
+{
+    TSchema* schema = TCustomControllerManager::instance().getSingletonSchemaByName(QString::fromLatin1(table));
+    if (!schema->locate(0, id))
+        return false;
+    description = schema->getFieldValue(1);
+    return true;
+}
+
+}  // namespace
+
+// --- The report ---
+
+void TDataMatchReport::run()
+{
+    auto report = std::make_unique<TDataMatchReport>();
+    if (report->ask())
+        report->execute();
+}
+
+bool TDataMatchReport::ask()
+{
+    TfrmAskDataMatchReport dialog(TfrmMain::instance());
+    if (!dialog.showDialog())
+        return false;
+    dialog.answers(*this);
+    return true;
+}
+
+int TDataMatchReport::findRow(int visitID) const
+{
+    if (visitID <= 0)
+        return -1;
+    for (int r = 0; r < m_rows.size(); ++r)
+        if (m_rows.at(r).visitID == visitID)
+            return r;
+    return -1;
+}
+
+QString TDataMatchReport::visitSelect(TDataController& dc, int nameFormat) const
+{
+    QString patient;
+    switch (nameFormat) {
+    case 0: patient = dc.Q(QString()) + QStringLiteral(" AS PatientName"); break;
+    case 1: patient = QStringLiteral("Person.FirstName AS PatientName"); break;
+    default:
+        patient = dc.QConcat({QStringLiteral("Person.FirstName"), dc.Q(QStringLiteral(" ")),
+                              QStringLiteral("Person.LastName")}) +
+            QStringLiteral(" AS PatientName");
+    }
+    QString select = QStringLiteral("SELECT MedicalVisit.Identifier, MedicalVisit.DateOfVisit, ") +
+        dc.QConcat({QStringLiteral("HealthcareProvider.DoctorFirstName"), dc.Q(QStringLiteral(" ")),
+                    QStringLiteral("HealthcareProvider.DoctorLastName")}) +
+        QStringLiteral(" AS DoctorName, ") + patient +
+        QStringLiteral(" FROM MedicalVisit, HealthcareProvider, Person WHERE ( ( MedicalVisit.ProviderID = "
+                       "HealthcareProvider.Identifier ) AND ( MedicalVisit.PersonID = Person.Identifier ) ");
+    if (TDate::isDateSet(firstServiceDate))
+        select += QStringLiteral("AND ( MedicalVisit.DateOfVisit >= ") + dc.QDate(firstServiceDate) +
+            QStringLiteral(" ) ");
+    if (TDate::isDateSet(lastServiceDate))
+        select += QStringLiteral("AND ( MedicalVisit.DateOfVisit <= ") + dc.QDate(lastServiceDate) +
+            QStringLiteral(" ) ");
+    if (policyID >= 0)
+        select += QStringLiteral("AND ( MedicalVisit.PolicyID = ") + dc.QInt(policyID) + QStringLiteral(" ) ");
+    if (personID >= 0)
+        select += QStringLiteral("AND ( MedicalVisit.PersonID = ") + dc.QInt(personID) + QStringLiteral(" ) ");
+    if (providerID >= 0)
+        select += QStringLiteral("AND ( MedicalVisit.ProviderID = ") + dc.QInt(providerID) + QStringLiteral(" ) ");
+    return select + QStringLiteral(" ) ORDER BY ") +
+        ascendingNullsFirst(dc, QStringLiteral("MedicalVisit.DateOfVisit")) +
+        QStringLiteral(", MedicalVisit.Identifier");
+}
+
+QString TDataMatchReport::providerCondition(const QString& table) const
+{
+    if (providerID < 0)
+        return QString();
+    if (m_providerAccounts.isEmpty())
+        return QStringLiteral(" AND ( 1 = 0 )");
+    return QStringLiteral(" AND ( ") + table + QStringLiteral(".ProviderAccountID IN ") + m_providerAccounts +
+        QStringLiteral(" )");
+}
+
+QString TDataMatchReport::billSelect(TDataController& dc) const
+{
+    QString select = QStringLiteral(
+        "SELECT MedicalBill.MedicalVisitID, MedicalBill.Identifier, MedicalBill.InvoiceNumber, "
+        "MedicalBill.StatementDate, MedicalBill.TotalAmount, MedicalBillStatusList.ShortDescription FROM "
+        "MedicalBill, MedicalBillStatusList WHERE ( MedicalBill.Status = MedicalBillStatusList.Identifier )");
+    if (TDate::isDateSet(firstServiceDate))
+        select += QStringLiteral(" AND ( MedicalBill.ServiceDate >= ") + dc.QDate(firstServiceDate) + QStringLiteral(" )");
+    if (TDate::isDateSet(lastServiceDate))
+        select += QStringLiteral(" AND ( MedicalBill.ServiceDate <= ") + dc.QDate(lastServiceDate) + QStringLiteral(" )");
+    if (policyID >= 0)
+        select += QStringLiteral(" AND ( MedicalBill.PolicyID = ") + dc.QInt(policyID) + QStringLiteral(" )");
+    if (personID >= 0)
+        select += QStringLiteral(" AND ( MedicalBill.PersonID = ") + dc.QInt(personID) + QStringLiteral(" )");
+    return select + providerCondition(QStringLiteral("MedicalBill")) + QStringLiteral(" ORDER BY MedicalBill.Identifier");
+}
+
+QString TDataMatchReport::eobSelect(TDataController& dc) const
+{
+    QString select = QStringLiteral(
+        "SELECT ExplanationOfBenefits.MedicalVisitID, ExplanationOfBenefits.Identifier, "
+        "ExplanationOfBenefits.ClaimNumber, ExplanationOfBenefits.TotalPatientResponsibility FROM "
+        "ExplanationOfBenefits WHERE ( 1 = 1 )");
+    if (TDate::isDateSet(firstServiceDate))
+        select += QStringLiteral(" AND ( ExplanationOfBenefits.DateOfService >= ") + dc.QDate(firstServiceDate) +
+            QStringLiteral(" )");
+    if (TDate::isDateSet(lastServiceDate))
+        select += QStringLiteral(" AND ( ExplanationOfBenefits.DateOfService <= ") + dc.QDate(lastServiceDate) +
+            QStringLiteral(" )");
+    if (policyID >= 0)
+        select += QStringLiteral(" AND ( ExplanationOfBenefits.PolicyID = ") + dc.QInt(policyID) + QStringLiteral(" )");
+    if (personID >= 0)
+        select += QStringLiteral(" AND ( ExplanationOfBenefits.PersonID = ") + dc.QInt(personID) + QStringLiteral(" )");
+    return select + providerCondition(QStringLiteral("ExplanationOfBenefits")) +
+        QStringLiteral(" ORDER BY ExplanationOfBenefits.Identifier");
+}
+
+QString TDataMatchReport::paymentSelect(TDataController&) const
+{
+    return QStringLiteral("SELECT Payment.MedicalVisitID, Payment.Identifier, Payment.DatePaid, Payment.Amount FROM "
+                          "Payment ORDER BY Payment.Identifier");
+}
+
+void TDataMatchReport::readVisits(TDataController& dc, int nameFormat)
+{
+    TLiteQuery visits(&dc, visitSelect(dc, nameFormat));
+    for (; visits.isOpen() && !visits.eof(); visits.next()) {
+        TMatchRow row;
+        row.visitID = visits.asInteger(0);
+        const QVariant date = visits.getField(1);
+        row.serviceDate = fieldAsDateTime(date);
+        row.hasServiceDate = !date.isNull() && TDate::isDateSet(row.serviceDate);
+        const QString doctor = visits.asString(2);
+        const QString patient = visits.asString(3);
+        row.visit = patient.isEmpty() ? doctor : doctor + QStringLiteral(" FOR ") + patient;
+        m_rows.append(row);
+    }
+}
+
+void TDataMatchReport::merge(int visitID, int mode, QString TMatchRow::*text, const QString& value)
+{
+    int r = findRow(visitID);
+    if (r < 0) {
+        if (mode != Always)
+            return;
+        m_rows.append(TMatchRow());
+        r = static_cast<int>(m_rows.size()) - 1;
+    } else if (mode == OnlyIfAbsent) {
+        m_rows[r].shown = false;
+        return;
+    }
+    if (m_rows.at(r).shown)
+        m_rows[r].*text = value;
+}
+
+void TDataMatchReport::mergeBills(TDataController& dc)
+{
+    TLiteQuery bills(&dc, billSelect(dc));
+    for (; bills.isOpen() && !bills.eof(); bills.next())
+        merge(bills.asInteger(0), billMode, &TMatchRow::bill,
+              bills.asString(2) + QStringLiteral(" ") + TToolbox::formatCurrencyField(bills.getField(4)) +
+                  QStringLiteral(" ") + bills.asString(5));
+}
+
+void TDataMatchReport::mergeEOBs(TDataController& dc)
+{
+    TLiteQuery eobs(&dc, eobSelect(dc));
+    for (; eobs.isOpen() && !eobs.eof(); eobs.next())
+        merge(eobs.asInteger(0), eobMode, &TMatchRow::eob,
+              eobs.asString(2) + QStringLiteral(" ") + TToolbox::formatCurrencyField(eobs.getField(3)));
+}
+
+void TDataMatchReport::mergePayments(TDataController& dc)
+{
+    TLiteQuery payments(&dc, paymentSelect(dc));
+    for (; payments.isOpen() && !payments.eof(); payments.next())
+        merge(payments.asInteger(0), paymentMode, &TMatchRow::payment,
+              shortDate(payments.getField(2)) + QStringLiteral(" ") + QStringLiteral("$") +
+                  TToolbox::formatCurrencyField(payments.getField(3)));
+}
+
+void TDataMatchReport::execute()
+{
+    TDataController* dc = TDataController::instance();
+    TfrmMain* main = TfrmMain::instance();
+    const int nameFormat = main ? main->getFamilyMemberNameFormat() : 2;
+    m_providerAccounts = providerID >= 0 && main ? main->getProviderAccountInList(providerID) : QString();
+
+    std::unique_ptr<THTTP> page = reportPage::create();
+    THTMLTable table;
+    THTMLTitles titles;
+    titles.setTitle(QStringLiteral("Matchup of Healthcare Provider Visits to Bills, EOB's and Payments"));
+    titles.addDateRangeSubtitle(QStringLiteral("Service Dates "), firstServiceDate, lastServiceDate);
+    QString description;
+    if (policyID >= 0 && cachedDescription("Policy", policyID, description))
+        titles.addSubtitle(QStringLiteral("Healthcare Policy ") + description);
+    if (personID >= 0 && cachedDescription("Person", personID, description))
+        titles.addSubtitle(QStringLiteral("Family Member ") + description);
+    if (providerID >= 0 && cachedDescription("HealthcareProvider", providerID, description))
+        titles.addSubtitle(QStringLiteral("Healthcare Provider ") + description);
+
+    const TSettingsGateway settings;
+    const QString titleFace = settings.getPermanentValue(QStringLiteral("ReportTitlesTypeface.Name"));
+    const QString bodyFace = settings.getPermanentValue(QStringLiteral("ReportBodyTypeface.Name"));
+    THTMLFontFace header;
+    header.name = bodyFace;
+    header.size = 9;
+    header.bold = true;
+    THTMLFontFace body = header;
+    body.bold = false;
+    const struct {
+        const char* caption;
+        TColor background;
+        TColor text;
+    } columns[] = {{"Service Date", clWhite, clBlack},
+                   {"Medical Visit", 0xC0FFC0, clGreen},
+                   {"Medical Bill", 0xFFC0C0, clBlue},
+                   {"Explanation of Benefits", 0xFFC0FF, clPurple},
+                   {"Payment", 0xC0C0FF, clRed}};
+    for (const auto& column : columns) {
+        body.color = column.text;
+        table.addColumn(QString::fromLatin1(column.caption), header, body, column.background, column.background);
+    }
+    if (!titleFace.isEmpty() && !bodyFace.isEmpty())
+        titles.setTypefaces(titleFace, bodyFace);
+    else
+        titles.setTypefaceCodes(9, 0);
+
+    m_rows.clear();
+    readVisits(*dc, nameFormat);
+    mergeBills(*dc);
+    mergeEOBs(*dc);
+    mergePayments(*dc);
+    for (const TMatchRow& row : std::as_const(m_rows)) {
+        if (!row.shown)
+            continue;
+        table.addCell(row.hasServiceDate ? TDate(row.serviceDate).asFormattedString(QStringLiteral("dd mmm yy"))
+                                         : QString());
+        table.addCell(row.visit);
+        table.addCell(row.bill);
+        table.addCell(row.eob);
+        table.addCell(row.payment);
+    }
+
+    page->appendStyle(styleRules(titles.getStyleSheet()));
+    page->appendStyle(styleRules(table.getStyleSheet()));
+    reportPage::open(*page, QStringLiteral("Matchup"), QStringLiteral("Matchup"));
+    m_pageFile = page->getOutputFileName();
+    page->emitLine(titles.asHTML());
+    page->emitLine(table.asHTML());
+    reportPage::finish(*page);
+}
+
+// --- The parameter dialog ---
+
+TfrmAskDataMatchReport::TfrmAskDataMatchReport(QWidget* owner)
+    : TViewDialog(owner, QStringLiteral("frmAskDataMatchReport"))
+{
+    setWindowTitle(QStringLiteral("Match Visits, Bills, EOB's and Payments"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 8);
+    column->setSpacing(6);
+    const TDialogToolbar toolbar = addDialogToolbar(this, column);
+    m_cmdOK = toolbar.ok;
+    m_cmdOK->setDefault(true);
+    m_cmdCancel = toolbar.cancel;
+    m_cmdCancel->setCancel(true);
+    m_cmdHelp = toolbar.help;
+    connect(m_cmdHelp, &TLiteSpeedButton::OnClick, this, [] {
+        if (TfrmMain* main = TfrmMain::instance())
+            main->helpContext(25);
+    });
+
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(12, 4, 12, 4);
+    body->setSpacing(6);
+    column->addLayout(body);
+
+    m_chkExportFormat = new TLiteCheckBox(QStringLiteral("Format for Spreadsheet Export"), this);
+    m_chkExportFormat->setObjectName(QStringLiteral("chkExportFormat"));
+    body->addWidget(m_chkExportFormat);
+
+    auto chooser = [this, body](const char* label, const char* listName, const char* clearName) {
+        body->addWidget(new QLabel(QString::fromLatin1(label), this));
+        auto* row = new QHBoxLayout;
+        auto* list = new TLiteComboBox(this);
+        list->setObjectName(QString::fromLatin1(listName));
+        list->setMinimumWidth(320);
+        auto* clear = new QPushButton(QStringLiteral("Clear"), this);
+        clear->setObjectName(QString::fromLatin1(clearName));
+        connect(clear, &QPushButton::clicked, list, [list] { list->setCurrentIndex(-1); });
+        row->addWidget(list, 1);
+        row->addWidget(clear);
+        body->addLayout(row);
+        return list;
+    };
+    m_listPolicies = chooser("Report information for a single &Insurance Policy:", "listPolicies", "cmdClearPolicies");
+    m_listFamilyMember =
+        chooser("Report information for a single &Family Member:", "listFamilyMember", "cmdClearFamilyMember");
+    m_listHealthcareProvider = chooser("Report information for a single &Healthcare Provider:",
+                                       "listHealthcareProvider", "cmdClearHealthcareProvider");
+    // Filled in this order before the stored values come back.
+    m_listHealthcareProvider->setLookupTable(QStringLiteral("HealthcareProvider"));
+    m_listFamilyMember->setLookupTable(QStringLiteral("Person"));
+    m_listPolicies->setLookupTable(QStringLiteral("Policy"));
+    for (TLiteComboBox* list : {m_listPolicies, m_listFamilyMember, m_listHealthcareProvider})
+        list->setCurrentIndex(-1);
+
+    auto* dates = new QGroupBox(QStringLiteral("Report information for services rendered during this period:"), this);
+    auto* dateGrid = new QGridLayout(dates);
+    m_txtFirstServiceDate = new TLiteEdit(dates);
+    m_txtFirstServiceDate->setObjectName(QStringLiteral("txtFirstServiceDate"));
+    m_txtLastServiceDate = new TLiteEdit(dates);
+    m_txtLastServiceDate->setObjectName(QStringLiteral("txtLastServiceDate"));
+    auto* firstLabel = new QLabel(QStringLiteral("&Earliest Date:"), dates);
+    firstLabel->setBuddy(m_txtFirstServiceDate);
+    auto* lastLabel = new QLabel(QStringLiteral("&Most Recent Date:"), dates);
+    lastLabel->setBuddy(m_txtLastServiceDate);
+    dateGrid->addWidget(firstLabel, 0, 0);
+    dateGrid->addWidget(m_txtFirstServiceDate, 0, 1);
+    dateGrid->addWidget(lastLabel, 1, 0);
+    dateGrid->addWidget(m_txtLastServiceDate, 1, 1);
+    body->addWidget(dates);
+
+    auto* note = new QLabel(QStringLiteral("Understanding what the following options do can be really confusing. "
+                                           "Consult the online help by clicking the \"?\" in the upper right hand "
+                                           "corner for complete details. "),
+                            this);
+    note->setObjectName(QStringLiteral("Label10"));
+    note->setWordWrap(true);
+    body->addWidget(note);
+
+    auto modes = [this, body](const char* label, const char* prefix, const char* color, QRadioButton** buttons) {
+        auto* caption = new QLabel(QString::fromLatin1(label), this);
+        caption->setStyleSheet(QStringLiteral("QLabel { color: %1; font-weight: bold; }").arg(QString::fromLatin1(color)));
+        body->addWidget(caption);
+        auto* row = new QHBoxLayout;
+        auto* group = new QButtonGroup(this);
+        const char* texts[] = {"Always", "Only if Present", "Only if Absent"};
+        for (int i = 0; i < 3; ++i) {
+            buttons[i] = new QRadioButton(QString::fromLatin1(texts[i]), this);
+            buttons[i]->setObjectName(QString::fromLatin1(prefix) + QString::number(i + 1));
+            buttons[i]->setStyleSheet(QStringLiteral("QRadioButton { color: %1; }").arg(QString::fromLatin1(color)));
+            group->addButton(buttons[i]);
+            row->addWidget(buttons[i]);
+        }
+        buttons[0]->setChecked(true);
+        row->addStretch(1);
+        body->addLayout(row);
+    };
+    modes("Include Visits to Healthcare Providers::", "chkIncludeProviders", "green", m_providers);
+    m_providers[1]->setEnabled(false);
+    m_providers[2]->setEnabled(false);
+    modes("Include Medical Bills:", "chkIncludeBills", "navy", m_bills);
+    modes("Include Explanations of Benefits:", "chkIncludeEOB", "purple", m_eobs);
+    modes("Include Your Payments:", "chkIncludePayments", "red", m_payments);
+    adjustSize();
+}
+
+bool TfrmAskDataMatchReport::showDialog()
+{
+    m_cmdHelp->setEnabled(helpAvailable());
+    reportPage::restoreDialogValues(*this);
+    // Visits are always included, whatever was stored.
+    m_providers[0]->setChecked(true);
+    enableControls();
+    const bool ok = IModalRunner::current().run(*this) == mrOk;
+    if (ok)
+        reportPage::storeDialogValues(*this);
+    return ok;
+}
+
+void TfrmAskDataMatchReport::enableControls()
+{
+    m_cmdOK->setEnabled(true);
+}
+
+int TfrmAskDataMatchReport::modeOf(QRadioButton* const buttons[3])
+{
+    for (int i = 0; i < 3; ++i)
+        if (buttons[i]->isChecked())
+            return i;
+    return 0;
+}
+
+void TfrmAskDataMatchReport::answers(TDataMatchReport& report) const
+{
+    report.exportFormat = m_chkExportFormat->isChecked();
+    report.policyID = m_listPolicies->getCurrentItemData();
+    report.personID = m_listFamilyMember->getCurrentItemData();
+    report.providerID = m_listHealthcareProvider->getCurrentItemData();
+    report.firstServiceDate = TToolbox::toDateTime(m_txtFirstServiceDate->text());
+    report.lastServiceDate = TToolbox::toDateTime(m_txtLastServiceDate->text());
+    report.billMode = modeOf(m_bills);
+    report.eobMode = modeOf(m_eobs);
+    report.paymentMode = modeOf(m_payments);
+}

@@ -1,0 +1,265 @@
+#include "output/reports/ReportRoad.h"
+
+#include <QDialog>
+#include <QFile>
+#include <QFont>
+#include <QGuiApplication>
+#include <QRect>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "data/DataController.h"
+#include "data/Dialect.h"
+#include "foundation/HtmlHelp.h"
+#include "foundation/Settings.h"
+#include "foundation/Toolbox.h"
+#include "shell/Main.h"
+#include "shell/SettingsGateway.h"
+#include "ui/controls/DateTimeEdit.h"
+#include "ui/controls/DialogToolbar.h"
+#include "ui/controls/LiteCheckBox.h"
+#include "ui/controls/LiteLabel.h"
+#include "ui/controls/LiteSpeedButton.h"
+#include "ui/framework/ModalRunner.h"
+#include "ui/framework/View.h"
+#include "ui/web/HTMLReport.h"
+#include "ui/web/HTTP.h"
+#include "ui/web/PageFiles.h"
+
+const QString TReportRoad::kDialogsSection = QStringLiteral("Dialogs");
+
+namespace {
+
+// Switches the program's settings to "Dialogs" for the lifetime of the object.
+class DialogsSection {
+public:
+    DialogsSection() : m_settings(TQLRSettings::instance())
+    {
+        m_settings.useAlternateKey(TReportRoad::kDialogsSection);
+    }
+    ~DialogsSection() { m_settings.closeAlternateKey(); }
+    DialogsSection(const DialogsSection&) = delete;
+    DialogsSection& operator=(const DialogsSection&) = delete;
+    TSettings& settings() { return m_settings; }
+
+private:
+    TSettings& m_settings;
+};
+
+int dialect()
+{
+    TDataController* data = TDataController::instance();
+    return data ? data->getDialect() : sdGeneric;
+}
+
+}  // namespace
+
+// --- The dialog ---
+
+void TReportRoad::restoreDialogValues(TView& dialog)
+{
+    DialogsSection section;
+    dialog.restoreControlValues(section.settings());
+}
+
+void TReportRoad::storeDialogValues(TView& dialog)
+{
+    DialogsSection section;
+    dialog.storeControlValues(section.settings());
+}
+
+bool TReportRoad::showDialog(QDialog& dialog, TView& view)
+{
+    restoreDialogValues(view);
+    view.enableControls();
+    QWidget* owner = dialog.parentWidget();
+    const QRect area = owner               ? owner->frameGeometry()
+        : QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
+                                           : QRect();
+    if (area.isValid())
+        dialog.move(area.center() - QPoint(dialog.width() / 2, dialog.height() / 2));
+    const bool ok = IModalRunner::current().run(dialog) == mrOk;
+    if (ok)
+        storeDialogValues(view);
+    return ok;
+}
+
+QWidget* TReportRoad::dialogOwner()
+{
+    return TfrmMain::instance();
+}
+
+void TReportRoad::showHelp(int topic)
+{
+    if (TfrmMain* main = TfrmMain::instance())
+        main->helpContext(topic);
+}
+
+// --- Settings and texts ---
+
+QString TReportRoad::setting(const QString& key)
+{
+    return TSettingsGateway().getPermanentValue(key);
+}
+
+int TReportRoad::settingInt(const QString& key)
+{
+    return TToolbox::toInteger(setting(key));
+}
+
+bool TReportRoad::settingBool(const QString& key)
+{
+    return TToolbox::toBoolean(setting(key));
+}
+
+QString TReportRoad::html(const QString& text)
+{
+    return TToolbox::HTMLEncode(text);
+}
+
+// --- SQL ---
+
+QString TReportRoad::orderBy(const QString& column, bool descending)
+{
+    switch (dialect()) {
+    // These engines put empty values last ascending and first descending.
+    case sdPostgreSQL:
+    case sdOracle:
+    case sdDB2:
+        return descending ? column + QStringLiteral(" DESC NULLS LAST") : column + QStringLiteral(" NULLS FIRST");
+    default: return descending ? column + QStringLiteral(" DESC") : column;
+    }
+}
+
+QString TReportRoad::databaseOrder(const QString& idColumn)
+{
+    return dialect() == sdAccess ? QString() : QStringLiteral(" ORDER BY ") + idColumn;
+}
+
+TDateTime TReportRoad::monthsBefore(TDateTime date, int months)
+{
+    return toDateTimeSerial(dateOfSerial(date).addMonths(-months));
+}
+
+// --- The page ---
+
+TReportPage::TReportPage(int helpContext) : m_writer(std::make_unique<THTTP>())
+{
+    m_writer->setHelpContext(helpContext);
+    if (TfrmMain* main = TfrmMain::instance())
+        m_writer->setHelpFile(main->getHelpFilename());
+    m_writer->setOnLink(TfrmMain::linkHandler());
+}
+
+TReportPage::~TReportPage() = default;
+
+void TReportPage::applySettings(THTMLReport& report, bool exportFormat)
+{
+    if (exportFormat)
+        report.setExcelCompatible(true);
+    report.setAlternateRowStyle(0, 8, 0, TReportRoad::settingInt(QStringLiteral("ReportAlternateRowColor")), -1, 0, 0);
+    report.setAlternateColumnColor(TReportRoad::settingInt(QStringLiteral("ReportAlternateColumnColor")));
+    report.setAlternateRowCount(TReportRoad::settingInt(QStringLiteral("ReportAlternateRowCount")));
+    const QString titles = TReportRoad::setting(QStringLiteral("ReportTitlesTypeface.Name"));
+    const QString body = TReportRoad::setting(QStringLiteral("ReportBodyTypeface.Name"));
+    if (!titles.isEmpty() && !body.isEmpty())
+        report.setTypefaces(titles, body);
+    else
+        report.setTypefaceCodes(9, 0);
+    report.setRelativeTextSize(TReportRoad::settingInt(QStringLiteral("ReportRelativeTextSize")) - 5);
+}
+
+QString TReportPage::write(THTMLReport& report, const QString& pageTitle, const QString& baseName,
+                           const QString& extraCss)
+{
+    if (!extraCss.isEmpty())
+        m_writer->appendStyle(extraCss);
+    m_writer->appendStyle(report.getStyleSheet());
+    const QString name = TPageFiles::randomName(TReportRoad::setting(QStringLiteral("ReportFolder")) + baseName);
+    if (!m_writer->init(pageTitle, QString(), name))
+        throw EReportError(QStringLiteral("write - the report could not be written into the report folder: ") +
+                               m_writer->getLastErrorMessage(),
+                           0);
+    m_fileName = m_writer->getOutputFileName();
+    try {
+        m_writer->emitLine(report.asHTMLString(0));
+    } catch (...) {
+        // A page written half is no report: it is closed unseen and removed.
+        try {
+            m_writer->done(THTTP::smNone);
+        } catch (...) {
+        }
+        QFile::remove(m_fileName);
+        TPageFiles::remove(m_fileName);
+        throw;
+    }
+    m_writer->done(TReportRoad::settingBool(QStringLiteral("ReportSameWindow")) ? THTTP::smSharedBrowser
+                                                                                : THTTP::smNewBrowser);
+    return m_fileName;
+}
+
+// --- The parameter dialog ---
+
+TReportDialog::TReportDialog(QWidget* owner, const QString& name, const QString& caption, int helpTopic)
+    : TViewDialog(owner, name)
+{
+    setWindowTitle(caption);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 10);
+    column->setSpacing(8);
+    const TDialogToolbar toolbar = addDialogToolbar(this, column);
+    m_cmdOK = toolbar.ok;
+    m_cmdOK->setDefault(true);
+    m_cmdCancel = toolbar.cancel;
+    m_cmdCancel->setCancel(true);
+    m_cmdHelp = toolbar.help;
+    m_cmdHelp->setEnabled(helpAvailable());
+    if (helpTopic > 0)
+        connect(m_cmdHelp, &QAbstractButton::clicked, this, [helpTopic] { TReportRoad::showHelp(helpTopic); });
+
+    m_body = new QVBoxLayout;
+    m_body->setContentsMargins(12, 0, 12, 0);
+    m_body->setSpacing(6);
+    column->addLayout(m_body, 1);
+    m_chkExportFormat = new TLiteCheckBox(QStringLiteral("Format for Spreadsheet Export"), this);
+    m_chkExportFormat->setObjectName(QStringLiteral("chkExportFormat"));
+    m_body->addWidget(m_chkExportFormat);
+}
+
+bool TReportDialog::showDialog()
+{
+    adjustSize();
+    setFixedSize(sizeHint());
+    return TReportRoad::showDialog(*this, *this);
+}
+
+TDateTimeEdit* TReportDialog::makeDateEdit(const QString& name)
+{
+    auto* edit = new TDateTimeEdit(this);
+    edit->setObjectName(name);
+    edit->setDateTimeStyle(dtDateOnly);
+    edit->setMinimumWidth(130);
+    return edit;
+}
+
+TLiteLabel* TReportDialog::makeLabel(const QString& caption, QWidget* buddy, const QString& name)
+{
+    auto* label = new TLiteLabel(caption, this);
+    if (!name.isEmpty())
+        label->setObjectName(name);
+    if (buddy)
+        label->setBuddy(buddy);
+    return label;
+}
+
+TLiteLabel* TReportDialog::makeHeading(const QString& caption)
+{
+    auto* label = new TLiteLabel(caption, this);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    return label;
+}

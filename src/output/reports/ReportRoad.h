@@ -1,0 +1,143 @@
+#pragma once
+// What every report of the Reports menu shares, from the parameter dialog to the page in
+// the browser window:
+//
+//   1. the dialog: TReportRoad::showDialog restores the dialog's control values from the
+//      settings section "Dialogs", runs it modally (centred on its owner, Help enabled
+//      only when help pages exist) and, on OK only, stores the values back;
+//   2. the SELECT: built by the report with the data controller's literal builders;
+//      TReportRoad::orderBy gives date orders whose empty dates come first ascending
+//      (last descending) on every engine, and databaseOrder the tie-free "database
+//      order";
+//   3. the page: a TReportPage holds the page writer (help topic, help file, the main
+//      window's "data:" link handler), applies the report settings to the report
+//      writer, writes the report into a new file of the report folder (base name +
+//      "_XXXX", created exclusively with mode 0600, never replacing another file) and
+//      shows it in the shared or a new browser window (ReportSameWindow).
+//
+// Texts: the report writer encodes the title, subtitles, captions and the query's text
+// values itself, so they are handed over as they are stored. Whatever a report writes
+// into the page by hand (display texts, putLine rows) goes through TReportRoad::html.
+#include <QString>
+
+#include <memory>
+
+#include "foundation/VantrellException.h"
+#include "platform/DateTime.h"
+#include "ui/framework/View.h"
+
+class QDialog;
+class QVBoxLayout;
+class QWidget;
+class TDateTimeEdit;
+class THTMLReport;
+class THTTP;
+class TLiteCheckBox;
+class TLiteLabel;
+class TLiteSpeedButton;
+
+QUILLORY_UNIT_ERROR(EReportError, "TReportRoad::");
+
+class TReportRoad {
+public:
+    TReportRoad() = delete;
+
+    // The settings section of the dialogs' control values.
+    static const QString kDialogsSection;
+
+    // Restores the stored control values ("<dialog name>.<control name>" in "Dialogs");
+    // a missing or unreadable value leaves its control as designed.
+    static void restoreDialogValues(TView& dialog);
+    static void storeDialogValues(TView& dialog);
+    // Step 3 of every parameter dialog: restores the values, calls enableControls,
+    // centres the dialog on its owner (or the screen), runs it modally and stores the
+    // values when it ends with OK. True when the user pressed OK.
+    static bool showDialog(QDialog& dialog, TView& view);
+    // The main window's parent for dialogs (nullptr without a main window).
+    static QWidget* dialogOwner();
+    // Opens a help topic of the main window (nothing without one).
+    static void showHelp(int topic);
+
+    // Permanent values (the settings gateway).
+    static QString setting(const QString& key);
+    static int settingInt(const QString& key);
+    static bool settingBool(const QString& key);
+
+    // A stored or user text written into the page by hand, encoded once.
+    static QString html(const QString& text);
+
+    // An ORDER BY item of a date (or other nullable) column in the connected dialect:
+    // empty values sort first ascending and last descending, as on SQLite.
+    static QString orderBy(const QString& column, bool descending = false);
+    // " ORDER BY <id column>" where the report leaves the order to the database
+    // (nothing on Access, which keeps its own order).
+    static QString databaseOrder(const QString& idColumn);
+    // Today's date moved back by whole calendar months (the day kept, or the month's last).
+    static TDateTime monthsBefore(TDateTime date, int months);
+};
+
+// The page of one report run.
+class TReportPage {
+public:
+    static constexpr int kReportHelpTopic = 21;
+
+    // helpContext -1: the page has no help topic.
+    explicit TReportPage(int helpContext = kReportHelpTopic);
+    ~TReportPage();
+    TReportPage(const TReportPage&) = delete;
+    TReportPage& operator=(const TReportPage&) = delete;
+
+    THTTP& writer() const { return *m_writer; }
+
+    // Steps 5 and 6: the spreadsheet form and the report settings (alternate rows and
+    // columns, typefaces, relative text size).
+    static void applySettings(THTMLReport& report, bool exportFormat);
+
+    // Step 8 and 9: the report's CSS after extraCss, the page opened as a new file of
+    // the report folder named after baseName, the table written, the page shown. The
+    // written file's path. A page that cannot be written raises EReportError; a file
+    // written half is removed.
+    QString write(THTMLReport& report, const QString& pageTitle, const QString& baseName,
+                  const QString& extraCss = QString());
+
+    // The file of the last write (empty before).
+    QString fileName() const { return m_fileName; }
+
+private:
+    std::unique_ptr<THTTP> m_writer;
+    QString m_fileName;
+};
+
+// The frame of a parameter dialog: the tool bar (OK, Cancel, Help with its topic, Help
+// enabled only when help pages exist), a body column for the report's controls and the
+// spreadsheet check box every report offers. The object name names the stored values.
+class TReportDialog : public TViewDialog {
+    Q_OBJECT
+public:
+    // helpTopic 0: the Help button opens nothing.
+    TReportDialog(QWidget* owner, const QString& name, const QString& caption, int helpTopic);
+
+    // Step 3 of the road; true when the user pressed OK.
+    bool showDialog();
+
+    TLiteSpeedButton* okButton() const { return m_cmdOK; }
+    TLiteSpeedButton* cancelButton() const { return m_cmdCancel; }
+    TLiteSpeedButton* helpButton() const { return m_cmdHelp; }
+    TLiteCheckBox* exportFormatBox() const { return m_chkExportFormat; }
+
+protected:
+    QVBoxLayout* body() const { return m_body; }
+    // A date-only edit named as given.
+    TDateTimeEdit* makeDateEdit(const QString& name);
+    // A label whose mnemonic focuses the buddy.
+    TLiteLabel* makeLabel(const QString& caption, QWidget* buddy, const QString& name = QString());
+    // A heading over a group of controls.
+    TLiteLabel* makeHeading(const QString& caption);
+
+private:
+    TLiteSpeedButton* m_cmdOK = nullptr;
+    TLiteSpeedButton* m_cmdCancel = nullptr;
+    TLiteSpeedButton* m_cmdHelp = nullptr;
+    TLiteCheckBox* m_chkExportFormat = nullptr;
+    QVBoxLayout* m_body = nullptr;
+};

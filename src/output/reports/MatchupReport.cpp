@@ -19,6 +19,7 @@
 #include "foundation/HtmlHelp.h"
 #include "foundation/Toolbox.h"
 #include "output/reports/ReportPage.h"
+#include "output/reports/ReportRoad.h"
 #include "shell/Main.h"
 #include "shell/SettingsGateway.h"
 #include "ui/controls/DialogToolbar.h"
@@ -39,12 +40,6 @@ QString styleRules(QString block)
     block.remove(QStringLiteral("<style type=\"text/css\">\r\n"));
     block.remove(QStringLiteral("</style>\r\n"));
     return block;
-}
-
-// " ORDER BY <column>" with rows lacking the value first on every engine.
-QString ascendingNullsFirst(const TDataController& dc, const QString& column)
-{
-    return column + (dc.getDialect() == sdPostgreSQL ? QStringLiteral(" NULLS FIRST") : QString());
 }
 
 QString shortDate(const QVariant& value)
@@ -113,19 +108,18 @@ QString TDataMatchReport::visitSelect(TDataController& dc, int nameFormat) const
         QStringLiteral(" FROM MedicalVisit, HealthcareProvider, Person WHERE ( ( MedicalVisit.ProviderID = "
                        "HealthcareProvider.Identifier ) AND ( MedicalVisit.PersonID = Person.Identifier ) ");
     if (TDate::isDateSet(firstServiceDate))
-        select += QStringLiteral("AND ( MedicalVisit.DateOfVisit >= ") + dc.QDate(firstServiceDate) +
-            QStringLiteral(" ) ");
+        select +=
+            QStringLiteral("AND ( MedicalVisit.DateOfVisit >= ") + dc.QDate(firstServiceDate) + QStringLiteral(" ) ");
     if (TDate::isDateSet(lastServiceDate))
-        select += QStringLiteral("AND ( MedicalVisit.DateOfVisit <= ") + dc.QDate(lastServiceDate) +
-            QStringLiteral(" ) ");
+        select +=
+            QStringLiteral("AND ( MedicalVisit.DateOfVisit <= ") + dc.QDate(lastServiceDate) + QStringLiteral(" ) ");
     if (policyID >= 0)
         select += QStringLiteral("AND ( MedicalVisit.PolicyID = ") + dc.QInt(policyID) + QStringLiteral(" ) ");
     if (personID >= 0)
         select += QStringLiteral("AND ( MedicalVisit.PersonID = ") + dc.QInt(personID) + QStringLiteral(" ) ");
     if (providerID >= 0)
         select += QStringLiteral("AND ( MedicalVisit.ProviderID = ") + dc.QInt(providerID) + QStringLiteral(" ) ");
-    return select + QStringLiteral(" ) ORDER BY ") +
-        ascendingNullsFirst(dc, QStringLiteral("MedicalVisit.DateOfVisit")) +
+    return select + QStringLiteral(" ) ORDER BY ") + TReportRoad::orderBy(QStringLiteral("MedicalVisit.DateOfVisit")) +
         QStringLiteral(", MedicalVisit.Identifier");
 }
 
@@ -146,14 +140,17 @@ QString TDataMatchReport::billSelect(TDataController& dc) const
         "MedicalBill.StatementDate, MedicalBill.TotalAmount, MedicalBillStatusList.ShortDescription FROM "
         "MedicalBill, MedicalBillStatusList WHERE ( MedicalBill.Status = MedicalBillStatusList.Identifier )");
     if (TDate::isDateSet(firstServiceDate))
-        select += QStringLiteral(" AND ( MedicalBill.ServiceDate >= ") + dc.QDate(firstServiceDate) + QStringLiteral(" )");
+        select +=
+            QStringLiteral(" AND ( MedicalBill.ServiceDate >= ") + dc.QDate(firstServiceDate) + QStringLiteral(" )");
     if (TDate::isDateSet(lastServiceDate))
-        select += QStringLiteral(" AND ( MedicalBill.ServiceDate <= ") + dc.QDate(lastServiceDate) + QStringLiteral(" )");
+        select +=
+            QStringLiteral(" AND ( MedicalBill.ServiceDate <= ") + dc.QDate(lastServiceDate) + QStringLiteral(" )");
     if (policyID >= 0)
         select += QStringLiteral(" AND ( MedicalBill.PolicyID = ") + dc.QInt(policyID) + QStringLiteral(" )");
     if (personID >= 0)
         select += QStringLiteral(" AND ( MedicalBill.PersonID = ") + dc.QInt(personID) + QStringLiteral(" )");
-    return select + providerCondition(QStringLiteral("MedicalBill")) + QStringLiteral(" ORDER BY MedicalBill.Identifier");
+    return select + providerCondition(QStringLiteral("MedicalBill")) +
+        QStringLiteral(" ORDER BY MedicalBill.Identifier");
 }
 
 QString TDataMatchReport::eobSelect(TDataController& dc) const
@@ -178,8 +175,9 @@ QString TDataMatchReport::eobSelect(TDataController& dc) const
 
 QString TDataMatchReport::paymentSelect(TDataController&) const
 {
-    return QStringLiteral("SELECT Payment.MedicalVisitID, Payment.Identifier, Payment.DatePaid, Payment.Amount FROM "
-                          "Payment ORDER BY Payment.Identifier");
+    return QStringLiteral(
+        "SELECT Payment.MedicalVisitID, Payment.Identifier, Payment.DatePaid, Payment.Amount FROM "
+        "Payment ORDER BY Payment.Identifier");
 }
 
 void TDataMatchReport::readVisits(TDataController& dc, int nameFormat)
@@ -361,8 +359,9 @@ TfrmAskDataMatchReport::TfrmAskDataMatchReport(QWidget* owner)
     m_listPolicies = chooser("Report information for a single &Insurance Policy:", "listPolicies", "cmdClearPolicies");
     m_listFamilyMember =
         chooser("Report information for a single &Family Member:", "listFamilyMember", "cmdClearFamilyMember");
-    m_listHealthcareProvider = chooser("Report information for a single &Healthcare Provider:",
-                                       "listHealthcareProvider", "cmdClearHealthcareProvider");
+    m_listHealthcareProvider =
+        chooser("Report information for a single &Healthcare Provider:", "listHealthcareProvider",
+                "cmdClearHealthcareProvider");
     // Filled in this order before the stored values come back.
     m_listHealthcareProvider->setLookupTable(QStringLiteral("HealthcareProvider"));
     m_listFamilyMember->setLookupTable(QStringLiteral("Person"));
@@ -396,7 +395,8 @@ TfrmAskDataMatchReport::TfrmAskDataMatchReport(QWidget* owner)
 
     auto modes = [this, body](const char* label, const char* prefix, const char* color, QRadioButton** buttons) {
         auto* caption = new QLabel(QString::fromLatin1(label), this);
-        caption->setStyleSheet(QStringLiteral("QLabel { color: %1; font-weight: bold; }").arg(QString::fromLatin1(color)));
+        caption->setStyleSheet(
+            QStringLiteral("QLabel { color: %1; font-weight: bold; }").arg(QString::fromLatin1(color)));
         body->addWidget(caption);
         auto* row = new QHBoxLayout;
         auto* group = new QButtonGroup(this);

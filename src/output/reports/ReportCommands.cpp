@@ -5,6 +5,9 @@
 
 #include <functional>
 
+#include "output/reports/CaseDetailReport.h"
+#include "output/reports/MatchupReport.h"
+#include "output/reports/VisitDetailReport.h"
 #include "shell/Main.h"
 
 namespace {
@@ -17,7 +20,11 @@ struct TReportCommand {
 // One row per menu item that writes a report or a graph.
 const QList<TReportCommand>& reportCommands()
 {
-    static const QList<TReportCommand> commands = {};
+    static const QList<TReportCommand> commands = {
+        {"MatchVisitsBillsEOBsandPayments1", &TDataMatchReport::run},
+        {"SingleVisitDetail1", &TVisitDetailReport::run},
+        {"SingleCaseDetail1", &TCaseDetailReport::run},
+    };
     return commands;
 }
 

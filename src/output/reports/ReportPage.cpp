@@ -1,9 +1,8 @@
 #include "output/reports/ReportPage.h"
 
-#include "foundation/Settings.h"
 #include "foundation/Toolbox.h"
+#include "output/reports/ReportRoad.h"
 #include "shell/Main.h"
-#include "shell/SettingsGateway.h"
 #include "ui/framework/View.h"
 #include "ui/web/HTTP.h"
 #include "ui/web/PageFiles.h"
@@ -22,9 +21,11 @@ std::unique_ptr<THTTP> create()
 
 void open(THTTP& page, const QString& title, const QString& base)
 {
-    const QString folder = TSettingsGateway().getPermanentValue(QStringLiteral("ReportFolder"));
+    const QString folder = TReportRoad::setting(QStringLiteral("ReportFolder"));
     if (!page.init(title, QString(), folder + TPageFiles::randomName(base)))
-        throw EHTTPError(QStringLiteral("init( ") + title + QStringLiteral(" ) - ") + page.getLastErrorMessage(), 4418);
+        throw EReportError(QStringLiteral("write - the report could not be written into the report folder: ") +
+                               page.getLastErrorMessage(),
+                           0);
 }
 
 void writeTitleTable(THTTP& page, const QString& title)
@@ -37,24 +38,18 @@ void writeTitleTable(THTTP& page, const QString& title)
 
 void finish(THTTP& page)
 {
-    const bool same = TToolbox::toBoolean(TSettingsGateway().getPermanentValue(QStringLiteral("ReportSameWindow")));
+    const bool same = TReportRoad::settingBool(QStringLiteral("ReportSameWindow"));
     page.done(same ? THTTP::smSharedBrowser : THTTP::smNewBrowser);
 }
 
 void restoreDialogValues(TView& dialog)
 {
-    TQLRSettings settings;
-    settings.useAlternateKey(QStringLiteral("Dialogs"));
-    dialog.restoreControlValues(settings);
-    settings.closeAlternateKey();
+    TReportRoad::restoreDialogValues(dialog);
 }
 
 void storeDialogValues(TView& dialog)
 {
-    TQLRSettings settings;
-    settings.useAlternateKey(QStringLiteral("Dialogs"));
-    dialog.storeControlValues(settings);
-    settings.closeAlternateKey();
+    TReportRoad::storeDialogValues(dialog);
 }
 
 }  // namespace reportPage

@@ -105,10 +105,11 @@ QString TVisitDetailSections::visitSelect(const QString& condition, bool withIde
     select += QStringLiteral(
                   " FROM MedicalVisit, HealthcareProvider, BenefitClassList, NetworkClassList, Person WHERE ( ( ") +
         condition +
-        QStringLiteral(" ) AND ( MedicalVisit.ProviderID = HealthcareProvider.Identifier ) "
-                       "AND ( MedicalVisit.BenefitClassID = BenefitClassList.Identifier ) "
-                       "AND ( MedicalVisit.NetworkClassID = NetworkClassList.Identifier ) "
-                       "AND ( MedicalVisit.PersonID = Person.Identifier ) )");
+        QStringLiteral(
+                  " ) AND ( MedicalVisit.ProviderID = HealthcareProvider.Identifier ) "
+                  "AND ( MedicalVisit.BenefitClassID = BenefitClassList.Identifier ) "
+                  "AND ( MedicalVisit.NetworkClassID = NetworkClassList.Identifier ) "
+                  "AND ( MedicalVisit.PersonID = Person.Identifier ) )");
     if (withIdentifier)
         select += QStringLiteral(" ORDER BY MedicalVisit.Identifier");
     return select;
@@ -119,8 +120,8 @@ QString TVisitDetailSections::styleSheet()
     const TSettingsGateway settings;
     const QString titles = settings.getPermanentValue(QStringLiteral("ReportTitlesTypeface.Name"));
     const QString body = settings.getPermanentValue(QStringLiteral("ReportBodyTypeface.Name"));
-    const TColor alternate =
-        static_cast<TColor>(TToolbox::toInteger(settings.getPermanentValue(QStringLiteral("ReportAlternateColumnColor"))));
+    const TColor alternate = static_cast<TColor>(
+        TToolbox::toInteger(settings.getPermanentValue(QStringLiteral("ReportAlternateColumnColor"))));
 
     THTMLStyleSheet sheet;
     sheet.addStyle(QStringLiteral("p.ffTitle"), titles, 2, 1, 16);
@@ -130,9 +131,9 @@ QString TVisitDetailSections::styleSheet()
     sheet.addStyle(QStringLiteral("p.ffValue"), body, 0, 0, 10);
     for (const TRuleGroup& group : ruleGroups())
         for (const TGroupRule& rule : group.rules) {
-            const int index = sheet.addStyle(QStringLiteral("p.ff") + QString::fromLatin1(group.name) +
-                                                 QString::fromLatin1(rule.name),
-                                             body, rule.alignment, rule.styleBits, rule.points);
+            const int index = sheet.addStyle(
+                QStringLiteral("p.ff") + QString::fromLatin1(group.name) + QString::fromLatin1(rule.name), body,
+                rule.alignment, rule.styleBits, rule.points);
             sheet.setColors(index, rule.anchored ? TColor(0xFF0000) : TColor(clBlack),
                             rule.onLabel ? group.label : group.value);
         }
@@ -163,7 +164,8 @@ void TVisitDetailSections::writeVisitHeader(THTTP& page, const TLiteQuery& visit
 {
     page.emitLine(T);
     if (withTitle)
-        page.emitLine(QStringLiteral("<tr><td><p class=\"ffTitle\">") + h(pageTitle()) + QStringLiteral("</p></td></tr>"));
+        page.emitLine(QStringLiteral("<tr><td><p class=\"ffTitle\">") + h(pageTitle()) +
+                      QStringLiteral("</p></td></tr>"));
     page.emitLine(QStringLiteral("<tr><td><p class=\"ffSubtitle\">") + h(visit.asString(0)) +
                   QStringLiteral("</p></td></tr>"));
     page.emitLine(E);
@@ -195,8 +197,8 @@ void TVisitDetailSections::writeVisitHeader(THTTP& page, const TLiteQuery& visit
                       h(policyText) + QStringLiteral("</p></td></tr>"));
     }
     if (!visit.getField(2).isNull()) {
-        page.emitLine(QStringLiteral(
-            "<tr><td colspan=\"4\"><p class=\"ffVisitCenteredLabel\">Reason for Visit</p></td></tr>"));
+        page.emitLine(
+            QStringLiteral("<tr><td colspan=\"4\"><p class=\"ffVisitCenteredLabel\">Reason for Visit</p></td></tr>"));
         page.emitLine(QStringLiteral("<tr><td colspan=\"4\"><p class=\"ffVisitValueDetail\">") + h(visit.asString(2)) +
                       QStringLiteral("</p></td></tr>"));
     }
@@ -205,12 +207,13 @@ void TVisitDetailSections::writeVisitHeader(THTTP& page, const TLiteQuery& visit
 
 void TVisitDetailSections::writeBills(THTTP& page, int visitID)
 {
-    TLiteQuery bills(m_dc, QStringLiteral("SELECT MedicalBill.Identifier, MedicalBill.Description, "
-                                          "MedicalBill.InvoiceNumber, MedicalBill.StatementDate, "
-                                          "MedicalBill.ServiceDate, MedicalBill.DateReceived, "
-                                          "MedicalBill.TotalAmount, MedicalBill.PatientAmount FROM MedicalBill "
-                                          "WHERE ( MedicalBill.MedicalVisitID = ") +
-                               m_dc->QInt(visitID) + QStringLiteral(" ) ORDER BY MedicalBill.Identifier"));
+    TLiteQuery bills(m_dc,
+                     QStringLiteral("SELECT MedicalBill.Identifier, MedicalBill.Description, "
+                                    "MedicalBill.InvoiceNumber, MedicalBill.StatementDate, "
+                                    "MedicalBill.ServiceDate, MedicalBill.DateReceived, "
+                                    "MedicalBill.TotalAmount, MedicalBill.PatientAmount FROM MedicalBill "
+                                    "WHERE ( MedicalBill.MedicalVisitID = ") +
+                         m_dc->QInt(visitID) + QStringLiteral(" ) ORDER BY MedicalBill.Identifier"));
     for (; bills.isOpen() && !bills.eof(); bills.next()) {
         const double total = bills.asDouble(6);
         m_totals.billed += total;
@@ -240,11 +243,12 @@ void TVisitDetailSections::writeBills(THTTP& page, int visitID)
 
 void TVisitDetailSections::writeBillDetails(THTTP& page, int billID)
 {
-    TLiteQuery lines(m_dc, QStringLiteral("SELECT MedicalBillDetails.Identifier, "
-                                          "MedicalBillDetails.ServiceDescription, MedicalBillDetails.Cost, "
-                                          "MedicalBillDetails.BenefitClassID, MedicalBillDetails.Status FROM "
-                                          "MedicalBillDetails WHERE ( MedicalBillDetails.MedicalBillID = ") +
-                               m_dc->QInt(billID) + QStringLiteral(" ) ORDER BY MedicalBillDetails.Identifier"));
+    TLiteQuery lines(m_dc,
+                     QStringLiteral("SELECT MedicalBillDetails.Identifier, "
+                                    "MedicalBillDetails.ServiceDescription, MedicalBillDetails.Cost, "
+                                    "MedicalBillDetails.BenefitClassID, MedicalBillDetails.Status FROM "
+                                    "MedicalBillDetails WHERE ( MedicalBillDetails.MedicalBillID = ") +
+                         m_dc->QInt(billID) + QStringLiteral(" ) ORDER BY MedicalBillDetails.Identifier"));
     const QString cell = QStringLiteral("<td><p class=\"ffBillValueDetail\">");
     for (; lines.isOpen() && !lines.eof(); lines.next()) {
         page.emitLine(QStringLiteral("<tr><td><a title=\"View or Edit this Medical Bill Detail\" "
@@ -253,24 +257,24 @@ void TVisitDetailSections::writeBillDetails(THTTP& page, int billID)
                       h(lines.asString(1)) + QStringLiteral("</p></a></td>"));
         page.emitLine(cell + h(amount(lines.asDouble(2))) + QStringLiteral("</p></td>"));
         page.emitLine(cell + h(lookup("BenefitClassList", lines.asInteger(3))) + QStringLiteral("</p></td>"));
-        page.emitLine(cell + h(lookup("MedicalBillStatusList", lines.asInteger(4))) +
-                      QStringLiteral("</p></td></tr>"));
+        page.emitLine(cell + h(lookup("MedicalBillStatusList", lines.asInteger(4))) + QStringLiteral("</p></td></tr>"));
     }
 }
 
 void TVisitDetailSections::writeEOBs(THTTP& page, int visitID)
 {
-    TLiteQuery eobs(m_dc, QStringLiteral("SELECT ExplanationOfBenefits.Identifier, "
-                                         "ExplanationOfBenefits.Description, ExplanationOfBenefits.ClaimNumber, "
-                                         "ExplanationOfBenefits.DateReceived, ExplanationOfBenefits.TotalBilled, "
-                                         "ExplanationOfBenefits.TotalNotCovered, "
-                                         "ExplanationOfBenefits.TotalBenefitsApproved, "
-                                         "ExplanationOfBenefits.TotalPatientResponsibility, "
-                                         "ExplanationOfBenefits.PatientDeductible, "
-                                         "ExplanationOfBenefits.PatientCoPayment, "
-                                         "ExplanationOfBenefits.PatientEncounterFee FROM ExplanationOfBenefits "
-                                         "WHERE ( ExplanationOfBenefits.MedicalVisitID = ") +
-                              m_dc->QInt(visitID) + QStringLiteral(" ) ORDER BY ExplanationOfBenefits.Identifier"));
+    TLiteQuery eobs(m_dc,
+                    QStringLiteral("SELECT ExplanationOfBenefits.Identifier, "
+                                   "ExplanationOfBenefits.Description, ExplanationOfBenefits.ClaimNumber, "
+                                   "ExplanationOfBenefits.DateReceived, ExplanationOfBenefits.TotalBilled, "
+                                   "ExplanationOfBenefits.TotalNotCovered, "
+                                   "ExplanationOfBenefits.TotalBenefitsApproved, "
+                                   "ExplanationOfBenefits.TotalPatientResponsibility, "
+                                   "ExplanationOfBenefits.PatientDeductible, "
+                                   "ExplanationOfBenefits.PatientCoPayment, "
+                                   "ExplanationOfBenefits.PatientEncounterFee FROM ExplanationOfBenefits "
+                                   "WHERE ( ExplanationOfBenefits.MedicalVisitID = ") +
+                        m_dc->QInt(visitID) + QStringLiteral(" ) ORDER BY ExplanationOfBenefits.Identifier"));
     for (; eobs.isOpen() && !eobs.eof(); eobs.next()) {
         const double billed = eobs.asDouble(4);
         const double approved = eobs.asDouble(6);
@@ -322,11 +326,12 @@ void TVisitDetailSections::writeEOBs(THTTP& page, int visitID)
 
 void TVisitDetailSections::writeEOBDetails(THTTP& page, int eobID)
 {
-    TLiteQuery lines(m_dc, QStringLiteral("SELECT ServiceDescription, AmountBilled, AmountApproved, "
-                                          "AmountNotCovered, AmountPatientResponsibility, ReasonDescription, "
-                                          "EOBReasonID, Identifier FROM ExplanationOfBenefitsDetails WHERE "
-                                          "ExplanationOfBenefitsID = ") +
-                               m_dc->QInt(eobID) + QStringLiteral(" ORDER BY Identifier"));
+    TLiteQuery lines(m_dc,
+                     QStringLiteral("SELECT ServiceDescription, AmountBilled, AmountApproved, "
+                                    "AmountNotCovered, AmountPatientResponsibility, ReasonDescription, "
+                                    "EOBReasonID, Identifier FROM ExplanationOfBenefitsDetails WHERE "
+                                    "ExplanationOfBenefitsID = ") +
+                         m_dc->QInt(eobID) + QStringLiteral(" ORDER BY Identifier"));
     if (!lines.isOpen() || lines.eof())
         return;
     page.emitLine(T);
@@ -345,7 +350,8 @@ void TVisitDetailSections::writeEOBDetails(THTTP& page, int eobID)
                       h(lines.asString(0)) + QStringLiteral("</p></a></td>"));
         for (int column = 1; column <= 4; ++column)
             page.emitLine(cell + h(amount(lines.asDouble(column))) + QStringLiteral("</p></td>"));
-        TSchema* reasons = TCustomControllerManager::instance().getSingletonSchemaByName(QStringLiteral("EOBReasonList"));
+        TSchema* reasons =
+            TCustomControllerManager::instance().getSingletonSchemaByName(QStringLiteral("EOBReasonList"));
         const QString remark = reasons->locate(0, lines.asInteger(6)) ? reasons->getFieldValue(1) : lines.asString(5);
         page.emitLine(cell + h(remark) + QStringLiteral("</p></td></tr>"));
     }
@@ -354,9 +360,10 @@ void TVisitDetailSections::writeEOBDetails(THTTP& page, int eobID)
 
 void TVisitDetailSections::writePayments(THTTP& page, int visitID)
 {
-    TLiteQuery payments(m_dc, QStringLiteral("SELECT Payment.Identifier, Payment.DatePaid, Payment.Amount, "
-                                             "Payment.PaymentTypeID FROM Payment WHERE ( Payment.MedicalVisitID = ") +
-                                  m_dc->QInt(visitID) + QStringLiteral(" ) ORDER BY Payment.Identifier"));
+    TLiteQuery payments(m_dc,
+                        QStringLiteral("SELECT Payment.Identifier, Payment.DatePaid, Payment.Amount, "
+                                       "Payment.PaymentTypeID FROM Payment WHERE ( Payment.MedicalVisitID = ") +
+                            m_dc->QInt(visitID) + QStringLiteral(" ) ORDER BY Payment.Identifier"));
     for (; payments.isOpen() && !payments.eof(); payments.next()) {
         const double paid = payments.asDouble(2);
         m_totals.patientPayments += paid;
@@ -377,9 +384,10 @@ void TVisitDetailSections::writePayments(THTTP& page, int visitID)
 
 void TVisitDetailSections::writePaymentDetails(THTTP& page, int paymentID)
 {
-    TLiteQuery rows(m_dc, QStringLiteral("SELECT Amount, PaymentTypeID, Identifier FROM PaymentDetails WHERE "
-                                         "PaymentID = ") +
-                              m_dc->QInt(paymentID) + QStringLiteral(" ORDER BY Identifier"));
+    TLiteQuery rows(m_dc,
+                    QStringLiteral("SELECT Amount, PaymentTypeID, Identifier FROM PaymentDetails WHERE "
+                                   "PaymentID = ") +
+                        m_dc->QInt(paymentID) + QStringLiteral(" ORDER BY Identifier"));
     for (; rows.isOpen() && !rows.eof(); rows.next()) {
         page.emitLine(QStringLiteral("<tr><td><a title=\"View or Edit this Payment Detail\" "
                                      "href=\"data:PaymentDetails/") +
@@ -392,23 +400,24 @@ void TVisitDetailSections::writePaymentDetails(THTTP& page, int paymentID)
 
 void TVisitDetailSections::writeCorrespondence(THTTP& page, int visitID)
 {
-    TLiteQuery letters(m_dc, QStringLiteral("SELECT Correspondence.Identifier, Correspondence.DateSent, "
-                                            "LetterTypeList.Description, Correspondence.IsOpen, "
-                                            "Correspondence.DateClosed, Correspondence.RemarksOpen, "
-                                            "Correspondence.RemarksOngoing, Correspondence.RemarksClosing FROM "
-                                            "Correspondence, LetterTypeList WHERE ( ( Correspondence.MedicalVisitID "
-                                            "= ") +
-                                 m_dc->QInt(visitID) +
-                                 QStringLiteral(" ) AND ( Correspondence.LetterType = LetterTypeList.Identifier ) ) "
-                                                "ORDER BY Correspondence.Identifier"));
+    TLiteQuery letters(m_dc,
+                       QStringLiteral("SELECT Correspondence.Identifier, Correspondence.DateSent, "
+                                      "LetterTypeList.Description, Correspondence.IsOpen, "
+                                      "Correspondence.DateClosed, Correspondence.RemarksOpen, "
+                                      "Correspondence.RemarksOngoing, Correspondence.RemarksClosing FROM "
+                                      "Correspondence, LetterTypeList WHERE ( ( Correspondence.MedicalVisitID "
+                                      "= ") +
+                           m_dc->QInt(visitID) +
+                           QStringLiteral(" ) AND ( Correspondence.LetterType = LetterTypeList.Identifier ) ) "
+                                          "ORDER BY Correspondence.Identifier"));
     if (!letters.isOpen() || letters.eof())
         return;
     page.emitLine(T);
     page.emitLine(QStringLiteral("<tr><td colspan=\"4\"><p class=\"ffSubtitle\">Correspondence</p></td></tr>"));
-    for (const char* line : {"<tr>", "<td><p class=\"ffCorrLabel\">Date Written</p></td>",
-                             "<td><p class=\"ffCorrLabel\">Letter Type</p></td>",
-                             "<td><p class=\"ffCorrLabel\">Resolved?</p></td>",
-                             "<td><p class=\"ffCorrLabel\">Resolve Date</p></td>", "</tr>"})
+    for (const char* line :
+         {"<tr>", "<td><p class=\"ffCorrLabel\">Date Written</p></td>",
+          "<td><p class=\"ffCorrLabel\">Letter Type</p></td>", "<td><p class=\"ffCorrLabel\">Resolved?</p></td>",
+          "<td><p class=\"ffCorrLabel\">Resolve Date</p></td>", "</tr>"})
         page.emitLine(QString::fromLatin1(line));
     const QString cell = QStringLiteral("<td><p class=\"ffCorrValue\">");
     for (; !letters.eof(); letters.next()) {

@@ -243,7 +243,22 @@ void TDataMatchReport::execute()
     TDataController* dc = TDataController::instance();
     TfrmMain* main = TfrmMain::instance();
     const int nameFormat = main ? main->getFamilyMemberNameFormat() : 2;
-    m_providerAccounts = providerID >= 0 && main ? main->getProviderAccountInList(providerID) : QString();
+    m_providerAccounts.clear();
+    if (providerID >= 0) {
+        if (main) {
+            m_providerAccounts = main->getProviderAccountInList(providerID);
+        } else {
+            QStringList accounts;
+            TLiteQuery query(dc,
+                             QStringLiteral("SELECT Identifier FROM HealthcareProviderAccount WHERE "
+                                            "HealthcareProviderID = ") +
+                                 dc->QInt(providerID) + QStringLiteral(" ORDER BY Identifier"));
+            for (; query.isOpen() && !query.eof(); query.next())
+                accounts << QString::number(query.asInteger(0));
+            if (!accounts.isEmpty())
+                m_providerAccounts = QStringLiteral("( ") + accounts.join(QStringLiteral(", ")) + QStringLiteral(" )");
+        }
+    }
 
     std::unique_ptr<THTTP> page = reportPage::create();
     THTMLTable table;

@@ -28,6 +28,12 @@ QString lookup(const char* table, int id)
     return TCustomControllerManager::instance().getDescriptionById(QString::fromLatin1(table), id);
 }
 
+// A money column; NULL counts as 0.
+double money(const TLiteQuery& query, int column)
+{
+    return query.getField(column).isNull() ? 0.0 : query.asDouble(column);
+}
+
 QString id(int value)
 {
     return QString::asprintf("%d", value);
@@ -164,8 +170,7 @@ void TVisitDetailSections::writeVisitHeader(THTTP& page, const TLiteQuery& visit
 {
     page.emitLine(T);
     if (withTitle)
-        page.emitLine(QStringLiteral("<tr><td><p class=\"ffTitle\">") + h(pageTitle()) +
-                      QStringLiteral("</p></td></tr>"));
+        page.emitLine(QStringLiteral("<tr><td><p class=\"ffTitle\">") + pageTitle() + QStringLiteral("</p></td></tr>"));
     page.emitLine(QStringLiteral("<tr><td><p class=\"ffSubtitle\">") + h(visit.asString(0)) +
                   QStringLiteral("</p></td></tr>"));
     page.emitLine(E);
@@ -173,7 +178,7 @@ void TVisitDetailSections::writeVisitHeader(THTTP& page, const TLiteQuery& visit
     page.emitLine(QStringLiteral("<tr><td width=\"30%\"><a title=\"View or Edit this Medical Visit\" "
                                  "href=\"data:MedicalVisit/") +
                   id(visitID) + QStringLiteral("\"><p class=\"ffVisitLabelAnchored\">Visit Date</p></a></td>"));
-    page.emitLine(QStringLiteral("<td width=\"20%\"><p class=\"ffVisitValue\">") + h(dateText(visit.getField(1))) +
+    page.emitLine(QStringLiteral("<td width=\"20%\"><p class=\"ffVisitValue\">") + dateText(visit.getField(1)) +
                   QStringLiteral("</p></td>"));
     page.emitLine(QStringLiteral("<td width=\"30%\"><p class=\"ffVisitLabel\">Patient</p></td><td width=\"20%\"><p "
                                  "class=\"ffVisitValue\">") +
@@ -215,7 +220,7 @@ void TVisitDetailSections::writeBills(THTTP& page, int visitID)
                                     "WHERE ( MedicalBill.MedicalVisitID = ") +
                          m_dc->QInt(visitID) + QStringLiteral(" ) ORDER BY MedicalBill.Identifier"));
     for (; bills.isOpen() && !bills.eof(); bills.next()) {
-        const double total = bills.asDouble(6);
+        const double total = money(bills, 6);
         m_totals.billed += total;
         page.emitLine(T);
         page.emitLine(QStringLiteral("<tr><td colspan=\"4\"><a title=\"View or Edit this Medical Bill\" "
@@ -225,16 +230,16 @@ void TVisitDetailSections::writeBills(THTTP& page, int visitID)
                       h(bills.asString(2)) + QStringLiteral("</p></a></td></tr>"));
         page.emitLine(QStringLiteral("<tr><td width=\"30%\"><p class=\"ffBillLabel\">Statement Date</p></td><td "
                                      "width=\"20%\"><p class=\"ffBillValue\">") +
-                      h(dateText(bills.getField(3))) + QStringLiteral("</p></td>"));
+                      dateText(bills.getField(3)) + QStringLiteral("</p></td>"));
         page.emitLine(QStringLiteral("<td width=\"30%\"><p class=\"ffBillLabel\">Total Amount</p></td><td "
                                      "width=\"20%\"><p class=\"ffBillValue\">") +
-                      h(dollars(total)) + QStringLiteral("</p></td></tr>"));
+                      dollars(total) + QStringLiteral("</p></td></tr>"));
         page.emitLine(QStringLiteral("<tr><td><p class=\"ffBillLabel\">Date Received</p></td><td><p "
                                      "class=\"ffBillValue\">") +
-                      h(dateText(bills.getField(5))) + QStringLiteral("</p></td>"));
+                      dateText(bills.getField(5)) + QStringLiteral("</p></td>"));
         page.emitLine(QStringLiteral("<td><p class=\"ffBillLabel\">Patient Responsibility</p></td><td><p "
                                      "class=\"ffBillValue\">") +
-                      h(dollars(bills.asDouble(7))) + QStringLiteral("</p></td></tr>"));
+                      dollars(money(bills, 7)) + QStringLiteral("</p></td></tr>"));
         if (m_options.showBillDetails)
             writeBillDetails(page, bills.asInteger(0));
         page.emitLine(E);
@@ -255,7 +260,7 @@ void TVisitDetailSections::writeBillDetails(THTTP& page, int billID)
                                      "href=\"data:MedicalBillDetails/") +
                       id(lines.asInteger(0)) + QStringLiteral("\"><p class=\"ffBillLabelDetailAnchored\">") +
                       h(lines.asString(1)) + QStringLiteral("</p></a></td>"));
-        page.emitLine(cell + h(amount(lines.asDouble(2))) + QStringLiteral("</p></td>"));
+        page.emitLine(cell + amount(money(lines, 2)) + QStringLiteral("</p></td>"));
         page.emitLine(cell + h(lookup("BenefitClassList", lines.asInteger(3))) + QStringLiteral("</p></td>"));
         page.emitLine(cell + h(lookup("MedicalBillStatusList", lines.asInteger(4))) + QStringLiteral("</p></td></tr>"));
     }
@@ -276,9 +281,9 @@ void TVisitDetailSections::writeEOBs(THTTP& page, int visitID)
                                    "WHERE ( ExplanationOfBenefits.MedicalVisitID = ") +
                         m_dc->QInt(visitID) + QStringLiteral(" ) ORDER BY ExplanationOfBenefits.Identifier"));
     for (; eobs.isOpen() && !eobs.eof(); eobs.next()) {
-        const double billed = eobs.asDouble(4);
-        const double approved = eobs.asDouble(6);
-        const double responsibility = eobs.asDouble(7);
+        const double billed = money(eobs, 4);
+        const double approved = money(eobs, 6);
+        const double responsibility = money(eobs, 7);
         m_totals.insurancePayments += approved;
         m_totals.insuranceReductions += billed - approved - responsibility;
         m_totals.patientResponsibility += responsibility;
@@ -302,21 +307,20 @@ void TVisitDetailSections::writeEOBs(THTTP& page, int visitID)
              "class=\"ffEOBValue\">",
              dollars(billed)},
             {"<tr><td><p class=\"ffEOBLabel\">Amount Not Covered</p></td><td><p class=\"ffEOBValue\">",
-             dollars(eobs.asDouble(5)),
+             dollars(money(eobs, 5)),
              "<td><p class=\"ffEOBLabel\">Total Benefits Approved</p></td><td><p class=\"ffEOBValue\">",
              dollars(approved)},
             {"<tr><td><p class=\"ffEOBLabel\">Total Patient Responsibility</p></td><td><p class=\"ffEOBValue\">",
              dollars(responsibility),
              "<td><p class=\"ffEOBLabel\">Policy Decuctible</p></td><td><p class=\"ffEOBValue\">",
-             dollars(eobs.asDouble(8))},
+             dollars(money(eobs, 8))},
             {"<tr><td><p class=\"ffEOBLabel\">Patient Copayment</p></td><td><p class=\"ffEOBValue\">",
-             dollars(eobs.asDouble(9)),
-             "<td><p class=\"ffEOBLabel\">Encounter Fee</p></td><td><p class=\"ffEOBValue\">",
-             dollars(eobs.asDouble(10))},
+             dollars(money(eobs, 9)), "<td><p class=\"ffEOBLabel\">Encounter Fee</p></td><td><p class=\"ffEOBValue\">",
+             dollars(money(eobs, 10))},
         };
         for (const Pair& row : rows) {
-            page.emitLine(QString::fromLatin1(row.first) + h(row.firstValue) + QStringLiteral("</p></td>"));
-            page.emitLine(QString::fromLatin1(row.second) + h(row.secondValue) + QStringLiteral("</p></td></tr>"));
+            page.emitLine(QString::fromLatin1(row.first) + row.firstValue + QStringLiteral("</p></td>"));
+            page.emitLine(QString::fromLatin1(row.second) + row.secondValue + QStringLiteral("</p></td></tr>"));
         }
         page.emitLine(E);
         if (m_options.showEOBDetails)
@@ -349,7 +353,7 @@ void TVisitDetailSections::writeEOBDetails(THTTP& page, int eobID)
                       id(lines.asInteger(7)) + QStringLiteral("\"><p class=\"ffPaymentLabelDetailAnchored\">") +
                       h(lines.asString(0)) + QStringLiteral("</p></a></td>"));
         for (int column = 1; column <= 4; ++column)
-            page.emitLine(cell + h(amount(lines.asDouble(column))) + QStringLiteral("</p></td>"));
+            page.emitLine(cell + amount(money(lines, column)) + QStringLiteral("</p></td>"));
         TSchema* reasons =
             TCustomControllerManager::instance().getSingletonSchemaByName(QStringLiteral("EOBReasonList"));
         const QString remark = reasons->locate(0, lines.asInteger(6)) ? reasons->getFieldValue(1) : lines.asString(5);
@@ -365,7 +369,7 @@ void TVisitDetailSections::writePayments(THTTP& page, int visitID)
                                        "Payment.PaymentTypeID FROM Payment WHERE ( Payment.MedicalVisitID = ") +
                             m_dc->QInt(visitID) + QStringLiteral(" ) ORDER BY Payment.Identifier"));
     for (; payments.isOpen() && !payments.eof(); payments.next()) {
-        const double paid = payments.asDouble(2);
+        const double paid = money(payments, 2);
         m_totals.patientPayments += paid;
         page.emitLine(T);
         page.emitLine(QStringLiteral("<tr><td width=\"50%\"><a title=\"View or Edit this Payment\" "
@@ -373,8 +377,8 @@ void TVisitDetailSections::writePayments(THTTP& page, int visitID)
                       id(payments.asInteger(0)) + QStringLiteral("\"><p class=\"ffPaymentLabelAnchored\">") +
                       h(lookup("PaymentTypeList", payments.asInteger(3))) + QStringLiteral("</p></a></td>"));
         page.emitLine(QStringLiteral("<td width=\"25%\"><p class=\"ffPaymentValue\">") +
-                      h(dateText(payments.getField(1))) + QStringLiteral("</p></td>"));
-        page.emitLine(QStringLiteral("<td width=\"25%\"><p class=\"ffPaymentValue\">") + h(dollars(paid)) +
+                      dateText(payments.getField(1)) + QStringLiteral("</p></td>"));
+        page.emitLine(QStringLiteral("<td width=\"25%\"><p class=\"ffPaymentValue\">") + dollars(paid) +
                       QStringLiteral("</p></td></tr>"));
         if (m_options.showPaymentDetails)
             writePaymentDetails(page, payments.asInteger(0));
@@ -393,8 +397,8 @@ void TVisitDetailSections::writePaymentDetails(THTTP& page, int paymentID)
                                      "href=\"data:PaymentDetails/") +
                       id(rows.asInteger(2)) + QStringLiteral("\"><p class=\"ffPaymentLabelDetailAnchored\">") +
                       h(lookup("PaymentTypeList", rows.asInteger(1))) + QStringLiteral("</p></a></td>"));
-        page.emitLine(QStringLiteral("<td colspan=\"2\"><p class=\"ffPaymentValueDetail\">") +
-                      h(amount(rows.asDouble(0))) + QStringLiteral("</p></td></tr>"));
+        page.emitLine(QStringLiteral("<td colspan=\"2\"><p class=\"ffPaymentValueDetail\">") + amount(money(rows, 0)) +
+                      QStringLiteral("</p></td></tr>"));
     }
 }
 
@@ -425,11 +429,11 @@ void TVisitDetailSections::writeCorrespondence(THTTP& page, int visitID)
         page.emitLine(QStringLiteral("<td><a title=\"View or Edit this Correspondence Record\" "
                                      "href=\"data:Correspondence/") +
                       id(letters.asInteger(0)) + QStringLiteral("\"><p class=\"ffCorrValueAnchored\">") +
-                      h(dateText(letters.getField(1))) + QStringLiteral("</p></a></td>"));
+                      dateText(letters.getField(1)) + QStringLiteral("</p></a></td>"));
         page.emitLine(cell + h(letters.asString(2)) + QStringLiteral("</p></td>"));
         page.emitLine(cell + (letters.asBoolean(3) ? QStringLiteral("NO") : QStringLiteral("YES")) +
                       QStringLiteral("</p></td>"));
-        page.emitLine(cell + h(dateText(letters.getField(4))) + QStringLiteral("</p></td>"));
+        page.emitLine(cell + dateText(letters.getField(4)) + QStringLiteral("</p></td>"));
         page.emitLine(QStringLiteral("</tr>"));
         if (!m_options.showRemarks)
             continue;
@@ -472,6 +476,6 @@ void TVisitDetailSections::writeSummary(THTTP& page)
          dollars(m_totals.patientResponsibility - m_totals.patientPayments)},
     };
     for (const auto& [label, value] : rows)
-        page.emitLine(QString::fromLatin1(label) + h(value) + QStringLiteral("</p></td></tr>"));
+        page.emitLine(QString::fromLatin1(label) + value + QStringLiteral("</p></td></tr>"));
     page.emitLine(E);
 }

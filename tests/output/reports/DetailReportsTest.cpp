@@ -1,0 +1,350 @@
+// The matchup, visit detail and case detail reports on a small household of every engine.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "dataentry/records/CustomDataEntryControllers.h"
+#include "foundation/Toolbox.h"
+#include "output/reports/CaseDetailReport.h"
+#include "output/reports/MatchupReport.h"
+#include "output/reports/VisitDetailReport.h"
+#include "platform/Clock.h"
+#include "platform/SystemLocale.h"
+#include "schemas/household/CasesSchema.h"
+#include "schemas/household/CorrespondenceSchema.h"
+#include "schemas/household/PersonSchema.h"
+#include "schemas/household/PolicySchema.h"
+#include "schemas/providers/ExplanationOfBenefitsSchema.h"
+#include "schemas/providers/HealthcareProviderAccountSchema.h"
+#include "schemas/providers/HealthcareProviderSchema.h"
+#include "schemas/providers/MedicalBillSchema.h"
+#include "schemas/providers/MedicalVisitSchema.h"
+#include "schemas/providers/PaymentSchema.h"
+#include "shell/SettingsGateway.h"
+#include "support/HouseholdDatabase.h"
+#include "ui/web/Browser.h"
+
+using namespace quillory::test;
+
+namespace {
+
+const QString kHostile = QStringLiteral("<b>A&B</b> \"Q\"");
+
+QString readPage(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
+TDateTime day(int y, int m, int d)
+{
+    return toDateTimeSerial(QDate(y, m, d));
+}
+
+}  // namespace
+
+class DetailReportsTest : public HouseholdDatabaseTest {
+protected:
+    void SetUp() override
+    {
+        HouseholdDatabaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(folder.isValid());
+        TCustomControllerManager::instance().useDataController(nullptr);
+        TClock::setFixed(QDateTime(QDate(2024, 5, 6), QTime(10, 0)));
+        TSystemLocale::setOverride(TSystemLocale{});
+        ASSERT_TRUE(TSettingsGateway().setPermanentValue(QStringLiteral("ReportFolder"), folder.path()));
+        build();
+    }
+
+    void TearDown() override
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* browser = qobject_cast<TfrmBrowser*>(widget))
+                delete browser;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        TCustomControllerManager::instance().useDataController(nullptr);
+        TClock::setFixed(std::nullopt);
+        TSystemLocale::setOverride(std::nullopt);
+        HouseholdDatabaseTest::TearDown();
+    }
+
+    int provider(const QString& company, const QString& doctorLast)
+    {
+        THealthcareProviderSchema p;
+        p.reset();
+        p.setCompanyName(company);
+        p.setDescription(company);
+        p.setDoctorFirstName(QStringLiteral("Ann"));
+        p.setDoctorLastName(doctorLast);
+        EXPECT_TRUE(p.store());
+        return p.getIdentifier();
+    }
+
+    int account(int providerID)
+    {
+        THealthcareProviderAccountSchema a;
+        a.reset();
+        a.setHealthcareProviderID(providerID);
+        a.setPolicyID(policyID);
+        a.setAccountNumber(QStringLiteral("AC"));
+        a.setDescription(QStringLiteral("Account"));
+        EXPECT_TRUE(a.store());
+        return a.getIdentifier();
+    }
+
+    int visit(int providerID, TDateTime date, int visitCase, const QString& description)
+    {
+        TMedicalVisitSchema v;
+        v.reset();
+        v.setDescription(description);
+        v.setCaseID(visitCase);
+        v.setPersonID(personID);
+        v.setProviderID(providerID);
+        v.setPolicyID(policyID);
+        v.setBenefitClassID(1);
+        v.setNetworkClassID(1);
+        if (date > 0)
+            v.setDateOfVisit(date);
+        v.setReasonForVisit(kHostile);
+        EXPECT_TRUE(v.store());
+        return v.getIdentifier();
+    }
+
+    int bill(int accountID, int visitID, const QString& invoice, double total, TDateTime service)
+    {
+        TMedicalBillSchema b;
+        b.reset();
+        b.setProviderAccountID(accountID);
+        b.setPolicyID(policyID);
+        b.setPersonID(personID);
+        b.setMedicalVisitID(visitID);
+        b.setStatus(1);
+        b.setInvoiceNumber(invoice);
+        b.setStatementDate(service);
+        b.setServiceDate(service);
+        b.setTotalAmount(total);
+        b.setPatientAmount(total / 2);
+        b.setDescription(invoice);
+        EXPECT_TRUE(b.store());
+        return b.getIdentifier();
+    }
+
+    int eob(int accountID, int visitID, const QString& claim, TDateTime service)
+    {
+        TExplanationOfBenefitsSchema e;
+        e.reset();
+        e.setClaimNumber(claim);
+        e.setMedicalVisitID(visitID);
+        e.setProviderAccountID(accountID);
+        e.setPersonID(personID);
+        e.setPolicyID(policyID);
+        e.setBenefitClassID(1);
+        e.setNetworkClassID(1);
+        e.setDateOfService(service);
+        e.setTotalBilled(200.0);
+        e.setTotalBenefitsApproved(120.0);
+        e.setTotalPatientResponsibility(30.0);
+        e.setDescription(claim);
+        EXPECT_TRUE(e.store());
+        return e.getIdentifier();
+    }
+
+    int payment(int accountID, int visitID, double amount, TDateTime paid)
+    {
+        TPaymentSchema p;
+        p.reset();
+        p.setProviderAccountID(accountID);
+        p.setMedicalVisitID(visitID);
+        p.setMedicalBillID(0);
+        p.setPaymentTypeID(1);
+        p.setAmount(amount);
+        p.setDatePaid(paid);
+        p.setDescription(QStringLiteral("Payment"));
+        EXPECT_TRUE(p.store());
+        return p.getIdentifier();
+    }
+
+    // Two providers (one without accounts), a case of two visits and one more visit.
+    void build()
+    {
+        TPersonSchema person;
+        person.reset();
+        person.setLastName(QStringLiteral("Lee"));
+        person.setFirstName(QStringLiteral("Kim"));
+        person.setDescription(QStringLiteral("Lee, Kim"));
+        ASSERT_TRUE(person.store());
+        personID = person.getIdentifier();
+        TPolicySchema policy;
+        policy.reset();
+        policy.setCarrier(QStringLiteral("Acme"));
+        policy.setTypeID(1);
+        policy.setPrimaryInsuredID(personID);
+        policy.setDescription(QStringLiteral("Acme - PPO"));
+        ASSERT_TRUE(policy.store());
+        policyID = policy.getIdentifier();
+        TCasesSchema c;
+        c.reset();
+        c.setPersonID(personID);
+        c.setDescription(QStringLiteral("Knee ") + kHostile);
+        ASSERT_TRUE(c.store());
+        caseID = c.getIdentifier();
+
+        clinic = provider(QStringLiteral("Clinic ") + kHostile, QStringLiteral("Hart"));
+        lonely = provider(QStringLiteral("No Accounts"), QStringLiteral("Solo"));
+        clinicAccount = account(clinic);
+        visit1 = visit(clinic, day(2024, 3, 1), caseID, QStringLiteral("Visit one ") + kHostile);
+        visit2 = visit(clinic, day(2024, 3, 20), caseID, QStringLiteral("Visit two"));
+        visit3 = visit(clinic, 0.0, 0, QStringLiteral("Visit undated"));
+        bill1 = bill(clinicAccount, visit1, QStringLiteral("INV<1>"), 200.0, day(2024, 3, 1));
+        bill(clinicAccount, visit2, QStringLiteral("INV-2"), 80.0, day(2024, 3, 20));
+        bill(clinicAccount, 0, QStringLiteral("ORPHAN"), 10.0, day(2024, 3, 5));
+        eob1 = eob(clinicAccount, visit1, QStringLiteral("CL&1"), day(2024, 3, 1));
+        eob(clinicAccount, visit2, QStringLiteral("CL-2"), day(2024, 3, 20));
+        payment1 = payment(clinicAccount, visit1, 50.0, day(2024, 4, 2));
+        payment(clinicAccount, visit2, 5.0, day(2024, 4, 3));
+        TCustomControllerManager::instance().useDataController(nullptr);
+    }
+
+    QTemporaryDir folder;
+    int personID = 0, policyID = 0, caseID = 0, clinic = 0, lonely = 0, clinicAccount = 0;
+    int visit1 = 0, visit2 = 0, visit3 = 0, bill1 = 0, eob1 = 0, payment1 = 0;
+};
+
+TEST_P(DetailReportsTest, VisitDetailPageEncodesStoredTextsOnceAndLinksEveryRecord)
+{
+    TVisitDetailReport report;
+    report.visitID = visit1;
+    report.options.showRemarks = true;
+    report.execute();
+    const QString path = report.pageFile();
+    ASSERT_FALSE(path.isEmpty());
+    EXPECT_EQ(
+        QFileInfo(path).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+        QFile::Permissions());
+    const QString page = readPage(path);
+    const QString encoded = TToolbox::HTMLEncode(kHostile);
+    EXPECT_FALSE(page.contains(QStringLiteral("<b>A&B</b>")));
+    EXPECT_FALSE(page.contains(QStringLiteral("&amp;amp;")));
+    EXPECT_EQ(page.count(QStringLiteral("<style")), 1);
+    const QStringList lines = {
+        QStringLiteral("<tr><td><p class=\"ffTitle\">Healthcare Provider Visit Detail</p></td></tr>"),
+        QStringLiteral("<tr><td><p class=\"ffSubtitle\">") +
+            TToolbox::HTMLEncode(QStringLiteral("Visit one ") + kHostile) + QStringLiteral("</p></td></tr>"),
+        QStringLiteral("href=\"data:MedicalVisit/%1\"").arg(visit1),
+        QStringLiteral("<td width=\"20%\"><p class=\"ffVisitValue\">Mar 1, 2024</p></td>"),
+        QStringLiteral("<p class=\"ffVisitValue\">") + TToolbox::HTMLEncode(QStringLiteral("Clinic ") + kHostile) +
+            QStringLiteral("</p></td>"),
+        QStringLiteral("<tr><td><p class=\"ffVisitLabel\">Case</p></td><td><p class=\"ffVisitValue\">") +
+            TToolbox::HTMLEncode(QStringLiteral("Knee ") + kHostile) + QStringLiteral("</p></td>"),
+        QStringLiteral("<tr><td colspan=\"4\"><p class=\"ffVisitValueDetail\">") + encoded +
+            QStringLiteral("</p></td></tr>"),
+        QStringLiteral("href=\"data:MedicalBill/%1\"><p class=\"ffBillCenteredLabelAnchored\">Provider Statement "
+                       "Number INV&lt;1&gt;</p></a></td></tr>")
+            .arg(bill1),
+        QStringLiteral("href=\"data:ExplanationOfBenefits/%1\"><p class=\"ffEOBCenteredLabelAnchored\">Explanation of "
+                       "Benefits Number CL&amp;1</p></a></td></tr>")
+            .arg(eob1),
+        QStringLiteral("href=\"data:Payment/%1\"").arg(payment1),
+        QStringLiteral("<td width=\"25%\"><p class=\"ffPaymentValue\">$50.00</p></td></tr>"),
+        QStringLiteral("<p class=\"ffBillValueSummary\">$200.00</p></td></tr>"),
+        QStringLiteral("Total Insurance Reductions</p></td><td><p class=\"ffEOBValueSummary\">50.00</p>"),
+        QStringLiteral("Balance Due Provider</p></td><td><p class=\"ffPaymentValueSummary\">-$20.00</p>"),
+    };
+    qsizetype at = 0;
+    for (const QString& expected : lines) {
+        const qsizetype found = page.indexOf(expected, at);
+        EXPECT_GE(found, 0) << "missing or out of order: " << expected.toStdString();
+        if (found >= 0)
+            at = found;
+    }
+    if (HasFailure())
+        std::cerr << page.toStdString();
+    // The style block holds CSS only.
+    const QString style =
+        page.section(QStringLiteral("<style type=\"text/css\">"), 1).section(QStringLiteral("</style>"), 0, 0);
+    EXPECT_TRUE(style.contains(QStringLiteral("p.ffEOBCenteredLabelAnchored {")));
+    EXPECT_FALSE(style.contains(QLatin1Char('<')));
+}
+
+TEST_P(DetailReportsTest, CaseDetailGroupingsShareOneSummary)
+{
+    TCaseDetailReport byVisit;
+    byVisit.caseID = caseID;
+    byVisit.execute();
+    TCaseDetailReport byType;
+    byType.caseID = caseID;
+    byType.grouping = TCaseDetailReport::GroupByDataType;
+    byType.execute();
+    EXPECT_DOUBLE_EQ(byVisit.totals().billed, 280.0);
+    EXPECT_DOUBLE_EQ(byType.totals().billed, 280.0);
+    EXPECT_DOUBLE_EQ(byType.totals().patientPayments, 55.0);
+    const QString page = readPage(byType.pageFile());
+    // Both headers first, then the bills of both visits in the same order.
+    const qsizetype header1 = page.indexOf(QStringLiteral("data:MedicalVisit/%1\"").arg(visit1));
+    const qsizetype header2 = page.indexOf(QStringLiteral("data:MedicalVisit/%1\"").arg(visit2));
+    const qsizetype bill2 = page.indexOf(QStringLiteral("Provider Statement Number INV-2"));
+    const qsizetype firstBill = page.indexOf(QStringLiteral("Provider Statement Number INV&lt;1&gt;"));
+    const qsizetype firstEOB = page.indexOf(QStringLiteral("Explanation of Benefits Number"));
+    EXPECT_LT(header1, header2);
+    EXPECT_LT(header2, firstBill);
+    EXPECT_LT(firstBill, bill2);
+    EXPECT_LT(bill2, firstEOB);
+    EXPECT_FALSE(page.contains(QStringLiteral("Visit undated")));
+    EXPECT_EQ(page.count(QStringLiteral("<p class=\"ffTitle\">")), 1);
+}
+
+TEST_P(DetailReportsTest, MatchupRowsAndFilters)
+{
+    struct Case {
+        const char* name;
+        int provider;  // 0 none, 1 clinic, 2 the provider without accounts
+        int billMode;
+        TDateTime first;
+        QStringList bills;  // bill texts of the shown rows, in order
+        int rows;
+    };
+    const Case cases[] = {
+        {"all", 0, 0, 0.0, {QString(), QStringLiteral("INV<1>"), QStringLiteral("INV-2"), QStringLiteral("ORPHAN")}, 4},
+        {"only present", 0, 1, 0.0, {QString(), QStringLiteral("INV<1>"), QStringLiteral("INV-2")}, 3},
+        {"only absent", 0, 2, 0.0, {QString()}, 1},
+        {"clinic",
+         1,
+         0,
+         0.0,
+         {QString(), QStringLiteral("INV<1>"), QStringLiteral("INV-2"), QStringLiteral("ORPHAN")},
+         4},
+        {"no accounts", 2, 1, 0.0, {}, 0},
+        {"from March 10", 0, 1, day(2024, 3, 10), {QStringLiteral("INV-2")}, 1},
+    };
+    for (const Case& c : cases) {
+        TDataMatchReport report;
+        report.providerID = c.provider == 1 ? clinic : c.provider == 2 ? lonely : -1;
+        report.billMode = c.billMode;
+        report.eobMode = TDataMatchReport::OnlyIfPresent;
+        report.paymentMode = TDataMatchReport::OnlyIfPresent;
+        report.firstServiceDate = c.first;
+        report.execute();
+        QStringList bills;
+        int shown = 0;
+        for (const TMatchRow& row : report.rows())
+            if (row.shown) {
+                ++shown;
+                bills << row.bill.section(QLatin1Char(' '), 0, 0);
+            }
+        EXPECT_EQ(shown, c.rows) << c.name;
+        EXPECT_EQ(bills, c.bills) << c.name;
+        const QString page = readPage(report.pageFile());
+        EXPECT_FALSE(page.contains(QStringLiteral("INV<1>"))) << c.name;
+        EXPECT_EQ(page.count(QStringLiteral("<style")), 1) << c.name;
+    }
+}
+
+QUILLORY_INSTANTIATE_ALL_ENGINES(DetailReportsTest);

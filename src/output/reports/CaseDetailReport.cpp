@@ -22,7 +22,7 @@ void TCaseDetailReport::run()
 
 bool TCaseDetailReport::ask()
 {
-    TfrmAskCaseDetailReport dialog(TfrmMain::instance());
+    TfrmAskCaseDetailReport dialog(TReportRoad::dialogOwner());
     if (!dialog.showDialog())
         return false;
     caseID = dialog.getCaseID();
@@ -37,53 +37,52 @@ void TCaseDetailReport::execute()
     const QString select =
         TVisitDetailSections::visitSelect(QStringLiteral("MedicalVisit.CaseID = ") + dc->QInt(caseID), true);
     TVisitDetailSections sections(dc, options);
-    std::unique_ptr<THTTP> page = reportPage::create();
-    TCaseDetailHTMLReport writer(page.get());
+    TReportPage page;
+    TCaseDetailHTMLReport writer(&page.writer());
     if (options.exportFormat)
         writer.setExcelCompatible(true);
     const QString style = TVisitDetailSections::styleSheet();
     TLiteQuery visits(dc, select);
-    page->appendStyle(style);
-    reportPage::open(*page, TVisitDetailSections::pageTitle(), TVisitDetailSections::fileBase());
-    m_pageFile = page->getOutputFileName();
-    reportPage::writeTitleTable(*page, TVisitDetailSections::pageTitle());
+    page.writer().appendStyle(style);
     const int idColumn = 11;
-    if (grouping == GroupByVisit) {
-        for (; visits.isOpen() && !visits.eof(); visits.next()) {
-            const int visitID = visits.asInteger(idColumn);
-            sections.writeVisitHeader(*page, visits, visitID, false);
-            sections.writeBills(*page, visitID);
-            sections.writeEOBs(*page, visitID);
-            sections.writePayments(*page, visitID);
-            sections.writeCorrespondence(*page, visitID);
-        }
-    } else {
-        TIntList listed;
-        for (; visits.isOpen() && !visits.eof(); visits.next()) {
-            const int visitID = visits.asInteger(idColumn);
-            sections.writeVisitHeader(*page, visits, visitID, false);
-            listed.add(visitID);
-        }
-        for (int i = 0; i < listed.getCount(); ++i)
-            sections.writeBills(*page, listed.getItem(i));
-        for (int i = 0; i < listed.getCount(); ++i)
-            sections.writeEOBs(*page, listed.getItem(i));
-        for (int i = 0; i < listed.getCount(); ++i)
-            sections.writePayments(*page, listed.getItem(i));
-        for (int i = 0; i < listed.getCount(); ++i)
-            sections.writeCorrespondence(*page, listed.getItem(i));
-    }
-    sections.writeSummary(*page);
+    m_pageFile =
+        reportPage::write(page, TVisitDetailSections::pageTitle(), TVisitDetailSections::fileBase(), [&](THTTP& html) {
+            reportPage::writeTitleTable(html, TVisitDetailSections::pageTitle());
+            if (grouping == GroupByVisit) {
+                for (; visits.isOpen() && !visits.eof(); visits.next()) {
+                    const int visitID = visits.asInteger(idColumn);
+                    sections.writeVisitHeader(html, visits, visitID, false);
+                    sections.writeBills(html, visitID);
+                    sections.writeEOBs(html, visitID);
+                    sections.writePayments(html, visitID);
+                    sections.writeCorrespondence(html, visitID);
+                }
+            } else {
+                TIntList listed;
+                for (; visits.isOpen() && !visits.eof(); visits.next()) {
+                    const int visitID = visits.asInteger(idColumn);
+                    sections.writeVisitHeader(html, visits, visitID, false);
+                    listed.add(visitID);
+                }
+                for (int i = 0; i < listed.getCount(); ++i)
+                    sections.writeBills(html, listed.getItem(i));
+                for (int i = 0; i < listed.getCount(); ++i)
+                    sections.writeEOBs(html, listed.getItem(i));
+                for (int i = 0; i < listed.getCount(); ++i)
+                    sections.writePayments(html, listed.getItem(i));
+                for (int i = 0; i < listed.getCount(); ++i)
+                    sections.writeCorrespondence(html, listed.getItem(i));
+            }
+            sections.writeSummary(html);
+        });
     m_totals = sections.totals();
-    reportPage::finish(*page);
 }
 
 TfrmAskCaseDetailReport::TfrmAskCaseDetailReport(QWidget* owner)
     : TfrmAskVisitDetailReport(owner, QStringLiteral("frmAskCaseDetailReport"),
-                               QStringLiteral("Details of a Single Healthcare Case"), QStringLiteral("&Case:"),
+                               QStringLiteral("Details of a Single Healthcare Case"), 29, QStringLiteral("&Case:"),
                                QStringLiteral("listCases"), QStringLiteral("Cases"))
 {
-    m_helpTopic = 29;
     m_chkGroupByVisit = new QRadioButton(QStringLiteral("Group by Visit"), this);
     m_chkGroupByVisit->setObjectName(QStringLiteral("chkGroupByVisit"));
     m_chkGroupByType = new QRadioButton(QStringLiteral("Group by Data Type"), this);
@@ -94,7 +93,6 @@ TfrmAskCaseDetailReport::TfrmAskCaseDetailReport(QWidget* owner)
     m_chkGroupByVisit->setChecked(true);
     extraRow()->addWidget(m_chkGroupByVisit);
     extraRow()->addWidget(m_chkGroupByType);
-    adjustSize();
 }
 
 int TfrmAskCaseDetailReport::getGrouping() const

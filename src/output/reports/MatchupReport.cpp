@@ -22,10 +22,11 @@
 #include "output/reports/ReportRoad.h"
 #include "shell/Main.h"
 #include "shell/SettingsGateway.h"
+#include "ui/controls/DateTimeEdit.h"
 #include "ui/controls/DialogToolbar.h"
 #include "ui/controls/LiteCheckBox.h"
 #include "ui/controls/LiteComboBox.h"
-#include "ui/controls/LiteEdit.h"
+#include "ui/controls/LiteLabel.h"
 #include "ui/controls/LiteSpeedButton.h"
 #include "ui/framework/ModalRunner.h"
 #include "ui/web/HTMLTable.h"
@@ -73,7 +74,7 @@ void TDataMatchReport::run()
 
 bool TDataMatchReport::ask()
 {
-    TfrmAskDataMatchReport dialog(TfrmMain::instance());
+    TfrmAskDataMatchReport dialog(TReportRoad::dialogOwner());
     if (!dialog.showDialog())
         return false;
     dialog.answers(*this);
@@ -260,7 +261,7 @@ void TDataMatchReport::execute()
         }
     }
 
-    std::unique_ptr<THTTP> page = reportPage::create();
+    TReportPage page;
     THTMLTable table;
     THTMLTitles titles;
     titles.setTitle(QStringLiteral("Matchup of Healthcare Provider Visits to Bills, EOB's and Payments"));
@@ -316,49 +317,24 @@ void TDataMatchReport::execute()
         table.addCell(row.payment);
     }
 
-    page->appendStyle(styleRules(titles.getStyleSheet()));
-    page->appendStyle(styleRules(table.getStyleSheet()));
-    reportPage::open(*page, QStringLiteral("Matchup"), QStringLiteral("Matchup"));
-    m_pageFile = page->getOutputFileName();
-    page->emitLine(titles.asHTML());
-    page->emitLine(table.asHTML());
-    reportPage::finish(*page);
+    page.writer().appendStyle(styleRules(titles.getStyleSheet()));
+    page.writer().appendStyle(styleRules(table.getStyleSheet()));
+    m_pageFile = reportPage::write(page, QStringLiteral("Matchup"), QStringLiteral("Matchup"), [&](THTTP& html) {
+        html.emitLine(titles.asHTML());
+        html.emitLine(table.asHTML());
+    });
 }
 
 // --- The parameter dialog ---
 
 TfrmAskDataMatchReport::TfrmAskDataMatchReport(QWidget* owner)
-    : TViewDialog(owner, QStringLiteral("frmAskDataMatchReport"))
+    : TReportDialog(owner, QStringLiteral("frmAskDataMatchReport"),
+                    QStringLiteral("Match Visits, Bills, EOB's and Payments"), 25)
 {
-    setWindowTitle(QStringLiteral("Match Visits, Bills, EOB's and Payments"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setModal(true);
-
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 8);
-    column->setSpacing(6);
-    const TDialogToolbar toolbar = addDialogToolbar(this, column);
-    m_cmdOK = toolbar.ok;
-    m_cmdOK->setDefault(true);
-    m_cmdCancel = toolbar.cancel;
-    m_cmdCancel->setCancel(true);
-    m_cmdHelp = toolbar.help;
-    connect(m_cmdHelp, &TLiteSpeedButton::OnClick, this, [] {
-        if (TfrmMain* main = TfrmMain::instance())
-            main->helpContext(25);
-    });
-
-    auto* body = new QVBoxLayout;
-    body->setContentsMargins(12, 4, 12, 4);
-    body->setSpacing(6);
-    column->addLayout(body);
-
-    m_chkExportFormat = new TLiteCheckBox(QStringLiteral("Format for Spreadsheet Export"), this);
-    m_chkExportFormat->setObjectName(QStringLiteral("chkExportFormat"));
-    body->addWidget(m_chkExportFormat);
-
-    auto chooser = [this, body](const char* label, const char* listName, const char* clearName) {
-        body->addWidget(new QLabel(QString::fromLatin1(label), this));
+    QVBoxLayout* box = body();
+    auto chooser = [this, box](const char* label, const char* listName, const char* clearName) {
+        TLiteLabel* caption = makeLabel(QString::fromLatin1(label), nullptr);
+        box->addWidget(caption);
         auto* row = new QHBoxLayout;
         auto* list = new TLiteComboBox(this);
         list->setObjectName(QString::fromLatin1(listName));
@@ -368,7 +344,8 @@ TfrmAskDataMatchReport::TfrmAskDataMatchReport(QWidget* owner)
         connect(clear, &QPushButton::clicked, list, [list] { list->setCurrentIndex(-1); });
         row->addWidget(list, 1);
         row->addWidget(clear);
-        body->addLayout(row);
+        caption->setBuddy(list);
+        box->addLayout(row);
         return list;
     };
     m_listPolicies = chooser("Report information for a single &Insurance Policy:", "listPolicies", "cmdClearPolicies");
@@ -386,19 +363,14 @@ TfrmAskDataMatchReport::TfrmAskDataMatchReport(QWidget* owner)
 
     auto* dates = new QGroupBox(QStringLiteral("Report information for services rendered during this period:"), this);
     auto* dateGrid = new QGridLayout(dates);
-    m_txtFirstServiceDate = new TLiteEdit(dates);
-    m_txtFirstServiceDate->setObjectName(QStringLiteral("txtFirstServiceDate"));
-    m_txtLastServiceDate = new TLiteEdit(dates);
-    m_txtLastServiceDate->setObjectName(QStringLiteral("txtLastServiceDate"));
-    auto* firstLabel = new QLabel(QStringLiteral("&Earliest Date:"), dates);
-    firstLabel->setBuddy(m_txtFirstServiceDate);
-    auto* lastLabel = new QLabel(QStringLiteral("&Most Recent Date:"), dates);
-    lastLabel->setBuddy(m_txtLastServiceDate);
-    dateGrid->addWidget(firstLabel, 0, 0);
+    m_txtFirstServiceDate = makeDateEdit(QStringLiteral("txtFirstServiceDate"));
+    m_txtLastServiceDate = makeDateEdit(QStringLiteral("txtLastServiceDate"));
+    dateGrid->addWidget(makeLabel(QStringLiteral("&Earliest Date:"), m_txtFirstServiceDate), 0, 0);
     dateGrid->addWidget(m_txtFirstServiceDate, 0, 1);
-    dateGrid->addWidget(lastLabel, 1, 0);
+    dateGrid->addWidget(makeLabel(QStringLiteral("&Most Recent Date:"), m_txtLastServiceDate), 1, 0);
     dateGrid->addWidget(m_txtLastServiceDate, 1, 1);
-    body->addWidget(dates);
+    dateGrid->setColumnStretch(2, 1);
+    box->addWidget(dates);
 
     auto* note = new QLabel(QStringLiteral("Understanding what the following options do can be really confusing. "
                                            "Consult the online help by clicking the \"?\" in the upper right hand "
@@ -406,13 +378,13 @@ TfrmAskDataMatchReport::TfrmAskDataMatchReport(QWidget* owner)
                             this);
     note->setObjectName(QStringLiteral("Label10"));
     note->setWordWrap(true);
-    body->addWidget(note);
+    box->addWidget(note);
 
-    auto modes = [this, body](const char* label, const char* prefix, const char* color, QRadioButton** buttons) {
+    auto modes = [this, box](const char* label, const char* prefix, const char* color, QRadioButton** buttons) {
         auto* caption = new QLabel(QString::fromLatin1(label), this);
         caption->setStyleSheet(
             QStringLiteral("QLabel { color: %1; font-weight: bold; }").arg(QString::fromLatin1(color)));
-        body->addWidget(caption);
+        box->addWidget(caption);
         auto* row = new QHBoxLayout;
         auto* group = new QButtonGroup(this);
         const char* texts[] = {"Always", "Only if Present", "Only if Absent"};
@@ -425,7 +397,7 @@ TfrmAskDataMatchReport::TfrmAskDataMatchReport(QWidget* owner)
         }
         buttons[0]->setChecked(true);
         row->addStretch(1);
-        body->addLayout(row);
+        box->addLayout(row);
     };
     modes("Include Visits to Healthcare Providers::", "chkIncludeProviders", "green", m_providers);
     m_providers[1]->setEnabled(false);
@@ -433,25 +405,13 @@ TfrmAskDataMatchReport::TfrmAskDataMatchReport(QWidget* owner)
     modes("Include Medical Bills:", "chkIncludeBills", "navy", m_bills);
     modes("Include Explanations of Benefits:", "chkIncludeEOB", "purple", m_eobs);
     modes("Include Your Payments:", "chkIncludePayments", "red", m_payments);
-    adjustSize();
-}
-
-bool TfrmAskDataMatchReport::showDialog()
-{
-    m_cmdHelp->setEnabled(helpAvailable());
-    reportPage::restoreDialogValues(*this);
-    // Visits are always included, whatever was stored.
-    m_providers[0]->setChecked(true);
-    enableControls();
-    const bool ok = IModalRunner::current().run(*this) == mrOk;
-    if (ok)
-        reportPage::storeDialogValues(*this);
-    return ok;
 }
 
 void TfrmAskDataMatchReport::enableControls()
 {
-    m_cmdOK->setEnabled(true);
+    // Visits are always included, whatever was stored.
+    m_providers[0]->setChecked(true);
+    okButton()->setEnabled(true);
 }
 
 int TfrmAskDataMatchReport::modeOf(QRadioButton* const buttons[3])
@@ -464,12 +424,12 @@ int TfrmAskDataMatchReport::modeOf(QRadioButton* const buttons[3])
 
 void TfrmAskDataMatchReport::answers(TDataMatchReport& report) const
 {
-    report.exportFormat = m_chkExportFormat->isChecked();
+    report.exportFormat = exportFormatBox()->isChecked();
     report.policyID = m_listPolicies->getCurrentItemData();
     report.personID = m_listFamilyMember->getCurrentItemData();
     report.providerID = m_listHealthcareProvider->getCurrentItemData();
-    report.firstServiceDate = TToolbox::toDateTime(m_txtFirstServiceDate->text());
-    report.lastServiceDate = TToolbox::toDateTime(m_txtLastServiceDate->text());
+    report.firstServiceDate = m_txtFirstServiceDate->getDate();
+    report.lastServiceDate = m_txtLastServiceDate->getDate();
     report.billMode = modeOf(m_bills);
     report.eobMode = modeOf(m_eobs);
     report.paymentMode = modeOf(m_payments);

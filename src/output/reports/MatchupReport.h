@@ -5,14 +5,14 @@
 #include <QList>
 #include <QString>
 
+#include "output/reports/ReportRoad.h"
 #include "platform/DateTime.h"
-#include "ui/framework/View.h"
 
 class QRadioButton;
 class TDataController;
 class TLiteCheckBox;
 class TLiteComboBox;
-class TLiteEdit;
+class TDateTimeEdit;
 class TLiteSpeedButton;
 
 // One row of the page; visitID -1 for a row without a visit.
@@ -73,12 +73,11 @@ private:
     QString m_pageFile;
 };
 
-class TfrmAskDataMatchReport : public TViewDialog {
+class TfrmAskDataMatchReport : public TReportDialog {
     Q_OBJECT
 public:
     explicit TfrmAskDataMatchReport(QWidget* owner = nullptr);
 
-    bool showDialog();
     void enableControls() override;
     // The dialog's answers into the report.
     void answers(TDataMatchReport& report) const;
@@ -86,26 +85,20 @@ public:
     TLiteComboBox* listPolicies() const { return m_listPolicies; }
     TLiteComboBox* listFamilyMember() const { return m_listFamilyMember; }
     TLiteComboBox* listHealthcareProvider() const { return m_listHealthcareProvider; }
-    TLiteEdit* firstServiceDate() const { return m_txtFirstServiceDate; }
-    TLiteEdit* lastServiceDate() const { return m_txtLastServiceDate; }
+    TDateTimeEdit* firstServiceDate() const { return m_txtFirstServiceDate; }
+    TDateTimeEdit* lastServiceDate() const { return m_txtLastServiceDate; }
     QRadioButton* billButton(int mode) const { return m_bills[mode]; }
     QRadioButton* eobButton(int mode) const { return m_eobs[mode]; }
     QRadioButton* paymentButton(int mode) const { return m_payments[mode]; }
-    TLiteSpeedButton* okButton() const { return m_cmdOK; }
-    TLiteSpeedButton* cancelButton() const { return m_cmdCancel; }
 
 private:
     static int modeOf(QRadioButton* const buttons[3]);
 
-    TLiteSpeedButton* m_cmdOK = nullptr;
-    TLiteSpeedButton* m_cmdCancel = nullptr;
-    TLiteSpeedButton* m_cmdHelp = nullptr;
-    TLiteCheckBox* m_chkExportFormat = nullptr;
     TLiteComboBox* m_listPolicies = nullptr;
     TLiteComboBox* m_listFamilyMember = nullptr;
     TLiteComboBox* m_listHealthcareProvider = nullptr;
-    TLiteEdit* m_txtFirstServiceDate = nullptr;
-    TLiteEdit* m_txtLastServiceDate = nullptr;
+    TDateTimeEdit* m_txtFirstServiceDate = nullptr;
+    TDateTimeEdit* m_txtLastServiceDate = nullptr;
     QRadioButton* m_providers[3] = {};
     QRadioButton* m_bills[3] = {};
     QRadioButton* m_eobs[3] = {};

@@ -1,24 +1,21 @@
 #pragma once
-// What the visit, case and matchup pages share of the way a report reaches the user.
+// The hand-built pages of the detail and matchup reports on the report road: the road's
+// page writer (help topic, help file, link handler) opened as a new report file, the
+// caller's lines, and the page shown as the road shows it. A page that fails half-way is
+// closed unseen and removed.
 #include <QString>
 
-#include <memory>
+#include <functional>
 
 class THTTP;
-class TView;
+class TReportPage;
 
 namespace reportPage {
 
-// A page writer with the report help topic, help file and link handler.
-std::unique_ptr<THTTP> create();
-// Opens the page under the report folder, base name + "_XXXX".
-void open(THTTP& page, const QString& title, const QString& base);
+// Opens the page as ReportFolder + base + "_XXXX.html", runs write and shows the page in
+// the shared or a new browser window (ReportSameWindow). The written file's path.
+QString write(TReportPage& page, const QString& title, const QString& base, const std::function<void(THTTP&)>& write);
 // "<table ...><tr><td><p class="ffTitle">title</p></td></tr></table>"
 void writeTitleTable(THTTP& page, const QString& title);
-// Ends the page and shows it in the shared or a new browser window (ReportSameWindow).
-void finish(THTTP& page);
-// The dialog's control values in the settings section "Dialogs".
-void restoreDialogValues(TView& dialog);
-void storeDialogValues(TView& dialog);
 
 }  // namespace reportPage

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "ui/framework/View.h"
+#include "output/reports/ReportRoad.h"
 #include "ui/web/HTMLReport.h"
 
 class QCheckBox;
@@ -98,20 +98,16 @@ private:
 };
 
 // The parameter dialog.
-class TfrmAskVisitDetailReport : public TViewDialog {
+class TfrmAskVisitDetailReport : public TReportDialog {
     Q_OBJECT
 public:
     explicit TfrmAskVisitDetailReport(QWidget* owner = nullptr);
 
-    bool showDialog();
     void enableControls() override;
     int getVisitID() const;
     TVisitDetailOptions getOptions() const;
 
     TLiteComboBox* listVisits() const { return m_listVisits; }
-    TLiteSpeedButton* okButton() const { return m_cmdOK; }
-    TLiteSpeedButton* cancelButton() const { return m_cmdCancel; }
-    QCheckBox* exportFormatBox() const { return m_chkExportFormat; }
     QCheckBox* billDetailsBox() const { return m_chkShowMedicalBillDetails; }
     QCheckBox* eobDetailsBox() const { return m_chkShowEOBDetails; }
     QCheckBox* paymentDetailsBox() const { return m_chkShowPaymentDetails; }
@@ -119,16 +115,11 @@ public:
 
 protected:
     // The case dialog shares the layout and puts its own list and buttons in.
-    TfrmAskVisitDetailReport(QWidget* owner, const QString& name, const QString& caption, const QString& listLabel,
-                             const QString& listName, const QString& listTable);
+    TfrmAskVisitDetailReport(QWidget* owner, const QString& name, const QString& caption, int helpTopic,
+                             const QString& listLabel, const QString& listName, const QString& listTable);
     QLayout* extraRow() const { return m_extraRow; }
-    int m_helpTopic = 28;
 
 private:
-    TLiteSpeedButton* m_cmdOK = nullptr;
-    TLiteSpeedButton* m_cmdCancel = nullptr;
-    TLiteSpeedButton* m_cmdHelp = nullptr;
-    QCheckBox* m_chkExportFormat = nullptr;
     TLiteComboBox* m_listVisits = nullptr;
     QCheckBox* m_chkShowMedicalBillDetails = nullptr;
     QCheckBox* m_chkShowEOBDetails = nullptr;

@@ -98,7 +98,7 @@ TfrmAskVisitDetailReport::TfrmAskVisitDetailReport(QWidget* owner, const QString
     box->addLayout(extra);
 
     auto coloured = [this, box](const char* objectName, const char* text, const char* color) {
-        auto* check = new TLiteCheckBox(QString::fromLatin1(text), this);
+        auto* check = new QCheckBox(QString::fromLatin1(text), this);
         check->setObjectName(QString::fromLatin1(objectName));
         if (color)
             check->setStyleSheet(QStringLiteral("QCheckBox { color: %1; }").arg(QString::fromLatin1(color)));

@@ -3,14 +3,19 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "dataentry/records/CustomDataEntryControllers.h"
+#include "foundation/Settings.h"
 #include "foundation/Toolbox.h"
 #include "output/reports/CaseDetailReport.h"
 #include "output/reports/MatchupReport.h"
+#include "output/reports/ReportRoad.h"
 #include "output/reports/VisitDetailReport.h"
 #include "platform/Clock.h"
 #include "platform/SystemLocale.h"
@@ -25,7 +30,13 @@
 #include "schemas/providers/MedicalVisitSchema.h"
 #include "schemas/providers/PaymentSchema.h"
 #include "shell/SettingsGateway.h"
+#include "shell/TableWindows.h"
 #include "support/HouseholdDatabase.h"
+#include "support/ScriptedModalRunner.h"
+#include "support/WidgetPictures.h"
+#include "ui/controls/DateTimeEdit.h"
+#include "ui/controls/LiteComboBox.h"
+#include "ui/controls/LiteSpeedButton.h"
 #include "ui/web/Browser.h"
 
 using namespace quillory::test;
@@ -61,6 +72,7 @@ protected:
         TClock::setFixed(QDateTime(QDate(2024, 5, 6), QTime(10, 0)));
         TSystemLocale::setOverride(TSystemLocale{});
         ASSERT_TRUE(TSettingsGateway().setPermanentValue(QStringLiteral("ReportFolder"), folder.path()));
+        forgetDialogValues();
         build();
     }
 
@@ -213,6 +225,48 @@ protected:
         TCustomControllerManager::instance().useDataController(nullptr);
     }
 
+    // The dialogs start as designed.
+    static void forgetDialogValues()
+    {
+        TSettings& settings = TQLRSettings::instance();
+        settings.useAlternateKey(TReportRoad::kDialogsSection);
+        for (const QString& name : settings.getValueNames())
+            if (name.startsWith(QStringLiteral("frmAskVisitDetailReport.")) ||
+                name.startsWith(QStringLiteral("frmAskCaseDetailReport.")) ||
+                name.startsWith(QStringLiteral("frmAskDataMatchReport.")))
+                settings.deleteValue(name);
+        settings.closeAlternateKey();
+    }
+
+    // Every record link of the page names a table window and a row of that table.
+    void expectLinksOpenTheirRecords(const QString& page, int atLeast)
+    {
+        static const QRegularExpression linkPattern(QStringLiteral("href=\"(data:[^\"]*)\""));
+        int links = 0;
+        for (auto match = linkPattern.globalMatch(page); match.hasNext();) {
+            const QString link = match.next().captured(1);
+            QString table;
+            int id = -1;
+            parseDataLink(link, table, id);
+            ++links;
+            EXPECT_NE(TTableWindows::find(table.toUpper()), nullptr) << link.toStdString();
+            EXPECT_EQ(
+                db->value(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Identifier = %2").arg(table).arg(id)).toInt(),
+                1)
+                << link.toStdString();
+        }
+        EXPECT_GE(links, atLeast);
+    }
+
+    static QList<TfrmBrowser*> browsers()
+    {
+        QList<TfrmBrowser*> found;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* browser = qobject_cast<TfrmBrowser*>(widget))
+                found.append(browser);
+        return found;
+    }
+
     QTemporaryDir folder;
     int personID = 0, policyID = 0, caseID = 0, clinic = 0, lonely = 0, clinicAccount = 0;
     int visit1 = 0, visit2 = 0, visit3 = 0, bill1 = 0, eob1 = 0, payment1 = 0;
@@ -345,6 +399,96 @@ TEST_P(DetailReportsTest, MatchupRowsAndFilters)
         EXPECT_FALSE(page.contains(QStringLiteral("INV<1>"))) << c.name;
         EXPECT_EQ(page.count(QStringLiteral("<style")), 1) << c.name;
     }
+}
+
+TEST_P(DetailReportsTest, DialogsStartTheReportsAndTheLinksNameTheirRecords)
+{
+    // The visit detail dialog: OK only with a visit; the page in a browser window.
+    {
+        ScriptedModalRunner runner([&](QDialog& dialog) {
+            auto& ask = dynamic_cast<TfrmAskVisitDetailReport&>(dialog);
+            EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Details of a Single Provider Visit"));
+            EXPECT_FALSE(ask.okButton()->isEnabled());
+            ask.listVisits()->setCurrentIndex(ask.listVisits()->findData(visit1));
+            EXPECT_TRUE(ask.okButton()->isEnabled());
+            ask.billDetailsBox()->setChecked(true);
+            ask.remarksBox()->setChecked(true);
+            saveScreen(&dialog, QStringLiteral("Report_AskVisitDetail"));
+            QTest::mouseClick(ask.okButton(), Qt::LeftButton);
+            return 2;
+        });
+        TVisitDetailReport::run();
+        EXPECT_EQ(runner.runs(), 1);
+    }
+    QList<TfrmBrowser*> shown = browsers();
+    ASSERT_EQ(shown.size(), 1);
+    shown.first()->resize(900, 700);
+    saveScreen(shown.first(), QStringLiteral("Report_VisitDetail_Page"));
+    const QStringList pages = QDir(folder.path()).entryList({QStringLiteral("HealthcareProviderVisitDetail_*.html")});
+    ASSERT_EQ(pages.size(), 1);
+    expectLinksOpenTheirRecords(readPage(folder.filePath(pages.first())), 4);
+
+    // The dialog comes back with the values stored at OK; Cancel writes nothing.
+    {
+        ScriptedModalRunner runner([&](QDialog& dialog) {
+            auto& ask = dynamic_cast<TfrmAskVisitDetailReport&>(dialog);
+            EXPECT_EQ(ask.listVisits()->getCurrentItemData(), visit1);
+            EXPECT_TRUE(ask.billDetailsBox()->isChecked());
+            EXPECT_FALSE(ask.eobDetailsBox()->isChecked());
+            return 2;
+        });
+        TVisitDetailReport::run();
+    }
+    EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("*.html")}).size(), 1);
+
+    // The case detail dialog with its grouping.
+    {
+        ScriptedModalRunner runner([&](QDialog& dialog) {
+            auto& ask = dynamic_cast<TfrmAskCaseDetailReport&>(dialog);
+            EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Details of a Single Healthcare Case"));
+            EXPECT_TRUE(ask.groupByVisitButton()->isChecked());
+            ask.listCases()->setCurrentIndex(ask.listCases()->findData(caseID));
+            ask.groupByTypeButton()->setChecked(true);
+            saveScreen(&dialog, QStringLiteral("Report_AskCaseDetail"));
+            QTest::mouseClick(ask.okButton(), Qt::LeftButton);
+            return 2;
+        });
+        TCaseDetailReport::run();
+    }
+    const QStringList casePages =
+        QDir(folder.path()).entryList({QStringLiteral("HealthcareProviderVisitDetail_*.html")});
+    ASSERT_EQ(casePages.size(), 2);
+    for (TfrmBrowser* browser : browsers())
+        if (browser != shown.first()) {
+            browser->resize(900, 700);
+            saveScreen(browser, QStringLiteral("Report_CaseDetail_Page"));
+        }
+
+    // The matchup dialog: one provider and a first date.
+    {
+        ScriptedModalRunner runner([&](QDialog& dialog) {
+            auto& ask = dynamic_cast<TfrmAskDataMatchReport&>(dialog);
+            EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Match Visits, Bills, EOB's and Payments"));
+            EXPECT_TRUE(ask.billButton(0)->isChecked());
+            ask.listHealthcareProvider()->setCurrentIndex(ask.listHealthcareProvider()->findData(clinic));
+            ask.firstServiceDate()->setDate(day(2024, 3, 10));
+            ask.billButton(1)->setChecked(true);
+            saveScreen(&dialog, QStringLiteral("Report_AskMatchup"));
+            QTest::mouseClick(ask.okButton(), Qt::LeftButton);
+            return 2;
+        });
+        TDataMatchReport::run();
+    }
+    const QStringList matchups = QDir(folder.path()).entryList({QStringLiteral("Matchup_*.html")});
+    ASSERT_EQ(matchups.size(), 1);
+    const QString matchup = readPage(folder.filePath(matchups.first()));
+    EXPECT_TRUE(matchup.contains(QStringLiteral("INV-2"))) << matchup.toStdString();
+    EXPECT_FALSE(matchup.contains(QStringLiteral("INV&lt;1&gt;")));
+    for (TfrmBrowser* browser : browsers())
+        if (browser->windowTitle().contains(QStringLiteral("Matchup")) || browsers().size() == 3) {
+            browser->resize(900, 500);
+            saveScreen(browser, QStringLiteral("Report_Matchup_Page"));
+        }
 }
 
 QUILLORY_INSTANTIATE_ALL_ENGINES(DetailReportsTest);

@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include "dataentry/records/CustomDataEntryControllers.h"
 #include "foundation/Settings.h"
 #include "foundation/Toolbox.h"
@@ -23,11 +25,14 @@
 #include "schemas/household/CorrespondenceSchema.h"
 #include "schemas/household/PersonSchema.h"
 #include "schemas/household/PolicySchema.h"
+#include "schemas/providers/ExplanationOfBenefitsDetailsSchema.h"
 #include "schemas/providers/ExplanationOfBenefitsSchema.h"
 #include "schemas/providers/HealthcareProviderAccountSchema.h"
 #include "schemas/providers/HealthcareProviderSchema.h"
+#include "schemas/providers/MedicalBillDetailsSchema.h"
 #include "schemas/providers/MedicalBillSchema.h"
 #include "schemas/providers/MedicalVisitSchema.h"
+#include "schemas/providers/PaymentDetailsSchema.h"
 #include "schemas/providers/PaymentSchema.h"
 #include "shell/SettingsGateway.h"
 #include "shell/TableWindows.h"
@@ -222,6 +227,42 @@ protected:
         eob(clinicAccount, visit2, QStringLiteral("CL-2"), day(2024, 3, 20));
         payment1 = payment(clinicAccount, visit1, 50.0, day(2024, 4, 2));
         payment(clinicAccount, visit2, 5.0, day(2024, 4, 3));
+        payment(clinicAccount, 0, 7.5, 0.0);  // no visit, no date
+
+        TMedicalBillDetailsSchema billLine;
+        billLine.reset();
+        billLine.setMedicalBillID(bill1);
+        billLine.setServiceDescription(QStringLiteral("X-ray <left> & right"));
+        billLine.setCost(1234.5);
+        billLine.setBenefitClassID(1);
+        billLine.setStatus(1);
+        ASSERT_TRUE(billLine.store());
+        TExplanationOfBenefitsDetailsSchema eobLine;
+        eobLine.reset();
+        eobLine.setExplanationOfBenefitsID(eob1);
+        eobLine.setServiceDescription(QStringLiteral("Office visit"));
+        eobLine.setAmountBilled(200.0);
+        eobLine.setAmountApproved(120.0);
+        eobLine.setAmountNotCovered(50.0);
+        eobLine.setAmountPatientResponsibility(30.0);
+        eobLine.setEOBReasonID(9999);  // not listed: the line's own words
+        eobLine.setReasonDescription(QStringLiteral("Not \"covered\" <sic>"));
+        ASSERT_TRUE(eobLine.store());
+        TPaymentDetailsSchema part;
+        part.reset();
+        part.setPaymentID(payment1);
+        part.setAmount(50.0);
+        part.setPaymentTypeID(1);
+        ASSERT_TRUE(part.store());
+        TCorrespondenceSchema letter;
+        letter.reset();
+        letter.setDateSent(day(2024, 4, 10));
+        letter.setLetterType(1);
+        letter.setMedicalVisitID(visit1);
+        letter.setIsOpen(true);
+        letter.setRemarksOpen(QStringLiteral("Asked <why> & how"));
+        letter.setRemarksClosing(QString());
+        ASSERT_TRUE(letter.store());
         TCustomControllerManager::instance().useDataController(nullptr);
     }
 
@@ -489,6 +530,96 @@ TEST_P(DetailReportsTest, DialogsStartTheReportsAndTheLinksNameTheirRecords)
             browser->resize(900, 500);
             saveScreen(browser, QStringLiteral("Report_Matchup_Page"));
         }
+}
+
+// The pages at a fixed clock against the expected pages in tests/output/reports/expected
+// (rewritten with QUILLORY_UPDATE_GOLDEN=1); every engine writes the same page.
+TEST_P(DetailReportsTest, PagesAreTheExpectedPagesOnEveryEngine)
+{
+    struct Case {
+        const char* name;
+        std::function<QString()> run;
+    };
+    const Case cases[] = {
+        {"visit_all_details",
+         [&] {
+             TVisitDetailReport r;
+             r.visitID = visit1;
+             r.options = {true, true, true, true, true};
+             r.execute();
+             return r.pageFile();
+         }},
+        {"visit_plain",
+         [&] {
+             TVisitDetailReport r;
+             r.visitID = visit3;
+             r.execute();
+             return r.pageFile();
+         }},
+        {"case_by_visit",
+         [&] {
+             TCaseDetailReport r;
+             r.caseID = caseID;
+             r.options.showRemarks = true;
+             r.execute();
+             return r.pageFile();
+         }},
+        {"case_by_type",
+         [&] {
+             TCaseDetailReport r;
+             r.caseID = caseID;
+             r.grouping = TCaseDetailReport::GroupByDataType;
+             r.execute();
+             return r.pageFile();
+         }},
+        {"case_without_visits",
+         [&] {
+             TCaseDetailReport r;
+             r.caseID = 9999;
+             r.execute();
+             return r.pageFile();
+         }},
+        {"matchup_always",
+         [&] {
+             TDataMatchReport r;
+             r.execute();
+             return r.pageFile();
+         }},
+        {"matchup_clinic_present_absent",
+         [&] {
+             TDataMatchReport r;
+             r.providerID = clinic;
+             r.personID = personID;
+             r.policyID = policyID;
+             r.billMode = TDataMatchReport::OnlyIfPresent;
+             r.eobMode = TDataMatchReport::OnlyIfAbsent;
+             r.lastServiceDate = day(2024, 3, 31);
+             r.execute();
+             return r.pageFile();
+         }},
+        {"matchup_provider_without_accounts",
+         [&] {
+             TDataMatchReport r;
+             r.providerID = lonely;
+             r.execute();
+             return r.pageFile();
+         }},
+    };
+    const QDir expected(QStringLiteral(QUILLORY_SOURCE_DIR "/tests/output/reports/expected"));
+    const bool update = qEnvironmentVariableIntValue("QUILLORY_UPDATE_GOLDEN") == 1;
+    for (const Case& c : cases) {
+        const QString page = readPage(c.run());
+        ASSERT_FALSE(page.isEmpty()) << c.name;
+        const QString file = expected.filePath(QString::fromLatin1(c.name) + QStringLiteral(".html"));
+        if (update && engine() == Engine::SQLite) {
+            QDir().mkpath(expected.path());
+            QFile out(file);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write(page.toUtf8());
+            continue;
+        }
+        EXPECT_EQ(page, readPage(file)) << c.name;
+    }
 }
 
 QUILLORY_INSTANTIATE_ALL_ENGINES(DetailReportsTest);

@@ -47,6 +47,14 @@ public:
     static QString visitSelect(const QString& condition, bool withIdentifier);
     // The page's 42 style rules, from the report typeface and colour settings.
     static QString styleSheet();
+    // The SELECTs of the sections, by the Identifier of the visit or of the parent record.
+    static QString billsSelect(TDataController& dc, int visitID);
+    static QString billDetailsSelect(TDataController& dc, int billID);
+    static QString eobsSelect(TDataController& dc, int visitID);
+    static QString eobDetailsSelect(TDataController& dc, int eobID);
+    static QString paymentsSelect(TDataController& dc, int visitID);
+    static QString paymentDetailsSelect(TDataController& dc, int paymentID);
+    static QString correspondenceSelect(TDataController& dc, int visitID);
     static QString pageTitle() { return QStringLiteral("Healthcare Provider Visit Detail"); }
     static QString fileBase() { return QStringLiteral("HealthcareProviderVisitDetail"); }
 

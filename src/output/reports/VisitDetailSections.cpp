@@ -166,6 +166,84 @@ QString TVisitDetailSections::amount(double value)
     return TRealEdit::formatValue(value, true, false, 2);
 }
 
+QString TVisitDetailSections::billsSelect(TDataController& dc, int visitID)
+{
+    return QStringLiteral(
+               "SELECT MedicalBill.Identifier, MedicalBill.Description, "
+               "MedicalBill.InvoiceNumber, MedicalBill.StatementDate, "
+               "MedicalBill.ServiceDate, MedicalBill.DateReceived, "
+               "MedicalBill.TotalAmount, MedicalBill.PatientAmount FROM MedicalBill "
+               "WHERE ( MedicalBill.MedicalVisitID = ") +
+        dc.QInt(visitID) + QStringLiteral(" ) ORDER BY MedicalBill.Identifier");
+}
+
+QString TVisitDetailSections::billDetailsSelect(TDataController& dc, int billID)
+{
+    return QStringLiteral(
+               "SELECT MedicalBillDetails.Identifier, "
+               "MedicalBillDetails.ServiceDescription, MedicalBillDetails.Cost, "
+               "MedicalBillDetails.BenefitClassID, MedicalBillDetails.Status FROM "
+               "MedicalBillDetails WHERE ( MedicalBillDetails.MedicalBillID = ") +
+        dc.QInt(billID) + QStringLiteral(" ) ORDER BY MedicalBillDetails.Identifier");
+}
+
+QString TVisitDetailSections::eobsSelect(TDataController& dc, int visitID)
+{
+    return QStringLiteral(
+               "SELECT ExplanationOfBenefits.Identifier, "
+               "ExplanationOfBenefits.Description, ExplanationOfBenefits.ClaimNumber, "
+               "ExplanationOfBenefits.DateReceived, ExplanationOfBenefits.TotalBilled, "
+               "ExplanationOfBenefits.TotalNotCovered, "
+               "ExplanationOfBenefits.TotalBenefitsApproved, "
+               "ExplanationOfBenefits.TotalPatientResponsibility, "
+               "ExplanationOfBenefits.PatientDeductible, "
+               "ExplanationOfBenefits.PatientCoPayment, "
+               "ExplanationOfBenefits.PatientEncounterFee FROM ExplanationOfBenefits "
+               "WHERE ( ExplanationOfBenefits.MedicalVisitID = ") +
+        dc.QInt(visitID) + QStringLiteral(" ) ORDER BY ExplanationOfBenefits.Identifier");
+}
+
+QString TVisitDetailSections::eobDetailsSelect(TDataController& dc, int eobID)
+{
+    return QStringLiteral(
+               "SELECT ServiceDescription, AmountBilled, AmountApproved, "
+               "AmountNotCovered, AmountPatientResponsibility, ReasonDescription, "
+               "EOBReasonID, Identifier FROM ExplanationOfBenefitsDetails WHERE "
+               "ExplanationOfBenefitsID = ") +
+        dc.QInt(eobID) + QStringLiteral(" ORDER BY Identifier");
+}
+
+QString TVisitDetailSections::paymentsSelect(TDataController& dc, int visitID)
+{
+    return QStringLiteral(
+               "SELECT Payment.Identifier, Payment.DatePaid, Payment.Amount, "
+               "Payment.PaymentTypeID FROM Payment WHERE ( Payment.MedicalVisitID = ") +
+        dc.QInt(visitID) + QStringLiteral(" ) ORDER BY Payment.Identifier");
+}
+
+QString TVisitDetailSections::paymentDetailsSelect(TDataController& dc, int paymentID)
+{
+    return QStringLiteral(
+               "SELECT Amount, PaymentTypeID, Identifier FROM PaymentDetails WHERE "
+               "PaymentID = ") +
+        dc.QInt(paymentID) + QStringLiteral(" ORDER BY Identifier");
+}
+
+QString TVisitDetailSections::correspondenceSelect(TDataController& dc, int visitID)
+{
+    return QStringLiteral(
+               "SELECT Correspondence.Identifier, Correspondence.DateSent, "
+               "LetterTypeList.Description, Correspondence.IsOpen, "
+               "Correspondence.DateClosed, Correspondence.RemarksOpen, "
+               "Correspondence.RemarksOngoing, Correspondence.RemarksClosing FROM "
+               "Correspondence, LetterTypeList WHERE ( ( Correspondence.MedicalVisitID "
+               "= ") +
+        dc.QInt(visitID) +
+        QStringLiteral(
+               " ) AND ( Correspondence.LetterType = LetterTypeList.Identifier ) ) "
+               "ORDER BY Correspondence.Identifier");
+}
+
 void TVisitDetailSections::writeVisitHeader(THTTP& page, const TLiteQuery& visit, int visitID, bool withTitle)
 {
     page.emitLine(T);
@@ -212,13 +290,7 @@ void TVisitDetailSections::writeVisitHeader(THTTP& page, const TLiteQuery& visit
 
 void TVisitDetailSections::writeBills(THTTP& page, int visitID)
 {
-    TLiteQuery bills(m_dc,
-                     QStringLiteral("SELECT MedicalBill.Identifier, MedicalBill.Description, "
-                                    "MedicalBill.InvoiceNumber, MedicalBill.StatementDate, "
-                                    "MedicalBill.ServiceDate, MedicalBill.DateReceived, "
-                                    "MedicalBill.TotalAmount, MedicalBill.PatientAmount FROM MedicalBill "
-                                    "WHERE ( MedicalBill.MedicalVisitID = ") +
-                         m_dc->QInt(visitID) + QStringLiteral(" ) ORDER BY MedicalBill.Identifier"));
+    TLiteQuery bills(m_dc, billsSelect(*m_dc, visitID));
     for (; bills.isOpen() && !bills.eof(); bills.next()) {
         const double total = money(bills, 6);
         m_totals.billed += total;
@@ -248,12 +320,7 @@ void TVisitDetailSections::writeBills(THTTP& page, int visitID)
 
 void TVisitDetailSections::writeBillDetails(THTTP& page, int billID)
 {
-    TLiteQuery lines(m_dc,
-                     QStringLiteral("SELECT MedicalBillDetails.Identifier, "
-                                    "MedicalBillDetails.ServiceDescription, MedicalBillDetails.Cost, "
-                                    "MedicalBillDetails.BenefitClassID, MedicalBillDetails.Status FROM "
-                                    "MedicalBillDetails WHERE ( MedicalBillDetails.MedicalBillID = ") +
-                         m_dc->QInt(billID) + QStringLiteral(" ) ORDER BY MedicalBillDetails.Identifier"));
+    TLiteQuery lines(m_dc, billDetailsSelect(*m_dc, billID));
     const QString cell = QStringLiteral("<td><p class=\"ffBillValueDetail\">");
     for (; lines.isOpen() && !lines.eof(); lines.next()) {
         page.emitLine(QStringLiteral("<tr><td><a title=\"View or Edit this Medical Bill Detail\" "
@@ -268,18 +335,7 @@ void TVisitDetailSections::writeBillDetails(THTTP& page, int billID)
 
 void TVisitDetailSections::writeEOBs(THTTP& page, int visitID)
 {
-    TLiteQuery eobs(m_dc,
-                    QStringLiteral("SELECT ExplanationOfBenefits.Identifier, "
-                                   "ExplanationOfBenefits.Description, ExplanationOfBenefits.ClaimNumber, "
-                                   "ExplanationOfBenefits.DateReceived, ExplanationOfBenefits.TotalBilled, "
-                                   "ExplanationOfBenefits.TotalNotCovered, "
-                                   "ExplanationOfBenefits.TotalBenefitsApproved, "
-                                   "ExplanationOfBenefits.TotalPatientResponsibility, "
-                                   "ExplanationOfBenefits.PatientDeductible, "
-                                   "ExplanationOfBenefits.PatientCoPayment, "
-                                   "ExplanationOfBenefits.PatientEncounterFee FROM ExplanationOfBenefits "
-                                   "WHERE ( ExplanationOfBenefits.MedicalVisitID = ") +
-                        m_dc->QInt(visitID) + QStringLiteral(" ) ORDER BY ExplanationOfBenefits.Identifier"));
+    TLiteQuery eobs(m_dc, eobsSelect(*m_dc, visitID));
     for (; eobs.isOpen() && !eobs.eof(); eobs.next()) {
         const double billed = money(eobs, 4);
         const double approved = money(eobs, 6);
@@ -330,12 +386,7 @@ void TVisitDetailSections::writeEOBs(THTTP& page, int visitID)
 
 void TVisitDetailSections::writeEOBDetails(THTTP& page, int eobID)
 {
-    TLiteQuery lines(m_dc,
-                     QStringLiteral("SELECT ServiceDescription, AmountBilled, AmountApproved, "
-                                    "AmountNotCovered, AmountPatientResponsibility, ReasonDescription, "
-                                    "EOBReasonID, Identifier FROM ExplanationOfBenefitsDetails WHERE "
-                                    "ExplanationOfBenefitsID = ") +
-                         m_dc->QInt(eobID) + QStringLiteral(" ORDER BY Identifier"));
+    TLiteQuery lines(m_dc, eobDetailsSelect(*m_dc, eobID));
     if (!lines.isOpen() || lines.eof())
         return;
     page.emitLine(T);
@@ -364,10 +415,7 @@ void TVisitDetailSections::writeEOBDetails(THTTP& page, int eobID)
 
 void TVisitDetailSections::writePayments(THTTP& page, int visitID)
 {
-    TLiteQuery payments(m_dc,
-                        QStringLiteral("SELECT Payment.Identifier, Payment.DatePaid, Payment.Amount, "
-                                       "Payment.PaymentTypeID FROM Payment WHERE ( Payment.MedicalVisitID = ") +
-                            m_dc->QInt(visitID) + QStringLiteral(" ) ORDER BY Payment.Identifier"));
+    TLiteQuery payments(m_dc, paymentsSelect(*m_dc, visitID));
     for (; payments.isOpen() && !payments.eof(); payments.next()) {
         const double paid = money(payments, 2);
         m_totals.patientPayments += paid;
@@ -388,10 +436,7 @@ void TVisitDetailSections::writePayments(THTTP& page, int visitID)
 
 void TVisitDetailSections::writePaymentDetails(THTTP& page, int paymentID)
 {
-    TLiteQuery rows(m_dc,
-                    QStringLiteral("SELECT Amount, PaymentTypeID, Identifier FROM PaymentDetails WHERE "
-                                   "PaymentID = ") +
-                        m_dc->QInt(paymentID) + QStringLiteral(" ORDER BY Identifier"));
+    TLiteQuery rows(m_dc, paymentDetailsSelect(*m_dc, paymentID));
     for (; rows.isOpen() && !rows.eof(); rows.next()) {
         page.emitLine(QStringLiteral("<tr><td><a title=\"View or Edit this Payment Detail\" "
                                      "href=\"data:PaymentDetails/") +
@@ -404,16 +449,7 @@ void TVisitDetailSections::writePaymentDetails(THTTP& page, int paymentID)
 
 void TVisitDetailSections::writeCorrespondence(THTTP& page, int visitID)
 {
-    TLiteQuery letters(m_dc,
-                       QStringLiteral("SELECT Correspondence.Identifier, Correspondence.DateSent, "
-                                      "LetterTypeList.Description, Correspondence.IsOpen, "
-                                      "Correspondence.DateClosed, Correspondence.RemarksOpen, "
-                                      "Correspondence.RemarksOngoing, Correspondence.RemarksClosing FROM "
-                                      "Correspondence, LetterTypeList WHERE ( ( Correspondence.MedicalVisitID "
-                                      "= ") +
-                           m_dc->QInt(visitID) +
-                           QStringLiteral(" ) AND ( Correspondence.LetterType = LetterTypeList.Identifier ) ) "
-                                          "ORDER BY Correspondence.Identifier"));
+    TLiteQuery letters(m_dc, correspondenceSelect(*m_dc, visitID));
     if (!letters.isOpen() || letters.eof())
         return;
     page.emitLine(T);

@@ -33,7 +33,7 @@ bool TCaseDetailReport::ask()
 
 void TCaseDetailReport::execute()
 {
-    TDataController* dc = TDataController::instance();
+    TDataController* dc = controller ? controller : TDataController::instance();
     const QString select =
         TVisitDetailSections::visitSelect(QStringLiteral("MedicalVisit.CaseID = ") + dc->QInt(caseID), true);
     TVisitDetailSections sections(dc, options);

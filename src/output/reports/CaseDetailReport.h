@@ -6,6 +6,7 @@
 #include "output/reports/VisitDetailReport.h"
 
 class QRadioButton;
+class TDataController;
 
 class TCaseDetailHTMLReport : public THTMLReport {
 public:
@@ -19,6 +20,9 @@ public:
     static void run();
     bool ask();
     void execute();
+
+    // The database the report reads (nullptr: the program's).
+    TDataController* controller = nullptr;
 
     int caseID = -1;
     int grouping = GroupByVisit;

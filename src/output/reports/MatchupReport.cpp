@@ -241,7 +241,7 @@ void TDataMatchReport::mergePayments(TDataController& dc)
 
 void TDataMatchReport::execute()
 {
-    TDataController* dc = TDataController::instance();
+    TDataController* dc = controller ? controller : TDataController::instance();
     TfrmMain* main = TfrmMain::instance();
     const int nameFormat = main ? main->getFamilyMemberNameFormat() : 2;
     m_providerAccounts.clear();

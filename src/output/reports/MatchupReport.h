@@ -36,6 +36,9 @@ public:
     bool ask();
     void execute();
 
+    // The database the report reads (nullptr: the program's).
+    TDataController* controller = nullptr;
+
     // The first row of that visit; -1 for 0 or less or none.
     int findRow(int visitID) const;
     // The SELECT texts of the run's answers.

@@ -42,7 +42,7 @@ bool TVisitDetailReport::ask()
 
 void TVisitDetailReport::execute()
 {
-    TDataController* dc = TDataController::instance();
+    TDataController* dc = controller ? controller : TDataController::instance();
     const QString select =
         TVisitDetailSections::visitSelect(QStringLiteral("MedicalVisit.Identifier = ") + dc->QInt(visitID), false);
     TVisitDetailSections sections(dc, options);

@@ -96,6 +96,9 @@ public:
     bool ask();
     void execute();
 
+    // The database the report reads (nullptr: the program's).
+    TDataController* controller = nullptr;
+
     int visitID = -1;
     TVisitDetailOptions options;
     // The page file the last execute wrote.

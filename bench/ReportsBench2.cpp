@@ -29,6 +29,7 @@
 #include "foundation/VantrellException.h"
 #include "output/reports/CaseDetailReport.h"
 #include "output/reports/MatchupReport.h"
+#include "output/reports/ReportPage.h"
 #include "output/reports/VisitDetailReport.h"
 #include "platform/SystemLocale.h"
 #include "shell/SettingsGateway.h"
@@ -177,8 +178,9 @@ bool visitSelects(TDataController* dc, int visitID)
 
 const TVisitDetailOptions kAllDetails{false, true, true, true, true};
 
-bool visitReport(const Book& book)
+bool visitReport(const Book& book, bool shown)
 {
+    reportPage::setShowPages(shown);
     if (!useBook(book))
         return false;
     TVisitDetailReport report;
@@ -198,8 +200,9 @@ bool visitBaseline(const Book& book)
         visitSelects(dc, book.visitID);
 }
 
-bool caseReport(const Book& book, int grouping)
+bool caseReport(const Book& book, int grouping, bool shown)
 {
+    reportPage::setShowPages(shown);
     if (!useBook(book))
         return false;
     TCaseDetailReport report;
@@ -226,8 +229,9 @@ bool caseBaseline(const Book& book)
     return true;
 }
 
-bool matchupReport(const Book& book)
+bool matchupReport(const Book& book, bool shown)
 {
+    reportPage::setShowPages(shown);
     if (!useBook(book))
         return false;
     TDataMatchReport report;
@@ -291,20 +295,24 @@ int main(int argc, char** argv)
         const Book* b = book.get();
         const int scale = b->scale;
         const std::string label = scale == 1 ? "10-year book" : "10-year book x" + std::to_string(scale);
-        registerRatio(
-            "Matchup report, " + label + " (" + std::to_string(b->visits) + " visits) / its SELECTs",
-            [b] { return matchupReport(*b); }, [b] { return matchupBaseline(*b); }, 15, 1.5);
-        registerRatio(
-            "Visit detail report, all details, " + label + " / its SELECTs", [b] { return visitReport(*b); },
-            [b] { return visitBaseline(*b); }, 15, 1.5);
-        registerRatio(
-            "Case detail report by visit, all details, " + label + " (" + std::to_string(b->caseVisits) +
-                " visits) / its SELECTs",
-            [b] { return caseReport(*b, TCaseDetailReport::GroupByVisit); }, [b] { return caseBaseline(*b); }, 15, 1.5);
-        registerRatio(
-            "Case detail report by data type, all details, " + label + " / its SELECTs",
-            [b] { return caseReport(*b, TCaseDetailReport::GroupByDataType); }, [b] { return caseBaseline(*b); }, 15,
-            1.5);
+        for (const bool shown : {false, true}) {
+            const std::string how = shown ? " shown in the browser window" : " written";
+            registerRatio(
+                "Matchup report" + how + ", " + label + " (" + std::to_string(b->visits) + " visits) / its SELECTs",
+                [b, shown] { return matchupReport(*b, shown); }, [b] { return matchupBaseline(*b); }, 15, 1.5);
+            registerRatio(
+                "Visit detail report" + how + ", all details, " + label + " / its SELECTs",
+                [b, shown] { return visitReport(*b, shown); }, [b] { return visitBaseline(*b); }, 15, 1.5);
+            registerRatio(
+                "Case detail report by visit" + how + ", all details, " + label + " (" + std::to_string(b->caseVisits) +
+                    " visits) / its SELECTs",
+                [b, shown] { return caseReport(*b, TCaseDetailReport::GroupByVisit, shown); },
+                [b] { return caseBaseline(*b); }, 15, 1.5);
+            registerRatio(
+                "Case detail report by data type" + how + ", all details, " + label + " / its SELECTs",
+                [b, shown] { return caseReport(*b, TCaseDetailReport::GroupByDataType, shown); },
+                [b] { return caseBaseline(*b); }, 15, 1.5);
+        }
     }
     const int exitCode = runRatios(argc, argv);
     for (QWidget* widget : QApplication::topLevelWidgets())

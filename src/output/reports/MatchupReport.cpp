@@ -47,8 +47,7 @@ QString shortDate(const QVariant& value)
 {
     if (value.isNull())
         return QString();
-    const TDateTime date = fieldAsDateTime(value);
-    return TDate::isDateSet(date) ? TDate(date).asFormattedString(QStringLiteral("dd mmm yy")) : QString();
+    return reportPage::shortDay(fieldAsDateTime(value));
 }
 
 // The Description of a cached record, or nothing when the record is not there.
@@ -85,10 +84,7 @@ int TDataMatchReport::findRow(int visitID) const
 {
     if (visitID <= 0)
         return -1;
-    for (int r = 0; r < m_rows.size(); ++r)
-        if (m_rows.at(r).visitID == visitID)
-            return r;
-    return -1;
+    return m_firstRow.value(visitID, -1);
 }
 
 QString TDataMatchReport::visitSelect(TDataController& dc, int nameFormat) const
@@ -193,6 +189,8 @@ void TDataMatchReport::readVisits(TDataController& dc, int nameFormat)
         const QString doctor = visits.asString(2);
         const QString patient = visits.asString(3);
         row.visit = patient.isEmpty() ? doctor : doctor + QStringLiteral(" FOR ") + patient;
+        if (row.visitID > 0 && !m_firstRow.contains(row.visitID))
+            m_firstRow.insert(row.visitID, static_cast<int>(m_rows.size()));
         m_rows.append(row);
     }
 }
@@ -302,6 +300,7 @@ void TDataMatchReport::execute()
         titles.setTypefaceCodes(9, 0);
 
     m_rows.clear();
+    m_firstRow.clear();
     readVisits(*dc, nameFormat);
     mergeBills(*dc);
     mergeEOBs(*dc);
@@ -309,8 +308,7 @@ void TDataMatchReport::execute()
     for (const TMatchRow& row : std::as_const(m_rows)) {
         if (!row.shown)
             continue;
-        table.addCell(row.hasServiceDate ? TDate(row.serviceDate).asFormattedString(QStringLiteral("dd mmm yy"))
-                                         : QString());
+        table.addCell(row.hasServiceDate ? reportPage::shortDay(row.serviceDate) : QString());
         table.addCell(row.visit);
         table.addCell(row.bill);
         table.addCell(row.eob);

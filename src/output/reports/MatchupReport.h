@@ -2,6 +2,7 @@
 // The matchup report: one row per healthcare provider visit in date order with the
 // medical bill, explanation of benefits and payment that belong to it, and rows of their
 // own for records that belong to no listed visit, so that the user sees what is missing.
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -72,6 +73,7 @@ private:
     void merge(int visitID, int mode, QString TMatchRow::*text, const QString& value);
 
     QList<TMatchRow> m_rows;
+    QHash<int, int> m_firstRow;  // visit Identifier -> its first row
     QString m_providerAccounts;
     QString m_pageFile;
 };

@@ -1,12 +1,49 @@
 #include "output/reports/ReportPage.h"
 
+#include <QDate>
 #include <QFile>
 
+#include "foundation/Date.h"
 #include "output/reports/ReportRoad.h"
 #include "ui/web/HTTP.h"
 #include "ui/web/PageFiles.h"
 
 namespace reportPage {
+
+namespace {
+
+bool showPages = true;
+
+const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+// The day of a set date; not valid otherwise.
+QDate dayOf(TDateTime date)
+{
+    return TDate::isDateSet(date) ? dateOfSerial(date) : QDate();
+}
+
+}  // namespace
+
+QString longDay(TDateTime date)
+{
+    const QDate day = dayOf(date);
+    if (!day.isValid())
+        return QString();
+    return QString::asprintf("%s %d, %04d", kMonths[day.month() - 1], day.day(), day.year());
+}
+
+QString shortDay(TDateTime date)
+{
+    const QDate day = dayOf(date);
+    if (!day.isValid())
+        return QString();
+    return QString::asprintf("%02d %s %02d", day.day(), kMonths[day.month() - 1], day.year() % 100);
+}
+
+void setShowPages(bool show)
+{
+    showPages = show;
+}
 
 QString write(TReportPage& page, const QString& title, const QString& base, const std::function<void(THTTP&)>& write)
 {
@@ -28,8 +65,11 @@ QString write(TReportPage& page, const QString& title, const QString& base, cons
         TPageFiles::remove(file);
         throw;
     }
-    writer.done(TReportRoad::settingBool(QStringLiteral("ReportSameWindow")) ? THTTP::smSharedBrowser
-                                                                             : THTTP::smNewBrowser);
+    if (!showPages)
+        writer.done(THTTP::smNone);
+    else
+        writer.done(TReportRoad::settingBool(QStringLiteral("ReportSameWindow")) ? THTTP::smSharedBrowser
+                                                                                 : THTTP::smNewBrowser);
     return file;
 }
 

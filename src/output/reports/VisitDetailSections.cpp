@@ -6,6 +6,7 @@
 #include "dataentry/records/CustomDataEntryControllers.h"
 #include "foundation/Date.h"
 #include "foundation/Toolbox.h"
+#include "output/reports/ReportPage.h"
 #include "output/reports/VisitDetailReport.h"
 #include "platform/Color.h"
 #include "shell/SettingsGateway.h"
@@ -150,10 +151,7 @@ QString TVisitDetailSections::dateText(const QVariant& value)
 {
     if (value.isNull())
         return QString();
-    const TDateTime date = fieldAsDateTime(value);
-    if (!TDate::isDateSet(date))
-        return QString();
-    return TDate(date).asFormattedString(QStringLiteral("mmm d, yyyy"));
+    return reportPage::longDay(fieldAsDateTime(value));
 }
 
 QString TVisitDetailSections::dollars(double value)

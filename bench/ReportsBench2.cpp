@@ -1,8 +1,9 @@
 // The matchup, visit detail and case detail reports on the ten-year household book and
-// on its tenfold variant, each a SQLite file written for the run: every report (query,
-// page file, the page shown in the shared browser window) against the time of its own
-// SELECTs run alone with every value of every row read. Prints the median ratio of each
-// report with its spread.
+// on its tenfold variant, each a SQLite file written for the run, against the time of
+// their own SELECTs run alone with every value of every row read. Each report is timed
+// with its page written (query, page file) and, on the ten-year book, with the page also
+// shown in the shared browser window, whose layout of the page is the browser's own work.
+// Prints the median ratio of each with its spread.
 //
 // QUILLORY_BENCH_BOOKS=<folder> keeps the written books there and takes them again on
 // the next run; QUILLORY_BENCH_SCALES=1,10 (the default) names the books' scales. The
@@ -296,6 +297,10 @@ int main(int argc, char** argv)
         const int scale = b->scale;
         const std::string label = scale == 1 ? "10-year book" : "10-year book x" + std::to_string(scale);
         for (const bool shown : {false, true}) {
+            // The browser window lays out every row of a page: on the tenfold book that
+            // alone takes many seconds a page, so the shown pages are timed on the book.
+            if (shown && scale > 1)
+                continue;
             const std::string how = shown ? " shown in the browser window" : " written";
             registerRatio(
                 "Matchup report" + how + ", " + label + " (" + std::to_string(b->visits) + " visits) / its SELECTs",

@@ -242,21 +242,18 @@ void TDataMatchReport::execute()
     TDataController* dc = controller ? controller : TDataController::instance();
     TfrmMain* main = TfrmMain::instance();
     const int nameFormat = main ? main->getFamilyMemberNameFormat() : 2;
+    // The provider's accounts, "( 3, 7 )" for an IN condition; empty when it has none.
     m_providerAccounts.clear();
     if (providerID >= 0) {
-        if (main) {
-            m_providerAccounts = main->getProviderAccountInList(providerID);
-        } else {
-            QStringList accounts;
-            TLiteQuery query(dc,
-                             QStringLiteral("SELECT Identifier FROM HealthcareProviderAccount WHERE "
-                                            "HealthcareProviderID = ") +
-                                 dc->QInt(providerID) + QStringLiteral(" ORDER BY Identifier"));
-            for (; query.isOpen() && !query.eof(); query.next())
-                accounts << QString::number(query.asInteger(0));
-            if (!accounts.isEmpty())
-                m_providerAccounts = QStringLiteral("( ") + accounts.join(QStringLiteral(", ")) + QStringLiteral(" )");
-        }
+        QStringList accounts;
+        TLiteQuery query(dc,
+                         QStringLiteral("SELECT Identifier FROM HealthcareProviderAccount WHERE "
+                                        "HealthcareProviderID = ") +
+                             dc->QInt(providerID) + QStringLiteral(" ORDER BY Identifier"));
+        for (; query.isOpen() && !query.eof(); query.next())
+            accounts << QString::asprintf("%d", query.asInteger(0));
+        if (!accounts.isEmpty())
+            m_providerAccounts = QStringLiteral("( ") + accounts.join(QStringLiteral(", ")) + QStringLiteral(" )");
     }
 
     TReportPage page;

@@ -11,6 +11,9 @@
 #include "output/reports/HealthcareProvidersReport.h"
 #include "output/reports/PaymentsReport.h"
 #include "output/reports/ReimbursementsReport.h"
+#include "output/reports/CaseDetailReport.h"
+#include "output/reports/MatchupReport.h"
+#include "output/reports/VisitDetailReport.h"
 #include "shell/Main.h"
 
 namespace {
@@ -31,6 +34,9 @@ const QList<TReportCommand>& reportCommands()
         {"PaymentsYouveMade1", &TPaymentsReport::run},
         {"Reimbursements1", &TReimbursementsReport::run},
         {"CorrespondenceHistory1", &TCorrespondenceHistoryReport::run},
+        {"MatchVisitsBillsEOBsandPayments1", &TDataMatchReport::run},
+        {"SingleVisitDetail1", &TVisitDetailReport::run},
+        {"SingleCaseDetail1", &TCaseDetailReport::run},
     };
     return commands;
 }

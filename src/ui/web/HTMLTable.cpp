@@ -73,17 +73,22 @@ QString THTMLTable::asHTML() const
     }
     text += QStringLiteral("</tr>") + kCrLf;
     const qsizetype rows = m_columns.isEmpty() ? 0 : m_columns.first().cells.size();
+    // Each column's cell opening, made once for all its rows.
+    QStringList openings;
+    for (int k = 0; k < m_columns.size(); ++k)
+        openings << QStringLiteral("<td bgcolor=\"#") + bgcolor(m_columns.at(k).body.background()) +
+                QStringLiteral("\"><p class=\"B%1\">").arg(k);
     for (qsizetype j = 0; j < rows; ++j) {
         text += QStringLiteral("<tr>");
         for (int k = 0; k < m_columns.size(); ++k) {
-            const THTMLTableColumn& c = m_columns.at(k);
-            const QString value = c.cells.value(j);
-            if (value.isEmpty())
+            const QStringList& cells = m_columns.at(k).cells;
+            if (j >= cells.size() || cells.at(j).isEmpty()) {
                 text += QStringLiteral("<td>&nbsp;</td>");
-            else
-                text += QStringLiteral("<td bgcolor=\"#") + bgcolor(c.body.background()) +
-                    QStringLiteral("\"><p class=\"B%1\">").arg(k) + TToolbox::HTMLEncode(value) +
-                    QStringLiteral("&nbsp;</p></td>");
+                continue;
+            }
+            text += openings.at(k);
+            text += TToolbox::HTMLEncode(cells.at(j));
+            text += QStringLiteral("&nbsp;</p></td>");
         }
         text += QStringLiteral("</tr>") + kCrLf;
     }

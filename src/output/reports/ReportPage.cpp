@@ -1,0 +1,83 @@
+#include "output/reports/ReportPage.h"
+
+#include <QDate>
+#include <QFile>
+
+#include "foundation/Date.h"
+#include "output/reports/ReportRoad.h"
+#include "ui/web/HTTP.h"
+#include "ui/web/PageFiles.h"
+
+namespace reportPage {
+
+namespace {
+
+bool showPages = true;
+
+const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+// The day of a set date; not valid otherwise.
+QDate dayOf(TDateTime date)
+{
+    return TDate::isDateSet(date) ? dateOfSerial(date) : QDate();
+}
+
+}  // namespace
+
+QString longDay(TDateTime date)
+{
+    const QDate day = dayOf(date);
+    if (!day.isValid())
+        return QString();
+    return QString::asprintf("%s %d, %04d", kMonths[day.month() - 1], day.day(), day.year());
+}
+
+QString shortDay(TDateTime date)
+{
+    const QDate day = dayOf(date);
+    if (!day.isValid())
+        return QString();
+    return QString::asprintf("%02d %s %02d", day.day(), kMonths[day.month() - 1], day.year() % 100);
+}
+
+void setShowPages(bool show)
+{
+    showPages = show;
+}
+
+QString write(TReportPage& page, const QString& title, const QString& base, const std::function<void(THTTP&)>& write)
+{
+    THTTP& writer = page.writer();
+    const QString name = TPageFiles::randomName(TReportRoad::setting(QStringLiteral("ReportFolder")) + base);
+    if (!writer.init(title, QString(), name))
+        throw EReportError(QStringLiteral("write - the report could not be written into the report folder: ") +
+                               writer.getLastErrorMessage(),
+                           0);
+    const QString file = writer.getOutputFileName();
+    try {
+        write(writer);
+    } catch (...) {
+        try {
+            writer.done(THTTP::smNone);
+        } catch (...) {
+        }
+        QFile::remove(file);
+        TPageFiles::remove(file);
+        throw;
+    }
+    if (!showPages)
+        writer.done(THTTP::smNone);
+    else
+        writer.done(TReportRoad::settingBool(QStringLiteral("ReportSameWindow")) ? THTTP::smSharedBrowser
+                                                                                 : THTTP::smNewBrowser);
+    return file;
+}
+
+void writeTitleTable(THTTP& page, const QString& title)
+{
+    page.emitLine(QStringLiteral("<table align=\"center\" width=\"100%\">"));
+    page.emitLine(QStringLiteral("<tr><td><p class=\"ffTitle\">") + title + QStringLiteral("</p></td></tr>"));
+    page.emitLine(QStringLiteral("</table>"));
+}
+
+}  // namespace reportPage

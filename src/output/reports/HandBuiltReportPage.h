@@ -1,0 +1,32 @@
+#pragma once
+// The page of a report that writes its HTML itself instead of through the report writer:
+// the road's page (help topic, help file, "data:" link handler) opened as a new file of
+// the report folder named after the report (base name + "_XXXX", created exclusively
+// with mode 0600), written line by line and shown as ReportSameWindow says. A page
+// that fails half-way is closed unseen and its file removed.
+#include <QString>
+
+#include "output/reports/ReportRoad.h"
+
+class THandBuiltReportPage {
+public:
+    THandBuiltReportPage();
+    ~THandBuiltReportPage();
+    THandBuiltReportPage(const THandBuiltReportPage&) = delete;
+    THandBuiltReportPage& operator=(const THandBuiltReportPage&) = delete;
+
+    // Before open: CSS for the page's style block.
+    void appendStyle(const QString& css);
+    // Opens the page; a page that cannot be created raises EReportError.
+    void open(const QString& title, const QString& baseName);
+    void emitLine(const QString& line);
+    // Ends the page and shows it; from now on the file stays.
+    void show();
+
+    QString fileName() const { return m_fileName; }
+
+private:
+    TReportPage m_page;
+    QString m_fileName;
+    bool m_open = false;
+};

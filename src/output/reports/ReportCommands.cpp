@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include "output/reports/BalanceSheetReport.h"
+#include "output/reports/CoverageSummaryReport.h"
 #include "shell/Main.h"
 
 namespace {
@@ -17,7 +19,10 @@ struct TReportCommand {
 // One row per menu item that writes a report or a graph.
 const QList<TReportCommand>& reportCommands()
 {
-    static const QList<TReportCommand> commands = {};
+    static const QList<TReportCommand> commands = {
+        {"InsuranceCoverageSummary1", &TInsuranceCoverageSummaryReport::run},
+        {"BalanceSheetforaProvider1", &TBalanceSheetReport::run},
+    };
     return commands;
 }
 

@@ -218,7 +218,8 @@ double TBalanceSheetReport::reduction(double billed, double patientResponsibilit
 
 QString TBalanceSheetReport::amountText(double value)
 {
-    return QLocale(QLocale::English, QLocale::UnitedStates).toString(balanceCents(value), 'f', 2);
+    static const QLocale grouped(QLocale::English, QLocale::UnitedStates);
+    return grouped.toString(balanceCents(value), 'f', 2);
 }
 
 QString TBalanceSheetReport::dollarText(double value)
@@ -234,11 +235,25 @@ void TBalanceSheetReport::writeLine(const QString& line)
 
 void TBalanceSheetReport::execute()
 {
+    THandBuiltReportPage page;
+    writePage(page);
+    page.show();
+}
+
+QString TBalanceSheetReport::writeFile()
+{
+    THandBuiltReportPage page;
+    writePage(page);
+    page.close();
+    return page.fileName();
+}
+
+void TBalanceSheetReport::writePage(THandBuiltReportPage& page)
+{
     m_patientPayments = m_insurancePayments = m_insuranceReductions = m_medicalBills = 0.0;
     THTMLStyleSheet sheet;
     buildStyleSheet(sheet, TReportRoad::setting(QStringLiteral("ReportTitlesTypeface.Name")),
                     TReportRoad::setting(QStringLiteral("ReportBodyTypeface.Name")));
-    THandBuiltReportPage page;
     page.appendStyle(sheet.asString());
     // The provider is read before the page opens: a provider that is gone leaves no page.
     const QString provider = TLiteQuery::singleStringRequired(
@@ -250,7 +265,7 @@ void TBalanceSheetReport::execute()
     writeLine(QStringLiteral("<table align=\"center\" width=\"100%\">"));
     writeLine(
         QStringLiteral("<tr><td colspan=\"2\"><p class=\"ffTitle\">Healthcare Provider Balance Sheet</p></td></tr>"));
-    writeLine(QStringLiteral("<tr><td colspan=\"2\"><p class=\"ffSubtitle\">") + TReportRoad::html(provider) +
+    writeLine(QStringLiteral("<tr><td colspan=\"2\"><p class=\"ffSubtitle\">") + THandBuiltReportPage::html(provider) +
               QStringLiteral("</p></td></tr>"));
     writeLine(QStringLiteral("<tr>"));
     writeLine(QStringLiteral("<td width=\"50%\"><p class=\"ffHeading\">CREDIT to Patient</p></td>"));
@@ -273,23 +288,40 @@ void TBalanceSheetReport::execute()
     writeLine(QStringLiteral("</td>"));
     writeLine(QStringLiteral("</tr>"));
     writeLine(QStringLiteral("</table>"));
-    page.show();
     m_page = nullptr;
 }
 
 namespace {
 
-// Writes one section: heading, each listed row (its details first), total row.
-template <class Details>
-void writeBalanceSection(const std::function<void(const QString&)>& out, const std::vector<TBalanceRow>& rows,
-                         const TBalanceSectionClasses& c, const QString& heading, const QString& totalCaption,
-                         double& sum, Details details)
+// The rows of a section, one at a time; false when there is none left.
+using TBalanceRowSource = std::function<bool(TBalanceRow&)>;
+
+// The rows of a query that is read while the section is written: it stays open meanwhile,
+// so the line items' statements run inside the same read of the database.
+template <class Make>
+TBalanceRowSource balanceQueryRows(TLiteQuery& query, Make make)
 {
-    if (rows.empty())
+    return [&query, make](TBalanceRow& row) {
+        if (query.eof())
+            return false;
+        row = make(query);
+        query.next();
+        return true;
+    };
+}
+
+// Writes one section: heading, each listed row (its details first), total row; nothing
+// without rows.
+void writeBalanceSection(const std::function<void(const QString&)>& out, const TBalanceRowSource& next,
+                         const TBalanceSectionClasses& c, const QString& heading, const QString& totalCaption,
+                         double& sum, const std::function<void(int)>& details)
+{
+    TBalanceRow row;
+    if (!next(row))
         return;
     out(QStringLiteral("<tr><td colspan=\"4\">") + balanceClass(c.summaryLabel) + heading +
         QStringLiteral("</p></td></tr>"));
-    for (const TBalanceRow& row : rows) {
+    do {
         sum += row.amount;
         if (!row.listed)
             continue;
@@ -297,12 +329,12 @@ void writeBalanceSection(const std::function<void(const QString&)>& out, const s
         out(QStringLiteral("<tr>"));
         out(QStringLiteral("<td>") + balanceClass(c.label) + QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;") + row.date +
             QStringLiteral("</p></td>"));
-        out(QStringLiteral("<td colspan=\"2\">") + balanceClass(c.label) + TReportRoad::html(row.text) +
+        out(QStringLiteral("<td colspan=\"2\">") + balanceClass(c.label) + THandBuiltReportPage::html(row.text) +
             QStringLiteral("</p></td>"));
         out(QStringLiteral("<td>") + balanceClass(c.value) + TBalanceSheetReport::amountText(row.amount) +
             QStringLiteral("</p></td>"));
         out(QStringLiteral("</tr>"));
-    }
+    } while (next(row));
     out(QStringLiteral("<tr><td colspan=\"3\">") + balanceClass(c.summaryLabel) + totalCaption +
         QStringLiteral("</p></td>"));
     out(QStringLiteral("<td>") + balanceClass(c.summaryValue) + TBalanceSheetReport::amountText(sum) +
@@ -317,57 +349,68 @@ void TBalanceSheetReport::writeCredits()
     const auto out = [this](const QString& line) { writeLine(line); };
     writeLine(QStringLiteral("<table width=\"100%\">"));
     {
-        std::vector<TBalanceRow> rows;
         TLiteQuery payments(paymentsSelect());
-        for (; !payments.eof(); payments.next())
-            rows.push_back({balanceDateText(payments.getField(0)), payments.asString(1),
-                            balanceAmountOf(payments.getField(2)), true, payments.asInteger(3)});
-        payments.close();
-        writeBalanceSection(out, rows, kBalancePaymentClasses, QStringLiteral("PATIENT PAYMENTS"),
+        writeBalanceSection(out,
+                            balanceQueryRows(payments,
+                                             [](const TLiteQuery& q) {
+                                                 return TBalanceRow{balanceDateText(q.getField(0)), q.asString(1),
+                                                                    balanceAmountOf(q.getField(2)), true,
+                                                                    q.asInteger(3)};
+                                             }),
+                            kBalancePaymentClasses, QStringLiteral("PATIENT PAYMENTS"),
                             QStringLiteral("TOTAL PATIENT PAYMENTS"), m_patientPayments, [this](int id) {
                                 if (showPaymentDetails)
                                     writePaymentDetails(id);
                             });
     }
-    // The EOBs are read once for both of their sections.
-    std::vector<TBalanceEOBRow> eobs;
+    // The EOBs are read once: their reductions are kept for the section after.
+    std::vector<TBalanceRow> reductions;
     {
-        TLiteQuery query(eobsSelect());
-        for (; !query.eof(); query.next())
-            eobs.push_back({balanceDateText(query.getField(0)), query.asString(1), balanceAmountOf(query.getField(2)),
-                            balanceAmountOf(query.getField(3)), balanceAmountOf(query.getField(4)),
-                            query.asInteger(5)});
+        TLiteQuery eobs(eobsSelect());
+        writeBalanceSection(
+            out,
+            balanceQueryRows(eobs,
+                             [&reductions](const TLiteQuery& q) {
+                                 const TBalanceEOBRow eob{
+                                     balanceDateText(q.getField(0)), q.asString(1),
+                                     balanceAmountOf(q.getField(2)), balanceAmountOf(q.getField(3)),
+                                     balanceAmountOf(q.getField(4)), q.asInteger(5)};
+                                 const double r = reduction(eob.billed, eob.patientResponsibility, eob.approved);
+                                 reductions.push_back({eob.date, eob.claimNumber, r, r > 0.005, eob.id});
+                                 return TBalanceRow{eob.date, eob.claimNumber, eob.approved, true, eob.id};
+                             }),
+            kBalanceEOBClasses, QStringLiteral("INSURANCE PAYMENTS"), QStringLiteral("TOTAL INSURANCE PAYMENTS"),
+            m_insurancePayments, [this](int id) {
+                if (showEOBDetails)
+                    writeEOBDetails(id);
+            });
     }
-    std::vector<TBalanceRow> rows;
-    for (const TBalanceEOBRow& eob : eobs)
-        rows.push_back({eob.date, eob.claimNumber, eob.approved, true, eob.id});
-    writeBalanceSection(out, rows, kBalanceEOBClasses, QStringLiteral("INSURANCE PAYMENTS"),
-                        QStringLiteral("TOTAL INSURANCE PAYMENTS"), m_insurancePayments, [this](int id) {
-                            if (showEOBDetails)
-                                writeEOBDetails(id);
-                        });
-    rows.clear();
-    for (const TBalanceEOBRow& eob : eobs) {
-        const double r = reduction(eob.billed, eob.patientResponsibility, eob.approved);
-        rows.push_back({eob.date, eob.claimNumber, r, r > 0.005, eob.id});
-    }
-    writeBalanceSection(out, rows, kBalanceEOBClasses, QStringLiteral("INSURANCE REDUCTIONS"),
-                        QStringLiteral("TOTAL INSURANCE REDUCTIONS"), m_insuranceReductions, [](int) {});
+    size_t at = 0;
+    writeBalanceSection(
+        out,
+        [&](TBalanceRow& row) {
+            if (at >= reductions.size())
+                return false;
+            row = reductions[at++];
+            return true;
+        },
+        kBalanceEOBClasses, QStringLiteral("INSURANCE REDUCTIONS"), QStringLiteral("TOTAL INSURANCE REDUCTIONS"),
+        m_insuranceReductions, [](int) {});
     writeLine(QStringLiteral("</table>"));
 }
 
 void TBalanceSheetReport::writeDebits()
 {
     writeLine(QStringLiteral("<table width=\"100%\">"));
-    std::vector<TBalanceRow> rows;
-    {
-        TLiteQuery bills(billsSelect());
-        for (; !bills.eof(); bills.next())
-            rows.push_back({balanceDateText(bills.getField(1)), bills.asString(0), balanceAmountOf(bills.getField(2)),
-                            true, bills.asInteger(3)});
-    }
-    writeBalanceSection([this](const QString& line) { writeLine(line); }, rows, kBalanceBillClasses,
-                        QStringLiteral("MEDICAL BILLS"), QStringLiteral("TOTAL MEDICAL BILLS"), m_medicalBills,
+    TLiteQuery bills(billsSelect());
+    writeBalanceSection([this](const QString& line) { writeLine(line); },
+                        balanceQueryRows(bills,
+                                         [](const TLiteQuery& q) {
+                                             return TBalanceRow{balanceDateText(q.getField(1)), q.asString(0),
+                                                                balanceAmountOf(q.getField(2)), true, q.asInteger(3)};
+                                         }),
+                        kBalanceBillClasses, QStringLiteral("MEDICAL BILLS"), QStringLiteral("TOTAL MEDICAL BILLS"),
+                        m_medicalBills,
                         [this](int id) {
                             if (showBillDetails)
                                 writeBillDetails(id);
@@ -381,7 +424,7 @@ void TBalanceSheetReport::writeDetails(const QString& select, const QString& lab
     for (; !details.eof(); details.next()) {
         writeLine(QStringLiteral("<tr>"));
         writeLine(QStringLiteral("<td>") + balanceClass(labelClass) + QStringLiteral("&nbsp;</p></td>"));
-        writeLine(QStringLiteral("<td>") + balanceClass(labelClass) + TReportRoad::html(details.asString(0)) +
+        writeLine(QStringLiteral("<td>") + balanceClass(labelClass) + THandBuiltReportPage::html(details.asString(0)) +
                   QStringLiteral("</p></td>"));
         writeLine(QStringLiteral("<td>") + balanceClass(valueClass) + amountText(balanceAmountOf(details.getField(1))) +
                   QStringLiteral("</p></td>"));

@@ -22,6 +22,8 @@ public:
     static void run();
     bool ask();
     void execute();
+    // The page as execute writes it, closed without being shown; its file.
+    QString writeFile();
 
     // The dialog's answers.
     int providerID = -1;
@@ -58,6 +60,7 @@ public:
     QString pageFile() const { return m_pageFile; }
 
 private:
+    void writePage(THandBuiltReportPage& page);
     void writeCredits();
     void writeDebits();
     void writeCreditSummary();

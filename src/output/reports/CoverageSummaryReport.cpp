@@ -27,12 +27,6 @@ const QString kCoverageTitle = QStringLiteral("Insurance Coverage Summary");
 const QString kCoverageFileBase = QStringLiteral("InsuranceCoverageSummary");
 constexpr int kCoverageHelpTopic = 23;
 
-// Money as the toolbox writes it (empty for NULL); digits, separators and signs only.
-QString coverageMoney(const QVariant& field)
-{
-    return TToolbox::formatCurrencyField(field);
-}
-
 // A stored number as it reads ("80", "12.5"); empty for NULL.
 QString coverageStoredNumber(const QVariant& field)
 {
@@ -177,10 +171,26 @@ QString TInsuranceCoverageSummaryReport::yesNoText(const QVariant& field)
 void TInsuranceCoverageSummaryReport::execute()
 {
     THandBuiltReportPage page;
-    m_titlesFace = TReportRoad::html(TReportRoad::setting(QStringLiteral("ReportTitlesTypeface.Name")));
-    m_bodyFace = TReportRoad::html(TReportRoad::setting(QStringLiteral("ReportBodyTypeface.Name")));
+    writePage(page);
+    page.show();
+}
+
+QString TInsuranceCoverageSummaryReport::writeFile()
+{
+    THandBuiltReportPage page;
+    writePage(page);
+    page.close();
+    return page.fileName();
+}
+
+void TInsuranceCoverageSummaryReport::writePage(THandBuiltReportPage& page)
+{
+    m_titlesFace = THandBuiltReportPage::html(TReportRoad::setting(QStringLiteral("ReportTitlesTypeface.Name")));
+    m_bodyFace = THandBuiltReportPage::html(TReportRoad::setting(QStringLiteral("ReportBodyTypeface.Name")));
     m_rowColor = TToolbox::sysColorToRGB(TReportRoad::settingInt(QStringLiteral("ReportAlternateRowColor")));
     m_columnColor = TToolbox::sysColorToRGB(TReportRoad::settingInt(QStringLiteral("ReportAlternateColumnColor")));
+    for (size_t i = 0; i < m_openings.size(); ++i)
+        m_openings[i] = makeOpening((i & 2) != 0, (i & 1) != 0, i < 4 ? 2 : 3);
     // The policies are read before the page opens: a failing statement leaves no page.
     std::unique_ptr<TLiteQuery> policies;
     if (policyChoice != pcSelected || !policyIDs.isEmpty())
@@ -193,7 +203,6 @@ void TInsuranceCoverageSummaryReport::execute()
     if (policies)
         for (; !policies->eof(); policies->next())
             writePolicy(*policies);
-    page.show();
     m_page = nullptr;
 }
 
@@ -202,7 +211,7 @@ void TInsuranceCoverageSummaryReport::writeLine(const QString& line)
     m_page->emitLine(line);
 }
 
-QString TInsuranceCoverageSummaryReport::openCell(bool shaded, bool valueColumn) const
+QString TInsuranceCoverageSummaryReport::makeOpening(bool shaded, bool valueColumn, int fontSize) const
 {
     QString cell;
     if (shaded || valueColumn) {
@@ -212,11 +221,31 @@ QString TInsuranceCoverageSummaryReport::openCell(bool shaded, bool valueColumn)
                    .arg(QString::number(TToolbox::colorToRGB(color) & 0xFFFFFF, 16).toUpper(), 6, QLatin1Char('0'));
     } else
         cell = QStringLiteral("<td>");
-    cell += QStringLiteral("<font face=\"") + m_bodyFace + QStringLiteral("\" size=\"") + QString::number(m_fontSize) +
+    cell += QStringLiteral("<font face=\"") + m_bodyFace + QStringLiteral("\" size=\"") + QString::number(fontSize) +
         QStringLiteral("\">");
     if (valueColumn)
         cell += QStringLiteral("<b>");
     return cell;
+}
+
+const QString& TInsuranceCoverageSummaryReport::openCell(bool shaded, bool valueColumn) const
+{
+    return m_openings[static_cast<size_t>((m_fontSize == 2 ? 0 : 4) + (shaded ? 2 : 0) + (valueColumn ? 1 : 0))];
+}
+
+QString TInsuranceCoverageSummaryReport::money(const QVariant& field)
+{
+    if (field.isNull() || !field.isValid())
+        return QString();
+    bool ok = false;
+    const double value = field.toDouble(&ok);
+    if (!ok)
+        return TToolbox::formatCurrencyField(field);
+    // The same amounts come back again and again (limits, fees).
+    auto known = m_money.constFind(value);
+    if (known != m_money.cend())
+        return *known;
+    return *m_money.insert(value, TToolbox::formatCurrencyField(field));
 }
 
 QString TInsuranceCoverageSummaryReport::closeCell(bool valueColumn)
@@ -234,7 +263,7 @@ QString TInsuranceCoverageSummaryReport::factRow(bool shaded, const QString& lab
 
 void TInsuranceCoverageSummaryReport::writePolicy(const TLiteQuery& policy)
 {
-    auto text = [&](int column) { return TReportRoad::html(policy.asString(column)); };
+    auto text = [&](int column) { return THandBuiltReportPage::html(policy.asString(column)); };
     const int policyID = policy.asInteger(16);
     m_fontSize = 3;
     writeLine(QStringLiteral("<table><tr><td>&nbsp;</td></tr></table>"));
@@ -253,8 +282,8 @@ void TInsuranceCoverageSummaryReport::writePolicy(const TLiteQuery& policy)
     writeLine(factRow(false, QStringLiteral("&nbsp;"),
                       text(8) + QStringLiteral(", ") + text(9) + QStringLiteral(" ") + text(10),
                       QStringLiteral("Telephone Nr.:"), text(12)));
-    writeLine(factRow(true, QStringLiteral("Lifetime Limit:"), coverageMoney(policy.getField(14)),
-                      QStringLiteral("Annual Limit:"), coverageMoney(policy.getField(15))));
+    writeLine(factRow(true, QStringLiteral("Lifetime Limit:"), money(policy.getField(14)),
+                      QStringLiteral("Annual Limit:"), money(policy.getField(15))));
 
     TLiteQuery periods(periodsSelect(policyID));
     bool first = true;
@@ -280,14 +309,14 @@ void TInsuranceCoverageSummaryReport::writeBenefitsPeriod(const TLiteQuery& peri
                           QStringLiteral("</a>"),
                       QStringLiteral("End Date:"), dateText(period.getField(2))));
     writeLine(factRow(true, QStringLiteral("Current?"), yesNoText(period.getField(3)),
-                      QStringLiteral("Plan Deductible:"), coverageMoney(period.getField(4))));
+                      QStringLiteral("Plan Deductible:"), money(period.getField(4))));
     writeLine(factRow(false, QStringLiteral("Copayment Rate:"),
                       coverageWithSuffix(coverageStoredNumber(period.getField(5)), QStringLiteral("%")),
-                      QStringLiteral("Copayment Limit:"), coverageMoney(period.getField(6))));
-    writeLine(factRow(true, QStringLiteral("Max. Out of Pocket:"), coverageMoney(period.getField(7)),
-                      QStringLiteral("Encounter Fee:"), coverageMoney(period.getField(8))));
+                      QStringLiteral("Copayment Limit:"), money(period.getField(6))));
+    writeLine(factRow(true, QStringLiteral("Max. Out of Pocket:"), money(period.getField(7)),
+                      QStringLiteral("Encounter Fee:"), money(period.getField(8))));
     writeLine(factRow(false, QStringLiteral("Decuctible Carryover (mos.):"), integerText(period.getField(9)),
-                      QStringLiteral("Annual Benefit Limit:"), coverageMoney(period.getField(10))));
+                      QStringLiteral("Annual Benefit Limit:"), money(period.getField(10))));
     writeLine(QStringLiteral("</table>"));
 
     TLiteQuery categories(categoriesSelect(periodID));
@@ -309,17 +338,18 @@ QString TInsuranceCoverageSummaryReport::contactLines(int contactID) const
     auto line = [&](const QString& text) { lines += QStringLiteral("<tr><td>") + text + QStringLiteral("</td></tr>"); };
     for (int column : {0, 1})
         if (!contact.asString(column).isEmpty())
-            line(TReportRoad::html(contact.asString(column)));
+            line(THandBuiltReportPage::html(contact.asString(column)));
     if (!contact.asString(2).isEmpty())
-        line(TReportRoad::html(contact.asString(2)) + QStringLiteral(", ") + TReportRoad::html(contact.asString(3)) +
-             QStringLiteral("  ") + TReportRoad::html(contact.asString(4)));
-    const QString email = TReportRoad::html(contact.asString(5));
+        line(THandBuiltReportPage::html(contact.asString(2)) + QStringLiteral(", ") +
+             THandBuiltReportPage::html(contact.asString(3)) + QStringLiteral("  ") +
+             THandBuiltReportPage::html(contact.asString(4)));
+    const QString email = THandBuiltReportPage::html(contact.asString(5));
     if (!email.isEmpty())
         line(QStringLiteral("<a href=\"mailto:") + email + QStringLiteral("\">") + email + QStringLiteral("</a>"));
     if (!contact.asString(6).isEmpty())
-        line(QStringLiteral("Telephone: ") + TReportRoad::html(contact.asString(6)));
+        line(QStringLiteral("Telephone: ") + THandBuiltReportPage::html(contact.asString(6)));
     if (!contact.asString(7).isEmpty())
-        line(QStringLiteral("Emergency: ") + TReportRoad::html(contact.asString(7)));
+        line(QStringLiteral("Emergency: ") + THandBuiltReportPage::html(contact.asString(7)));
     return lines;
 }
 
@@ -342,21 +372,22 @@ void TInsuranceCoverageSummaryReport::writeBenefitClass(const TLiteQuery& catego
     const QString cells[13] = {
         QStringLiteral("<table cellpadding=\"0\" cellspacing=\"0\"><tr><td><a title=\"View or Edit this Benefits "
                        "Period Detail\" href=\"data:BenefitPeriodDetails/") +
-            QString::number(category.asInteger(14)) + QStringLiteral("\">") + TReportRoad::html(category.asString(0)) +
-            QStringLiteral("/") + TReportRoad::html(category.asString(1)) + QStringLiteral("</a></td></tr>") +
+            QString::number(category.asInteger(14)) + QStringLiteral("\">") +
+            THandBuiltReportPage::html(category.asString(0)) + QStringLiteral("/") +
+            THandBuiltReportPage::html(category.asString(1)) + QStringLiteral("</a></td></tr>") +
             contactLines(category.asInteger(15)) + QStringLiteral("</table>"),
-        coverageMoney(category.getField(2)),
+        money(category.getField(2)),
         coverageWithSuffix(integerText(category.getField(3)), QStringLiteral("%")),
-        coverageMoney(category.getField(4)),
-        coverageMoney(category.getField(5)),
-        coverageMoney(category.getField(6)),
+        money(category.getField(4)),
+        money(category.getField(5)),
+        money(category.getField(6)),
         integerText(category.getField(13)),
         yesNoText(category.getField(7)),
         yesNoText(category.getField(8)),
         yesNoText(category.getField(9)),
         coverageWithSuffix(integerText(category.getField(10)), QStringLiteral(" mos.")),
-        coverageMoney(category.getField(11)),
-        coverageMoney(category.getField(12)),
+        money(category.getField(11)),
+        money(category.getField(12)),
     };
     QString row = QStringLiteral("<tr>");
     for (int i = 0; i < 13; ++i)

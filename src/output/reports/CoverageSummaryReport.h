@@ -4,8 +4,11 @@
 // with their contacts. The page is written cell by cell, with shaded rows and value
 // columns; policies, periods and categories link back to their records. Every stored
 // or set text is encoded once where it is written.
+#include <QHash>
 #include <QList>
 #include <QString>
+
+#include <array>
 
 #include "output/reports/ReportRoad.h"
 #include "platform/Color.h"
@@ -27,6 +30,8 @@ public:
     static void run();
     bool ask();
     void execute();
+    // The page as execute writes it, closed without being shown; its file.
+    QString writeFile();
 
     // The dialog's answers.
     bool exportFormat = false;  // kept; the page is the same
@@ -53,13 +58,16 @@ public:
     static QString yesNoText(const QVariant& field);
 
 private:
-    void writePage();
+    void writePage(THandBuiltReportPage& page);
     void writePolicy(const TLiteQuery& policy);
     void writeBenefitsPeriod(const TLiteQuery& period, bool first);
     void writeBenefitClass(const TLiteQuery& category, int index);
     QString contactLines(int contactID) const;
 
-    QString openCell(bool shaded, bool valueColumn) const;
+    QString makeOpening(bool shaded, bool valueColumn, int fontSize) const;
+    const QString& openCell(bool shaded, bool valueColumn) const;
+    // Money as the toolbox writes it (empty for NULL): digits, separators and signs only.
+    QString money(const QVariant& field);
     static QString closeCell(bool valueColumn);
     // A row of fact pairs: label, value (already page text), label, value.
     QString factRow(bool shaded, const QString& label1, const QString& value1, const QString& label2,
@@ -73,6 +81,8 @@ private:
     TColor m_rowColor = clWhite;
     TColor m_columnColor = clWhite;
     int m_fontSize = 3;
+    std::array<QString, 8> m_openings;  // by font size 2/3, shaded row, value column
+    QHash<double, QString> m_money;
 };
 
 class TfrmAskInsuranceCoverageSummaryReport : public TReportDialog {

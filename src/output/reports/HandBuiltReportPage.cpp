@@ -5,6 +5,13 @@
 #include "ui/web/HTTP.h"
 #include "ui/web/PageFiles.h"
 
+namespace {
+
+// Characters gathered before they are handed to the page writer.
+constexpr qsizetype kBatch = 32768;
+
+}  // namespace
+
 THandBuiltReportPage::THandBuiltReportPage() = default;
 
 THandBuiltReportPage::~THandBuiltReportPage()
@@ -38,12 +45,46 @@ void THandBuiltReportPage::open(const QString& title, const QString& baseName)
 
 void THandBuiltReportPage::emitLine(const QString& line)
 {
-    m_page.writer().emitLine(line);
+    // The page writer puts its indentation before a line and CR LF after it; lines
+    // joined by CR LF and that indentation come out as written one by one.
+    if (!m_lines.isEmpty())
+        m_lines += QStringLiteral("\r\n  ");
+    else
+        m_lines.reserve(kBatch + 4096);
+    m_lines += line;
+    if (m_lines.size() >= kBatch)
+        flush();
+}
+
+void THandBuiltReportPage::flush()
+{
+    if (m_lines.isEmpty())
+        return;
+    m_page.writer().emitLine(m_lines);
+    m_lines.clear();
+}
+
+QString THandBuiltReportPage::html(const QString& text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u <= 32 || u == u'&' || u == u'<' || u == u'>' || u == u'\'' || u == u'"')
+            return TReportRoad::html(text);
+    }
+    return text;
 }
 
 void THandBuiltReportPage::show()
 {
+    flush();
     m_open = false;
     m_page.writer().done(TReportRoad::settingBool(QStringLiteral("ReportSameWindow")) ? THTTP::smSharedBrowser
                                                                                       : THTTP::smNewBrowser);
+}
+
+void THandBuiltReportPage::close()
+{
+    flush();
+    m_open = false;
+    m_page.writer().done(THTTP::smNone);
 }

@@ -19,14 +19,25 @@ public:
     void appendStyle(const QString& css);
     // Opens the page; a page that cannot be created raises EReportError.
     void open(const QString& title, const QString& baseName);
+    // One line of the page. Lines are gathered and handed to the page writer in batches
+    // (the file gets the same bytes as line by line).
     void emitLine(const QString& line);
     // Ends the page and shows it; from now on the file stays.
     void show();
+    // Ends the page without showing it; the file stays.
+    void close();
 
     QString fileName() const { return m_fileName; }
 
+    // A stored or user text for the page, encoded once; texts without a character to
+    // encode are taken as they are.
+    static QString html(const QString& text);
+
 private:
+    void flush();
+
     TReportPage m_page;
     QString m_fileName;
+    QString m_lines;  // gathered, not yet written
     bool m_open = false;
 };

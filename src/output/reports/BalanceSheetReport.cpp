@@ -40,8 +40,7 @@ QString balanceDateText(const QVariant& field)
 {
     if (field.isNull() || !field.isValid())
         return QString();
-    const TDateTime value = fieldAsDateTime(field);
-    return TDate::isDateSet(value) ? TDate(value).asFormattedString(QStringLiteral("mmm d, yyyy")) : QString();
+    return THandBuiltReportPage::dateText(field);
 }
 
 double balanceCents(double value)

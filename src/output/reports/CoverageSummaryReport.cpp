@@ -155,10 +155,7 @@ QString TInsuranceCoverageSummaryReport::integerText(const QVariant& field)
 
 QString TInsuranceCoverageSummaryReport::dateText(const QVariant& field)
 {
-    if (field.isNull() || !field.isValid())
-        return QString();
-    const TDateTime value = fieldAsDateTime(field);
-    return TDate::isDateSet(value) ? TDate(value).asFormattedString(QStringLiteral("mmm d, yyyy")) : QString();
+    return THandBuiltReportPage::dateText(field);
 }
 
 QString TInsuranceCoverageSummaryReport::yesNoText(const QVariant& field)
@@ -185,8 +182,8 @@ QString TInsuranceCoverageSummaryReport::writeFile()
 
 void TInsuranceCoverageSummaryReport::writePage(THandBuiltReportPage& page)
 {
-    m_titlesFace = THandBuiltReportPage::html(TReportRoad::setting(QStringLiteral("ReportTitlesTypeface.Name")));
-    m_bodyFace = THandBuiltReportPage::html(TReportRoad::setting(QStringLiteral("ReportBodyTypeface.Name")));
+    m_titlesFace = encoded(TReportRoad::setting(QStringLiteral("ReportTitlesTypeface.Name")));
+    m_bodyFace = encoded(TReportRoad::setting(QStringLiteral("ReportBodyTypeface.Name")));
     m_rowColor = TToolbox::sysColorToRGB(TReportRoad::settingInt(QStringLiteral("ReportAlternateRowColor")));
     m_columnColor = TToolbox::sysColorToRGB(TReportRoad::settingInt(QStringLiteral("ReportAlternateColumnColor")));
     for (size_t i = 0; i < m_openings.size(); ++i)
@@ -233,6 +230,15 @@ const QString& TInsuranceCoverageSummaryReport::openCell(bool shaded, bool value
     return m_openings[static_cast<size_t>((m_fontSize == 2 ? 0 : 4) + (shaded ? 2 : 0) + (valueColumn ? 1 : 0))];
 }
 
+QString TInsuranceCoverageSummaryReport::encoded(const QString& text) const
+{
+    // Class, network and contact texts come back for every period.
+    auto known = m_encoded.constFind(text);
+    if (known != m_encoded.cend())
+        return *known;
+    return *m_encoded.insert(text, THandBuiltReportPage::html(text));
+}
+
 QString TInsuranceCoverageSummaryReport::money(const QVariant& field)
 {
     if (field.isNull() || !field.isValid())
@@ -263,7 +269,7 @@ QString TInsuranceCoverageSummaryReport::factRow(bool shaded, const QString& lab
 
 void TInsuranceCoverageSummaryReport::writePolicy(const TLiteQuery& policy)
 {
-    auto text = [&](int column) { return THandBuiltReportPage::html(policy.asString(column)); };
+    auto text = [&](int column) { return encoded(policy.asString(column)); };
     const int policyID = policy.asInteger(16);
     m_fontSize = 3;
     writeLine(QStringLiteral("<table><tr><td>&nbsp;</td></tr></table>"));
@@ -338,18 +344,17 @@ QString TInsuranceCoverageSummaryReport::contactLines(int contactID) const
     auto line = [&](const QString& text) { lines += QStringLiteral("<tr><td>") + text + QStringLiteral("</td></tr>"); };
     for (int column : {0, 1})
         if (!contact.asString(column).isEmpty())
-            line(THandBuiltReportPage::html(contact.asString(column)));
+            line(encoded(contact.asString(column)));
     if (!contact.asString(2).isEmpty())
-        line(THandBuiltReportPage::html(contact.asString(2)) + QStringLiteral(", ") +
-             THandBuiltReportPage::html(contact.asString(3)) + QStringLiteral("  ") +
-             THandBuiltReportPage::html(contact.asString(4)));
-    const QString email = THandBuiltReportPage::html(contact.asString(5));
+        line(encoded(contact.asString(2)) + QStringLiteral(", ") + encoded(contact.asString(3)) + QStringLiteral("  ") +
+             encoded(contact.asString(4)));
+    const QString email = encoded(contact.asString(5));
     if (!email.isEmpty())
         line(QStringLiteral("<a href=\"mailto:") + email + QStringLiteral("\">") + email + QStringLiteral("</a>"));
     if (!contact.asString(6).isEmpty())
-        line(QStringLiteral("Telephone: ") + THandBuiltReportPage::html(contact.asString(6)));
+        line(QStringLiteral("Telephone: ") + encoded(contact.asString(6)));
     if (!contact.asString(7).isEmpty())
-        line(QStringLiteral("Emergency: ") + THandBuiltReportPage::html(contact.asString(7)));
+        line(QStringLiteral("Emergency: ") + encoded(contact.asString(7)));
     return lines;
 }
 
@@ -372,9 +377,8 @@ void TInsuranceCoverageSummaryReport::writeBenefitClass(const TLiteQuery& catego
     const QString cells[13] = {
         QStringLiteral("<table cellpadding=\"0\" cellspacing=\"0\"><tr><td><a title=\"View or Edit this Benefits "
                        "Period Detail\" href=\"data:BenefitPeriodDetails/") +
-            QString::number(category.asInteger(14)) + QStringLiteral("\">") +
-            THandBuiltReportPage::html(category.asString(0)) + QStringLiteral("/") +
-            THandBuiltReportPage::html(category.asString(1)) + QStringLiteral("</a></td></tr>") +
+            QString::number(category.asInteger(14)) + QStringLiteral("\">") + encoded(category.asString(0)) +
+            QStringLiteral("/") + encoded(category.asString(1)) + QStringLiteral("</a></td></tr>") +
             contactLines(category.asInteger(15)) + QStringLiteral("</table>"),
         money(category.getField(2)),
         coverageWithSuffix(integerText(category.getField(3)), QStringLiteral("%")),

@@ -68,6 +68,8 @@ private:
     const QString& openCell(bool shaded, bool valueColumn) const;
     // Money as the toolbox writes it (empty for NULL): digits, separators and signs only.
     QString money(const QVariant& field);
+    // A stored or set text encoded once for the page.
+    QString encoded(const QString& text) const;
     static QString closeCell(bool valueColumn);
     // A row of fact pairs: label, value (already page text), label, value.
     QString factRow(bool shaded, const QString& label1, const QString& value1, const QString& label2,
@@ -83,6 +85,7 @@ private:
     int m_fontSize = 3;
     std::array<QString, 8> m_openings;  // by font size 2/3, shaded row, value column
     QHash<double, QString> m_money;
+    mutable QHash<QString, QString> m_encoded;
 };
 
 class TfrmAskInsuranceCoverageSummaryReport : public TReportDialog {

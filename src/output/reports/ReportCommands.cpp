@@ -7,12 +7,14 @@
 
 #include "output/graphs/BenefitsDispositionGraph.h"
 #include "output/graphs/BenefitsHistoryGraph.h"
+#include "output/reports/BalanceSheetReport.h"
+#include "output/reports/CaseDetailReport.h"
 #include "output/reports/CorrespondenceHistoryReport.h"
+#include "output/reports/CoverageSummaryReport.h"
 #include "output/reports/HealthcareProvidersReport.h"
+#include "output/reports/MatchupReport.h"
 #include "output/reports/PaymentsReport.h"
 #include "output/reports/ReimbursementsReport.h"
-#include "output/reports/CaseDetailReport.h"
-#include "output/reports/MatchupReport.h"
 #include "output/reports/VisitDetailReport.h"
 #include "shell/Main.h"
 
@@ -37,6 +39,8 @@ const QList<TReportCommand>& reportCommands()
         {"MatchVisitsBillsEOBsandPayments1", &TDataMatchReport::run},
         {"SingleVisitDetail1", &TVisitDetailReport::run},
         {"SingleCaseDetail1", &TCaseDetailReport::run},
+        {"InsuranceCoverageSummary1", &TInsuranceCoverageSummaryReport::run},
+        {"BalanceSheetforaProvider1", &TBalanceSheetReport::run},
     };
     return commands;
 }

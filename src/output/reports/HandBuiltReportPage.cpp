@@ -1,0 +1,107 @@
+#include "output/reports/HandBuiltReportPage.h"
+
+#include <QDate>
+#include <QFile>
+#include <QLocale>
+
+#include "data/LiteQuery.h"
+#include "foundation/Date.h"
+#include "platform/DateTime.h"
+
+#include "ui/web/HTTP.h"
+#include "ui/web/PageFiles.h"
+
+namespace {
+
+// Characters gathered before they are handed to the page writer.
+constexpr qsizetype kBatch = 32768;
+
+}  // namespace
+
+THandBuiltReportPage::THandBuiltReportPage() = default;
+
+THandBuiltReportPage::~THandBuiltReportPage()
+{
+    if (!m_open)
+        return;
+    // Not shown: the run failed half-way, and a page written half is no report.
+    try {
+        m_page.writer().done(THTTP::smNone);
+    } catch (...) {
+    }
+    QFile::remove(m_fileName);
+    TPageFiles::remove(m_fileName);
+}
+
+void THandBuiltReportPage::appendStyle(const QString& css)
+{
+    m_page.writer().appendStyle(css);
+}
+
+void THandBuiltReportPage::open(const QString& title, const QString& baseName)
+{
+    const QString name = TPageFiles::randomName(TReportRoad::setting(QStringLiteral("ReportFolder")) + baseName);
+    if (!m_page.writer().init(title, QString(), name))
+        throw EReportError(QStringLiteral("open - the report could not be written into the report folder: ") +
+                               m_page.writer().getLastErrorMessage(),
+                           0);
+    m_fileName = m_page.writer().getOutputFileName();
+    m_open = true;
+}
+
+void THandBuiltReportPage::emitLine(const QString& line)
+{
+    // The page writer puts its indentation before a line and CR LF after it; lines
+    // joined by CR LF and that indentation come out as written one by one.
+    if (!m_lines.isEmpty())
+        m_lines += QStringLiteral("\r\n  ");
+    else
+        m_lines.reserve(kBatch + 4096);
+    m_lines += line;
+    if (m_lines.size() >= kBatch)
+        flush();
+}
+
+void THandBuiltReportPage::flush()
+{
+    if (m_lines.isEmpty())
+        return;
+    m_page.writer().emitLine(m_lines);
+    m_lines.clear();
+}
+
+QString THandBuiltReportPage::html(const QString& text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u <= 32 || u == u'&' || u == u'<' || u == u'>' || u == u'\'' || u == u'"')
+            return TReportRoad::html(text);
+    }
+    return text;
+}
+
+void THandBuiltReportPage::show()
+{
+    flush();
+    m_open = false;
+    m_page.writer().done(TReportRoad::settingBool(QStringLiteral("ReportSameWindow")) ? THTTP::smSharedBrowser
+                                                                                      : THTTP::smNewBrowser);
+}
+
+void THandBuiltReportPage::close()
+{
+    flush();
+    m_open = false;
+    m_page.writer().done(THTTP::smNone);
+}
+
+QString THandBuiltReportPage::dateText(const QVariant& field)
+{
+    if (field.isNull() || !field.isValid())
+        return QString();
+    const TDateTime value = fieldAsDateTime(field);
+    if (!TDate::isDateSet(value))
+        return QString();
+    // The English short month names of the program's date formats, without a time zone.
+    return QLocale::c().toString(dateOfSerial(value), QStringLiteral("MMM d, yyyy"));
+}

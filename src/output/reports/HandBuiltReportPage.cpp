@@ -1,7 +1,6 @@
 #include "output/reports/HandBuiltReportPage.h"
 
 #include <QDate>
-#include <QFile>
 #include <QLocale>
 
 #include "data/LiteQuery.h"
@@ -9,7 +8,6 @@
 #include "platform/DateTime.h"
 
 #include "ui/web/HTTP.h"
-#include "ui/web/PageFiles.h"
 
 namespace {
 
@@ -22,15 +20,9 @@ THandBuiltReportPage::THandBuiltReportPage() = default;
 
 THandBuiltReportPage::~THandBuiltReportPage()
 {
-    if (!m_open)
-        return;
     // Not shown: the run failed half-way, and a page written half is no report.
-    try {
-        m_page.writer().done(THTTP::smNone);
-    } catch (...) {
-    }
-    QFile::remove(m_fileName);
-    TPageFiles::remove(m_fileName);
+    if (m_open)
+        m_page.discard();
 }
 
 void THandBuiltReportPage::appendStyle(const QString& css)
@@ -40,12 +32,8 @@ void THandBuiltReportPage::appendStyle(const QString& css)
 
 void THandBuiltReportPage::open(const QString& title, const QString& baseName)
 {
-    const QString name = TPageFiles::randomName(TReportRoad::setting(QStringLiteral("ReportFolder")) + baseName);
-    if (!m_page.writer().init(title, QString(), name))
-        throw EReportError(QStringLiteral("open - the report could not be written into the report folder: ") +
-                               m_page.writer().getLastErrorMessage(),
-                           0);
-    m_fileName = m_page.writer().getOutputFileName();
+    m_page.open(title, baseName);
+    m_fileName = m_page.fileName();
     m_open = true;
 }
 
@@ -84,8 +72,7 @@ void THandBuiltReportPage::show()
 {
     flush();
     m_open = false;
-    m_page.writer().done(TReportRoad::settingBool(QStringLiteral("ReportSameWindow")) ? THTTP::smSharedBrowser
-                                                                                      : THTTP::smNewBrowser);
+    m_page.show();
 }
 
 void THandBuiltReportPage::close()

@@ -1,18 +1,14 @@
 #include "output/reports/ReportPage.h"
 
 #include <QDate>
-#include <QFile>
 
 #include "foundation/Date.h"
 #include "output/reports/ReportRoad.h"
 #include "ui/web/HTTP.h"
-#include "ui/web/PageFiles.h"
 
 namespace reportPage {
 
 namespace {
-
-bool showPages = true;
 
 const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
@@ -42,35 +38,12 @@ QString shortDay(TDateTime date)
 
 void setShowPages(bool show)
 {
-    showPages = show;
+    TReportPage::setShowModeOverride(show ? -1 : THTTP::smNone);
 }
 
 QString write(TReportPage& page, const QString& title, const QString& base, const std::function<void(THTTP&)>& write)
 {
-    THTTP& writer = page.writer();
-    const QString name = TPageFiles::randomName(TReportRoad::setting(QStringLiteral("ReportFolder")) + base);
-    if (!writer.init(title, QString(), name))
-        throw EReportError(QStringLiteral("write - the report could not be written into the report folder: ") +
-                               writer.getLastErrorMessage(),
-                           0);
-    const QString file = writer.getOutputFileName();
-    try {
-        write(writer);
-    } catch (...) {
-        try {
-            writer.done(THTTP::smNone);
-        } catch (...) {
-        }
-        QFile::remove(file);
-        TPageFiles::remove(file);
-        throw;
-    }
-    if (!showPages)
-        writer.done(THTTP::smNone);
-    else
-        writer.done(TReportRoad::settingBool(QStringLiteral("ReportSameWindow")) ? THTTP::smSharedBrowser
-                                                                                 : THTTP::smNewBrowser);
-    return file;
+    return page.write(title, base, write);
 }
 
 void writeTitleTable(THTTP& page, const QString& title)

@@ -225,31 +225,55 @@ QString TReportPage::write(THTMLReport& report, const QString& pageTitle, const 
     if (!extraCss.isEmpty())
         m_writer->appendStyle(extraCss);
     m_writer->appendStyle(report.getStyleSheet());
-    const QHash<QString, QString> values =
-        TReportRoad::settings({QStringLiteral("ReportFolder"), QStringLiteral("ReportSameWindow")});
-    const QString name = TPageFiles::randomName(values.value(QStringLiteral("ReportFolder")) + baseName);
+    return write(pageTitle, baseName, [&report](THTTP& page) { page.emitLine(report.asHTMLString(0)); });
+}
+
+QString TReportPage::write(const QString& pageTitle, const QString& baseName,
+                           const std::function<void(THTTP&)>& writeLines)
+{
+    open(pageTitle, baseName);
+    try {
+        writeLines(*m_writer);
+    } catch (...) {
+        discard();
+        throw;
+    }
+    show();
+    return m_fileName;
+}
+
+void TReportPage::open(const QString& pageTitle, const QString& baseName)
+{
+    const QString name = TPageFiles::randomName(TReportRoad::setting(QStringLiteral("ReportFolder")) + baseName);
     if (!m_writer->init(pageTitle, QString(), name))
         throw EReportError(QStringLiteral("write - the report could not be written into the report folder: ") +
                                m_writer->getLastErrorMessage(),
                            0);
     m_fileName = m_writer->getOutputFileName();
-    try {
-        m_writer->emitLine(report.asHTMLString(0));
-    } catch (...) {
-        // A page written half is no report: it is closed unseen and removed.
-        try {
-            m_writer->done(THTTP::smNone);
-        } catch (...) {
-        }
-        QFile::remove(m_fileName);
-        TPageFiles::remove(m_fileName);
-        throw;
-    }
-    const int mode = showModeOverride() >= 0                                    ? showModeOverride()
-        : TToolbox::toBoolean(values.value(QStringLiteral("ReportSameWindow"))) ? THTTP::smSharedBrowser
-                                                                                : THTTP::smNewBrowser;
+    m_open = true;
+}
+
+void TReportPage::show()
+{
+    m_open = false;
+    const int mode = showModeOverride() >= 0                           ? showModeOverride()
+        : TReportRoad::settingBool(QStringLiteral("ReportSameWindow")) ? THTTP::smSharedBrowser
+                                                                       : THTTP::smNewBrowser;
     m_writer->done(mode);
-    return m_fileName;
+}
+
+void TReportPage::discard()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    // A page written half is no report: it is closed unseen and removed.
+    try {
+        m_writer->done(THTTP::smNone);
+    } catch (...) {
+    }
+    QFile::remove(m_fileName);
+    TPageFiles::remove(m_fileName);
 }
 
 // --- The parameter dialog ---

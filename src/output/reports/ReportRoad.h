@@ -22,6 +22,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 #include "foundation/VantrellException.h"
@@ -105,6 +106,17 @@ public:
     // written half is removed.
     QString write(THTMLReport& report, const QString& pageTitle, const QString& baseName,
                   const QString& extraCss = QString());
+    // A page the report writes itself: opened as write opens it, filled by writeLines
+    // through the page writer, then shown. A raised error closes the page unseen and
+    // removes its file before it passes on.
+    QString write(const QString& pageTitle, const QString& baseName, const std::function<void(THTTP&)>& writeLines);
+
+    // The steps of write one by one, for a report that fills its page as it goes: open
+    // raises EReportError when no file can be made; show ends the page and shows it (the
+    // file stays); discard ends it unseen and removes the file (nothing when not open).
+    void open(const QString& pageTitle, const QString& baseName);
+    void show();
+    void discard();
 
     // The file of the last write (empty before).
     QString fileName() const { return m_fileName; }
@@ -117,6 +129,7 @@ public:
 private:
     std::unique_ptr<THTTP> m_writer;
     QString m_fileName;
+    bool m_open = false;
 };
 
 // The frame of a parameter dialog: the tool bar (OK, Cancel, Help with its topic, Help

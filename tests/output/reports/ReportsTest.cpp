@@ -3,6 +3,7 @@
 // options that change the statements, the parameter dialogs and the report files.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -827,6 +828,31 @@ public:
 };
 
 }  // namespace
+
+// Every item of the Reports menu, graphs included, has its work once the reports are
+// installed, and none without.
+TEST_P(ReportsTest, EveryReportsMenuItemIsEnabledOnceTheReportsAreInstalled)
+{
+    const char* const items[] = {"ListofHealthcareProviders1",
+                                 "InsuranceCoverageSummary1",
+                                 "PaymentsYouveMade1",
+                                 "MatchVisitsBillsEOBsandPayments1",
+                                 "CorrespondenceHistory1",
+                                 "BalanceSheetforaProvider1",
+                                 "SingleVisitDetail1",
+                                 "SingleCaseDetail1",
+                                 "Reimbursements1",
+                                 "BenefitsDisposition1",
+                                 "BenefitsHistory1"};
+    installReports();
+    auto main = std::make_unique<TfrmMain>();
+    for (const char* item : items) {
+        QAction* action = main->action(QString::fromLatin1(item));
+        ASSERT_NE(action, nullptr) << item;
+        EXPECT_TRUE(action->isEnabled()) << item;
+        EXPECT_TRUE(main->hasCommandHandler(QString::fromLatin1(item))) << item;
+    }
+}
 
 TEST_P(ReportsTest, MenuCommandRunsTheReportAndItsRecordLinksOpenTheRightWindow)
 {

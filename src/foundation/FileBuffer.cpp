@@ -22,7 +22,13 @@ QString TFileBuffer::getLine()
 
 void TFileBuffer::putLine(const QString& text)
 {
-    failure::guarded<EFileBufferError>(3606, "putLine", [&] { TLineBuffer::putLine(text); });
+    failure::guarded<EFileBufferError>(3606, "putLine", [&] {
+        // Without a pending text the line is kept as given (shared, not copied).
+        if (m_pending.isEmpty())
+            m_lines.append(text);
+        else
+            TLineBuffer::putLine(text);
+    });
 }
 
 void TFileBuffer::reset()
@@ -37,9 +43,15 @@ void TFileBuffer::reset()
 QString TFileBuffer::asString() const
 {
     return failure::guarded<EFileBufferError>(3610, "asString", [&] {
-        QString text;
+        qsizetype size = 0;
         for (const QString& line : m_lines)
-            text += line + QStringLiteral("\r\n");
+            size += line.size() + 2;
+        QString text;
+        text.reserve(size);
+        for (const QString& line : m_lines) {
+            text += line;
+            text += QLatin1String("\r\n");
+        }
         return text;
     });
 }

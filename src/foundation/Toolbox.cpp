@@ -332,26 +332,47 @@ QString TToolbox::formatCurrencyField(const QSqlField& field)
     return formatCurrencyField(field.isNull() ? QVariant() : field.value());
 }
 
+namespace {
+
+bool needsHTMLEncoding(char16_t c)
+{
+    return c <= 26 || c == u'&' || c == u' ' || c == u'<' || c == u'>' || c == u'\'' || c == u'"';
+}
+
+}  // namespace
+
 QString TToolbox::HTMLEncode(const QString& text)
 {
-    const QString method = QStringLiteral("HTMLEncode( ") + text + QStringLiteral(" )");
+    const auto method = [&text] { return QStringLiteral("HTMLEncode( ") + text + QStringLiteral(" )"); };
     return failure::guardedShort<EToolboxError>(7401, method, [&] {
+        // Most texts hold nothing to encode: they are handed back as they are.
+        const QChar* const begin = text.constData();
+        const QChar* const end = begin + text.size();
+        const QChar* first = begin;
+        while (first != end && !needsHTMLEncoding(first->unicode()))
+            ++first;
+        if (first == end)
+            return text;
         QString result;
-        result.reserve(text.size());
-        for (const QChar c : text) {
-            switch (c.unicode()) {
-            case u'&': result += QStringLiteral("&amp;"); break;
-            case u' ': result += QStringLiteral("&#x20;"); break;
-            case u'<': result += QStringLiteral("&lt;"); break;
-            case u'>': result += QStringLiteral("&gt;"); break;
-            case u'\'': result += QStringLiteral("&apos;"); break;
-            case u'"': result += QStringLiteral("&quot;"); break;
+        result.reserve(text.size() + 16);
+        result.append(begin, first - begin);
+        for (const QChar* p = first; p != end; ++p) {
+            const char16_t c = p->unicode();
+            switch (c) {
+            case u'&': result += QLatin1String("&amp;"); break;
+            case u' ': result += QLatin1String("&#x20;"); break;
+            case u'<': result += QLatin1String("&lt;"); break;
+            case u'>': result += QLatin1String("&gt;"); break;
+            case u'\'': result += QLatin1String("&apos;"); break;
+            case u'"': result += QLatin1String("&quot;"); break;
             default:
-                if (c.unicode() <= 26)
-                    result +=
-                        QStringLiteral("&#x%1;").arg(QString::number(c.unicode(), 16).toUpper(), 2, QLatin1Char('0'));
-                else
-                    result += c;
+                if (c <= 26) {
+                    static constexpr char kHex[] = "0123456789ABCDEF";
+                    const char entity[] = {'&', '#', 'x', kHex[c >> 4], kHex[c & 15], ';'};
+                    result += QLatin1String(entity, 6);
+                } else {
+                    result += *p;
+                }
             }
         }
         return result;

@@ -81,6 +81,13 @@ inline QString methodText(const char* method)
 {
     return QString::fromUtf8(method);
 }
+// A method name that depends on the arguments is built by a callable, so it is put
+// together only when something was caught.
+template <class M>
+requires std::is_invocable_r_v<QString, const M&> QString methodText(const M& method)
+{
+    return method();
+}
 
 // The four-way handler of the failure convention:
 //  1. our own family      -> E(caught trace, code, method): one more trace line

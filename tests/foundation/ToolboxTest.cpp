@@ -191,6 +191,13 @@ TEST(ToolboxHtml, EncodesMarkupBlanksAndControlCharacters)
     EXPECT_EQ(TToolbox::HTMLEncode(QString(QChar(26)) + QChar(27) + QChar(1)),
               QStringLiteral("&#x1A;") + QChar(27) + "&#x01;");
     EXPECT_EQ(TToolbox::HTMLEncode(""), "");
+    // Texts with nothing to encode come back unchanged; the text before the first
+    // encoded character is kept as it is.
+    EXPECT_EQ(TToolbox::HTMLEncode(QStringLiteral("Zo\u00EB-M\u00FCller,42.50")),
+              QStringLiteral("Zo\u00EB-M\u00FCller,42.50"));
+    EXPECT_EQ(TToolbox::HTMLEncode(QStringLiteral("M\u00FCller&S\u00F6hne\t")),
+              QStringLiteral("M\u00FCller&amp;S\u00F6hne&#x09;"));
+    EXPECT_EQ(TToolbox::HTMLEncode(QString(QChar(0))), "&#x00;");
     const QString memo(10000, QLatin1Char('<'));
     EXPECT_EQ(TToolbox::HTMLEncode(memo).size(), 40000);
 }

@@ -3,6 +3,9 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <vector>
+
 #include "data/LiteQuery.h"
 #include "foundation/Date.h"
 #include "foundation/FileBuffer.h"
@@ -154,80 +157,130 @@ void THTMLReport::writeQueryRows(TFileBuffer& buffer)
 {
     TLiteQuery& query = *m_query;
     const int fields = query.getFieldCount();
+    const int shownColumns = std::min(fields, static_cast<int>(m_columns.size()));
+    const QString decimalText = QLocale::system().decimalPoint();
+    const bool plainDecimalPoint = decimalText == QLatin1String(".");
+
+    // What stays the same from row to row: each column's cell openings for both row
+    // kinds and the start of its link.
+    struct ColumnPlan {
+        QString openB;  // "><p class=\"B..\">"
+        QString openA;
+        QString linkStart;  // "<a href=\"data:" + table + "/"
+        int linkColumn = -1;
+    };
+    std::vector<ColumnPlan> plans(static_cast<size_t>(shownColumns));
+    for (int f = 0; f < shownColumns; ++f) {
+        const THTMLReportColumn& c = m_columns.at(f);
+        ColumnPlan& plan = plans[static_cast<size_t>(f)];
+        const QString suffix = c.levels[0].defined ? QString::number(f) : QString();
+        plan.openB = QStringLiteral("><p class=\"B") + suffix + QStringLiteral("\">");
+        plan.openA = QStringLiteral("><p class=\"A") + suffix + QStringLiteral("\">");
+        if (!c.linkTable.isEmpty() && c.linkIdColumn >= 0 && c.linkIdColumn < fields) {
+            plan.linkStart = QStringLiteral("<a href=\"data:") + TToolbox::HTMLEncode(c.linkTable) + QLatin1Char('/');
+            plan.linkColumn = c.linkIdColumn;
+        }
+    }
+
     QStringList groupValues(fields);
     QStringList lastValues(fields);
     QString uniqueValue;
+    std::vector<QVariant> values(static_cast<size_t>(fields));
+    std::vector<QString> texts(static_cast<size_t>(fields));
+    QString line;
+    QString value;
     int shown = 0;
     while (!query.eof()) {
+        // Each field is read and made a text once per row.
+        for (int f = 0; f < fields; ++f) {
+            values[static_cast<size_t>(f)] = query.getField(f);
+            texts[static_cast<size_t>(f)] = fieldAsString(values[static_cast<size_t>(f)]);
+        }
         if (m_uniqueColumn >= 0 && m_uniqueColumn < fields) {
-            const QString value = fieldText(m_uniqueColumn);
-            if (shown > 0 && value == uniqueValue) {
+            const QString& text = texts[static_cast<size_t>(m_uniqueColumn)];
+            if (shown > 0 && text == uniqueValue) {
                 query.next();
                 continue;
             }
-            uniqueValue = value;
-            m_columns[m_uniqueColumn].lastUniqueValue = value;
+            uniqueValue = text;
+            m_columns[m_uniqueColumn].lastUniqueValue = text;
         }
         prepareRow(query);
         const char kind = rowKind(shown);
         for (int f = 0; f < fields; ++f) {
-            QString value = fieldText(f);
-            if (m_compareLowerCase)
-                value = value.toLower();
-            if (value != groupValues.at(f)) {
+            const QString& text = texts[static_cast<size_t>(f)];
+            const QString compared = m_compareLowerCase ? text.toLower() : text;
+            if (compared != groupValues.at(f)) {
                 groupChanged(f, query);
-                groupValues[f] = value;
+                groupValues[f] = compared;
             }
-            if (value != lastValues.at(f)) {
+            if (compared != lastValues.at(f)) {
                 valueChanged(f, query);
-                lastValues[f] = value;
+                lastValues[f] = compared;
             }
         }
-        QString line = QStringLiteral("<tr>") + kCrLf;
-        for (int f = 0; f < fields && f < m_columns.size(); ++f) {
+        line.clear();
+        line += QLatin1String("<tr>\r\n");
+        for (int f = 0; f < shownColumns; ++f) {
             const THTMLReportColumn& c = m_columns.at(f);
             if (c.hidden)
                 continue;
-            QString linkOpen;
-            QString linkClose;
-            if (!c.linkTable.isEmpty() && c.linkIdColumn >= 0 && c.linkIdColumn < fields) {
-                linkOpen = QStringLiteral("<a href=\"data:") + TToolbox::HTMLEncode(c.linkTable) + QLatin1Char('/') +
-                    QString::number(fieldAsInteger(query.getField(c.linkIdColumn))) + QStringLiteral("\">");
-                linkClose = QStringLiteral("</a>");
-            }
-            const QVariant field = query.getField(f);
-            const QString display = displayText(f);
+            const ColumnPlan& plan = plans[static_cast<size_t>(f)];
+            const QVariant& field = values[static_cast<size_t>(f)];
+            const QString& display = f < m_displayText.size() ? m_displayText.at(f) : QString();
             const int alignment = c.levels[0].horizontal;
-            QString value;
-            QString content;
+            value.clear();
+            bool filled = false;  // the value stands between fillers even when empty
             if (alignment == 3) {
                 if (!display.isEmpty())
                     value = display;
                 else if (!field.isNull() && !isIntegerMinusOne(field))
-                    value = fieldAsString(field);
-                content = value.isEmpty() ? linkOpen + m_filler + linkClose
-                                          : linkOpen + m_filler + value + m_filler + linkClose;
+                    value = texts[static_cast<size_t>(f)];
             } else if (alignment == 4) {
                 if (!display.isEmpty()) {
                     value = display;
                 } else if (!field.isNull() && !isIntegerMinusOne(field)) {
                     value = QString::number(fieldAsDouble(field), 'f', 2);
-                    value.replace(QLatin1Char('.'), QLocale::system().decimalPoint());
+                    if (!plainDecimalPoint)
+                        value.replace(QLatin1Char('.'), decimalText);
                 }
-                content = linkOpen + m_filler + value + m_filler + linkClose;
+                filled = true;
             } else {
                 if (!display.isEmpty()) {
                     value = display;
                 } else if (!field.isNull()) {
                     const QString date = dateTimeText(field);
-                    value = TToolbox::HTMLEncode(date.isEmpty() ? fieldAsString(field) : date);
+                    value = TToolbox::HTMLEncode(date.isEmpty() ? texts[static_cast<size_t>(f)] : date);
                 }
-                content = value.isEmpty() ? linkOpen + m_filler + linkClose
-                                          : linkOpen + m_filler + m_filler + value + linkClose;
             }
-            line += cell(kind, f, 1, content, value);
+            line += QLatin1String("  <td");
+            if (m_excel && isNumberText(value))
+                line += QStringLiteral(" class=xl24 x:num=\"") + value + QLatin1Char('"');
+            line += kind == 'A' ? plan.openA : plan.openB;
+            if (plan.linkColumn >= 0) {
+                line += plan.linkStart;
+                line += QString::number(fieldAsInteger(values[static_cast<size_t>(plan.linkColumn)]));
+                line += QLatin1String("\">");
+            }
+            line += m_filler;
+            if (alignment == 3) {
+                if (!value.isEmpty()) {
+                    line += value;
+                    line += m_filler;
+                }
+            } else if (filled) {
+                line += value;
+                line += m_filler;
+            } else if (!value.isEmpty()) {
+                line += m_filler;
+                line += value;
+            }
+            if (plan.linkColumn >= 0)
+                line += QLatin1String("</a>");
+            line += QLatin1String("</p></td>\r\n");
         }
-        buffer.putLine(line + QStringLiteral("</tr>"));
+        line += QLatin1String("</tr>");
+        buffer.putLine(line);
         finishRow(query);
         ++shown;
         query.next();

@@ -78,19 +78,28 @@ QString THTMLTable::asHTML() const
     for (int k = 0; k < m_columns.size(); ++k)
         openings << QStringLiteral("<td bgcolor=\"#") + bgcolor(m_columns.at(k).body.background()) +
                 QStringLiteral("\"><p class=\"B%1\">").arg(k);
+    // Room for the whole table at once: the cells (encoded spaces make them longer) and
+    // each cell's frame.
+    qsizetype room = text.size() + 16;
+    for (int k = 0; k < m_columns.size(); ++k) {
+        for (const QString& cell : m_columns.at(k).cells)
+            room += 2 * cell.size();
+        room += rows * (openings.at(k).size() + 16);
+    }
+    text.reserve(room + rows * 8);
     for (qsizetype j = 0; j < rows; ++j) {
-        text += QStringLiteral("<tr>");
+        text += QLatin1String("<tr>");
         for (int k = 0; k < m_columns.size(); ++k) {
             const QStringList& cells = m_columns.at(k).cells;
             if (j >= cells.size() || cells.at(j).isEmpty()) {
-                text += QStringLiteral("<td>&nbsp;</td>");
+                text += QLatin1String("<td>&nbsp;</td>");
                 continue;
             }
             text += openings.at(k);
             text += TToolbox::HTMLEncode(cells.at(j));
-            text += QStringLiteral("&nbsp;</p></td>");
+            text += QLatin1String("&nbsp;</p></td>");
         }
-        text += QStringLiteral("</tr>") + kCrLf;
+        text += QLatin1String("</tr>\r\n");
     }
     return text + QStringLiteral("</table>") + kCrLf;
 }

@@ -188,6 +188,7 @@ void THTMLReport::writeQueryRows(TFileBuffer& buffer)
     std::vector<QVariant> values(static_cast<size_t>(fields));
     std::vector<QString> texts(static_cast<size_t>(fields));
     QString line;
+    qsizetype rowRoom = 256;
     QString value;
     int shown = 0;
     while (!query.eof()) {
@@ -219,7 +220,10 @@ void THTMLReport::writeQueryRows(TFileBuffer& buffer)
                 lastValues[f] = compared;
             }
         }
-        line.clear();
+        // The buffer keeps the last row's text: the next one starts in a fresh block of
+        // about its size.
+        line = QString();
+        line.reserve(rowRoom);
         line += QLatin1String("<tr>\r\n");
         for (int f = 0; f < shownColumns; ++f) {
             const THTMLReportColumn& c = m_columns.at(f);
@@ -280,6 +284,7 @@ void THTMLReport::writeQueryRows(TFileBuffer& buffer)
             line += QLatin1String("</p></td>\r\n");
         }
         line += QLatin1String("</tr>");
+        rowRoom = std::max(rowRoom, line.size() + 64);
         buffer.putLine(line);
         finishRow(query);
         ++shown;

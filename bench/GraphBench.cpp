@@ -10,7 +10,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,20 +17,15 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
 #include <memory>
 
 #include "data/DataController.h"
 #include "data/LiteQuery.h"
 #include "dataentry/records/CustomDataEntryControllers.h"
-#include "dataentry/records/DataEntryView.h"
-#include "foundation/VantrellException.h"
 #include "output/graphs/BenefitsHistoryGraph.h"
 #include "platform/ShellOpen.h"
 #include "platform/SystemLocale.h"
-#include "shell/SettingsGateway.h"
-#include "support/BenchDatabase.h"
-#include "support/HouseholdBook.h"
+#include "support/BookBench.h"
 #include "support/RatioBenchmark.h"
 #include "ui/pdf/Graph.h"
 
@@ -45,36 +39,6 @@ struct Book {
     QString reports;  // the report folder the graphs are written into
     int months = 0;
 };
-
-bool writeBook(const QString& file)
-{
-    if (QFileInfo::exists(file))
-        return true;
-    DatabaseTarget target;
-    target.sqliteFile = file;
-    QString why;
-    if (!createProgramTables(target, &why)) {
-        std::fprintf(stderr, "cannot create the tables in %s: %s\n", qPrintable(file), qPrintable(why));
-        return false;
-    }
-    TDataController dc;
-    if (!openSqlite(dc, file))
-        return false;
-    BookOptions options;
-    options.lastDay = QDate(2026, 6, 30);
-    try {
-        std::fprintf(stderr, "writing the household book into %s\n", qPrintable(file));
-        const BookResult result = writeHouseholdBook(&dc, options);
-        std::fprintf(stderr, "  %d rows in %.1f s\n", result.total(), result.seconds);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "cannot write the book: %s\n", qPrintable(exceptionMessage(e)));
-        dc.close();
-        QFile::remove(file);
-        return false;
-    }
-    dc.close();
-    return true;
-}
 
 // The graph over every EOB of the book, written to a new file (removed again, so that
 // the folder does not fill up between pairs).
@@ -124,23 +88,15 @@ int main(int argc, char** argv)
     // The graphs are written, not shown.
     TShellOpen::setOpener([](const QUrl&) { return true; });
 
+    const BenchBooks files;
     QTemporaryDir temporary;
-    QString folder = qEnvironmentVariable("QUILLORY_BENCH_BOOKS");
-    if (folder.isEmpty())
-        folder = temporary.path();
-    else if (!QDir().mkpath(folder))
-        return 1;
-
     static Book book;
-    book.file = QDir(folder).filePath(QStringLiteral("household-book-x1.db"));
+    book.file = files.book(1);
     book.reports = temporary.path() + QStringLiteral("/reports");
-    if (!writeBook(book.file) || !QDir().mkpath(book.reports))
+    if (book.file.isEmpty() || !QDir().mkpath(book.reports))
         return 1;
     book.dc = std::make_unique<TDataController>();
-    if (!openSqlite(*book.dc, book.file))
-        return 1;
-    TCustomControllerManager::instance().useDataController(book.dc.get());
-    if (!TSettingsGateway(book.dc.get()).setPermanentValue(QStringLiteral("ReportFolder"), book.reports))
+    if (!openBook(*book.dc, book.file, {{QStringLiteral("ReportFolder"), book.reports}}))
         return 1;
     {
         TBenefitsHistoryGraph probe(book.dc.get());

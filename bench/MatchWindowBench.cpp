@@ -13,26 +13,16 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QDate>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
 #include <string>
 
-#include "data/DataController.h"
 #include "data/LiteQuery.h"
-#include "dataentry/records/CustomDataEntryControllers.h"
-#include "dataentry/records/DataEntryView.h"
 #include "dataentry/wizards/MatchBillToEOB.h"
-#include "foundation/VantrellException.h"
 #include "platform/SystemLocale.h"
-#include "support/BenchDatabase.h"
-#include "support/HouseholdBook.h"
+#include "support/BookBench.h"
 #include "support/RatioBenchmark.h"
 #include "ui/controls/GridListBox.h"
 #include "ui/controls/LiteCheckBox.h"
@@ -49,37 +39,6 @@ struct Listing {
     QString billSelect;
     QString eobSelect;
 };
-
-bool writeBook(const QString& file)
-{
-    if (QFileInfo::exists(file))
-        return true;
-    DatabaseTarget target;
-    target.sqliteFile = file;
-    QString why;
-    if (!createProgramTables(target, &why)) {
-        std::fprintf(stderr, "cannot create the tables in %s: %s\n", qPrintable(file), qPrintable(why));
-        return false;
-    }
-    TDataController dc;
-    if (!openSqlite(dc, file))
-        return false;
-    BookOptions options;
-    options.scale = 1;
-    options.lastDay = QDate(2026, 6, 30);
-    try {
-        std::fprintf(stderr, "writing the household book into %s\n", qPrintable(file));
-        const BookResult result = writeHouseholdBook(&dc, options);
-        std::fprintf(stderr, "  %d rows in %.1f s\n", result.total(), result.seconds);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "cannot write the book: %s\n", qPrintable(exceptionMessage(e)));
-        dc.close();
-        QFile::remove(file);
-        return false;
-    }
-    dc.close();
-    return true;
-}
 
 void drain()
 {
@@ -135,13 +94,7 @@ bool openWindow(const Listing& listing)
 int readAll(const QString& select)
 {
     TLiteQuery rows(select);
-    int count = 0;
-    for (; rows.isOpen() && !rows.eof(); rows.next()) {
-        for (int column = 0; column < 5; ++column)
-            benchmark::DoNotOptimize(rows.getField(column));
-        ++count;
-    }
-    return count;
+    return readEveryField(rows);
 }
 
 bool selectsAlone(const Listing& listing)
@@ -174,19 +127,12 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     TSystemLocale::setOverride(TSystemLocale{});  // month/day/year dates
 
-    QTemporaryDir temporary;
-    QString folder = qEnvironmentVariable("QUILLORY_BENCH_BOOKS");
-    if (folder.isEmpty())
-        folder = temporary.path();
-    else if (!QDir().mkpath(folder))
-        return 1;
-    const QString file = QDir(folder).filePath(QStringLiteral("household-book-x1.db"));
-    TDataController* dc = TDataController::instance();
-    if (!writeBook(file) || !openSqlite(*dc, file)) {
+    const BenchBooks files;
+    const QString file = files.book(1);
+    if (file.isEmpty() || !useProgramBook(file)) {
         std::fprintf(stderr, "the book cannot be used\n");
         return 1;
     }
-    TCustomControllerManager::instance().useDataController(nullptr);
 
     Listing unmatched;
     Listing everything;
@@ -205,7 +151,6 @@ int main(int argc, char** argv)
         [&everything] { return openWindow(everything); }, [&everything] { return selectsAlone(everything); }, 15, 1.5);
     const int exitCode = runRatios(argc, argv);
     drain();
-    TCustomControllerManager::instance().useDataController(nullptr);
-    dc->close();
+    closeProgramBook();
     return exitCode;
 }

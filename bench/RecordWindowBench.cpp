@@ -13,14 +13,9 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QDate>
-#include <QDir>
-#include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
 #include <memory>
 #include <vector>
 
@@ -30,10 +25,8 @@
 #include "data/Schema.h"
 #include "dataentry/records/CustomDataEntryControllers.h"
 #include "dataentry/records/DataEntryView.h"
-#include "foundation/VantrellException.h"
 #include "platform/SystemLocale.h"
-#include "support/BenchDatabase.h"
-#include "support/HouseholdBook.h"
+#include "support/BookBench.h"
 #include "support/RatioBenchmark.h"
 #include "ui/controls/GridListBox.h"
 
@@ -55,42 +48,10 @@ struct Book {
     int bills = 0;  // rows of MedicalBill
 };
 
-// Writes the book of that scale into `file` unless a book is there already.
-bool writeBook(const QString& file, int scale)
-{
-    if (QFileInfo::exists(file))
-        return true;
-    DatabaseTarget target;
-    target.sqliteFile = file;
-    QString why;
-    if (!createProgramTables(target, &why)) {
-        std::fprintf(stderr, "cannot create the tables in %s: %s\n", qPrintable(file), qPrintable(why));
-        return false;
-    }
-    TDataController dc;
-    if (!openSqlite(dc, file))
-        return false;
-    BookOptions options;
-    options.scale = scale;
-    options.lastDay = QDate(2026, 6, 30);
-    try {
-        std::fprintf(stderr, "writing the household book, scale %d, into %s\n", scale, qPrintable(file));
-        const BookResult result = writeHouseholdBook(&dc, options);
-        std::fprintf(stderr, "  %d rows in %.1f s\n", result.total(), result.seconds);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "cannot write the book: %s\n", qPrintable(exceptionMessage(e)));
-        dc.close();
-        QFile::remove(file);
-        return false;
-    }
-    dc.close();
-    return true;
-}
-
-bool openBook(Book& book)
+bool loadBook(Book& book)
 {
     book.dc = std::make_unique<TDataController>();
-    if (!openSqlite(*book.dc, book.file))
+    if (!openBook(*book.dc, book.file))
         return false;
     book.lookups = std::make_unique<TLookupSchemaCollection>(book.dc.get());
     book.locks = std::make_unique<TRecordLockManager>(book.dc.get());
@@ -210,28 +171,17 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     TSystemLocale::setOverride(TSystemLocale{});  // month/day/year dates
 
-    QTemporaryDir temporary;
-    QString folder = qEnvironmentVariable("QUILLORY_BENCH_BOOKS");
-    if (folder.isEmpty())
-        folder = temporary.path();
-    else if (!QDir().mkpath(folder))
+    const BenchBooks files;
+    if (!files.isValid())
         return 1;
 
     std::vector<std::unique_ptr<Book>> books;
     std::vector<std::unique_ptr<Mover>> movers;
-    // QUILLORY_BENCH_SCALES=1 (say) runs one book only.
-    std::vector<int> scales{1, 10};
-    if (const QString only = qEnvironmentVariable("QUILLORY_BENCH_SCALES"); !only.isEmpty()) {
-        scales.clear();
-        for (const QString& part : only.split(QLatin1Char(','), Qt::SkipEmptyParts))
-            if (const int scale = part.trimmed().toInt(); scale >= 1 && scale <= 100)
-                scales.push_back(scale);
-    }
-    for (const int scale : scales) {
+    for (const int scale : BenchBooks::scales()) {
         auto book = std::make_unique<Book>();
         book->scale = scale;
-        book->file = QDir(folder).filePath(QStringLiteral("household-book-x%1.db").arg(scale));
-        if (!writeBook(book->file, scale) || !openBook(*book)) {
+        book->file = files.book(scale);
+        if (book->file.isEmpty() || !loadBook(*book)) {
             std::fprintf(stderr, "the book of scale %d cannot be used\n", scale);
             return 1;
         }
@@ -242,7 +192,7 @@ int main(int argc, char** argv)
         }
         const Book* b = book.get();
         Mover* m = mover.get();
-        const std::string label = scale == 1 ? "10-year book" : "10-year book x" + std::to_string(scale);
+        const std::string label = BenchBooks::label(scale);
         const std::string rows = std::to_string(b->bills) + " rows";
         registerRatio(
             "MedicalBill window open with list, " + label + " (" + rows + ") / schema restore",

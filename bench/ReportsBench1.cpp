@@ -15,33 +15,24 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QDate>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
 #include <functional>
-#include <memory>
 #include <vector>
 
 #include "data/DataController.h"
 #include "data/LiteQuery.h"
-#include "dataentry/records/CustomDataEntryControllers.h"
-#include "dataentry/records/DataEntryView.h"
-#include "foundation/VantrellException.h"
 #include "output/reports/CorrespondenceHistoryReport.h"
 #include "output/reports/HealthcareProvidersReport.h"
 #include "output/reports/PaymentsReport.h"
 #include "output/reports/ReimbursementsReport.h"
 #include "output/reports/ReportRoad.h"
 #include "platform/SystemLocale.h"
-#include "shell/SettingsGateway.h"
-#include "support/BenchDatabase.h"
-#include "support/HouseholdBook.h"
+#include "support/BookBench.h"
 #include "support/RatioBenchmark.h"
 #include "ui/web/HTTP.h"
 
@@ -49,54 +40,14 @@ using namespace quillory::bench;
 
 namespace {
 
-// Writes the book of that scale into `file` unless a book is there already.
-bool writeBook(const QString& file, int scale)
-{
-    if (QFileInfo::exists(file))
-        return true;
-    DatabaseTarget target;
-    target.sqliteFile = file;
-    QString why;
-    if (!createProgramTables(target, &why)) {
-        std::fprintf(stderr, "cannot create the tables in %s: %s\n", qPrintable(file), qPrintable(why));
-        return false;
-    }
-    TDataController dc;
-    if (!openSqlite(dc, file))
-        return false;
-    BookOptions options;
-    options.scale = scale;
-    options.lastDay = QDate(2026, 6, 30);
-    try {
-        std::fprintf(stderr, "writing the household book, scale %d, into %s\n", scale, qPrintable(file));
-        const BookResult result = writeHouseholdBook(&dc, options);
-        std::fprintf(stderr, "  %d rows in %.1f s\n", result.total(), result.seconds);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "cannot write the book: %s\n", qPrintable(exceptionMessage(e)));
-        dc.close();
-        QFile::remove(file);
-        return false;
-    }
-    dc.close();
-    return true;
-}
+// The folder of the run that the report pages go into.
+QString pagesFolder;
 
-// The program's controller on that book (the reports read through it).
-// Opened again only when another book is asked for.
+// The program's controller on that book (the reports read through it), its pages sent
+// into the run's folder. Opened again only when another book is asked for.
 bool useBook(const QString& file)
 {
-    static QString open;
-    TDataController* dc = TDataController::instance();
-    if (open == file && dc->getStatus() != csClosed)
-        return true;
-    if (dc->getStatus() != csClosed)
-        dc->close();
-    TCustomControllerManager::instance().useDataController(nullptr);
-    open.clear();
-    if (!openSqlite(*dc, file))
-        return false;
-    open = file;
-    return true;
+    return useProgramBook(file, {{QStringLiteral("ReportFolder"), pagesFolder}});
 }
 
 // One report of the run: its run (the page file's path) and its SELECT.
@@ -158,15 +109,7 @@ bool selectOnly(const QString& book, const Report& report)
     if (!useBook(book))
         return false;
     TLiteQuery query(report.select());
-    if (!query.isOpen())
-        return false;
-    const int fields = query.getFieldCount();
-    size_t touched = 0;
-    for (; !query.eof(); query.next())
-        for (int f = 0; f < fields; ++f)
-            touched += query.getField(f).isNull() ? 0u : 1u;
-    benchmark::DoNotOptimize(touched);
-    return true;
+    return readEveryField(query) >= 0;
 }
 
 }  // namespace
@@ -178,31 +121,19 @@ int main(int argc, char** argv)
     TSystemLocale::setOverride(TSystemLocale{});  // month/day/year dates
     TReportPage::setShowModeOverride(THTTP::smNone);
 
-    QTemporaryDir temporary;
     QTemporaryDir pages;
-    QString folder = qEnvironmentVariable("QUILLORY_BENCH_BOOKS");
-    if (folder.isEmpty())
-        folder = temporary.path();
-    else if (!QDir().mkpath(folder))
+    pagesFolder = pages.path();
+    const BenchBooks files;
+    if (!pages.isValid() || !files.isValid())
         return 1;
 
-    std::vector<int> scales{1, 10};
-    if (const QString only = qEnvironmentVariable("QUILLORY_BENCH_SCALES"); !only.isEmpty()) {
-        scales.clear();
-        for (const QString& part : only.split(QLatin1Char(','), Qt::SkipEmptyParts))
-            if (const int scale = part.trimmed().toInt(); scale >= 1 && scale <= 100)
-                scales.push_back(scale);
-    }
-    for (const int scale : scales) {
-        const QString file = QDir(folder).filePath(QStringLiteral("household-book-x%1.db").arg(scale));
-        if (!writeBook(file, scale) || !useBook(file)) {
+    for (const int scale : BenchBooks::scales()) {
+        const QString file = files.book(scale);
+        if (file.isEmpty() || !useBook(file)) {
             std::fprintf(stderr, "the book of scale %d cannot be used\n", scale);
             return 1;
         }
-        // The pages go into a folder of the run.
-        if (!TSettingsGateway().setPermanentValue(QStringLiteral("ReportFolder"), pages.path()))
-            return 1;
-        const std::string label = scale == 1 ? "10-year book" : "10-year book x" + std::to_string(scale);
+        const std::string label = BenchBooks::label(scale);
         for (const Report& report : reports()) {
             TLiteQuery count(QStringLiteral("SELECT COUNT(*) FROM ( ") + report.select() +
                              QStringLiteral(" ) counted"));
@@ -214,7 +145,6 @@ int main(int argc, char** argv)
         }
     }
     const int exitCode = runRatios(argc, argv);
-    TDataController::instance()->close();
-    TCustomControllerManager::instance().useDataController(nullptr);
+    closeProgramBook();
     return exitCode;
 }

@@ -11,31 +11,23 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QDate>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
 #include <memory>
 #include <vector>
 
 #include "data/DataController.h"
 #include "data/LiteQuery.h"
 #include "dataentry/records/CustomDataEntryControllers.h"
-#include "dataentry/records/DataEntryView.h"
-#include "foundation/VantrellException.h"
 #include "output/reports/CaseDetailReport.h"
 #include "output/reports/MatchupReport.h"
 #include "output/reports/ReportPage.h"
 #include "output/reports/VisitDetailReport.h"
 #include "platform/SystemLocale.h"
-#include "shell/SettingsGateway.h"
-#include "support/BenchDatabase.h"
-#include "support/HouseholdBook.h"
+#include "support/BookBench.h"
 #include "support/RatioBenchmark.h"
 #include "ui/web/Browser.h"
 
@@ -53,60 +45,16 @@ struct Book {
     int visits = 0;
 };
 
-bool writeBook(const QString& file, int scale)
-{
-    if (QFileInfo::exists(file))
-        return true;
-    DatabaseTarget target;
-    target.sqliteFile = file;
-    QString why;
-    if (!createProgramTables(target, &why)) {
-        std::fprintf(stderr, "cannot create the tables in %s: %s\n", qPrintable(file), qPrintable(why));
-        return false;
-    }
-    TDataController dc;
-    if (!openSqlite(dc, file))
-        return false;
-    BookOptions options;
-    options.scale = scale;
-    options.lastDay = QDate(2026, 6, 30);
-    try {
-        std::fprintf(stderr, "writing the household book, scale %d, into %s\n", scale, qPrintable(file));
-        const BookResult result = writeHouseholdBook(&dc, options);
-        std::fprintf(stderr, "  %d rows in %.1f s\n", result.total(), result.seconds);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "cannot write the book: %s\n", qPrintable(exceptionMessage(e)));
-        dc.close();
-        QFile::remove(file);
-        return false;
-    }
-    dc.close();
-    return true;
-}
-
 // The reports read their settings and cached tables through the program's controller:
 // it is opened on the book in use, whose settings send the pages into `pages` and show
 // them in the shared browser window.
-const Book* currentBook = nullptr;
 QString pagesFolder;
 
 bool useBook(const Book& book)
 {
-    if (currentBook == &book)
-        return true;
-    TDataController* global = TDataController::instance();
-    if (global->getStatus() != csClosed)
-        global->close();
-    currentBook = nullptr;
-    TCustomControllerManager::instance().useDataController(nullptr);
-    if (!openSqlite(*global, book.file))
-        return false;
-    TSettingsGateway settings;
-    if (!settings.setPermanentValue(QStringLiteral("ReportFolder"), pagesFolder) ||
-        !settings.setPermanentValue(QStringLiteral("ReportSameWindow"), QStringLiteral("YES")))
-        return false;
-    currentBook = &book;
-    return true;
+    return useProgramBook(
+        book.file,
+        {{QStringLiteral("ReportFolder"), pagesFolder}, {QStringLiteral("ReportSameWindow"), QStringLiteral("YES")}});
 }
 
 bool openBook(Book& book)
@@ -137,16 +85,10 @@ bool openBook(Book& book)
 bool readAll(TDataController* dc, const QString& select, int keep = -1, std::vector<int>* ids = nullptr)
 {
     TLiteQuery query(dc, select);
-    if (!query.isOpen())
-        return false;
-    const int columns = query.getFieldCount();
-    for (; !query.eof(); query.next()) {
-        for (int c = 0; c < columns; ++c)
-            benchmark::DoNotOptimize(query.getField(c));
-        if (ids && keep >= 0)
-            ids->push_back(query.asInteger(keep));
-    }
-    return true;
+    return readEveryField(query, [&](const TLiteQuery& row) {
+               if (ids && keep >= 0)
+                   ids->push_back(row.asInteger(keep));
+           }) >= 0;
 }
 
 // The SELECTs of one visit's sections, details included.
@@ -267,26 +209,16 @@ int main(int argc, char** argv)
     QDir().mkpath(pages);
     pagesFolder = pages;
 
-    QTemporaryDir temporary;
-    QString folder = qEnvironmentVariable("QUILLORY_BENCH_BOOKS");
-    if (folder.isEmpty())
-        folder = temporary.path();
-    else if (!QDir().mkpath(folder))
+    const BenchBooks files;
+    if (!files.isValid())
         return 1;
 
     std::vector<std::unique_ptr<Book>> books;
-    std::vector<int> scales{1, 10};
-    if (const QString only = qEnvironmentVariable("QUILLORY_BENCH_SCALES"); !only.isEmpty()) {
-        scales.clear();
-        for (const QString& part : only.split(QLatin1Char(','), Qt::SkipEmptyParts))
-            if (const int scale = part.trimmed().toInt(); scale >= 1 && scale <= 100)
-                scales.push_back(scale);
-    }
-    for (const int scale : scales) {
+    for (const int scale : BenchBooks::scales()) {
         auto book = std::make_unique<Book>();
         book->scale = scale;
-        book->file = QDir(folder).filePath(QStringLiteral("household-book-x%1.db").arg(scale));
-        if (!writeBook(book->file, scale) || !openBook(*book)) {
+        book->file = files.book(scale);
+        if (book->file.isEmpty() || !openBook(*book)) {
             std::fprintf(stderr, "the book of scale %d cannot be used\n", scale);
             return 1;
         }
@@ -295,7 +227,7 @@ int main(int argc, char** argv)
     for (const auto& book : books) {
         const Book* b = book.get();
         const int scale = b->scale;
-        const std::string label = scale == 1 ? "10-year book" : "10-year book x" + std::to_string(scale);
+        const std::string label = BenchBooks::label(scale);
         for (const bool shown : {false, true}) {
             // The browser window lays out every row of a page: on the tenfold book that
             // alone takes many seconds a page, so the shown pages are timed on the book.
@@ -324,8 +256,6 @@ int main(int argc, char** argv)
         if (auto* browser = qobject_cast<TfrmBrowser*>(widget))
             delete browser;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    TCustomControllerManager::instance().useDataController(nullptr);
-    if (TDataController::instance()->getStatus() != csClosed)
-        TDataController::instance()->close();
+    closeProgramBook();
     return exitCode;
 }

@@ -15,27 +15,21 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QDate>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
 #include <memory>
 #include <vector>
 
 #include "data/DataController.h"
 #include "data/LiteQuery.h"
-#include "foundation/VantrellException.h"
 #include "output/reports/BalanceSheetReport.h"
 #include "output/reports/CoverageSummaryReport.h"
 #include "platform/SystemLocale.h"
-#include "shell/SettingsGateway.h"
-#include "support/BenchDatabase.h"
-#include "support/HouseholdBook.h"
+#include "support/BookBench.h"
 #include "support/RatioBenchmark.h"
 #include "ui/web/PageFiles.h"
 
@@ -51,56 +45,14 @@ struct Book {
 };
 
 QString g_reportFolder;
-const Book* g_openBook = nullptr;
-
-bool writeBook(const QString& file, int scale)
-{
-    if (QFileInfo::exists(file))
-        return true;
-    DatabaseTarget target;
-    target.sqliteFile = file;
-    QString why;
-    if (!createProgramTables(target, &why)) {
-        std::fprintf(stderr, "cannot create the tables in %s: %s\n", qPrintable(file), qPrintable(why));
-        return false;
-    }
-    TDataController dc;
-    if (!openSqlite(dc, file))
-        return false;
-    BookOptions options;
-    options.scale = scale;
-    options.lastDay = QDate(2026, 6, 30);
-    try {
-        std::fprintf(stderr, "writing the household book, scale %d, into %s\n", scale, qPrintable(file));
-        const BookResult result = writeHouseholdBook(&dc, options);
-        std::fprintf(stderr, "  %d rows in %.1f s\n", result.total(), result.seconds);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "cannot write the book: %s\n", qPrintable(exceptionMessage(e)));
-        dc.close();
-        QFile::remove(file);
-        return false;
-    }
-    dc.close();
-    return true;
-}
 
 // The reports read through the program's data controller: it is put on the book.
 bool useBook(const Book& book)
 {
-    if (g_openBook == &book)
-        return true;
-    TDataController* dc = TDataController::instance();
-    if (dc->getStatus() != csClosed)
-        dc->close();
-    g_openBook = nullptr;
-    if (!openSqlite(*dc, book.file))
-        return false;
-    TSettingsGateway settings;
-    settings.setPermanentValue(QStringLiteral("ReportFolder"), g_reportFolder);
-    settings.setPermanentValue(QStringLiteral("ReportTitlesTypeface.Name"), QStringLiteral("Arial"));
-    settings.setPermanentValue(QStringLiteral("ReportBodyTypeface.Name"), QStringLiteral("Verdana"));
-    g_openBook = &book;
-    return true;
+    return useProgramBook(book.file,
+                          {{QStringLiteral("ReportFolder"), g_reportFolder},
+                           {QStringLiteral("ReportTitlesTypeface.Name"), QStringLiteral("Arial")},
+                           {QStringLiteral("ReportBodyTypeface.Name"), QStringLiteral("Verdana")}});
 }
 
 bool findProvider(Book& book)
@@ -117,21 +69,6 @@ bool findProvider(Book& book)
             book.provider = counts.asInteger(0);
         }
     return book.provider > 0;
-}
-
-// Every value of every row, as the page reads them.
-int readAll(TLiteQuery& query, const std::function<void(const TLiteQuery&)>& perRow = {})
-{
-    int rows = 0;
-    const int fields = query.getFieldCount();
-    for (; !query.eof(); query.next()) {
-        for (int i = 0; i < fields; ++i)
-            benchmark::DoNotOptimize(query.getField(i));
-        if (perRow)
-            perRow(query);
-        ++rows;
-    }
-    return rows;
 }
 
 TInsuranceCoverageSummaryReport coverageReport()
@@ -160,14 +97,14 @@ bool coverageSelects(const Book& book)
         return false;
     const TInsuranceCoverageSummaryReport report = coverageReport();
     TLiteQuery policies(report.policiesSelect());
-    const int rows = readAll(policies, [&](const TLiteQuery& policy) {
+    const int rows = readEveryField(policies, [&](const TLiteQuery& policy) {
         TLiteQuery periods(report.periodsSelect(policy.asInteger(16)));
-        readAll(periods, [&](const TLiteQuery& period) {
+        readEveryField(periods, [&](const TLiteQuery& period) {
             TLiteQuery categories(TInsuranceCoverageSummaryReport::categoriesSelect(period.asInteger(11)));
-            readAll(categories, [&](const TLiteQuery& category) {
+            readEveryField(categories, [&](const TLiteQuery& category) {
                 if (category.asInteger(15) > 0) {
                     TLiteQuery contact(TInsuranceCoverageSummaryReport::contactSelect(category.asInteger(15)));
-                    readAll(contact);
+                    readEveryField(contact);
                 }
             });
         });
@@ -204,19 +141,19 @@ bool balanceSelects(const Book& book)
         QStringLiteral("SELECT Description FROM HealthcareProvider WHERE Identifier = ") +
         TDataController::instance()->QInt(book.provider)));
     TLiteQuery payments(report.paymentsSelect());
-    readAll(payments, [](const TLiteQuery& payment) {
+    readEveryField(payments, [](const TLiteQuery& payment) {
         TLiteQuery details(TBalanceSheetReport::paymentDetailsSelect(payment.asInteger(3)));
-        readAll(details);
+        readEveryField(details);
     });
     TLiteQuery eobs(report.eobsSelect());
-    readAll(eobs, [](const TLiteQuery& eob) {
+    readEveryField(eobs, [](const TLiteQuery& eob) {
         TLiteQuery details(TBalanceSheetReport::eobDetailsSelect(eob.asInteger(5)));
-        readAll(details);
+        readEveryField(details);
     });
     TLiteQuery bills(report.billsSelect());
-    const int rows = readAll(bills, [](const TLiteQuery& bill) {
+    const int rows = readEveryField(bills, [](const TLiteQuery& bill) {
         TLiteQuery details(TBalanceSheetReport::billDetailsSelect(bill.asInteger(3)));
-        readAll(details);
+        readEveryField(details);
     });
     return rows == book.bills;
 }
@@ -229,33 +166,23 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     TSystemLocale::setOverride(TSystemLocale{});  // month/day/year dates
 
-    QTemporaryDir temporary;
     QTemporaryDir reports;
     g_reportFolder = reports.path();
-    QString folder = qEnvironmentVariable("QUILLORY_BENCH_BOOKS");
-    if (folder.isEmpty())
-        folder = temporary.path();
-    else if (!QDir().mkpath(folder))
+    const BenchBooks files;
+    if (!reports.isValid() || !files.isValid())
         return 1;
 
-    std::vector<int> scales{1, 10};
-    if (const QString only = qEnvironmentVariable("QUILLORY_BENCH_SCALES"); !only.isEmpty()) {
-        scales.clear();
-        for (const QString& part : only.split(QLatin1Char(','), Qt::SkipEmptyParts))
-            if (const int scale = part.trimmed().toInt(); scale >= 1 && scale <= 100)
-                scales.push_back(scale);
-    }
     std::vector<std::unique_ptr<Book>> books;
-    for (const int scale : scales) {
+    for (const int scale : BenchBooks::scales()) {
         auto book = std::make_unique<Book>();
         book->scale = scale;
-        book->file = QDir(folder).filePath(QStringLiteral("household-book-x%1.db").arg(scale));
-        if (!writeBook(book->file, scale) || !findProvider(*book)) {
+        book->file = files.book(scale);
+        if (book->file.isEmpty() || !findProvider(*book)) {
             std::fprintf(stderr, "the book of scale %d cannot be used\n", scale);
             return 1;
         }
         const Book* b = book.get();
-        const std::string label = scale == 1 ? "10-year book" : "10-year book x" + std::to_string(scale);
+        const std::string label = BenchBooks::label(scale);
         registerRatio(
             "Coverage summary, all policies and periods, " + label + " / its SELECTs", [b] { return coveragePage(*b); },
             [b] { return coverageSelects(*b); }, 15, 1.5);
@@ -266,6 +193,6 @@ int main(int argc, char** argv)
         books.push_back(std::move(book));
     }
     const int exitCode = runRatios(argc, argv);
-    TDataController::instance()->close();
+    closeProgramBook();
     return exitCode;
 }

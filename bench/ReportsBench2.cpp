@@ -91,32 +91,29 @@ bool readAll(TDataController* dc, const QString& select, int keep = -1, std::vec
            }) >= 0;
 }
 
+using SectionSelect = QString (*)(TDataController&, int);
+
+// A section's SELECT for the visit, then the detail SELECT of each of its rows (whose
+// Identifier is the first column).
+bool readSection(TDataController* dc, SectionSelect rows, SectionSelect details, int visitID)
+{
+    std::vector<int> ids;
+    if (!readAll(dc, rows(*dc, visitID), 0, &ids))
+        return false;
+    for (const int id : ids)
+        if (!readAll(dc, details(*dc, id)))
+            return false;
+    return true;
+}
+
 // The SELECTs of one visit's sections, details included.
 bool visitSelects(TDataController* dc, int visitID)
 {
-    std::vector<int> bills, eobs, payments;
-    return readAll(dc, TVisitDetailSections::billsSelect(*dc, visitID), 0, &bills) &&
-        [&] {
-            for (int id : bills)
-                if (!readAll(dc, TVisitDetailSections::billDetailsSelect(*dc, id)))
-                    return false;
-            return true;
-        }() &&
-        readAll(dc, TVisitDetailSections::eobsSelect(*dc, visitID), 0, &eobs) &&
-        [&] {
-            for (int id : eobs)
-                if (!readAll(dc, TVisitDetailSections::eobDetailsSelect(*dc, id)))
-                    return false;
-            return true;
-        }() &&
-        readAll(dc, TVisitDetailSections::paymentsSelect(*dc, visitID), 0, &payments) &&
-        [&] {
-            for (int id : payments)
-                if (!readAll(dc, TVisitDetailSections::paymentDetailsSelect(*dc, id)))
-                    return false;
-            return true;
-        }() &&
-        readAll(dc, TVisitDetailSections::correspondenceSelect(*dc, visitID));
+    using Sections = TVisitDetailSections;
+    return readSection(dc, Sections::billsSelect, Sections::billDetailsSelect, visitID) &&
+        readSection(dc, Sections::eobsSelect, Sections::eobDetailsSelect, visitID) &&
+        readSection(dc, Sections::paymentsSelect, Sections::paymentDetailsSelect, visitID) &&
+        readAll(dc, Sections::correspondenceSelect(*dc, visitID));
 }
 
 const TVisitDetailOptions kAllDetails{false, true, true, true, true};

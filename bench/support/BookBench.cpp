@@ -62,8 +62,8 @@ BenchBooks::BenchBooks()
 {
     const QString kept = qEnvironmentVariable("QUILLORY_BENCH_BOOKS");
     if (kept.isEmpty()) {
-        if (m_temporary.isValid())
-            m_folder = m_temporary.path();
+        if (m_temporary.emplace().isValid())
+            m_folder = m_temporary->path();
     } else if (QDir().mkpath(kept)) {
         m_folder = kept;
     }

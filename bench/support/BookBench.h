@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,7 @@ public:
     static std::string label(int scale);
 
 private:
-    QTemporaryDir m_temporary;
+    std::optional<QTemporaryDir> m_temporary;  // only when no folder is named
     QString m_folder;
 };
 

@@ -8,7 +8,6 @@
 // it again on the next run; without it the book is written into a temporary folder.
 #include <benchmark/benchmark.h>
 
-#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>

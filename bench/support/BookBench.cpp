@@ -2,7 +2,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QAction>  // the record controllers' header uses QPointer<QAction> inline
 #include <QDate>
 #include <QDir>
 #include <QFile>

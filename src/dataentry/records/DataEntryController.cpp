@@ -162,6 +162,11 @@ TfrmDataEntryView* TDataEntryController::view() const
     return m_view;
 }
 
+QAction* TDataEntryController::windowMenuItem() const
+{
+    return m_menuItem;
+}
+
 TDataEntryController::~TDataEntryController()
 {
     try {

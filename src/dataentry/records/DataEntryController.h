@@ -187,7 +187,7 @@ public:
     TDetailInfo* detailTable(int index) const { return m_details.at(static_cast<size_t>(index)).get(); }
     // The detail windows this window opened that are still open.
     QList<TDataEntryController*> detailWindows() const;
-    QAction* windowMenuItem() const { return m_menuItem; }
+    QAction* windowMenuItem() const;
     QString tableName() const;
 
 protected:

@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QWidget>
 
-#include <cmath>
+#include <cstdlib>
 
 #include "data/LiteQuery.h"
 #include "dataentry/records/CustomDataEntryControllers.h"
@@ -530,7 +530,7 @@ void TAddEOBWizard::fillSummary()
 bool TAddEOBWizard::patientAmountsAddUp(double fee, double deductible, double copayment, double responsibility)
 {
     // Compared in whole cents: a difference of up to two cents is accepted.
-    const auto cents = [](double value) { return std::llround(counted(value) * 100.0); };
+    const auto cents = [](double value) { return wizardCents(counted(value)); };
     return std::llabs(cents(fee) + cents(deductible) + cents(copayment) - cents(responsibility)) <= 2;
 }
 

@@ -607,17 +607,8 @@ void TAddEOBWizard::finish()
     // A failed store leaves the answers as they were: the visit choice included.
     const int chosenVisit = m_eob->getMedicalVisitID();
     bool claimUpdated = false;
-    bool stored = false;
-    try {
-        stored = storeInTransaction([&] { return storeRecords(claimUpdated); });
-    } catch (...) {
-        m_eob->setMedicalVisitID(chosenVisit);
-        throw;
-    }
-    if (!stored) {
-        m_eob->setMedicalVisitID(chosenVisit);
+    if (!storeInTransaction([&] { return storeRecords(claimUpdated); }, [&] { m_eob->setMedicalVisitID(chosenVisit); }))
         return;
-    }
 
     if (m_newVisitNeeded)
         broadcastTableChanged(QStringLiteral("MedicalVisit"));

@@ -592,17 +592,8 @@ void TAddMedicalBillWizard::finish()
 {
     // A failed store leaves the answers as they were: the visit choice included.
     const int chosenVisit = m_bill->getMedicalVisitID();
-    bool stored = false;
-    try {
-        stored = storeInTransaction([this] { return storeRecords(); });
-    } catch (...) {
-        m_bill->setMedicalVisitID(chosenVisit);
-        throw;
-    }
-    if (!stored) {
-        m_bill->setMedicalVisitID(chosenVisit);
+    if (!storeInTransaction([this] { return storeRecords(); }, [&] { m_bill->setMedicalVisitID(chosenVisit); }))
         return;
-    }
 
     if (m_newVisitFlag)
         broadcastTableChanged(QStringLiteral("MedicalVisit"));

@@ -462,17 +462,8 @@ void TAddPaymentWizard::finish()
 {
     // A failed store leaves the answers as they were: no visit stays no visit.
     const int chosenVisit = m_payment->getMedicalVisitID();
-    bool stored = false;
-    try {
-        stored = storeInTransaction([this] { return storeRecords(); });
-    } catch (...) {
-        m_payment->setMedicalVisitID(chosenVisit);
-        throw;
-    }
-    if (!stored) {
-        m_payment->setMedicalVisitID(chosenVisit);
+    if (!storeInTransaction([this] { return storeRecords(); }, [&] { m_payment->setMedicalVisitID(chosenVisit); }))
         return;
-    }
 
     broadcastTableChanged(QStringLiteral("Payment"));
     broadcastTableChanged(QStringLiteral("PaymentDetails"));

@@ -790,17 +790,9 @@ void THealthcareProviderVisitWizard::finish()
     // A failed store leaves the answers as they were: the provider choice included.
     const int chosenProvider = m_visit->getProviderID();
     bool accountCreated = false;
-    bool stored = false;
-    try {
-        stored = storeInTransaction([&] { return storeRecords(chosenProvider, accountCreated); });
-    } catch (...) {
-        m_visit->setProviderID(chosenProvider);
-        throw;
-    }
-    if (!stored) {
-        m_visit->setProviderID(chosenProvider);
+    if (!storeInTransaction([&] { return storeRecords(chosenProvider, accountCreated); },
+                            [&] { m_visit->setProviderID(chosenProvider); }))
         return;
-    }
 
     if (chosenProvider == -1)
         broadcastTableChanged(QStringLiteral("HealthcareProvider"));

@@ -676,6 +676,20 @@ void TWizardController::showWizardView()
 
 // --- Storing ---
 
+bool TWizardController::storeInTransaction(const std::function<bool()>& writes, const std::function<void()>& undo)
+{
+    bool stored = false;
+    try {
+        stored = storeInTransaction(writes);
+    } catch (...) {
+        undo();
+        throw;
+    }
+    if (!stored)
+        undo();
+    return stored;
+}
+
 bool TWizardController::storeInTransaction(const std::function<bool()>& writes)
 {
     TDataController* data = TDataController::instance();

@@ -192,6 +192,9 @@ protected:
     // wizard can stay open with its answers and a second Finish stores everything once.
     // A raised error is passed on after the rollback.
     bool storeInTransaction(const std::function<bool()>& writes);
+    // The same; when the writes fail or raise, undo first puts back what they changed in
+    // the wizard's own answers (a record they chose for it, say).
+    bool storeInTransaction(const std::function<bool()>& writes, const std::function<void()>& undo);
     // Tells every other live controller that a table changed (command 29); a wizard calls
     // it for each table it stored, after the commit.
     void broadcastTableChanged(const QString& table);

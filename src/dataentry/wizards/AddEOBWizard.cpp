@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QWidget>
 
-#include <cmath>
+#include <cstdlib>
 
 #include "data/LiteQuery.h"
 #include "dataentry/records/CustomDataEntryControllers.h"
@@ -33,20 +33,10 @@ using Details = TExplanationOfBenefitsDetailsSchema;
 constexpr int kClaimSubmitted = 1;
 constexpr int kClaimReimbursed = 3;
 
-QString dateText(TDateTime date)
-{
-    return TDate(date).asFormattedString(QStringLiteral("mm/dd/yyyy"));
-}
-
 // A money value as the amount check counts it: unset is 0.
 double counted(double value)
 {
     return value < 0 ? 0.0 : value;
-}
-
-QString money(double value)
-{
-    return TToolbox::formatCurrency(counted(value));
 }
 
 // clang-format off
@@ -359,13 +349,6 @@ void TAddEOBWizard::doStep(int step)
     case sSummary: fillSummary(); break;
     default: break;
     }
-    setInstructionsFor(shown);
-}
-
-void TAddEOBWizard::setInstructionsFor(int step)
-{
-    if (step >= 1 && step <= sSummary)
-        wizard()->setInstructions(stepInfo(step).instructions);
 }
 
 int TAddEOBWizard::storeStep(int step)
@@ -520,37 +503,26 @@ void TAddEOBWizard::storeFormView()
 
 void TAddEOBWizard::fillSummary()
 {
-    IWizardView* view = wizard();
-    view->clearSummary();
-    auto line = [view](const QString& text) { view->addSummaryLine(text); };
-    line(QStringLiteral("Claim Number: \t") + m_eob->getClaimNumber());
-    if (TDate::isDateSet(m_eob->getDateReceived()))
-        line(QStringLiteral("Date Received: \t") + dateText(m_eob->getDateReceived()));
-    if (wizardLocate(m_accounts, m_eob->getProviderAccountID()))
-        line(QStringLiteral("Healthcare Provider: \t") + m_accounts->getFieldValue(1));
-    if (wizardLocate(m_visits.get(), m_eob->getMedicalVisitID()))
-        line(QStringLiteral("Visit: \t") + m_visits->getFieldValue(1));
-    if (wizardLocate(m_persons, m_eob->getPersonID()))
-        line(QStringLiteral("Patient: \t") + m_persons->getFieldValue(1));
-    if (wizardLocate(m_policies, m_eob->getPolicyID()))
-        line(QStringLiteral("Policy: \t") + m_policies->getFieldValue(1));
-    if (wizardLocate(m_benefitClasses, m_eob->getBenefitClassID()))
-        line(QStringLiteral("Benefits Class: \t") + m_benefitClasses->getFieldValue(1));
-    if (wizardLocate(m_networkClasses, m_eob->getNetworkClassID()))
-        line(QStringLiteral("Network Class: \t") + m_networkClasses->getFieldValue(1));
-    if (TDate::isDateSet(m_eob->getDateOfService()))
-        line(QStringLiteral("Service Date: \t") + dateText(m_eob->getDateOfService()));
-    line(QStringLiteral("Total Billed: \t$") + money(m_eob->getTotalBilled()));
-    line(QStringLiteral("Total Not Covered: \t$") + money(m_eob->getTotalNotCovered()));
-    if (wizardLocate(m_reasons, m_eob->getEOBReasonID()))
-        line(QStringLiteral("Not Covered Reason: \t") + m_reasons->getFieldValue(1));
-    line(QStringLiteral("Total Benefits Approved: \t$") + money(m_eob->getTotalBenefitsApproved()));
-    line(QStringLiteral("Total Patient Responsibility: \t$") + money(m_eob->getTotalPatientResponsibility()));
-    line(QStringLiteral("Encounter Fee: \t$") + money(m_eob->getPatientEncounterFee()));
-    line(QStringLiteral("Deductible: \t$") + money(m_eob->getPatientDeductible()));
-    line(QStringLiteral("Copayment: \t$") + money(m_eob->getPatientCopayment()));
+    wizard()->clearSummary();
+    addSummary(QStringLiteral("Claim Number"), m_eob->getClaimNumber());
+    addSummaryDate(QStringLiteral("Date Received"), m_eob->getDateReceived());
+    addSummaryChoice(QStringLiteral("Healthcare Provider"), m_accounts, m_eob->getProviderAccountID());
+    addSummaryChoice(QStringLiteral("Visit"), m_visits.get(), m_eob->getMedicalVisitID());
+    addSummaryChoice(QStringLiteral("Patient"), m_persons, m_eob->getPersonID());
+    addSummaryChoice(QStringLiteral("Policy"), m_policies, m_eob->getPolicyID());
+    addSummaryChoice(QStringLiteral("Benefits Class"), m_benefitClasses, m_eob->getBenefitClassID());
+    addSummaryChoice(QStringLiteral("Network Class"), m_networkClasses, m_eob->getNetworkClassID());
+    addSummaryDate(QStringLiteral("Service Date"), m_eob->getDateOfService());
+    addSummaryMoney(QStringLiteral("Total Billed"), counted(m_eob->getTotalBilled()));
+    addSummaryMoney(QStringLiteral("Total Not Covered"), counted(m_eob->getTotalNotCovered()));
+    addSummaryChoice(QStringLiteral("Not Covered Reason"), m_reasons, m_eob->getEOBReasonID());
+    addSummaryMoney(QStringLiteral("Total Benefits Approved"), counted(m_eob->getTotalBenefitsApproved()));
+    addSummaryMoney(QStringLiteral("Total Patient Responsibility"), counted(m_eob->getTotalPatientResponsibility()));
+    addSummaryMoney(QStringLiteral("Encounter Fee"), counted(m_eob->getPatientEncounterFee()));
+    addSummaryMoney(QStringLiteral("Deductible"), counted(m_eob->getPatientDeductible()));
+    addSummaryMoney(QStringLiteral("Copayment"), counted(m_eob->getPatientCopayment()));
     if (m_checkReceived)
-        line(QStringLiteral("Check Amount: \t$") + money(m_checkAmount));
+        addSummaryMoney(QStringLiteral("Check Amount"), counted(m_checkAmount));
 }
 
 // --- Finishing ---
@@ -558,7 +530,7 @@ void TAddEOBWizard::fillSummary()
 bool TAddEOBWizard::patientAmountsAddUp(double fee, double deductible, double copayment, double responsibility)
 {
     // Compared in whole cents: a difference of up to two cents is accepted.
-    const auto cents = [](double value) { return std::llround(counted(value) * 100.0); };
+    const auto cents = [](double value) { return wizardCents(counted(value)); };
     return std::llabs(cents(fee) + cents(deductible) + cents(copayment) - cents(responsibility)) <= 2;
 }
 
@@ -635,17 +607,8 @@ void TAddEOBWizard::finish()
     // A failed store leaves the answers as they were: the visit choice included.
     const int chosenVisit = m_eob->getMedicalVisitID();
     bool claimUpdated = false;
-    bool stored = false;
-    try {
-        stored = storeInTransaction([&] { return storeRecords(claimUpdated); });
-    } catch (...) {
-        m_eob->setMedicalVisitID(chosenVisit);
-        throw;
-    }
-    if (!stored) {
-        m_eob->setMedicalVisitID(chosenVisit);
+    if (!storeInTransaction([&] { return storeRecords(claimUpdated); }, [&] { m_eob->setMedicalVisitID(chosenVisit); }))
         return;
-    }
 
     if (m_newVisitNeeded)
         broadcastTableChanged(QStringLiteral("MedicalVisit"));
@@ -655,8 +618,7 @@ void TAddEOBWizard::finish()
     if (!m_details.items.empty())
         broadcastTableChanged(QStringLiteral("ExplanationOfBenefitsDetails"));
     rememberFormView();
-    if (TfrmMain* main = TfrmMain::instance();
-        main && TToolbox::toBoolean(main->getPermanentValue(QStringLiteral("MatchAfterEOB"))))
+    if (settingOn(QStringLiteral("MatchAfterEOB")))
         matchToBill();
     QCoreApplication::processEvents();
     endWizard();

@@ -87,7 +87,6 @@ private:
     void applyAccountDefaults();
     QString providerDescription(int& providerID);
     bool storeRecords(bool& claimUpdated);
-    void setInstructionsFor(int step);
 
     std::unique_ptr<TExplanationOfBenefitsSchema> m_eob;
     std::unique_ptr<TMedicalVisitSchema> m_newVisit;

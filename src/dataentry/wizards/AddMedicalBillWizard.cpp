@@ -51,12 +51,6 @@ QString formatDate(TDateTime date, const QString& format)
     return TDate::isDateSet(date) ? TDate(date).asFormattedString(format) : QString();
 }
 
-bool settingOn(const QString& key)
-{
-    TfrmMain* main = TfrmMain::instance();
-    return main && TToolbox::toBoolean(main->getPermanentValue(key));
-}
-
 // clang-format off
 const TWizardStep kSteps[] = {
     {W::sWelcome, "Welcome!", witNil, false, 0,
@@ -372,13 +366,6 @@ void TAddMedicalBillWizard::doStep(int step)
     case sSummary: fillSummary(); break;
     default: break;
     }
-    setInstructionsFor(shown);
-}
-
-void TAddMedicalBillWizard::setInstructionsFor(int step)
-{
-    if (step >= 1 && step <= sSummary)
-        wizard()->setInstructions(stepInfo(step).instructions);
 }
 
 int TAddMedicalBillWizard::storeStep(int step)
@@ -534,35 +521,23 @@ void TAddMedicalBillWizard::storeFormView()
 
 void TAddMedicalBillWizard::fillSummary()
 {
-    IWizardView* view = wizard();
-    view->clearSummary();
-    auto line = [view](const QString& text) { view->addSummaryLine(text); };
-    const QString dateFormat = QStringLiteral("mm/dd/yyyy");
-    line(QStringLiteral("Statement Number: \t") + m_bill->getInvoiceNumber());
-    if (TDate::isDateSet(m_bill->getStatementDate()))
-        line(QStringLiteral("Statement Date: \t") + formatDate(m_bill->getStatementDate(), dateFormat));
-    if (TDate::isDateSet(m_bill->getServiceDate()))
-        line(QStringLiteral("Service Date: \t") + formatDate(m_bill->getServiceDate(), dateFormat));
-    if (TDate::isDateSet(m_bill->getDateReceived()))
-        line(QStringLiteral("Date Received: \t") + formatDate(m_bill->getDateReceived(), dateFormat));
-    if (wizardLocate(m_accounts, m_bill->getProviderAccountID()))
-        line(QStringLiteral("Healthcare Provider: \t") + m_accounts->getFieldValue(1));
+    wizard()->clearSummary();
+    addSummary(QStringLiteral("Statement Number"), m_bill->getInvoiceNumber());
+    addSummaryDate(QStringLiteral("Statement Date"), m_bill->getStatementDate());
+    addSummaryDate(QStringLiteral("Service Date"), m_bill->getServiceDate());
+    addSummaryDate(QStringLiteral("Date Received"), m_bill->getDateReceived());
+    addSummaryChoice(QStringLiteral("Healthcare Provider"), m_accounts, m_bill->getProviderAccountID());
     if (m_visitsLoaded && wizardLocate(m_visits.get(), m_bill->getMedicalVisitID()))
-        line(QStringLiteral("Visit: \t") + m_visits->getDescription());
-    if (wizardLocate(m_persons, m_bill->getPersonID()))
-        line(QStringLiteral("Patient: \t") + m_persons->getFieldValue(1));
-    if (wizardLocate(m_policies, m_bill->getPolicyID()))
-        line(QStringLiteral("Policy: \t") + m_policies->getFieldValue(1));
-    if (wizardLocate(m_statuses, m_bill->getStatus()))
-        line(QStringLiteral("Status: \t") + m_statuses->getFieldValue(1));
-    line(QStringLiteral("Total Bill: \t$") + TToolbox::formatCurrency(m_bill->getTotalAmount()));
-    line(QStringLiteral("Patient Responsibility: \t$") + TToolbox::formatCurrency(m_bill->getPatientAmount()));
-    if (wizardLocate(m_howPatientAmounts, m_bill->getHowPatientAmount()))
-        line(QStringLiteral("How Arrived at: \t") + m_howPatientAmounts->getFieldValue(1));
+        addSummary(QStringLiteral("Visit"), m_visits->getDescription());
+    addSummaryChoice(QStringLiteral("Patient"), m_persons, m_bill->getPersonID());
+    addSummaryChoice(QStringLiteral("Policy"), m_policies, m_bill->getPolicyID());
+    addSummaryChoice(QStringLiteral("Status"), m_statuses, m_bill->getStatus());
+    addSummaryMoney(QStringLiteral("Total Bill"), m_bill->getTotalAmount());
+    addSummaryMoney(QStringLiteral("Patient Responsibility"), m_bill->getPatientAmount());
+    addSummaryChoice(QStringLiteral("How Arrived at"), m_howPatientAmounts, m_bill->getHowPatientAmount());
     if (m_followUpsLoaded && wizardLocate(m_followUps.get(), m_bill->getFollowUpTo())) {
-        line(QStringLiteral("Follow-Up To Bill: \t") + m_followUps->getDescription());
-        if (wizardLocate(m_howFollowUps, m_bill->getHowFollowUp()))
-            line(QStringLiteral("Type of Follow-Up: \t") + m_howFollowUps->getFieldValue(1));
+        addSummary(QStringLiteral("Follow-Up To Bill"), m_followUps->getDescription());
+        addSummaryChoice(QStringLiteral("Type of Follow-Up"), m_howFollowUps, m_bill->getHowFollowUp());
     }
 }
 
@@ -617,17 +592,8 @@ void TAddMedicalBillWizard::finish()
 {
     // A failed store leaves the answers as they were: the visit choice included.
     const int chosenVisit = m_bill->getMedicalVisitID();
-    bool stored = false;
-    try {
-        stored = storeInTransaction([this] { return storeRecords(); });
-    } catch (...) {
-        m_bill->setMedicalVisitID(chosenVisit);
-        throw;
-    }
-    if (!stored) {
-        m_bill->setMedicalVisitID(chosenVisit);
+    if (!storeInTransaction([this] { return storeRecords(); }, [&] { m_bill->setMedicalVisitID(chosenVisit); }))
         return;
-    }
 
     if (m_newVisitFlag)
         broadcastTableChanged(QStringLiteral("MedicalVisit"));

@@ -77,7 +77,6 @@ public:
 private:
     void build();
     void fillSummary();
-    void setInstructionsFor(int step);
     void loadVisits();
     void loadFollowUps();
     void editLines();

@@ -278,10 +278,9 @@ void TAddPaymentWizard::doStep(int step)
     case sSummary: fillSummary(); break;
     default: break;
     }
+    // The one step whose instructions tell an answer of before.
     if (shown == sBreakdown)
         view->setInstructions(breakdownInstructions(m_payment->getAmount()));
-    else if (shown >= 1 && shown <= sSummary)
-        view->setInstructions(stepInfo(shown).instructions);
 }
 
 bool TAddPaymentWizard::validateStep(int step)
@@ -407,28 +406,18 @@ void TAddPaymentWizard::storeFormView()
 
 void TAddPaymentWizard::fillSummary()
 {
-    IWizardView* view = wizard();
-    view->clearSummary();
-    auto line = [view](const QString& text) { view->addSummaryLine(text); };
-    if (TDate::isDateSet(m_payment->getDatePaid()))
-        line(QStringLiteral("Date Paid: \t") +
-             TDate(m_payment->getDatePaid()).asFormattedString(QStringLiteral("mm/dd/yyyy")));
-    line(QStringLiteral("Amount Paid: \t$") + TToolbox::formatCurrency(m_payment->getAmount()));
-    if (wizardLocate(m_accounts, m_payment->getProviderAccountID()))
-        line(QStringLiteral("Healthcare Provider: \t") +
-             m_accounts->getFieldValue(THealthcareProviderAccountSchema::fDescription));
-    if (wizardLocate(m_paymentTypes, m_payment->getPaymentTypeID()))
-        line(QStringLiteral("Payment Type: \t") + m_paymentTypes->getFieldValue(1));
+    wizard()->clearSummary();
+    addSummaryDate(QStringLiteral("Date Paid"), m_payment->getDatePaid());
+    addSummaryMoney(QStringLiteral("Amount Paid"), m_payment->getAmount());
+    addSummaryChoice(QStringLiteral("Healthcare Provider"), m_accounts, m_payment->getProviderAccountID());
+    addSummaryChoice(QStringLiteral("Payment Type"), m_paymentTypes, m_payment->getPaymentTypeID());
     if (m_payment->getPaymentTypeID() == kClaimPaymentType && !hasClaimLetterWriter())
-        line(QStringLiteral("Reimbursement Letter: \tWrite the claim for this payment later."));
-    if (wizardLocate(m_bills.get(), m_payment->getMedicalBillID()))
-        line(QStringLiteral("Bill: \t") + m_bills->getDescription());
-    else
-        line(QStringLiteral("Bill: \tNot Specified."));
-    if (wizardLocate(m_visits.get(), m_payment->getMedicalVisitID()))
-        line(QStringLiteral("Visit: \t") + m_visits->getDescription());
-    else
-        line(QStringLiteral("Visit: \tNot Specified."));
+        addSummary(QStringLiteral("Reimbursement Letter"), QStringLiteral("Write the claim for this payment later."));
+    const QString none = QStringLiteral("Not Specified.");
+    addSummary(QStringLiteral("Bill"),
+               wizardLocate(m_bills.get(), m_payment->getMedicalBillID()) ? m_bills->getDescription() : none);
+    addSummary(QStringLiteral("Visit"),
+               wizardLocate(m_visits.get(), m_payment->getMedicalVisitID()) ? m_visits->getDescription() : none);
 }
 
 // --- Finishing ---
@@ -473,17 +462,8 @@ void TAddPaymentWizard::finish()
 {
     // A failed store leaves the answers as they were: no visit stays no visit.
     const int chosenVisit = m_payment->getMedicalVisitID();
-    bool stored = false;
-    try {
-        stored = storeInTransaction([this] { return storeRecords(); });
-    } catch (...) {
-        m_payment->setMedicalVisitID(chosenVisit);
-        throw;
-    }
-    if (!stored) {
-        m_payment->setMedicalVisitID(chosenVisit);
+    if (!storeInTransaction([this] { return storeRecords(); }, [&] { m_payment->setMedicalVisitID(chosenVisit); }))
         return;
-    }
 
     broadcastTableChanged(QStringLiteral("Payment"));
     broadcastTableChanged(QStringLiteral("PaymentDetails"));

@@ -7,11 +7,10 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include <cmath>
-
 #include "dataentry/records/CustomDataEntryControllers.h"
 #include "dataentry/records/DataEntryView.h"
 #include "dataentry/wizards/WizardTexts.h"
+#include "dataentry/wizards/WizardTotals.h"
 #include "foundation/HtmlHelp.h"
 #include "foundation/MessageDlg.h"
 #include "foundation/Toolbox.h"
@@ -35,20 +34,10 @@ constexpr int kExplanationColumn = 6;
 constexpr int kReasonColumn = 7;
 constexpr int kColumnCount = 8;
 
-QString amountText(double value)
-{
-    return wizardAmount(value);
-}
-
-// Money sums kept to whole cents.
+// Money kept to whole cents.
 double roundedToCents(double value)
 {
-    return std::round(value * 100.0) / 100.0;
-}
-
-QPixmap statusPicture(QStyle* style, bool success)
-{
-    return style->standardIcon(success ? QStyle::SP_DialogApplyButton : QStyle::SP_MessageBoxCritical).pixmap(20, 20);
+    return wizardFromCents(wizardCents(value));
 }
 
 }  // namespace
@@ -179,7 +168,8 @@ void TfrmEOBDetails::build()
     m_list->setColCount(kColumnCount);
     const char* headings[] = {"",         "Service",    "Billed",      "Not Covered",
                               "Approved", "Pat. Resp.", "Explanation", "Reason Code"};
-    const int proportions[] = {1, 8, 3, 3, 3, 3, 6, 6};
+    // "Not Covered" is the widest amount heading.
+    const int proportions[] = {1, 7, 3, 4, 3, 3, 6, 6};
     for (int c = 0; c < kColumnCount; ++c) {
         m_list->setColumnHeading(c, QString::fromLatin1(headings[c]));
         m_list->setColumnProportion(c, proportions[c]);
@@ -221,12 +211,7 @@ void TfrmEOBDetails::build()
     const char* rowCaptions[] = {"Total Billed", "Amount Not Covered", "Amount Approved", "Patient's Responsibility"};
     const char* ledNames[] = {"Billed", "NotCovered", "Approved", "Patient"};
     auto led = [&](const QString& name) {
-        auto* display = new TMarquee(totals);
-        display->setObjectName(name);
-        display->setPipSize(2);
-        display->setMaxChars(0);
-        display->setAutoHeight(true);
-        display->setMinimumWidth(170);
+        TMarquee* display = wizardTotalDisplay(totals, name);
         display->setCaption(QStringLiteral(".00"));
         return display;
     };
@@ -239,11 +224,8 @@ void TfrmEOBDetails::build()
         table->addWidget(m_itemizedLed[index(c)], c + 1, 1);
         table->addWidget(m_expectedLed[index(c)], c + 1, 2);
         table->addWidget(m_differenceLed[index(c)], c + 1, 3);
-        auto* picture = new QLabel(totals);
-        picture->setObjectName(QStringLiteral("img") + stem + QStringLiteral("Success"));
-        picture->setFixedSize(22, 22);
-        m_pictures[index(c)] = picture;
-        table->addWidget(picture, c + 1, 4);
+        m_pictures[index(c)] = wizardBalancePicture(totals, QStringLiteral("img") + stem + QStringLiteral("Success"));
+        table->addWidget(m_pictures[index(c)], c + 1, 4);
     }
     table->setColumnStretch(5, 1);
     column->addWidget(totals);
@@ -283,8 +265,8 @@ void TfrmEOBDetails::loadDetails(const TEOBDetailList& list)
     m_list->clear();
     for (const TEOBDetail& item : list.items)
         m_list->add(
-            {QString(), item.serviceDescription, amountText(item.billed), amountText(item.notCovered),
-             amountText(item.approved), amountText(item.patientResponsibility), item.explanation, item.reasonCode},
+            {QString(), item.serviceDescription, wizardAmount(item.billed), wizardAmount(item.notCovered),
+             wizardAmount(item.approved), wizardAmount(item.patientResponsibility), item.explanation, item.reasonCode},
             0);
     m_list->setItemIndex(-1);
     m_loading = false;
@@ -314,10 +296,10 @@ void TfrmEOBDetails::saveDetails(TEOBDetailList& list) const
 double TfrmEOBDetails::columnTotal(int column) const
 {
     const int cell = kFirstAmountColumn + static_cast<int>(index(column));
-    double total = 0.0;
+    qint64 cents = 0;
     for (int row = 1; row <= m_list->itemCount(); ++row)
-        total += TToolbox::toReal(m_list->getCell(cell, row));
-    return roundedToCents(total);
+        cents += wizardCents(TToolbox::toReal(m_list->getCell(cell, row)));
+    return wizardFromCents(cents);
 }
 
 void TfrmEOBDetails::recomputeTotals()
@@ -359,8 +341,7 @@ void TfrmEOBDetails::setDifference(int column, double value)
     m_differenceLed[index(column)]->setCaption(TToolbox::formatCurrency(value));
     const bool success = isBalancedDifference(value);
     m_success[index(column)] = success;
-    m_pictures[index(column)]->setPixmap(statusPicture(style(), success));
-    m_pictures[index(column)]->setToolTip(success ? QStringLiteral("Balanced") : QStringLiteral("Not balanced"));
+    wizardShowBalance(m_pictures[index(column)], success);
     m_ok->setEnabled(isBalanced());
 }
 
@@ -383,7 +364,7 @@ double TfrmEOBDetails::getAmount(int column) const
 
 void TfrmEOBDetails::setAmount(int column, double value)
 {
-    m_amounts[index(column)]->setText(value > 0 ? amountText(value) : QString());
+    m_amounts[index(column)]->setText(value > 0 ? wizardAmount(value) : QString());
 }
 
 QString TfrmEOBDetails::getExplanation() const
@@ -423,7 +404,7 @@ QStringList TfrmEOBDetails::lineTexts() const
 {
     QStringList texts{QString(), getDescription()};
     for (int c = 0; c < amountColumns; ++c)
-        texts.append(amountText(getAmount(c)));
+        texts.append(wizardAmount(getAmount(c)));
     texts.append(getExplanation());
     texts.append(getReasonCode());
     return texts;

@@ -424,13 +424,6 @@ void THealthcareProviderVisitWizard::doStep(int step)
     case sSummary: fillSummary(); break;
     default: break;
     }
-    setInstructionsFor(shown);
-}
-
-void THealthcareProviderVisitWizard::setInstructionsFor(int step)
-{
-    if (step >= 1 && step <= sSummary)
-        wizard()->setInstructions(stepInfo(step).instructions);
 }
 
 bool THealthcareProviderVisitWizard::confirmEMail(const QString& text)
@@ -659,61 +652,50 @@ void THealthcareProviderVisitWizard::fillSummary()
 {
     IWizardView* view = wizard();
     view->clearSummary();
-    auto line = [view](const QString& text) { view->addSummaryLine(text); };
-    if (wizardLocate(m_persons, m_visit->getPersonID()))
-        line(QStringLiteral("Patient: \t") + m_persons->getFieldValue(1));
-    if (wizardLocate(m_policies, m_visit->getPolicyID()))
-        line(QStringLiteral("Policy: \t") + m_policies->getFieldValue(1));
-    if (TDate::isDateSet(m_visit->getDateOfVisit()))
-        line(QStringLiteral("Date of Visit: \t") +
-             TDate(m_visit->getDateOfVisit()).asFormattedString(QStringLiteral("mm/dd/yyyy")));
-    if (wizardLocate(m_benefitClasses, m_visit->getBenefitClassID()))
-        line(QStringLiteral("Benefits Class: \t") + m_benefitClasses->getFieldValue(1));
-    if (wizardLocate(m_networkClasses, m_visit->getNetworkClassID()))
-        line(QStringLiteral("Network Class: \t") + m_networkClasses->getFieldValue(1));
-    line(QStringLiteral("Brief Description: \t") + m_visit->getBriefDescription());
+    addSummaryChoice(QStringLiteral("Patient"), m_persons, m_visit->getPersonID());
+    addSummaryChoice(QStringLiteral("Policy"), m_policies, m_visit->getPolicyID());
+    addSummaryDate(QStringLiteral("Date of Visit"), m_visit->getDateOfVisit());
+    addSummaryChoice(QStringLiteral("Benefits Class"), m_benefitClasses, m_visit->getBenefitClassID());
+    addSummaryChoice(QStringLiteral("Network Class"), m_networkClasses, m_visit->getNetworkClassID());
+    addSummary(QStringLiteral("Brief Description"), m_visit->getBriefDescription());
     if (m_visit->getProviderID() == -1) {
-        line(QStringLiteral("*** Adding New Healthcare Provider ***"));
-        line(QStringLiteral("Company Name: \t") + m_provider->getCompanyName());
-        line(QStringLiteral("Address: \t") + m_provider->getAddress1());
-        line(kTab + m_provider->getAddress2());
-        line(kTab + m_provider->getCity() + QStringLiteral(", ") + m_provider->getState() + QStringLiteral("  ") +
-             m_provider->getPostalCode());
-        line(QStringLiteral("Account Nr.: \t") + m_account->getAccountNumber());
-        line(QStringLiteral("Doctor's Name: \t") + m_provider->getDoctorFirstName() + QStringLiteral(" ") +
-             m_provider->getDoctorLastName());
-        if (wizardLocate(m_providerTypes, m_provider->getHealthcareProviderTypeID()))
-            line(QStringLiteral("Type: \t") + m_providerTypes->getFieldValue(1));
-        line(QStringLiteral("Doctor's EMail: \t") + m_provider->getDoctorEMailAddress());
-        line(QStringLiteral("Contact's Name: \t") + m_provider->getContactFirstName() + QStringLiteral(" ") +
-             m_provider->getContactLastName());
-        line(QStringLiteral("Contact's EMail: \t") + m_provider->getContactEMailAddress());
-        line(QStringLiteral("Office/Daytime Phone: \t") + m_provider->getDoctorTelephone());
-        line(QStringLiteral("Emergency/After-Hours Phone: \t") + m_provider->getEmergencyTelephone());
-    } else if (wizardLocate(m_providers, m_visit->getProviderID())) {
-        line(QStringLiteral("Healthcare Provider: \t") + m_providers->getFieldValue(1));
+        view->addSummaryLine(QStringLiteral("*** Adding New Healthcare Provider ***"));
+        addSummary(QStringLiteral("Company Name"), m_provider->getCompanyName());
+        addSummary(QStringLiteral("Address"), m_provider->getAddress1());
+        view->addSummaryLine(kTab + m_provider->getAddress2());
+        view->addSummaryLine(kTab + m_provider->getCity() + QStringLiteral(", ") + m_provider->getState() +
+                             QStringLiteral("  ") + m_provider->getPostalCode());
+        addSummary(QStringLiteral("Account Nr."), m_account->getAccountNumber());
+        addSummary(QStringLiteral("Doctor's Name"),
+                   m_provider->getDoctorFirstName() + QStringLiteral(" ") + m_provider->getDoctorLastName());
+        addSummaryChoice(QStringLiteral("Type"), m_providerTypes, m_provider->getHealthcareProviderTypeID());
+        addSummary(QStringLiteral("Doctor's EMail"), m_provider->getDoctorEMailAddress());
+        addSummary(QStringLiteral("Contact's Name"),
+                   m_provider->getContactFirstName() + QStringLiteral(" ") + m_provider->getContactLastName());
+        addSummary(QStringLiteral("Contact's EMail"), m_provider->getContactEMailAddress());
+        addSummary(QStringLiteral("Office/Daytime Phone"), m_provider->getDoctorTelephone());
+        addSummary(QStringLiteral("Emergency/After-Hours Phone"), m_provider->getEmergencyTelephone());
+    } else {
+        addSummaryChoice(QStringLiteral("Healthcare Provider"), m_providers, m_visit->getProviderID());
     }
     if (wizardLocate(m_cases.get(), m_visit->getCaseID()))
-        line(QStringLiteral("Case: \t") + m_cases->getDescription());
+        addSummary(QStringLiteral("Case"), m_cases->getDescription());
     if (m_payment->getAmount() > 0) {
-        line(QStringLiteral("Amount Paid: \t$") + TToolbox::formatCurrency(m_payment->getAmount()));
-        if (wizardLocate(m_paymentTypes, m_payment->getPaymentTypeID()))
-            line(QStringLiteral("Payment Type: \t") + m_paymentTypes->getFieldValue(1));
+        addSummaryMoney(QStringLiteral("Amount Paid"), m_payment->getAmount());
+        addSummaryChoice(QStringLiteral("Payment Type"), m_paymentTypes, m_payment->getPaymentTypeID());
         if (m_payment->getPaymentTypeID() == kClaimPaymentType && !hasClaimLetterWriter())
-            line(QStringLiteral("Reimbursement Letter: \tWrite the claim for this payment later."));
+            addSummary(QStringLiteral("Reimbursement Letter"),
+                       QStringLiteral("Write the claim for this payment later."));
     } else {
-        line(QStringLiteral("Amount Paid: \tNone."));
+        addSummary(QStringLiteral("Amount Paid"), QStringLiteral("None."));
     }
-    line(QStringLiteral("Employment Related Injury: \t") + yesNo(m_visit->getEmploymentRelatedInjury()));
-    line(QStringLiteral("Worker's Compensation: \t") + yesNo(m_visit->getWorkersCompensation()));
-    if (m_visit->getAutoAccident()) {
-        line(QStringLiteral("Automobile Accident: \tYES"));
-        line(QStringLiteral("Auto Accident State: \t") + m_visit->getAutoAccidentState());
-    } else {
-        line(QStringLiteral("Automobile Accident: \tNO"));
-    }
-    line(QStringLiteral("Other Accident: \t") + yesNo(m_visit->getOtherAccident()));
-    line(QStringLiteral("Pregnancy: \t") + yesNo(m_visit->getIsPregnancy()));
+    addSummary(QStringLiteral("Employment Related Injury"), yesNo(m_visit->getEmploymentRelatedInjury()));
+    addSummary(QStringLiteral("Worker's Compensation"), yesNo(m_visit->getWorkersCompensation()));
+    addSummary(QStringLiteral("Automobile Accident"), yesNo(m_visit->getAutoAccident()));
+    if (m_visit->getAutoAccident())
+        addSummary(QStringLiteral("Auto Accident State"), m_visit->getAutoAccidentState());
+    addSummary(QStringLiteral("Other Accident"), yesNo(m_visit->getOtherAccident()));
+    addSummary(QStringLiteral("Pregnancy"), yesNo(m_visit->getIsPregnancy()));
 }
 
 // --- Finishing ---
@@ -808,17 +790,9 @@ void THealthcareProviderVisitWizard::finish()
     // A failed store leaves the answers as they were: the provider choice included.
     const int chosenProvider = m_visit->getProviderID();
     bool accountCreated = false;
-    bool stored = false;
-    try {
-        stored = storeInTransaction([&] { return storeRecords(chosenProvider, accountCreated); });
-    } catch (...) {
-        m_visit->setProviderID(chosenProvider);
-        throw;
-    }
-    if (!stored) {
-        m_visit->setProviderID(chosenProvider);
+    if (!storeInTransaction([&] { return storeRecords(chosenProvider, accountCreated); },
+                            [&] { m_visit->setProviderID(chosenProvider); }))
         return;
-    }
 
     if (chosenProvider == -1)
         broadcastTableChanged(QStringLiteral("HealthcareProvider"));

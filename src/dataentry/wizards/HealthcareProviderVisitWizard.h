@@ -94,7 +94,6 @@ private:
     bool caseListEmpty();
     bool storeRecords(int chosenProvider, bool& accountCreated);
     bool confirmEMail(const QString& text);
-    void setInstructionsFor(int step);
     void copyCase();
     QString doctorText(TSchema& provider) const;
     QString patientText() const;

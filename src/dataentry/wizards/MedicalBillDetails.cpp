@@ -6,11 +6,11 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include <cmath>
-
 #include "data/Schema.h"
 #include "dataentry/records/CustomDataEntryControllers.h"
 #include "dataentry/records/DataEntryView.h"
+#include "dataentry/wizards/WizardTexts.h"
+#include "dataentry/wizards/WizardTotals.h"
 #include "foundation/HtmlHelp.h"
 #include "foundation/MessageDlg.h"
 #include "foundation/Toolbox.h"
@@ -37,20 +37,6 @@ TLiteSpeedButton* lineButton(QWidget* parent, const QString& name, const QString
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     button->setMinimumWidth(64);
     return button;
-}
-
-TMarquee* ledDisplay(QWidget* parent, const QString& name)
-{
-    auto* display = new TMarquee(parent);
-    display->setObjectName(name);
-    display->setCodePage(1252);
-    display->setPipSize(2);
-    display->setMaxChars(12);
-    display->setAlignment(marquee::taRightJustify);
-    // The totals change with every saved line: shown at once, not animated.
-    display->setAnimationSpeed(marquee::anInstantaneous);
-    display->setFixedSize(170, 28);
-    return display;
 }
 
 QLabel* caption(QWidget* parent, const QString& text, QWidget* buddy = nullptr)
@@ -167,18 +153,16 @@ void TfrmMedicalBillDetails::build()
     auto* totals = new QGridLayout;
     totals->setHorizontalSpacing(10);
     totals->setVerticalSpacing(2);
-    m_itemDisplay = ledDisplay(this, QStringLiteral("ledItemTotal"));
-    m_expectedDisplay = ledDisplay(this, QStringLiteral("ledExpectedTotal"));
-    m_differenceDisplay = ledDisplay(this, QStringLiteral("ledDifference"));
+    m_itemDisplay = wizardTotalDisplay(this, QStringLiteral("ledItemTotal"));
+    m_expectedDisplay = wizardTotalDisplay(this, QStringLiteral("ledExpectedTotal"));
+    m_differenceDisplay = wizardTotalDisplay(this, QStringLiteral("ledDifference"));
     totals->addWidget(caption(this, QStringLiteral("Itemized Total from Above")), 0, 0);
     totals->addWidget(caption(this, QStringLiteral("Expected Total Amount")), 0, 1);
     totals->addWidget(caption(this, QStringLiteral("Difference")), 0, 2);
     totals->addWidget(m_itemDisplay, 1, 0);
     totals->addWidget(m_expectedDisplay, 1, 1);
     totals->addWidget(m_differenceDisplay, 1, 2);
-    m_indicator = new QLabel(this);
-    m_indicator->setObjectName(QStringLiteral("imgIndicator"));
-    m_indicator->setFixedSize(32, 32);
+    m_indicator = wizardBalancePicture(this, QStringLiteral("imgIndicator"));
     totals->addWidget(m_indicator, 1, 3);
     totals->setColumnStretch(4, 1);
     column->addLayout(totals);
@@ -210,12 +194,12 @@ void TfrmMedicalBillDetails::build()
 
 qint64 TfrmMedicalBillDetails::toCents(double amount)
 {
-    return std::llround(amount * 100.0);
+    return wizardCents(amount);
 }
 
 QString TfrmMedicalBillDetails::costText(double cost)
 {
-    return QString::number(static_cast<double>(toCents(cost)) / 100.0, 'f', 2);
+    return QString::number(wizardFromCents(toCents(cost)), 'f', 2);
 }
 
 void TfrmMedicalBillDetails::setExpectedTotal(double amount)
@@ -241,7 +225,7 @@ void TfrmMedicalBillDetails::setDifference(double amount)
 void TfrmMedicalBillDetails::showTotals()
 {
     auto show = [](TMarquee* display, qint64 cents) {
-        display->setCaption(QStringLiteral("$") + TToolbox::formatCurrency(static_cast<double>(cents) / 100.0));
+        display->setCaption(QStringLiteral("$") + TToolbox::formatCurrency(wizardFromCents(cents)));
     };
     show(m_itemDisplay, m_itemCents);
     show(m_expectedDisplay, m_expectedCents);
@@ -250,10 +234,7 @@ void TfrmMedicalBillDetails::showTotals()
     const bool agree = m_differenceCents == 0;
     m_ok->setEnabled(agree);
     m_indicatorImage = agree ? 2 : 1;
-    const QStyle::StandardPixmap image = agree ? QStyle::SP_DialogApplyButton : QStyle::SP_MessageBoxWarning;
-    m_indicator->setPixmap(style()->standardIcon(image).pixmap(28, 28));
-    m_indicator->setToolTip(agree ? QStringLiteral("The line items add up to the bill's total")
-                                  : QStringLiteral("The line items do not add up to the bill's total"));
+    wizardShowBalance(m_indicator, agree);
 }
 
 void TfrmMedicalBillDetails::recomputeItemTotal()
@@ -366,7 +347,7 @@ void TfrmMedicalBillDetails::newLine()
     m_list->setItemIndex(-1);
     m_list->clearSelection();
     if (m_differenceCents > 0)
-        showCost(static_cast<double>(m_differenceCents) / 100.0);
+        showCost(wizardFromCents(m_differenceCents));
     else
         m_cost->clear();
     m_loading = false;

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include "dataentry/wizards/WizardTexts.h"
 #include "ui/framework/View.h"
 
 class QLabel;
@@ -40,9 +41,9 @@ public:
     void setItemTotal(double amount);
     // Shows the difference and enables OK while it is below a cent either way.
     void setDifference(double amount);
-    double getItemTotal() const { return static_cast<double>(m_itemCents) / 100.0; }
-    double getExpectedTotal() const { return static_cast<double>(m_expectedCents) / 100.0; }
-    double getDifference() const { return static_cast<double>(m_differenceCents) / 100.0; }
+    double getItemTotal() const { return wizardFromCents(m_itemCents); }
+    double getExpectedTotal() const { return wizardFromCents(m_expectedCents); }
+    double getDifference() const { return wizardFromCents(m_differenceCents); }
 
     // The window's actions, as its buttons run them.
     void loadLines(const TBillLineItems& lines);

@@ -4,16 +4,16 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QStyle>
 #include <QVBoxLayout>
 
-#include <cmath>
 #include <stdexcept>
 
 #include "data/Schema.h"
 #include "dataentry/records/CustomDataEntryControllers.h"
 #include "dataentry/records/DataEntryView.h"
+#include "dataentry/wizards/WizardSchemas.h"
 #include "dataentry/wizards/WizardTexts.h"
+#include "dataentry/wizards/WizardTotals.h"
 #include "foundation/HtmlHelp.h"
 #include "foundation/Toolbox.h"
 #include "ui/controls/DialogToolbar.h"
@@ -26,24 +26,6 @@ namespace {
 
 // Where a row keeps its payment type (0: none).
 const char* const kTypeTag = "tag";
-
-TMarquee* makeDisplay(QWidget* parent, const QString& name)
-{
-    auto* display = new TMarquee(parent);
-    display->setObjectName(name);
-    display->setCodePage(1252);
-    display->setPipSize(3);
-    display->setAutoHeight(true);
-    display->setMaxChars(12);
-    display->setAlignment(marquee::taRightJustify);
-    display->setAnimationSpeed(marquee::anInstantaneous);
-    display->setBrightColor(clLime);
-    display->setDimColor(0x003300);
-    display->setColor(clBlack);
-    display->setFixedWidth(12 * 18 + 8);
-    display->setCaption(QStringLiteral(".00"));
-    return display;
-}
 
 }  // namespace
 
@@ -103,9 +85,9 @@ TfrmPaymentDetails::TfrmPaymentDetails(QWidget* owner) : TViewDialog(owner, QStr
     grid->setVerticalSpacing(4);
     const QString captions[] = {QStringLiteral("Itemized Total from Above"), QStringLiteral("Expected Total Amount"),
                                 QStringLiteral("Difference")};
-    m_txtItemTotal = makeDisplay(totals, QStringLiteral("txtItemTotal"));
-    m_txtExpectedTotal = makeDisplay(totals, QStringLiteral("txtExpectedTotal"));
-    m_txtDifference = makeDisplay(totals, QStringLiteral("txtDifference"));
+    m_txtItemTotal = wizardTotalDisplay(totals, QStringLiteral("txtItemTotal"));
+    m_txtExpectedTotal = wizardTotalDisplay(totals, QStringLiteral("txtExpectedTotal"));
+    m_txtDifference = wizardTotalDisplay(totals, QStringLiteral("txtDifference"));
     TMarquee* displays[] = {m_txtItemTotal, m_txtExpectedTotal, m_txtDifference};
     for (int i = 0; i < 3; ++i) {
         auto* caption = new QLabel(captions[i], totals);
@@ -114,11 +96,7 @@ TfrmPaymentDetails::TfrmPaymentDetails(QWidget* owner) : TViewDialog(owner, QStr
         grid->addWidget(caption, i, 0);
         grid->addWidget(displays[i], i, 1);
     }
-    m_failureImage = style()->standardIcon(QStyle::SP_MessageBoxCritical);
-    m_successImage = style()->standardIcon(QStyle::SP_DialogApplyButton);
-    m_imageSuccess = new QLabel(totals);
-    m_imageSuccess->setObjectName(QStringLiteral("ImageSuccess"));
-    m_imageSuccess->setFixedSize(24, 24);
+    m_imageSuccess = wizardBalancePicture(totals, QStringLiteral("ImageSuccess"));
     grid->addWidget(m_imageSuccess, 2, 2);
     grid->setColumnStretch(0, 1);
     column->addWidget(totals);
@@ -160,11 +138,7 @@ void TfrmPaymentDetails::showPaymentTypes(TSchema* paymentTypes)
     TSchema* types = paymentTypes;
     if (!types)
         types = TCustomControllerManager::instance().getSingletonSchemaByName(QStringLiteral("PaymentTypeList"));
-    // The rows of the list (an empty list's blank record has no Identifier).
-    int count = 0;
-    for (bool more = types->first(); more && !types->eof(); more = types->next())
-        if (types->getFieldIntegerValue(0) >= 0)
-            ++count;
+    const int count = wizardRowCount(*types);
     int row = count < kRowCount ? kRowCount - count : 0;
     for (bool more = types->first(); more && !types->eof() && row < kRowCount; more = types->next()) {
         const int identifier = types->getFieldIntegerValue(0);
@@ -232,8 +206,7 @@ void TfrmPaymentDetails::setDifference(double value)
     m_txtDifference->setCaption(TToolbox::formatCurrency(value));
     m_balanced = wizardWithinACent(value);
     m_cmdOK->setEnabled(m_balanced);
-    const QIcon& image = m_balanced ? m_successImage : m_failureImage;
-    m_imageSuccess->setPixmap(image.pixmap(24, 24));
+    wizardShowBalance(m_imageSuccess, m_balanced);
 }
 
 void TfrmPaymentDetails::txtPaymentExit()

@@ -5,8 +5,6 @@
 // rows); below them the itemized total, the expected total and their difference. OK is
 // enabled only while the rows add up to the expected total within a cent. The window
 // writes nothing to the database: its caller reads the rows back on OK.
-#include <QIcon>
-
 #include <array>
 
 #include "ui/framework/View.h"
@@ -78,9 +76,6 @@ private:
     TMarquee* m_txtExpectedTotal = nullptr;
     TMarquee* m_txtDifference = nullptr;
     QLabel* m_imageSuccess = nullptr;
-    // The image list: 1 the failure picture, 2 the success picture.
-    QIcon m_failureImage;
-    QIcon m_successImage;
     double m_itemTotal = 0.0;
     double m_expectedTotal = 0.0;
     double m_difference = 0.0;

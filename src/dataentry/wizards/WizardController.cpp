@@ -9,6 +9,7 @@
 #include "dataentry/records/CustomDataEntryControllers.h"
 #include "dataentry/records/DataEntryView.h"
 #include "dataentry/wizards/Wizard.h"
+#include "dataentry/wizards/WizardSchemas.h"
 #include "dataentry/wizards/WizardTexts.h"
 #include "foundation/Date.h"
 #include "foundation/HtmlHelp.h"
@@ -189,8 +190,35 @@ void TWizardController::run()
 
 bool TWizardController::formViewSettingOn() const
 {
+    return !m_formViewKey.isEmpty() && settingOn(m_formViewKey);
+}
+
+bool TWizardController::settingOn(const QString& key)
+{
     TfrmMain* main = TfrmMain::instance();
-    return main && !m_formViewKey.isEmpty() && TToolbox::toBoolean(main->getPermanentValue(m_formViewKey));
+    return main && TToolbox::toBoolean(main->getPermanentValue(key));
+}
+
+void TWizardController::addSummary(const QString& caption, const QString& value)
+{
+    m_view->addSummaryLine(caption + QStringLiteral(": \t") + value);
+}
+
+void TWizardController::addSummaryMoney(const QString& caption, double amount)
+{
+    addSummary(caption, QStringLiteral("$") + TToolbox::formatCurrency(amount));
+}
+
+void TWizardController::addSummaryDate(const QString& caption, TDateTime date)
+{
+    if (TDate::isDateSet(date))
+        addSummary(caption, TDate(date).asFormattedString(QStringLiteral("mm/dd/yyyy")));
+}
+
+void TWizardController::addSummaryChoice(const QString& caption, TSchema* schema, int identifier)
+{
+    if (wizardLocate(schema, identifier))
+        addSummary(caption, schema->getFieldValue(1));
 }
 
 void TWizardController::rememberFormView()
@@ -211,6 +239,8 @@ void TWizardController::doStep(int)
             setChooserSchema(info.chooserSchema);
         if (!info.caption.isEmpty())
             m_view->setFrameCaption(info.caption);
+        if (!info.instructions.isEmpty())
+            m_view->setInstructions(info.instructions);
         setAcceptNoAnswer(info.acceptNoAnswer);
         m_view->setMaxLength(info.maxLength >= 1 ? info.maxLength : 0);
     });
@@ -645,6 +675,20 @@ void TWizardController::showWizardView()
 }
 
 // --- Storing ---
+
+bool TWizardController::storeInTransaction(const std::function<bool()>& writes, const std::function<void()>& undo)
+{
+    bool stored = false;
+    try {
+        stored = storeInTransaction(writes);
+    } catch (...) {
+        undo();
+        throw;
+    }
+    if (!stored)
+        undo();
+    return stored;
+}
 
 bool TWizardController::storeInTransaction(const std::function<bool()>& writes)
 {

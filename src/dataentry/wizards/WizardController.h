@@ -30,8 +30,8 @@ struct TStepInfo {
     TSchema* chooserSchema = nullptr;
     QString yesCaption;
     QString noCaption;
-    // What the window shows above the step's answer; empty when the wizard composes it
-    // as the step is shown.
+    // What the window shows above the step's answer as the step is shown; empty when the
+    // wizard composes it itself.
     QString instructions;
 };
 
@@ -192,9 +192,24 @@ protected:
     // wizard can stay open with its answers and a second Finish stores everything once.
     // A raised error is passed on after the rollback.
     bool storeInTransaction(const std::function<bool()>& writes);
+    // The same; when the writes fail or raise, undo first puts back what they changed in
+    // the wizard's own answers (a record they chose for it, say).
+    bool storeInTransaction(const std::function<bool()>& writes, const std::function<void()>& undo);
     // Tells every other live controller that a table changed (command 29); a wizard calls
     // it for each table it stored, after the commit.
     void broadcastTableChanged(const QString& table);
+    // Whether the program's setting of that key is on; off without the main window.
+    static bool settingOn(const QString& key);
+
+    // --- Summary lines: "caption: <tab>value" ---
+    void addSummary(const QString& caption, const QString& value);
+    // "$" and the amount with two decimals.
+    void addSummaryMoney(const QString& caption, double amount);
+    // The date as mm/dd/yyyy; no line for the null date.
+    void addSummaryDate(const QString& caption, TDateTime date);
+    // The Description (column 1) of the schema's row with that Identifier; no line when
+    // there is no such row.
+    void addSummaryChoice(const QString& caption, TSchema* schema, int identifier);
 
 private:
     void construct();

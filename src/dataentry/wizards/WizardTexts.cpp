@@ -26,6 +26,16 @@ bool wizardWithinACent(double difference)
     return rounded > -0.01 && rounded < 0.01;
 }
 
+qint64 wizardCents(double amount)
+{
+    return std::llround(amount * 100.0);
+}
+
+double wizardFromCents(qint64 cents)
+{
+    return static_cast<double>(cents) / 100.0;
+}
+
 std::optional<QString> wizardTelephone(const QString& typed, int maxLength)
 {
     const QString formatted = formatTelephone(typed);

@@ -19,6 +19,9 @@ QString wizardDateSuffix(TDateTime date);
 // amounts carry binary fractions: a difference of exactly one cent never reads as
 // 0.00999..., nor one of 0.009 as a cent.
 bool wizardWithinACent(double difference);
+// An amount in whole cents, as the totals are summed and compared; and back.
+qint64 wizardCents(double amount);
+double wizardFromCents(qint64 cents);
 
 // A typed telephone number as a wizard keeps it: in the telephone formatter's layout when
 // that fits maxLength (below 1: no limit), else as typed (trimmed) so that no digit is

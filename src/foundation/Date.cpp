@@ -253,9 +253,10 @@ TDateTime readDate(const QString& text, bool warn)
 // The date-time format letters of asFormattedString.
 QString formatDateTime(const QString& format, TDateTime value)
 {
-    const QDateTime dateTime = fromDateTimeSerial(value);
-    const QDate date = dateTime.date();
-    const QTime time = dateTime.time();
+    // The parts of the serial as they are: a local date-time would cost a time zone
+    // look-up per text (lists format one per row).
+    const QDate date = dateOfSerial(value);
+    const QTime time = timeOfSerial(value);
     const TSystemLocale& locale = TSystemLocale::current();
     const QString upper = format.toUpper();
     const bool twelveHour = upper.contains(QStringLiteral("AM/PM")) || upper.contains(QStringLiteral("A/P")) ||

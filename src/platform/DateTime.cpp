@@ -62,6 +62,13 @@ QDate dateOfSerial(TDateTime serial)
     return splitSerial(serial, date, msecs) ? date : QDate();
 }
 
+QTime timeOfSerial(TDateTime serial)
+{
+    QDate date;
+    qint64 msecs = 0;
+    return splitSerial(serial, date, msecs) ? QTime::fromMSecsSinceStartOfDay(static_cast<int>(msecs)) : QTime();
+}
+
 bool isCalendarSerial(TDateTime serial)
 {
     return fromDateTimeSerial(serial).isValid();

@@ -15,5 +15,8 @@ QDateTime fromDateTimeSerial(TDateTime serial);
 // The day of a serial, as fromDateTimeSerial gives it, without the time zone work of a
 // local date-time (much cheaper); not valid outside the calendar.
 QDate dateOfSerial(TDateTime serial);
+// The time of day a serial holds, likewise without the time zone work (so also a time
+// that a change to summer time skips on the local clock); not valid outside the calendar.
+QTime timeOfSerial(TDateTime serial);
 // True when the serial names a moment of the calendar, years 1 to 9999.
 bool isCalendarSerial(TDateTime serial);

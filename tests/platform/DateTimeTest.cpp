@@ -51,19 +51,25 @@ TEST(DateTimeSerial, TheCalendarsEndsAndBeyond)
     EXPECT_FALSE(isCalendarSerial(toDateTimeSerial(QDate(10000, 1, 1))));
 }
 
-TEST(DateTimeSerial, TheDayOfASerialIsTheDayOfItsDateTime)
+TEST(DateTimeSerial, TheDayAndTimeOfASerialAreThoseOfItsDateTime)
 {
     const TDateTime serials[] = {0.0,       -1.25,     0.9999999999, -0.9999999999, 45000.5,  45000.99999999,
                                  -693593.5, 2958465.0, 2958465.999,  36526.0,       -36526.75};
-    for (const TDateTime serial : serials)
+    for (const TDateTime serial : serials) {
         EXPECT_EQ(dateOfSerial(serial), fromDateTimeSerial(serial).date()) << serial;
+        EXPECT_EQ(timeOfSerial(serial), fromDateTimeSerial(serial).time()) << serial;
+    }
     EXPECT_EQ(dateOfSerial(0.9999999999), QDate(1899, 12, 31));  // rounds up into the next day
+    EXPECT_EQ(timeOfSerial(0.9999999999), QTime(0, 0));
+    EXPECT_EQ(timeOfSerial(-1.25), QTime(6, 0));
     const TDateTime outside[] = {-693595.0,
                                  2958466.0,
                                  2958465.9999999999,
                                  1e300,
                                  std::numeric_limits<double>::quiet_NaN(),
                                  std::numeric_limits<double>::infinity()};
-    for (const TDateTime serial : outside)
+    for (const TDateTime serial : outside) {
         EXPECT_FALSE(dateOfSerial(serial).isValid()) << serial;
+        EXPECT_FALSE(timeOfSerial(serial).isValid()) << serial;
+    }
 }

@@ -1,8 +1,6 @@
 #include "output/letters/LetterMedicalBill.h"
 
-#include <QGuiApplication>
 #include <QLabel>
-#include <QScreen>
 #include <QStringList>
 #include <QVBoxLayout>
 
@@ -352,13 +350,7 @@ void TfrmSelectUnrecognizedCharges::loadCharges(int billID)
 bool TfrmSelectUnrecognizedCharges::execute()
 {
     enableControls();
-    QWidget* owner = parentWidget();
-    const QRect area = owner               ? owner->frameGeometry()
-        : QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
-                                           : QRect();
-    if (area.isValid())
-        move(area.center() - QPoint(width() / 2, height() / 2));
-    return IModalRunner::current().run(*this) == mrOk;
+    return IModalRunner::runCentred(*this) == mrOk;
 }
 
 QList<int> TfrmSelectUnrecognizedCharges::getSelectedCharges() const

@@ -23,24 +23,10 @@
 #include "ui/controls/LiteLabel.h"
 #include "ui/controls/LiteSpeedButton.h"
 #include "ui/framework/ModalRunner.h"
-#include "ui/web/Css.h"
-#include "ui/web/HTTP.h"
 
 namespace {
 
 constexpr int kLetterType = 1;
-const QString kBlankRow = QStringLiteral("<tr><td>&nbsp;</td></tr>");
-
-QString longDate(TDateTime value)
-{
-    return TDate::isDateSet(value) ? TDate(value).asFormattedString(QStringLiteral("mmmm d, yyyy")) : QString();
-}
-
-QString html(const QString& value)
-{
-    return TToolbox::HTMLEncode(value);
-}
-
 QString bodyRow(const QString& content)
 {
     return QStringLiteral("<tr><td class=\"BodyText\">") + content + QStringLiteral("</td></tr>");
@@ -84,21 +70,16 @@ bool TLetterMedicalBill::setMedicalBillID(int id)
         load(*m_policy, m_account->getPolicyID(), QStringLiteral("Healthcare Policy"));
         load(*m_provider, m_account->getHealthcareProviderID(), QStringLiteral("Healthcare Provider"));
 
-        TLetterAddressee& provider = addressee(1);
-        provider = TLetterAddressee{
-            m_provider->getCompanyName(), QString(),
-            m_provider->getAddress1(),    m_provider->getAddress2(),
-            m_provider->getCity(),        m_provider->getState(),
-            m_provider->getPostalCode(),  barcodeDigits(m_provider->getPostalCode(), m_provider->getAddress1())};
+        addressee(1) =
+            addresseeAt(m_provider->getCompanyName(), QString(), m_provider->getAddress1(), m_provider->getAddress2(),
+                        m_provider->getCity(), m_provider->getState(), m_provider->getPostalCode());
 
         if (m_bill->getStatus() == kUnrecognizedCharges && !selectUnrecognizedCharges())
             return false;
         if (m_copyCarrier)
-            addressee(2) = TLetterAddressee{
-                m_policy->getCarrier(),    QString(),
-                m_policy->getAddress1(),   m_policy->getAddress2(),
-                m_policy->getCity(),       m_policy->getState(),
-                m_policy->getPostalCode(), barcodeDigits(m_policy->getPostalCode(), m_policy->getAddress1())};
+            addressee(2) =
+                addresseeAt(m_policy->getCarrier(), QString(), m_policy->getAddress1(), m_policy->getAddress2(),
+                            m_policy->getCity(), m_policy->getState(), m_policy->getPostalCode());
         return compose();
     });
 }
@@ -116,27 +97,7 @@ bool TLetterMedicalBill::selectUnrecognizedCharges()
 
 void TLetterMedicalBill::emitStyles()
 {
-    appendProviderLetterStyles(page());
-}
-
-void TLetterMedicalBill::appendProviderLetterStyles(THTTP& page)
-{
-    auto family = [](const QString& key) {
-        const QString list = css::fontFamily(setting(key));
-        return list.isEmpty() ? QStringLiteral("serif") : list;
-    };
-    const QString body = family(QStringLiteral("LetterBodyTypeface.Name"));
-    const QString rest = QStringLiteral(
-        "; line-height: 120%; font-size: 10pt; background-color: white; color: black; vertical-align: middle; }");
-    page.appendStyle(QStringLiteral("\ttd.BodyText { font-family: ") + body + rest);
-    page.appendStyle(QStringLiteral("\ttd.BoldText { font-family: ") + body +
-                     QStringLiteral("; line-height: 120%; font-size: 10pt; background-color: white; color: black; "
-                                    "font-weight: bold; vertical-align: middle; }"));
-    page.appendStyle(QStringLiteral("\ttd.Heading  { font-family: ") +
-                     family(QStringLiteral("LetterHeadTypeface.Name")) +
-                     QStringLiteral("; line-height: 120%; font-size: 12pt; background-color: white; color: black; "
-                                    "text-align: center; vertical-align: middle; }"));
-    page.appendStyle(QStringLiteral("\ttd.Postnet  { font-family: ") + family(QStringLiteral("BarcodeFont")) + rest);
+    appendLetterStyles();
 }
 
 QString TLetterMedicalBill::providerSalutation(const THealthcareProviderSchema& provider)
@@ -162,7 +123,7 @@ QString TLetterMedicalBill::providerSalutation(const THealthcareProviderSchema& 
 void TLetterMedicalBill::labelRow(const QString& label, const QString& value)
 {
     emitLine(QStringLiteral("<tr><td class=\"BodyText\" align=\"right\">") + label +
-             QStringLiteral("&nbsp;</td><td class=\"BoldText\">") + html(value) + QStringLiteral("</td></tr>"));
+             QStringLiteral("&nbsp;</td><td class=\"BoldText\">") + text(value) + QStringLiteral("</td></tr>"));
 }
 
 void TLetterMedicalBill::emitBody()
@@ -180,24 +141,24 @@ void TLetterMedicalBill::emitBody()
     labelRow(QStringLiteral("Service Date"), longDate(m_bill->getServiceDate()));
     emitLine(QStringLiteral("</table>"));
     emitLine(QStringLiteral("</td></tr>"));
-    emitLine(kBlankRow);
+    emitBlankRow();
 
     // The salutation.
     const QString salutation = providerSalutation(*m_provider);
     if (salutation.isEmpty())
         emitLine(bodyRow(QStringLiteral("Dear Healthcare Provider,")));
     else
-        emitLine(bodyRow(QStringLiteral("Dear ") + html(salutation) + QStringLiteral(",")));
+        emitLine(bodyRow(QStringLiteral("Dear ") + text(salutation) + QStringLiteral(",")));
 
     // The common paragraph.
-    emitLine(kBlankRow);
+    emitBlankRow();
     emitLine(QStringLiteral("<tr><td class=\"BodyText\">Regarding the above referenced bill dated ") +
-             html(longDate(m_bill->getStatementDate())) + QStringLiteral(", "));
+             text(longDate(m_bill->getStatementDate())) + QStringLiteral(", "));
     emitLine(
         QStringLiteral("I am unable to pay the amount you have indicated as the Patient's Responsibility at this "
                        "time."));
     emitLine(QStringLiteral("</td></tr>"));
-    emitLine(kBlankRow);
+    emitBlankRow();
 
     if (m_bill->getStatus() == kWrongCoverage)
         emitWrongCoverage();
@@ -210,7 +171,7 @@ void TLetterMedicalBill::emitWrongCoverage()
     emitLine(bodyRow(QStringLiteral(
         "The reason I cannot pay is because you have incorrect or missing health insurance coverage information on "
         "file for me. Following is my correct information:")));
-    emitLine(kBlankRow);
+    emitBlankRow();
     emitLine(QStringLiteral("<tr><td>"));
     emitLine(QStringLiteral("<table align=\"center\" cellpadding=\"0\" cellspacing=\"0\">"));
     labelRow(QStringLiteral("Carrier Name"), m_policy->getCarrier());
@@ -222,7 +183,7 @@ void TLetterMedicalBill::emitWrongCoverage()
     if (!m_policy->getAddress1().isEmpty()) {
         labelRow(QStringLiteral("Contact Address"), m_policy->getAddress1());
         auto more = [this](const QString& value) {
-            emitLine(QStringLiteral("<tr><td></td><td class=\"BoldText\">") + html(value) +
+            emitLine(QStringLiteral("<tr><td></td><td class=\"BoldText\">") + text(value) +
                      QStringLiteral("</td></tr>"));
         };
         if (!m_policy->getAddress2().isEmpty())
@@ -232,7 +193,7 @@ void TLetterMedicalBill::emitWrongCoverage()
     }
     emitLine(QStringLiteral("</table>"));
     emitLine(QStringLiteral("</td></tr>"));
-    emitLine(kBlankRow);
+    emitBlankRow();
     emitLine(
         bodyRow(QStringLiteral("Please correct this information in your files, resubmit this claim to my "
                                "carrier, then bill me for the appropriate amount.")));
@@ -246,21 +207,21 @@ void TLetterMedicalBill::emitUnrecognizedCharges()
     emitLine(
         bodyRow(QStringLiteral("The reason I cannot pay is because I can not recognize some of the services for "
                                "which I have been billed. Following are the unrecognized items:")));
-    emitLine(kBlankRow);
+    emitBlankRow();
     emitLine(QStringLiteral("<tr><td><table cellpadding=\"0\" cellspacing=\"10\">"));
     if (!identifiers.isEmpty()) {
         TLiteQuery query(
             QStringLiteral("SELECT ServiceDescription, Cost FROM MedicalBillDetails WHERE Identifier IN ( ") +
             identifiers.join(QStringLiteral(", ")) + QStringLiteral(" ) ORDER BY Identifier"));
         for (; query.isOpen() && !query.eof(); query.next())
-            emitLine(QStringLiteral("<tr><td align=\"left\" class=\"BodyText\">") + html(query.asString(0)) +
+            emitLine(QStringLiteral("<tr><td align=\"left\" class=\"BodyText\">") + text(query.asString(0)) +
                      QStringLiteral("</td><td class=\"BoldText\" align=\"right\">") +
-                     html(TToolbox::formatCurrencyField(query.getField(1))) + QStringLiteral("</td></tr>"));
+                     text(TToolbox::formatCurrencyField(query.getField(1))) + QStringLiteral("</td></tr>"));
     }
     emitLine(QStringLiteral("</table></td></tr>"));
-    emitLine(kBlankRow);
+    emitBlankRow();
     emitLine(bodyRow(QStringLiteral("If the above charges are correct, please call me at ") +
-                     html(setting(QStringLiteral("HomePhone"))) +
+                     text(setting(QStringLiteral("HomePhone"))) +
                      QStringLiteral(" to discuss them. If they are incorrect, please correct them in your files, "
                                     "resubmit this claim to my carrier, then bill me for the appropriate amount.")));
 }
@@ -269,9 +230,9 @@ void TLetterMedicalBill::emitClosing()
 {
     TLetterComposerController::emitClosing();
     if (m_copyCarrier) {
-        emitLine(kBlankRow);
-        emitLine(bodyRow(QStringLiteral("cc: ") + html(m_policy->getCarrier()) + QStringLiteral(" re: ") +
-                         html(m_policy->getIDNumber())));
+        emitBlankRow();
+        emitLine(bodyRow(QStringLiteral("cc: ") + text(m_policy->getCarrier()) + QStringLiteral(" re: ") +
+                         text(m_policy->getIDNumber())));
     }
 }
 

@@ -21,7 +21,6 @@ class TMedicalBillSchema;
 class THealthcareProviderSchema;
 class THealthcareProviderAccountSchema;
 class TPolicySchema;
-class THTTP;
 
 QUILLORY_UNIT_ERROR(ELetterMedicalBillError, "TLetterMedicalBill::");
 
@@ -43,9 +42,6 @@ public:
     const QList<int>& chosenCharges() const { return m_charges; }
     bool copiesCarrier() const { return m_copyCarrier; }
 
-    // The four rules of the letters to a provider: td.BodyText, td.BoldText, td.Heading and
-    // td.Postnet with the letter typefaces of the settings.
-    static void appendProviderLetterStyles(THTTP& page);
     // "Dear ..." of a letter to the provider, without markup: the doctor with the listed
     // salutation or "Dr.", else the contact with the listed salutation or the first name;
     // empty when the provider names neither.

@@ -8,18 +8,6 @@
 #include "schemas/providers/HealthcareProviderAccountSchema.h"
 #include "schemas/providers/HealthcareProviderSchema.h"
 #include "schemas/providers/MedicalBillSchema.h"
-#include "ui/web/HTTP.h"
-
-namespace paying_letter {
-
-const QString kBlankRow = QStringLiteral("<tr><td>&nbsp;</td></tr>");
-
-QString longDate(TDateTime value)
-{
-    return TDate::isDateSet(value) ? TDate(value).asFormattedString(QStringLiteral("mmmm d, yyyy")) : QString();
-}
-
-}  // namespace paying_letter
 
 TLetterPayingMedicalBill::TLetterPayingMedicalBill()
     : m_bill(std::make_unique<TMedicalBillSchema>()),
@@ -56,10 +44,10 @@ bool TLetterPayingMedicalBill::setMedicalBillID(int id)
             digits += c;
     if (digits.size() == 9)
         digits += extractDigits(m_provider->getAddress1());
-    addressee(1) = TLetterAddressee{m_provider->getCompanyName(), QString(),
-                                    m_provider->getAddress1(),    m_provider->getAddress2(),
-                                    m_provider->getCity(),        m_provider->getState(),
-                                    m_provider->getPostalCode(),  digits + postnetCheckDigit(digits)};
+    addressee(1) =
+        addresseeAt(m_provider->getCompanyName(), QString(), m_provider->getAddress1(), m_provider->getAddress2(),
+                    m_provider->getCity(), m_provider->getState(), m_provider->getPostalCode());
+    addressee(1).barcodeDigits = digits + postnetCheckDigit(digits);
     return compose();
 }
 
@@ -70,7 +58,7 @@ double TLetterPayingMedicalBill::paymentAmount() const
 
 void TLetterPayingMedicalBill::emitStyles()
 {
-    TLetterMedicalBill::appendProviderLetterStyles(page());
+    appendLetterStyles();
 }
 
 QString TLetterPayingMedicalBill::fontTag() const
@@ -97,11 +85,11 @@ void TLetterPayingMedicalBill::emitBody()
         labelRow(QStringLiteral("Account Nr."), m_account->getAccountNumber());
     if (!m_bill->getInvoiceNumber().isEmpty())
         labelRow(QStringLiteral("Invoice Nr."), m_bill->getInvoiceNumber());
-    labelRow(QStringLiteral("Invoice Date"), paying_letter::longDate(m_bill->getStatementDate()));
-    labelRow(QStringLiteral("Service Date"), paying_letter::longDate(m_bill->getServiceDate()));
+    labelRow(QStringLiteral("Invoice Date"), longDate(m_bill->getStatementDate()));
+    labelRow(QStringLiteral("Service Date"), longDate(m_bill->getServiceDate()));
     emitLine(QStringLiteral("</table>"));
     emitLine(QStringLiteral("</td></tr>"));
-    emitLine(paying_letter::kBlankRow);
+    emitBlankRow();
 
     const QString salutation = TLetterMedicalBill::providerSalutation(*m_provider);
     emitLine(QStringLiteral("<tr><td>") + font +
@@ -109,12 +97,12 @@ void TLetterPayingMedicalBill::emitBody()
                                    : QStringLiteral("Dear ") + text(salutation) + QStringLiteral(",")) +
              QStringLiteral("</font></td></tr>"));
 
-    emitLine(paying_letter::kBlankRow);
+    emitBlankRow();
     emitLine(QStringLiteral("<tr><td>") + font + QStringLiteral("Regarding the above referenced bill dated ") +
-             text(paying_letter::longDate(m_bill->getStatementDate())) + QStringLiteral(", "));
+             text(longDate(m_bill->getStatementDate())) + QStringLiteral(", "));
     emitLine(
         QStringLiteral("enclosed is my payment for the amount you have indicated as the Patient's Responsibility, $") +
         text(TToolbox::formatCurrency(paymentAmount())) + QStringLiteral("."));
     emitLine(QStringLiteral("</font></td></tr>"));
-    emitLine(paying_letter::kBlankRow);
+    emitBlankRow();
 }

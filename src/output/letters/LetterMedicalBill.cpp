@@ -34,13 +34,42 @@ QString bodyRow(const QString& content)
 
 }  // namespace
 
+// --- The records of a bill ---
+
+TBillRecords::TBillRecords()
+    : bill(std::make_unique<TMedicalBillSchema>()),
+      account(std::make_unique<THealthcareProviderAccountSchema>()),
+      policy(std::make_unique<TPolicySchema>()),
+      provider(std::make_unique<THealthcareProviderSchema>())
+{
+}
+
+TBillRecords::~TBillRecords() = default;
+
+void TBillRecords::load(int billID, const std::function<void(const QString& what, int identifier)>& missing)
+{
+    auto restore = [&missing](TTableSchema& schema, int identifier, const QString& what) {
+        schema.reset();
+        schema.setFieldValue(0, identifier);
+        if (identifier <= 0 || !schema.restore())
+            missing(what, identifier);
+    };
+    restore(*bill, billID, QStringLiteral("Medical Bill"));
+    restore(*account, bill->getProviderAccountID(), QStringLiteral("Healthcare Provider Account"));
+    restore(*policy, account->getPolicyID(), QStringLiteral("Healthcare Policy"));
+    restore(*provider, account->getHealthcareProviderID(), QStringLiteral("Healthcare Provider"));
+}
+
+QString TBillRecords::greeting() const
+{
+    const QString salutation = TLetterMedicalBill::providerSalutation(*provider);
+    return salutation.isEmpty() ? QStringLiteral("Dear Healthcare Provider,")
+                                : QStringLiteral("Dear ") + TToolbox::HTMLEncode(salutation) + QStringLiteral(",");
+}
+
 // --- The letter ---
 
 TLetterMedicalBill::TLetterMedicalBill()
-    : m_bill(std::make_unique<TMedicalBillSchema>()),
-      m_provider(std::make_unique<THealthcareProviderSchema>()),
-      m_account(std::make_unique<THealthcareProviderAccountSchema>()),
-      m_policy(std::make_unique<TPolicySchema>())
 {
     setCaption(QStringLiteral("Re: Medical Bill"));
     setFileName(setting(QStringLiteral("ReportFolder")) + QStringLiteral("MedicalBillLetter"));
@@ -57,29 +86,22 @@ bool TLetterMedicalBill::setMedicalBillID(int id)
         correspondence().setMedicalBillID(id);
         correspondence().setLetterType(kLetterType);
 
-        auto load = [](TTableSchema& schema, int identifier, const QString& what) {
-            schema.reset();
-            schema.setFieldValue(0, identifier);
-            if (!schema.restore())
-                throw ELetterMedicalBillError(QStringLiteral("setMedicalBillID - cannot restore ") + what +
-                                                  QStringLiteral(" record %1!").arg(identifier),
-                                              0);
-        };
-        load(*m_bill, id, QStringLiteral("Medical Bill"));
-        load(*m_account, m_bill->getProviderAccountID(), QStringLiteral("Healthcare Provider Account"));
-        load(*m_policy, m_account->getPolicyID(), QStringLiteral("Healthcare Policy"));
-        load(*m_provider, m_account->getHealthcareProviderID(), QStringLiteral("Healthcare Provider"));
+        m_records.load(id, [](const QString& what, int identifier) {
+            throw ELetterMedicalBillError(QStringLiteral("setMedicalBillID - cannot restore ") + what +
+                                              QStringLiteral(" record %1!").arg(identifier),
+                                          0);
+        });
 
-        addressee(1) =
-            addresseeAt(m_provider->getCompanyName(), QString(), m_provider->getAddress1(), m_provider->getAddress2(),
-                        m_provider->getCity(), m_provider->getState(), m_provider->getPostalCode());
+        addressee(1) = addresseeAt(m_records.provider->getCompanyName(), QString(), m_records.provider->getAddress1(),
+                                   m_records.provider->getAddress2(), m_records.provider->getCity(),
+                                   m_records.provider->getState(), m_records.provider->getPostalCode());
 
-        if (m_bill->getStatus() == kUnrecognizedCharges && !selectUnrecognizedCharges())
+        if (m_records.bill->getStatus() == kUnrecognizedCharges && !selectUnrecognizedCharges())
             return false;
         if (m_copyCarrier)
-            addressee(2) =
-                addresseeAt(m_policy->getCarrier(), QString(), m_policy->getAddress1(), m_policy->getAddress2(),
-                            m_policy->getCity(), m_policy->getState(), m_policy->getPostalCode());
+            addressee(2) = addresseeAt(m_records.policy->getCarrier(), QString(), m_records.policy->getAddress1(),
+                                       m_records.policy->getAddress2(), m_records.policy->getCity(),
+                                       m_records.policy->getState(), m_records.policy->getPostalCode());
         return compose();
     });
 }
@@ -133,36 +155,32 @@ void TLetterMedicalBill::emitBody()
     emitLine(QStringLiteral("<table cellspacing=\"0\" cellpadding=\"0\" align=\"left\" bgcolor=\"#E0E0E0\">"));
     emitLine(
         QStringLiteral("<tr><td class=\"BoldText\" colspan=\"2\" align=\"center\">Concerning your Invoice</td></tr>"));
-    if (!m_account->getAccountNumber().isEmpty())
-        labelRow(QStringLiteral("Account Nr."), m_account->getAccountNumber());
-    if (!m_bill->getInvoiceNumber().isEmpty())
-        labelRow(QStringLiteral("Invoice Nr."), m_bill->getInvoiceNumber());
-    labelRow(QStringLiteral("Invoice Date"), longDate(m_bill->getStatementDate()));
-    labelRow(QStringLiteral("Service Date"), longDate(m_bill->getServiceDate()));
+    if (!m_records.account->getAccountNumber().isEmpty())
+        labelRow(QStringLiteral("Account Nr."), m_records.account->getAccountNumber());
+    if (!m_records.bill->getInvoiceNumber().isEmpty())
+        labelRow(QStringLiteral("Invoice Nr."), m_records.bill->getInvoiceNumber());
+    labelRow(QStringLiteral("Invoice Date"), longDate(m_records.bill->getStatementDate()));
+    labelRow(QStringLiteral("Service Date"), longDate(m_records.bill->getServiceDate()));
     emitLine(QStringLiteral("</table>"));
     emitLine(QStringLiteral("</td></tr>"));
     emitBlankRow();
 
     // The salutation.
-    const QString salutation = providerSalutation(*m_provider);
-    if (salutation.isEmpty())
-        emitLine(bodyRow(QStringLiteral("Dear Healthcare Provider,")));
-    else
-        emitLine(bodyRow(QStringLiteral("Dear ") + text(salutation) + QStringLiteral(",")));
+    emitLine(bodyRow(m_records.greeting()));
 
     // The common paragraph.
     emitBlankRow();
     emitLine(QStringLiteral("<tr><td class=\"BodyText\">Regarding the above referenced bill dated ") +
-             text(longDate(m_bill->getStatementDate())) + QStringLiteral(", "));
+             text(longDate(m_records.bill->getStatementDate())) + QStringLiteral(", "));
     emitLine(
         QStringLiteral("I am unable to pay the amount you have indicated as the Patient's Responsibility at this "
                        "time."));
     emitLine(QStringLiteral("</td></tr>"));
     emitBlankRow();
 
-    if (m_bill->getStatus() == kWrongCoverage)
+    if (m_records.bill->getStatus() == kWrongCoverage)
         emitWrongCoverage();
-    else if (m_bill->getStatus() == kUnrecognizedCharges)
+    else if (m_records.bill->getStatus() == kUnrecognizedCharges)
         emitUnrecognizedCharges();
 }
 
@@ -174,22 +192,22 @@ void TLetterMedicalBill::emitWrongCoverage()
     emitBlankRow();
     emitLine(QStringLiteral("<tr><td>"));
     emitLine(QStringLiteral("<table align=\"center\" cellpadding=\"0\" cellspacing=\"0\">"));
-    labelRow(QStringLiteral("Carrier Name"), m_policy->getCarrier());
-    labelRow(QStringLiteral("Effective Date"), longDate(m_policy->getPolicyStartDate()));
-    labelRow(QStringLiteral("Group Number"), m_policy->getGroupNumber());
-    labelRow(QStringLiteral("Identification Number"), m_policy->getIDNumber());
-    if (!m_policy->getTelephone().isEmpty())
-        labelRow(QStringLiteral("Contact Telephone"), m_policy->getTelephone());
-    if (!m_policy->getAddress1().isEmpty()) {
-        labelRow(QStringLiteral("Contact Address"), m_policy->getAddress1());
+    labelRow(QStringLiteral("Carrier Name"), m_records.policy->getCarrier());
+    labelRow(QStringLiteral("Effective Date"), longDate(m_records.policy->getPolicyStartDate()));
+    labelRow(QStringLiteral("Group Number"), m_records.policy->getGroupNumber());
+    labelRow(QStringLiteral("Identification Number"), m_records.policy->getIDNumber());
+    if (!m_records.policy->getTelephone().isEmpty())
+        labelRow(QStringLiteral("Contact Telephone"), m_records.policy->getTelephone());
+    if (!m_records.policy->getAddress1().isEmpty()) {
+        labelRow(QStringLiteral("Contact Address"), m_records.policy->getAddress1());
         auto more = [this](const QString& value) {
             emitLine(QStringLiteral("<tr><td></td><td class=\"BoldText\">") + text(value) +
                      QStringLiteral("</td></tr>"));
         };
-        if (!m_policy->getAddress2().isEmpty())
-            more(m_policy->getAddress2());
-        more(m_policy->getCity() + QStringLiteral(", ") + m_policy->getState() + QStringLiteral("  ") +
-             m_policy->getPostalCode());
+        if (!m_records.policy->getAddress2().isEmpty())
+            more(m_records.policy->getAddress2());
+        more(m_records.policy->getCity() + QStringLiteral(", ") + m_records.policy->getState() + QStringLiteral("  ") +
+             m_records.policy->getPostalCode());
     }
     emitLine(QStringLiteral("</table>"));
     emitLine(QStringLiteral("</td></tr>"));
@@ -231,8 +249,8 @@ void TLetterMedicalBill::emitClosing()
     TLetterComposerController::emitClosing();
     if (m_copyCarrier) {
         emitBlankRow();
-        emitLine(bodyRow(QStringLiteral("cc: ") + text(m_policy->getCarrier()) + QStringLiteral(" re: ") +
-                         text(m_policy->getIDNumber())));
+        emitLine(bodyRow(QStringLiteral("cc: ") + text(m_records.policy->getCarrier()) + QStringLiteral(" re: ") +
+                         text(m_records.policy->getIDNumber())));
     }
 }
 

@@ -1,9 +1,7 @@
 #include "output/letters/AskClaimLetter.h"
 
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QRadioButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -132,13 +130,7 @@ bool TfrmAskClaimLetter::execute()
     m_chkShowNew->setChecked(true);
     loadPayments();
     updateControls();
-    QWidget* owner = parentWidget();
-    const QRect area = owner               ? owner->frameGeometry()
-        : QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
-                                           : QRect();
-    if (area.isValid())
-        move(area.center() - QPoint(width() / 2, height() / 2));
-    return IModalRunner::current().run(*this) == mrOk;
+    return IModalRunner::runCentred(*this) == mrOk;
 }
 
 void TfrmAskClaimLetter::loadPayments()

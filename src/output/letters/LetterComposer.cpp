@@ -114,6 +114,50 @@ void TLetterComposerController::emitLine(const QString& line)
     page().emitLine(line);
 }
 
+void TLetterComposerController::emitBlankRow()
+{
+    emitLine(kRow);
+}
+
+QString TLetterComposerController::longDate(TDateTime value, const QString& format)
+{
+    return TDate::isDateSet(value) ? TDate(value).asFormattedString(format) : QString();
+}
+
+TLetterAddressee TLetterComposerController::addresseeAt(const QString& name, const QString& attention,
+                                                        const QString& address1, const QString& address2,
+                                                        const QString& city, const QString& state,
+                                                        const QString& postalCode)
+{
+    return TLetterAddressee{name, attention, address1,   address2,
+                            city, state,     postalCode, barcodeDigits(postalCode, address1)};
+}
+
+QString TLetterComposerController::letterRule(const QString& selector, int selectorWidth, const QString& familyKey,
+                                              const QString& declarations)
+{
+    const QString family = css::fontFamily(setting(familyKey));
+    return QStringLiteral("\t") + selector.leftJustified(selectorWidth) + QStringLiteral(" { font-family: ") +
+        (family.isEmpty() ? QStringLiteral("serif") : family) + QStringLiteral("; line-height: 120%; ") + declarations +
+        QStringLiteral(" }");
+}
+
+void TLetterComposerController::appendLetterStyles(int selectorWidth)
+{
+    const QString body = QStringLiteral("LetterBodyTypeface.Name");
+    const QString plain =
+        QStringLiteral("font-size: 10pt; background-color: white; color: black; vertical-align: middle;");
+    page().appendStyle(letterRule(QStringLiteral("td.BodyText"), selectorWidth, body, plain));
+    page().appendStyle(letterRule(QStringLiteral("td.BoldText"), selectorWidth, body,
+                                  QStringLiteral("font-size: 10pt; background-color: white; color: black; "
+                                                 "font-weight: bold; vertical-align: middle;")));
+    page().appendStyle(letterRule(QStringLiteral("td.Heading"), selectorWidth,
+                                  QStringLiteral("LetterHeadTypeface.Name"),
+                                  QStringLiteral("font-size: 12pt; background-color: white; color: black; "
+                                                 "text-align: center; vertical-align: middle;")));
+    page().appendStyle(letterRule(QStringLiteral("td.Postnet"), selectorWidth, QStringLiteral("BarcodeFont"), plain));
+}
+
 THTTP& TLetterComposerController::page()
 {
     if (!m_page)

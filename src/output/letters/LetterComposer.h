@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/DateTime.h"
 #include "ui/framework/Controller.h"
 #include "ui/web/Browser.h"
 
@@ -109,6 +110,20 @@ protected:
     static int settingInt(const QString& key);
     // HTML text of a stored or settings text.
     static QString text(const QString& value);
+    // The empty row between paragraphs.
+    void emitBlankRow();
+    // The date as "mmmm d, yyyy" (or the format given); empty when it is not set.
+    static QString longDate(TDateTime value, const QString& format = QStringLiteral("mmmm d, yyyy"));
+    // An addressee with the bar code digits of its postal code and first address line.
+    static TLetterAddressee addresseeAt(const QString& name, const QString& attention, const QString& address1,
+                                        const QString& address2, const QString& city, const QString& state,
+                                        const QString& postalCode);
+    // The letter typefaces' rules td.BodyText, td.BoldText, td.Heading and td.Postnet
+    // (selectors padded to the width), and one such rule with the family of a setting
+    // (serif when it names none) and further declarations.
+    void appendLetterStyles(int selectorWidth = 11);
+    static QString letterRule(const QString& selector, int selectorWidth, const QString& familyKey,
+                              const QString& declarations);
 
 private:
     // Writes the page into a new file of the file base; the file's path.

@@ -1,8 +1,6 @@
 #include "output/letters/LetterMedicalBill.h"
 
-#include <QGuiApplication>
 #include <QLabel>
-#include <QScreen>
 #include <QStringList>
 #include <QVBoxLayout>
 
@@ -25,24 +23,10 @@
 #include "ui/controls/LiteLabel.h"
 #include "ui/controls/LiteSpeedButton.h"
 #include "ui/framework/ModalRunner.h"
-#include "ui/web/Css.h"
-#include "ui/web/HTTP.h"
 
 namespace {
 
 constexpr int kLetterType = 1;
-const QString kBlankRow = QStringLiteral("<tr><td>&nbsp;</td></tr>");
-
-QString longDate(TDateTime value)
-{
-    return TDate::isDateSet(value) ? TDate(value).asFormattedString(QStringLiteral("mmmm d, yyyy")) : QString();
-}
-
-QString html(const QString& value)
-{
-    return TToolbox::HTMLEncode(value);
-}
-
 QString bodyRow(const QString& content)
 {
     return QStringLiteral("<tr><td class=\"BodyText\">") + content + QStringLiteral("</td></tr>");
@@ -50,13 +34,42 @@ QString bodyRow(const QString& content)
 
 }  // namespace
 
+// --- The records of a bill ---
+
+TBillRecords::TBillRecords()
+    : bill(std::make_unique<TMedicalBillSchema>()),
+      account(std::make_unique<THealthcareProviderAccountSchema>()),
+      policy(std::make_unique<TPolicySchema>()),
+      provider(std::make_unique<THealthcareProviderSchema>())
+{
+}
+
+TBillRecords::~TBillRecords() = default;
+
+void TBillRecords::load(int billID, const std::function<void(const QString& what, int identifier)>& missing)
+{
+    auto restore = [&missing](TTableSchema& schema, int identifier, const QString& what) {
+        schema.reset();
+        schema.setFieldValue(0, identifier);
+        if (identifier <= 0 || !schema.restore())
+            missing(what, identifier);
+    };
+    restore(*bill, billID, QStringLiteral("Medical Bill"));
+    restore(*account, bill->getProviderAccountID(), QStringLiteral("Healthcare Provider Account"));
+    restore(*policy, account->getPolicyID(), QStringLiteral("Healthcare Policy"));
+    restore(*provider, account->getHealthcareProviderID(), QStringLiteral("Healthcare Provider"));
+}
+
+QString TBillRecords::greeting() const
+{
+    const QString salutation = TLetterMedicalBill::providerSalutation(*provider);
+    return salutation.isEmpty() ? QStringLiteral("Dear Healthcare Provider,")
+                                : QStringLiteral("Dear ") + TToolbox::HTMLEncode(salutation) + QStringLiteral(",");
+}
+
 // --- The letter ---
 
 TLetterMedicalBill::TLetterMedicalBill()
-    : m_bill(std::make_unique<TMedicalBillSchema>()),
-      m_provider(std::make_unique<THealthcareProviderSchema>()),
-      m_account(std::make_unique<THealthcareProviderAccountSchema>()),
-      m_policy(std::make_unique<TPolicySchema>())
 {
     setCaption(QStringLiteral("Re: Medical Bill"));
     setFileName(setting(QStringLiteral("ReportFolder")) + QStringLiteral("MedicalBillLetter"));
@@ -73,34 +86,22 @@ bool TLetterMedicalBill::setMedicalBillID(int id)
         correspondence().setMedicalBillID(id);
         correspondence().setLetterType(kLetterType);
 
-        auto load = [](TTableSchema& schema, int identifier, const QString& what) {
-            schema.reset();
-            schema.setFieldValue(0, identifier);
-            if (!schema.restore())
-                throw ELetterMedicalBillError(QStringLiteral("setMedicalBillID - cannot restore ") + what +
-                                                  QStringLiteral(" record %1!").arg(identifier),
-                                              0);
-        };
-        load(*m_bill, id, QStringLiteral("Medical Bill"));
-        load(*m_account, m_bill->getProviderAccountID(), QStringLiteral("Healthcare Provider Account"));
-        load(*m_policy, m_account->getPolicyID(), QStringLiteral("Healthcare Policy"));
-        load(*m_provider, m_account->getHealthcareProviderID(), QStringLiteral("Healthcare Provider"));
+        m_records.load(id, [](const QString& what, int identifier) {
+            throw ELetterMedicalBillError(QStringLiteral("setMedicalBillID - cannot restore ") + what +
+                                              QStringLiteral(" record %1!").arg(identifier),
+                                          0);
+        });
 
-        TLetterAddressee& provider = addressee(1);
-        provider = TLetterAddressee{
-            m_provider->getCompanyName(), QString(),
-            m_provider->getAddress1(),    m_provider->getAddress2(),
-            m_provider->getCity(),        m_provider->getState(),
-            m_provider->getPostalCode(),  barcodeDigits(m_provider->getPostalCode(), m_provider->getAddress1())};
+        addressee(1) = addresseeAt(m_records.provider->getCompanyName(), QString(), m_records.provider->getAddress1(),
+                                   m_records.provider->getAddress2(), m_records.provider->getCity(),
+                                   m_records.provider->getState(), m_records.provider->getPostalCode());
 
-        if (m_bill->getStatus() == kUnrecognizedCharges && !selectUnrecognizedCharges())
+        if (m_records.bill->getStatus() == kUnrecognizedCharges && !selectUnrecognizedCharges())
             return false;
         if (m_copyCarrier)
-            addressee(2) = TLetterAddressee{
-                m_policy->getCarrier(),    QString(),
-                m_policy->getAddress1(),   m_policy->getAddress2(),
-                m_policy->getCity(),       m_policy->getState(),
-                m_policy->getPostalCode(), barcodeDigits(m_policy->getPostalCode(), m_policy->getAddress1())};
+            addressee(2) = addresseeAt(m_records.policy->getCarrier(), QString(), m_records.policy->getAddress1(),
+                                       m_records.policy->getAddress2(), m_records.policy->getCity(),
+                                       m_records.policy->getState(), m_records.policy->getPostalCode());
         return compose();
     });
 }
@@ -118,27 +119,7 @@ bool TLetterMedicalBill::selectUnrecognizedCharges()
 
 void TLetterMedicalBill::emitStyles()
 {
-    appendProviderLetterStyles(page());
-}
-
-void TLetterMedicalBill::appendProviderLetterStyles(THTTP& page)
-{
-    auto family = [](const QString& key) {
-        const QString list = css::fontFamily(setting(key));
-        return list.isEmpty() ? QStringLiteral("serif") : list;
-    };
-    const QString body = family(QStringLiteral("LetterBodyTypeface.Name"));
-    const QString rest = QStringLiteral(
-        "; line-height: 120%; font-size: 10pt; background-color: white; color: black; vertical-align: middle; }");
-    page.appendStyle(QStringLiteral("\ttd.BodyText { font-family: ") + body + rest);
-    page.appendStyle(QStringLiteral("\ttd.BoldText { font-family: ") + body +
-                     QStringLiteral("; line-height: 120%; font-size: 10pt; background-color: white; color: black; "
-                                    "font-weight: bold; vertical-align: middle; }"));
-    page.appendStyle(QStringLiteral("\ttd.Heading  { font-family: ") +
-                     family(QStringLiteral("LetterHeadTypeface.Name")) +
-                     QStringLiteral("; line-height: 120%; font-size: 12pt; background-color: white; color: black; "
-                                    "text-align: center; vertical-align: middle; }"));
-    page.appendStyle(QStringLiteral("\ttd.Postnet  { font-family: ") + family(QStringLiteral("BarcodeFont")) + rest);
+    appendLetterStyles();
 }
 
 QString TLetterMedicalBill::providerSalutation(const THealthcareProviderSchema& provider)
@@ -164,7 +145,7 @@ QString TLetterMedicalBill::providerSalutation(const THealthcareProviderSchema& 
 void TLetterMedicalBill::labelRow(const QString& label, const QString& value)
 {
     emitLine(QStringLiteral("<tr><td class=\"BodyText\" align=\"right\">") + label +
-             QStringLiteral("&nbsp;</td><td class=\"BoldText\">") + html(value) + QStringLiteral("</td></tr>"));
+             QStringLiteral("&nbsp;</td><td class=\"BoldText\">") + text(value) + QStringLiteral("</td></tr>"));
 }
 
 void TLetterMedicalBill::emitBody()
@@ -174,36 +155,32 @@ void TLetterMedicalBill::emitBody()
     emitLine(QStringLiteral("<table cellspacing=\"0\" cellpadding=\"0\" align=\"left\" bgcolor=\"#E0E0E0\">"));
     emitLine(
         QStringLiteral("<tr><td class=\"BoldText\" colspan=\"2\" align=\"center\">Concerning your Invoice</td></tr>"));
-    if (!m_account->getAccountNumber().isEmpty())
-        labelRow(QStringLiteral("Account Nr."), m_account->getAccountNumber());
-    if (!m_bill->getInvoiceNumber().isEmpty())
-        labelRow(QStringLiteral("Invoice Nr."), m_bill->getInvoiceNumber());
-    labelRow(QStringLiteral("Invoice Date"), longDate(m_bill->getStatementDate()));
-    labelRow(QStringLiteral("Service Date"), longDate(m_bill->getServiceDate()));
+    if (!m_records.account->getAccountNumber().isEmpty())
+        labelRow(QStringLiteral("Account Nr."), m_records.account->getAccountNumber());
+    if (!m_records.bill->getInvoiceNumber().isEmpty())
+        labelRow(QStringLiteral("Invoice Nr."), m_records.bill->getInvoiceNumber());
+    labelRow(QStringLiteral("Invoice Date"), longDate(m_records.bill->getStatementDate()));
+    labelRow(QStringLiteral("Service Date"), longDate(m_records.bill->getServiceDate()));
     emitLine(QStringLiteral("</table>"));
     emitLine(QStringLiteral("</td></tr>"));
-    emitLine(kBlankRow);
+    emitBlankRow();
 
     // The salutation.
-    const QString salutation = providerSalutation(*m_provider);
-    if (salutation.isEmpty())
-        emitLine(bodyRow(QStringLiteral("Dear Healthcare Provider,")));
-    else
-        emitLine(bodyRow(QStringLiteral("Dear ") + html(salutation) + QStringLiteral(",")));
+    emitLine(bodyRow(m_records.greeting()));
 
     // The common paragraph.
-    emitLine(kBlankRow);
+    emitBlankRow();
     emitLine(QStringLiteral("<tr><td class=\"BodyText\">Regarding the above referenced bill dated ") +
-             html(longDate(m_bill->getStatementDate())) + QStringLiteral(", "));
+             text(longDate(m_records.bill->getStatementDate())) + QStringLiteral(", "));
     emitLine(
         QStringLiteral("I am unable to pay the amount you have indicated as the Patient's Responsibility at this "
                        "time."));
     emitLine(QStringLiteral("</td></tr>"));
-    emitLine(kBlankRow);
+    emitBlankRow();
 
-    if (m_bill->getStatus() == kWrongCoverage)
+    if (m_records.bill->getStatus() == kWrongCoverage)
         emitWrongCoverage();
-    else if (m_bill->getStatus() == kUnrecognizedCharges)
+    else if (m_records.bill->getStatus() == kUnrecognizedCharges)
         emitUnrecognizedCharges();
 }
 
@@ -212,29 +189,29 @@ void TLetterMedicalBill::emitWrongCoverage()
     emitLine(bodyRow(QStringLiteral(
         "The reason I cannot pay is because you have incorrect or missing health insurance coverage information on "
         "file for me. Following is my correct information:")));
-    emitLine(kBlankRow);
+    emitBlankRow();
     emitLine(QStringLiteral("<tr><td>"));
     emitLine(QStringLiteral("<table align=\"center\" cellpadding=\"0\" cellspacing=\"0\">"));
-    labelRow(QStringLiteral("Carrier Name"), m_policy->getCarrier());
-    labelRow(QStringLiteral("Effective Date"), longDate(m_policy->getPolicyStartDate()));
-    labelRow(QStringLiteral("Group Number"), m_policy->getGroupNumber());
-    labelRow(QStringLiteral("Identification Number"), m_policy->getIDNumber());
-    if (!m_policy->getTelephone().isEmpty())
-        labelRow(QStringLiteral("Contact Telephone"), m_policy->getTelephone());
-    if (!m_policy->getAddress1().isEmpty()) {
-        labelRow(QStringLiteral("Contact Address"), m_policy->getAddress1());
+    labelRow(QStringLiteral("Carrier Name"), m_records.policy->getCarrier());
+    labelRow(QStringLiteral("Effective Date"), longDate(m_records.policy->getPolicyStartDate()));
+    labelRow(QStringLiteral("Group Number"), m_records.policy->getGroupNumber());
+    labelRow(QStringLiteral("Identification Number"), m_records.policy->getIDNumber());
+    if (!m_records.policy->getTelephone().isEmpty())
+        labelRow(QStringLiteral("Contact Telephone"), m_records.policy->getTelephone());
+    if (!m_records.policy->getAddress1().isEmpty()) {
+        labelRow(QStringLiteral("Contact Address"), m_records.policy->getAddress1());
         auto more = [this](const QString& value) {
-            emitLine(QStringLiteral("<tr><td></td><td class=\"BoldText\">") + html(value) +
+            emitLine(QStringLiteral("<tr><td></td><td class=\"BoldText\">") + text(value) +
                      QStringLiteral("</td></tr>"));
         };
-        if (!m_policy->getAddress2().isEmpty())
-            more(m_policy->getAddress2());
-        more(m_policy->getCity() + QStringLiteral(", ") + m_policy->getState() + QStringLiteral("  ") +
-             m_policy->getPostalCode());
+        if (!m_records.policy->getAddress2().isEmpty())
+            more(m_records.policy->getAddress2());
+        more(m_records.policy->getCity() + QStringLiteral(", ") + m_records.policy->getState() + QStringLiteral("  ") +
+             m_records.policy->getPostalCode());
     }
     emitLine(QStringLiteral("</table>"));
     emitLine(QStringLiteral("</td></tr>"));
-    emitLine(kBlankRow);
+    emitBlankRow();
     emitLine(
         bodyRow(QStringLiteral("Please correct this information in your files, resubmit this claim to my "
                                "carrier, then bill me for the appropriate amount.")));
@@ -248,21 +225,21 @@ void TLetterMedicalBill::emitUnrecognizedCharges()
     emitLine(
         bodyRow(QStringLiteral("The reason I cannot pay is because I can not recognize some of the services for "
                                "which I have been billed. Following are the unrecognized items:")));
-    emitLine(kBlankRow);
+    emitBlankRow();
     emitLine(QStringLiteral("<tr><td><table cellpadding=\"0\" cellspacing=\"10\">"));
     if (!identifiers.isEmpty()) {
         TLiteQuery query(
             QStringLiteral("SELECT ServiceDescription, Cost FROM MedicalBillDetails WHERE Identifier IN ( ") +
             identifiers.join(QStringLiteral(", ")) + QStringLiteral(" ) ORDER BY Identifier"));
         for (; query.isOpen() && !query.eof(); query.next())
-            emitLine(QStringLiteral("<tr><td align=\"left\" class=\"BodyText\">") + html(query.asString(0)) +
+            emitLine(QStringLiteral("<tr><td align=\"left\" class=\"BodyText\">") + text(query.asString(0)) +
                      QStringLiteral("</td><td class=\"BoldText\" align=\"right\">") +
-                     html(TToolbox::formatCurrencyField(query.getField(1))) + QStringLiteral("</td></tr>"));
+                     text(TToolbox::formatCurrencyField(query.getField(1))) + QStringLiteral("</td></tr>"));
     }
     emitLine(QStringLiteral("</table></td></tr>"));
-    emitLine(kBlankRow);
+    emitBlankRow();
     emitLine(bodyRow(QStringLiteral("If the above charges are correct, please call me at ") +
-                     html(setting(QStringLiteral("HomePhone"))) +
+                     text(setting(QStringLiteral("HomePhone"))) +
                      QStringLiteral(" to discuss them. If they are incorrect, please correct them in your files, "
                                     "resubmit this claim to my carrier, then bill me for the appropriate amount.")));
 }
@@ -271,9 +248,9 @@ void TLetterMedicalBill::emitClosing()
 {
     TLetterComposerController::emitClosing();
     if (m_copyCarrier) {
-        emitLine(kBlankRow);
-        emitLine(bodyRow(QStringLiteral("cc: ") + html(m_policy->getCarrier()) + QStringLiteral(" re: ") +
-                         html(m_policy->getIDNumber())));
+        emitBlankRow();
+        emitLine(bodyRow(QStringLiteral("cc: ") + text(m_records.policy->getCarrier()) + QStringLiteral(" re: ") +
+                         text(m_records.policy->getIDNumber())));
     }
 }
 
@@ -352,13 +329,7 @@ void TfrmSelectUnrecognizedCharges::loadCharges(int billID)
 bool TfrmSelectUnrecognizedCharges::execute()
 {
     enableControls();
-    QWidget* owner = parentWidget();
-    const QRect area = owner               ? owner->frameGeometry()
-        : QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
-                                           : QRect();
-    if (area.isValid())
-        move(area.center() - QPoint(width() / 2, height() / 2));
-    return IModalRunner::current().run(*this) == mrOk;
+    return IModalRunner::runCentred(*this) == mrOk;
 }
 
 QList<int> TfrmSelectUnrecognizedCharges::getSelectedCharges() const

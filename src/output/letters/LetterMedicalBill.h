@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 #include "foundation/VantrellException.h"
@@ -21,9 +22,26 @@ class TMedicalBillSchema;
 class THealthcareProviderSchema;
 class THealthcareProviderAccountSchema;
 class TPolicySchema;
-class THTTP;
 
 QUILLORY_UNIT_ERROR(ELetterMedicalBillError, "TLetterMedicalBill::");
+
+// The records a letter about a bill stands on: the bill, its provider account, the
+// account's policy and its provider.
+struct TBillRecords {
+    TBillRecords();
+    ~TBillRecords();
+    // Restores the bill and what it belongs to, in that order; a record that is not found
+    // is handed to missing ("Medical Bill", "Healthcare Provider Account", "Healthcare
+    // Policy" or "Healthcare Provider", and its Identifier), which raises.
+    void load(int billID, const std::function<void(const QString& what, int identifier)>& missing);
+    // "Dear ...," of a letter to the provider, as HTML (see providerSalutation).
+    QString greeting() const;
+
+    std::unique_ptr<TMedicalBillSchema> bill;
+    std::unique_ptr<THealthcareProviderAccountSchema> account;
+    std::unique_ptr<TPolicySchema> policy;
+    std::unique_ptr<THealthcareProviderSchema> provider;
+};
 
 class TLetterMedicalBill : public TLetterComposerController {
     Q_OBJECT
@@ -43,9 +61,6 @@ public:
     const QList<int>& chosenCharges() const { return m_charges; }
     bool copiesCarrier() const { return m_copyCarrier; }
 
-    // The four rules of the letters to a provider: td.BodyText, td.BoldText, td.Heading and
-    // td.Postnet with the letter typefaces of the settings.
-    static void appendProviderLetterStyles(THTTP& page);
     // "Dear ..." of a letter to the provider, without markup: the doctor with the listed
     // salutation or "Dr.", else the contact with the listed salutation or the first name;
     // empty when the provider names neither.
@@ -65,10 +80,7 @@ private:
     int m_billID = 0;
     QList<int> m_charges;
     bool m_copyCarrier = false;
-    std::unique_ptr<TMedicalBillSchema> m_bill;
-    std::unique_ptr<THealthcareProviderSchema> m_provider;
-    std::unique_ptr<THealthcareProviderAccountSchema> m_account;
-    std::unique_ptr<TPolicySchema> m_policy;
+    TBillRecords m_records;
 };
 
 // The picker of the bill lines the household does not recognize.

@@ -2,14 +2,8 @@
 // The short letter that goes with a payment to a healthcare provider: it names the bill
 // (account, invoice, dates) and says that the payment of the patient's responsibility is
 // enclosed, with the amount.
-#include <memory>
-
 #include "output/letters/LetterComposer.h"
-
-class TMedicalBillSchema;
-class THealthcareProviderSchema;
-class THealthcareProviderAccountSchema;
-class TPolicySchema;
+#include "output/letters/LetterMedicalBill.h"
 
 class TLetterPayingMedicalBill : public TLetterComposerController {
     Q_OBJECT
@@ -36,8 +30,5 @@ private:
     void labelRow(const QString& label, const QString& value);
 
     int m_billID = 0;
-    std::unique_ptr<TMedicalBillSchema> m_bill;
-    std::unique_ptr<THealthcareProviderSchema> m_provider;
-    std::unique_ptr<THealthcareProviderAccountSchema> m_account;
-    std::unique_ptr<TPolicySchema> m_policy;
+    TBillRecords m_records;
 };

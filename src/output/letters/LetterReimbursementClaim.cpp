@@ -11,17 +11,9 @@
 #include "foundation/MessageDlg.h"
 #include "foundation/Toolbox.h"
 #include "schemas/household/ClaimSchema.h"
-#include "ui/web/Css.h"
 #include "ui/web/HTTP.h"
 
 namespace claim_letter {
-
-const QString kBlank = QStringLiteral("<tr><td>&nbsp;</td></tr>");
-
-QString formatDate(TDateTime value, const char* format)
-{
-    return TDate::isDateSet(value) ? TDate(value).asFormattedString(QString::fromLatin1(format)) : QString();
-}
 
 // "#,##0.00"
 QString money(double value)
@@ -125,10 +117,8 @@ void TLetterReimbursementClaim::loadPolicy()
         m_policyID = query.asInteger(0);
         m_carrier = query.asString(2);
         m_claimAddressee = query.asString(3);
-        addressee(1) = TLetterAddressee{m_carrier,         m_claimAddressee,
-                                        query.asString(4), query.asString(5),
-                                        query.asString(6), query.asString(7),
-                                        query.asString(8), barcodeDigits(query.asString(8), query.asString(4))};
+        addressee(1) = addresseeAt(m_carrier, m_claimAddressee, query.asString(4), query.asString(5), query.asString(6),
+                                   query.asString(7), query.asString(8));
         m_groupNumber = query.asString(9);
         m_idNumber = query.asString(10);
         m_memberName =
@@ -266,26 +256,11 @@ void TLetterReimbursementClaim::announceClaims()
 
 void TLetterReimbursementClaim::emitStyles()
 {
-    auto family = [](const QString& key) {
-        const QString list = css::fontFamily(setting(key));
-        return list.isEmpty() ? QStringLiteral("serif") : list;
-    };
-    const QString body = family(QStringLiteral("LetterBodyTypeface.Name"));
-    const QString rest = QStringLiteral(
-        "; line-height: 120%; font-size: 10pt; background-color: white; color: black; vertical-align: middle; }");
+    appendLetterStyles(12);
     THTTP& out = page();
-    out.appendStyle(QStringLiteral("\ttd.BodyText  { font-family: ") + body + rest);
-    out.appendStyle(QStringLiteral("\ttd.BoldText  { font-family: ") + body +
-                    QStringLiteral("; line-height: 120%; font-size: 10pt; background-color: white; color: black; "
-                                   "font-weight: bold; vertical-align: middle; }"));
-    out.appendStyle(QStringLiteral("\tth           { font-family: ") + body +
-                    QStringLiteral("; line-height: 120%; font-size: 10pt; background-color: white; color: black; "
-                                   "font-weight: bold; text-align: center; vertical-align: middle; }"));
-    out.appendStyle(QStringLiteral("\ttd.Heading   { font-family: ") +
-                    family(QStringLiteral("LetterHeadTypeface.Name")) +
-                    QStringLiteral("; line-height: 120%; font-size: 12pt; background-color: white; color: black; "
-                                   "text-align: center; vertical-align: middle; }"));
-    out.appendStyle(QStringLiteral("\ttd.Postnet   { font-family: ") + family(QStringLiteral("BarcodeFont")) + rest);
+    out.appendStyle(letterRule(QStringLiteral("th"), 12, QStringLiteral("LetterBodyTypeface.Name"),
+                               QStringLiteral("font-size: 10pt; background-color: white; color: black; "
+                                              "font-weight: bold; text-align: center; vertical-align: middle;")));
     const char* const formRules[] = {
         "td.ClaimTitle { font-family: Arial, sans-serif; line-height: 120%; font-size: 10pt; background-color: white; "
         "color: black; vertical-align: middle; font-weight: bold; }",
@@ -328,11 +303,11 @@ void TLetterReimbursementClaim::emitBody()
     emitLine(QStringLiteral("<tr><td class=\"BodyText\">Regarding my policy, Nr. ") + cl::plain(m_idNumber) +
              (m_groupNumber.isEmpty() ? QString() : QStringLiteral(", Group ") + cl::plain(m_groupNumber)) +
              QStringLiteral("</td></tr>"));
-    emitLine(cl::kBlank);
+    emitBlankRow();
     emitLine(m_claimAddressee.isEmpty() ? QStringLiteral("<tr><td class=\"BodyText\">Dear Claims Processor,</td></tr>")
                                         : QStringLiteral("<tr><td class=\"BodyText\">Dear ") +
                      cl::plain(m_claimAddressee) + QStringLiteral(",</td></tr>"));
-    emitLine(cl::kBlank);
+    emitBlankRow();
     emitLine(
         n == 1 ? QStringLiteral("<tr><td class=\"BodyText\">Enclosed is a photocopy of my medical bill ")
                : QStringLiteral("<tr><td class=\"BodyText\">Enclosed are photocopies of my %1 medical bills ").arg(n));
@@ -341,14 +316,15 @@ void TLetterReimbursementClaim::emitBody()
                         : QStringLiteral("and completed Health Insurance Claim Forms "));
     emitLine(QStringLiteral("to document my healthcare expenses for the following services that I have prepaid:"));
     emitLine(QStringLiteral("</td></tr>"));
-    emitLine(cl::kBlank);
+    emitBlankRow();
 
     emitLine(QStringLiteral("<tr><td><table cellpadding=\"2\" cellspacing=\"0\">"));
     emitLine(QStringLiteral("<tr><th>Date</th><th>Healthcare Provider</th><th>Patient</th><th>Amount</th></tr>"));
     double total = 0;
     for (const TClaimPayment& row : std::as_const(m_listed)) {
         emitLine(QStringLiteral("<tr><td class=\"BodyText\">") +
-                 cl::plain(cl::formatDate(row.datePaid, "mmm d, yyyy")) + QStringLiteral("&nbsp;&nbsp;&nbsp;</td>"));
+                 cl::plain(longDate(row.datePaid, QStringLiteral("mmm d, yyyy"))) +
+                 QStringLiteral("&nbsp;&nbsp;&nbsp;</td>"));
         emitLine(QStringLiteral("<td class=\"BodyText\">") + cl::plain(row.companyName) +
                  QStringLiteral("&nbsp;&nbsp;&nbsp;</td>"));
         emitLine(QStringLiteral("<td class=\"BodyText\">") +
@@ -365,7 +341,7 @@ void TLetterReimbursementClaim::emitBody()
                  QStringLiteral("</td></tr>"));
     }
     emitLine(QStringLiteral("</table></td></tr>"));
-    emitLine(cl::kBlank);
+    emitBlankRow();
     emitLine(QStringLiteral(
         "<tr><td class=\"BodyText\">Please process this claim and mail reimbursement to me at my address on "
         "file.</td></tr>"));
@@ -467,7 +443,7 @@ void TLetterReimbursementClaim::emitClaimForm(const TClaimPayment& payment, bool
     emitLine(QStringLiteral("<tr><td class=\"ClaimResp\">") +
              plain(to.city + QStringLiteral(", ") + to.state + QStringLiteral("  ") + to.postalCode) +
              QStringLiteral("</td></tr>"));
-    emitLine(kBlank);
+    emitBlankRow();
     emitLine(QStringLiteral("</table>"));
     emitLine(QStringLiteral("</td></tr>"));
 
@@ -500,7 +476,7 @@ void TLetterReimbursementClaim::emitClaimForm(const TClaimPayment& payment, bool
              label(QStringLiteral("DATE OF BIRTH"))});
     formRow(
         {answer(upper(payment.lastName + QStringLiteral(", ") + payment.firstName + QStringLiteral(" ") + payment.mi)),
-         answer(plain(payment.ssn)), answer(upper(formatDate(payment.birthDate, "mmm d, yyyy")))});
+         answer(plain(payment.ssn)), answer(upper(longDate(payment.birthDate, QStringLiteral("mmm d, yyyy"))))});
     emitRule(5);
     formRow({label(QStringLiteral("RELATIONSHIP TO INSURED")), label(QStringLiteral("IF \"OTHER\" PLEASE EXPLAIN")),
              label(QStringLiteral("SEX"))});
@@ -533,7 +509,7 @@ void TLetterReimbursementClaim::emitClaimForm(const TClaimPayment& payment, bool
     formRow({label(QStringLiteral("MEMBER NAME")), label(QStringLiteral("SOCIAL SECURITY NUMBER")),
              label(QStringLiteral("DATE OF BIRTH"))});
     formRow({answer(upper(m_memberName)), answer(plain(m_memberSSN)),
-             answer(upper(formatDate(m_memberBirthDate, "mmm d, yyyy")))});
+             answer(upper(longDate(m_memberBirthDate, QStringLiteral("mmm d, yyyy"))))});
     emitRule(5);
     formRow({wideLabel(QStringLiteral("CURRENT ADDRESS")), label(QStringLiteral("HOME PHONE"))});
     formRow({wideAnswer(upper(homeAddress)), answer(plain(homePhone))});
@@ -603,12 +579,12 @@ void TLetterReimbursementClaim::emitClaimForm(const TClaimPayment& payment, bool
     emitLine(QStringLiteral("<tr><td align=\"right\" class=\"ClaimSubtitle\">Policy Holder Sign Here:</td>"));
     emitLine(QStringLiteral("<td width=\"50%\"></td>"));
     emitLine(QStringLiteral("<td class=\"ClaimSubtitle\">Date:</td>"));
-    emitLine(QStringLiteral("<td class=\"ClaimResp\">") + upper(formatDate(TDate::today(), "mmm d, yyyy")) +
-             QStringLiteral("</td></tr>"));
+    emitLine(QStringLiteral("<td class=\"ClaimResp\">") +
+             upper(longDate(TDate::today(), QStringLiteral("mmm d, yyyy"))) + QStringLiteral("</td></tr>"));
     emitLine(QStringLiteral("<tr><td></td><td class=\"ThinLine\">&nbsp;</td><td colspan=\"2\"></td></tr>"));
     emitLine(QStringLiteral("</table>"));
     emitLine(QStringLiteral("</td></tr>"));
-    emitLine(kBlank);
+    emitBlankRow();
     emitLine(
         QStringLiteral("<tr><td class=\"ClaimText\">This form was filled in by the policy holder from the "
                        "household's records. Please attach the itemized bills of the services claimed.</td></tr>"));
@@ -631,7 +607,7 @@ void TLetterReimbursementClaim::emitOtherCoverage()
     for (; query.isOpen() && !query.eof(); query.next()) {
         QStringList row;
         for (int i = 0; i < 15; ++i)
-            row.append(i == 2 ? claim_letter::formatDate(query.asDateTime(i), "mmm d, yyyy") : query.asString(i));
+            row.append(i == 2 ? longDate(query.asDateTime(i), QStringLiteral("mmm d, yyyy")) : query.asString(i));
         emitOtherCoverageBlock(&row);
         any = true;
     }

@@ -14,12 +14,16 @@
 #include "shell/Main.h"
 #include "ui/controls/LiteCheckBox.h"
 
-void writeBillLetter(int billIdentifier)
+namespace {
+
+// Writes a letter about a bill. The letter frees itself with its window; a letter that
+// was never shown goes now.
+template <class TLetter>
+void writeLetterAboutBill(int billIdentifier)
 {
     if (billIdentifier <= 0)
         return;
-    // The letter frees itself with its window; a letter that was never shown goes now.
-    QPointer<TLetterMedicalBill> letter = new TLetterMedicalBill();
+    QPointer<TLetter> letter = new TLetter();
     bool shown = false;
     try {
         shown = letter->setMedicalBillID(billIdentifier);
@@ -29,6 +33,13 @@ void writeBillLetter(int billIdentifier)
     }
     if (!shown && letter)
         delete letter.data();
+}
+
+}  // namespace
+
+void writeBillLetter(int billIdentifier)
+{
+    writeLetterAboutBill<TLetterMedicalBill>(billIdentifier);
 }
 
 void disputeBill()
@@ -40,18 +51,7 @@ void disputeBill()
 
 void writePaymentLetter(int billIdentifier)
 {
-    if (billIdentifier <= 0)
-        return;
-    QPointer<TLetterPayingMedicalBill> letter = new TLetterPayingMedicalBill();
-    bool shown = false;
-    try {
-        shown = letter->setMedicalBillID(billIdentifier);
-    } catch (...) {
-        delete letter.data();
-        throw;
-    }
-    if (!shown && letter)
-        delete letter.data();
+    writeLetterAboutBill<TLetterPayingMedicalBill>(billIdentifier);
 }
 
 void payBill()

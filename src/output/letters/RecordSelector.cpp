@@ -1,9 +1,7 @@
 #include "output/letters/RecordSelector.h"
 
-#include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QMouseEvent>
-#include <QScreen>
 #include <QStringList>
 #include <QVBoxLayout>
 
@@ -128,13 +126,7 @@ bool TfrmRecordSelector::execute()
 {
     m_cmdHelp->setEnabled(helpAvailable());
     updateOKButton();
-    QWidget* owner = parentWidget();
-    const QRect area = owner               ? owner->frameGeometry()
-        : QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
-                                           : QRect();
-    if (area.isValid())
-        move(area.center() - QPoint(width() / 2, height() / 2));
-    return IModalRunner::current().run(*this) == mrOk;
+    return IModalRunner::runCentred(*this) == mrOk;
 }
 
 int TfrmRecordSelector::getSelectedID() const

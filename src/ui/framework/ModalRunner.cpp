@@ -1,6 +1,8 @@
 #include "ui/framework/ModalRunner.h"
 
 #include <QDialog>
+#include <QGuiApplication>
+#include <QScreen>
 
 namespace {
 
@@ -24,4 +26,14 @@ IModalRunner* IModalRunner::install(IModalRunner* runner)
     IModalRunner* before = g_installed;
     g_installed = runner;
     return before;
+}
+
+int IModalRunner::runCentred(QDialog& dialog)
+{
+    QWidget* owner = dialog.parentWidget();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect area = owner ? owner->frameGeometry() : screen ? screen->availableGeometry() : QRect();
+    if (area.isValid())
+        dialog.move(area.center() - QPoint(dialog.width() / 2, dialog.height() / 2));
+    return current().run(dialog);
 }

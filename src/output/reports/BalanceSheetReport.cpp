@@ -36,13 +36,6 @@ double balanceAmountOf(const QVariant& field)
     return field.isNull() || !field.isValid() ? 0.0 : fieldAsDouble(field);
 }
 
-QString balanceDateText(const QVariant& field)
-{
-    if (field.isNull() || !field.isValid())
-        return QString();
-    return THandBuiltReportPage::dateText(field);
-}
-
 double balanceCents(double value)
 {
     const double rounded = std::round(value * 100.0) / 100.0;
@@ -352,7 +345,7 @@ void TBalanceSheetReport::writeCredits()
         writeBalanceSection(out,
                             balanceQueryRows(payments,
                                              [](const TLiteQuery& q) {
-                                                 return TBalanceRow{balanceDateText(q.getField(0)), q.asString(1),
+                                                 return TBalanceRow{TReportRoad::dateText(q.getField(0)), q.asString(1),
                                                                     balanceAmountOf(q.getField(2)), true,
                                                                     q.asInteger(3)};
                                              }),
@@ -371,9 +364,9 @@ void TBalanceSheetReport::writeCredits()
             balanceQueryRows(eobs,
                              [&reductions](const TLiteQuery& q) {
                                  const TBalanceEOBRow eob{
-                                     balanceDateText(q.getField(0)), q.asString(1),
-                                     balanceAmountOf(q.getField(2)), balanceAmountOf(q.getField(3)),
-                                     balanceAmountOf(q.getField(4)), q.asInteger(5)};
+                                     TReportRoad::dateText(q.getField(0)), q.asString(1),
+                                     balanceAmountOf(q.getField(2)),       balanceAmountOf(q.getField(3)),
+                                     balanceAmountOf(q.getField(4)),       q.asInteger(5)};
                                  const double r = reduction(eob.billed, eob.patientResponsibility, eob.approved);
                                  reductions.push_back({eob.date, eob.claimNumber, r, r > 0.005, eob.id});
                                  return TBalanceRow{eob.date, eob.claimNumber, eob.approved, true, eob.id};
@@ -405,7 +398,7 @@ void TBalanceSheetReport::writeDebits()
     writeBalanceSection([this](const QString& line) { writeLine(line); },
                         balanceQueryRows(bills,
                                          [](const TLiteQuery& q) {
-                                             return TBalanceRow{balanceDateText(q.getField(1)), q.asString(0),
+                                             return TBalanceRow{TReportRoad::dateText(q.getField(1)), q.asString(0),
                                                                 balanceAmountOf(q.getField(2)), true, q.asInteger(3)};
                                          }),
                         kBalanceBillClasses, QStringLiteral("MEDICAL BILLS"), QStringLiteral("TOTAL MEDICAL BILLS"),

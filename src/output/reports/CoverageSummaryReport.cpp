@@ -155,7 +155,7 @@ QString TInsuranceCoverageSummaryReport::integerText(const QVariant& field)
 
 QString TInsuranceCoverageSummaryReport::dateText(const QVariant& field)
 {
-    return THandBuiltReportPage::dateText(field);
+    return TReportRoad::dateText(field);
 }
 
 QString TInsuranceCoverageSummaryReport::yesNoText(const QVariant& field)

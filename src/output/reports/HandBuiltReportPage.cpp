@@ -1,12 +1,5 @@
 #include "output/reports/HandBuiltReportPage.h"
 
-#include <QDate>
-#include <QLocale>
-
-#include "data/LiteQuery.h"
-#include "foundation/Date.h"
-#include "platform/DateTime.h"
-
 #include "ui/web/HTTP.h"
 
 namespace {
@@ -80,15 +73,4 @@ void THandBuiltReportPage::close()
     flush();
     m_open = false;
     m_page.writer().done(THTTP::smNone);
-}
-
-QString THandBuiltReportPage::dateText(const QVariant& field)
-{
-    if (field.isNull() || !field.isValid())
-        return QString();
-    const TDateTime value = fieldAsDateTime(field);
-    if (!TDate::isDateSet(value))
-        return QString();
-    // The English short month names of the program's date formats, without a time zone.
-    return QLocale::c().toString(dateOfSerial(value), QStringLiteral("MMM d, yyyy"));
 }

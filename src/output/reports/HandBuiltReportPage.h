@@ -5,7 +5,6 @@
 // with mode 0600), written line by line and shown as ReportSameWindow says. A page
 // that fails half-way is closed unseen and its file removed.
 #include <QString>
-#include <QVariant>
 
 #include "output/reports/ReportRoad.h"
 
@@ -33,8 +32,6 @@ public:
     // A stored or user text for the page, encoded once; texts without a character to
     // encode are taken as they are.
     static QString html(const QString& text);
-    // A stored date as "mmm d, yyyy" ("Mar 1, 2024"); empty for NULL or a date not set.
-    static QString dateText(const QVariant& field);
 
 private:
     void flush();

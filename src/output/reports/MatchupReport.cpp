@@ -47,7 +47,7 @@ QString shortDate(const QVariant& value)
 {
     if (value.isNull())
         return QString();
-    return reportPage::shortDay(fieldAsDateTime(value));
+    return TReportRoad::shortDay(fieldAsDateTime(value));
 }
 
 // The Description of a cached record, or nothing when the record is not there.
@@ -305,7 +305,7 @@ void TDataMatchReport::execute()
     for (const TMatchRow& row : std::as_const(m_rows)) {
         if (!row.shown)
             continue;
-        table.addCell(row.hasServiceDate ? reportPage::shortDay(row.serviceDate) : QString());
+        table.addCell(row.hasServiceDate ? TReportRoad::shortDay(row.serviceDate) : QString());
         table.addCell(row.visit);
         table.addCell(row.bill);
         table.addCell(row.eob);

@@ -7,8 +7,6 @@
 
 #include <functional>
 
-#include "platform/DateTime.h"
-
 class THTTP;
 class TReportPage;
 
@@ -19,11 +17,6 @@ namespace reportPage {
 QString write(TReportPage& page, const QString& title, const QString& base, const std::function<void(THTTP&)>& write);
 // Whether written pages are shown (on by default; benchmarks time the writing alone).
 void setShowPages(bool show);
-// The day of a date as "mmm d, yyyy" and as "dd mmm yy" (English month names, as the
-// program's date formats write them); empty for a date that is not set. Only the day is
-// written, so no time-zone work is done.
-QString longDay(TDateTime date);
-QString shortDay(TDateTime date);
 // "<table ...><tr><td><p class="ffTitle">title</p></td></tr></table>"
 void writeTitleTable(THTTP& page, const QString& title);
 

@@ -1,6 +1,7 @@
 #include "output/reports/ReportRoad.h"
 
 #include <QCheckBox>
+#include <QDate>
 #include <QDialog>
 #include <QFile>
 #include <QFont>
@@ -13,6 +14,7 @@
 #include "data/DataController.h"
 #include "data/Dialect.h"
 #include "data/LiteQuery.h"
+#include "foundation/Date.h"
 #include "foundation/HtmlHelp.h"
 #include "foundation/Settings.h"
 #include "foundation/Toolbox.h"
@@ -52,6 +54,14 @@ int& showModeOverride()
 {
     static int mode = -1;
     return mode;
+}
+
+const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+// The day of a set date; not valid otherwise.
+QDate dayOf(TDateTime date)
+{
+    return TDate::isDateSet(date) ? dateOfSerial(date) : QDate();
 }
 
 int dialect()
@@ -179,6 +189,27 @@ QString TReportRoad::databaseOrder(const QString& idColumn)
 TDateTime TReportRoad::monthsBefore(TDateTime date, int months)
 {
     return toDateTimeSerial(dateOfSerial(date).addMonths(-months));
+}
+
+QString TReportRoad::longDay(TDateTime date)
+{
+    const QDate day = dayOf(date);
+    if (!day.isValid())
+        return QString();
+    return QString::asprintf("%s %d, %04d", kMonths[day.month() - 1], day.day(), day.year());
+}
+
+QString TReportRoad::shortDay(TDateTime date)
+{
+    const QDate day = dayOf(date);
+    if (!day.isValid())
+        return QString();
+    return QString::asprintf("%02d %s %02d", day.day(), kMonths[day.month() - 1], day.year() % 100);
+}
+
+QString TReportRoad::dateText(const QVariant& field)
+{
+    return field.isNull() || !field.isValid() ? QString() : longDay(fieldAsDateTime(field));
 }
 
 // --- The page ---

@@ -21,6 +21,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <functional>
 #include <memory>
@@ -81,6 +82,14 @@ public:
     static QString databaseOrder(const QString& idColumn);
     // Today's date moved back by whole calendar months (the day kept, or the month's last).
     static TDateTime monthsBefore(TDateTime date, int months);
+
+    // The day of a date as "mmm d, yyyy" and as "dd mmm yy" (the program's English month
+    // names); empty for a date that is not set. Only the day is read, so no time-zone
+    // work is done: these are written for every row of long reports.
+    static QString longDay(TDateTime date);
+    static QString shortDay(TDateTime date);
+    // A stored date field as longDay writes it; empty for NULL.
+    static QString dateText(const QVariant& field);
 };
 
 // The page of one report run.

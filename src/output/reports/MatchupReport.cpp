@@ -18,7 +18,6 @@
 #include "foundation/Date.h"
 #include "foundation/HtmlHelp.h"
 #include "foundation/Toolbox.h"
-#include "output/reports/ReportPage.h"
 #include "output/reports/ReportRoad.h"
 #include "shell/Main.h"
 #include "shell/SettingsGateway.h"
@@ -314,7 +313,7 @@ void TDataMatchReport::execute()
 
     page.writer().appendStyle(styleRules(titles.getStyleSheet()));
     page.writer().appendStyle(styleRules(table.getStyleSheet()));
-    m_pageFile = reportPage::write(page, QStringLiteral("Matchup"), QStringLiteral("Matchup"), [&](THTTP& html) {
+    m_pageFile = page.write(QStringLiteral("Matchup"), QStringLiteral("Matchup"), [&](THTTP& html) {
         html.emitLine(titles.asHTML());
         html.emitLine(table.asHTML());
     });

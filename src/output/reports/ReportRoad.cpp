@@ -50,6 +50,9 @@ private:
     TSettings& m_settings;
 };
 
+// Characters gathered by TReportPage::emitLine before they are handed to the page writer.
+constexpr qsizetype kLineBatch = 32768;
+
 int& showModeOverride()
 {
     static int mode = -1;
@@ -222,7 +225,10 @@ TReportPage::TReportPage(int helpContext) : m_writer(std::make_unique<THTTP>())
     m_writer->setOnLink(TfrmMain::linkHandler());
 }
 
-TReportPage::~TReportPage() = default;
+TReportPage::~TReportPage()
+{
+    discard();
+}
 
 void TReportPage::setShowModeOverride(int mode)
 {
@@ -284,8 +290,30 @@ void TReportPage::open(const QString& pageTitle, const QString& baseName)
     m_open = true;
 }
 
+void TReportPage::emitLine(const QString& line)
+{
+    // The page writer puts its indentation before a line and CR LF after it; lines
+    // joined by CR LF and that indentation come out as written one by one.
+    if (!m_lines.isEmpty())
+        m_lines += QStringLiteral("\r\n  ");
+    else
+        m_lines.reserve(kLineBatch + 4096);
+    m_lines += line;
+    if (m_lines.size() >= kLineBatch)
+        flush();
+}
+
+void TReportPage::flush()
+{
+    if (m_lines.isEmpty())
+        return;
+    m_writer->emitLine(m_lines);
+    m_lines.clear();
+}
+
 void TReportPage::show()
 {
+    flush();
     m_open = false;
     const int mode = showModeOverride() >= 0                           ? showModeOverride()
         : TReportRoad::settingBool(QStringLiteral("ReportSameWindow")) ? THTTP::smSharedBrowser
@@ -293,8 +321,16 @@ void TReportPage::show()
     m_writer->done(mode);
 }
 
+void TReportPage::close()
+{
+    flush();
+    m_open = false;
+    m_writer->done(THTTP::smNone);
+}
+
 void TReportPage::discard()
 {
+    m_lines.clear();
     if (!m_open)
         return;
     m_open = false;
@@ -305,6 +341,13 @@ void TReportPage::discard()
     }
     QFile::remove(m_fileName);
     TPageFiles::remove(m_fileName);
+}
+
+void TReportPage::writeTitleTable(THTTP& page, const QString& title)
+{
+    page.emitLine(QStringLiteral("<table align=\"center\" width=\"100%\">"));
+    page.emitLine(QStringLiteral("<tr><td><p class=\"ffTitle\">") + title + QStringLiteral("</p></td></tr>"));
+    page.emitLine(QStringLiteral("</table>"));
 }
 
 // --- The parameter dialog ---

@@ -6,7 +6,6 @@
 #include "dataentry/records/CustomDataEntryControllers.h"
 #include "foundation/Date.h"
 #include "foundation/Toolbox.h"
-#include "output/reports/ReportPage.h"
 #include "output/reports/ReportRoad.h"
 #include "output/reports/VisitDetailReport.h"
 #include "platform/Color.h"

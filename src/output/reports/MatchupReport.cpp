@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -385,7 +386,12 @@ TfrmAskDataMatchReport::TfrmAskDataMatchReport(QWidget* owner)
         for (int i = 0; i < 3; ++i) {
             buttons[i] = new QRadioButton(QString::fromLatin1(texts[i]), this);
             buttons[i]->setObjectName(QString::fromLatin1(prefix) + QString::number(i + 1));
-            buttons[i]->setStyleSheet(QStringLiteral("QRadioButton { color: %1; }").arg(QString::fromLatin1(color)));
+            // The group's colour on enabled buttons only: a disabled one stays greyed.
+            QPalette palette = buttons[i]->palette();
+            for (const QPalette::ColorGroup state : {QPalette::Active, QPalette::Inactive})
+                for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText})
+                    palette.setColor(state, role, QColor(QString::fromLatin1(color)));
+            buttons[i]->setPalette(palette);
             group->addButton(buttons[i]);
             row->addWidget(buttons[i]);
         }

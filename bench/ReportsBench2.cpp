@@ -24,12 +24,13 @@
 #include "dataentry/records/CustomDataEntryControllers.h"
 #include "output/reports/CaseDetailReport.h"
 #include "output/reports/MatchupReport.h"
-#include "output/reports/ReportPage.h"
+#include "output/reports/ReportRoad.h"
 #include "output/reports/VisitDetailReport.h"
 #include "platform/SystemLocale.h"
 #include "support/BookBench.h"
 #include "support/RatioBenchmark.h"
 #include "ui/web/Browser.h"
+#include "ui/web/HTTP.h"
 
 using namespace quillory::bench;
 
@@ -120,7 +121,7 @@ const TVisitDetailOptions kAllDetails{false, true, true, true, true};
 
 bool visitReport(const Book& book, bool shown)
 {
-    reportPage::setShowPages(shown);
+    TReportPage::setShowModeOverride(shown ? -1 : THTTP::smNone);
     if (!useBook(book))
         return false;
     TVisitDetailReport report;
@@ -142,7 +143,7 @@ bool visitBaseline(const Book& book)
 
 bool caseReport(const Book& book, int grouping, bool shown)
 {
-    reportPage::setShowPages(shown);
+    TReportPage::setShowModeOverride(shown ? -1 : THTTP::smNone);
     if (!useBook(book))
         return false;
     TCaseDetailReport report;
@@ -171,7 +172,7 @@ bool caseBaseline(const Book& book)
 
 bool matchupReport(const Book& book, bool shown)
 {
-    reportPage::setShowPages(shown);
+    TReportPage::setShowModeOverride(shown ? -1 : THTTP::smNone);
     if (!useBook(book))
         return false;
     TDataMatchReport report;

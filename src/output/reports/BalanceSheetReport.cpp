@@ -16,7 +16,6 @@
 #include "data/LiteQuery.h"
 #include "foundation/Date.h"
 #include "foundation/Toolbox.h"
-#include "output/reports/HandBuiltReportPage.h"
 #include "output/reports/ReportRoad.h"
 #include "ui/controls/LiteCheckBox.h"
 #include "ui/controls/LiteComboBox.h"
@@ -34,13 +33,6 @@ constexpr int kBalanceHelpTopic = 27;
 double balanceAmountOf(const QVariant& field)
 {
     return field.isNull() || !field.isValid() ? 0.0 : fieldAsDouble(field);
-}
-
-QString balanceDateText(const QVariant& field)
-{
-    if (field.isNull() || !field.isValid())
-        return QString();
-    return THandBuiltReportPage::dateText(field);
 }
 
 double balanceCents(double value)
@@ -234,26 +226,26 @@ void TBalanceSheetReport::writeLine(const QString& line)
 
 void TBalanceSheetReport::execute()
 {
-    THandBuiltReportPage page;
+    TReportPage page;
     writePage(page);
     page.show();
 }
 
 QString TBalanceSheetReport::writeFile()
 {
-    THandBuiltReportPage page;
+    TReportPage page;
     writePage(page);
     page.close();
     return page.fileName();
 }
 
-void TBalanceSheetReport::writePage(THandBuiltReportPage& page)
+void TBalanceSheetReport::writePage(TReportPage& page)
 {
     m_patientPayments = m_insurancePayments = m_insuranceReductions = m_medicalBills = 0.0;
     THTMLStyleSheet sheet;
     buildStyleSheet(sheet, TReportRoad::setting(QStringLiteral("ReportTitlesTypeface.Name")),
                     TReportRoad::setting(QStringLiteral("ReportBodyTypeface.Name")));
-    page.appendStyle(sheet.asString());
+    page.writer().appendStyle(sheet.asString());
     // The provider is read before the page opens: a provider that is gone leaves no page.
     const QString provider = TLiteQuery::singleStringRequired(
         QStringLiteral("SELECT Description FROM HealthcareProvider WHERE Identifier = ") +
@@ -264,7 +256,7 @@ void TBalanceSheetReport::writePage(THandBuiltReportPage& page)
     writeLine(QStringLiteral("<table align=\"center\" width=\"100%\">"));
     writeLine(
         QStringLiteral("<tr><td colspan=\"2\"><p class=\"ffTitle\">Healthcare Provider Balance Sheet</p></td></tr>"));
-    writeLine(QStringLiteral("<tr><td colspan=\"2\"><p class=\"ffSubtitle\">") + THandBuiltReportPage::html(provider) +
+    writeLine(QStringLiteral("<tr><td colspan=\"2\"><p class=\"ffSubtitle\">") + TReportRoad::html(provider) +
               QStringLiteral("</p></td></tr>"));
     writeLine(QStringLiteral("<tr>"));
     writeLine(QStringLiteral("<td width=\"50%\"><p class=\"ffHeading\">CREDIT to Patient</p></td>"));
@@ -328,7 +320,7 @@ void writeBalanceSection(const std::function<void(const QString&)>& out, const T
         out(QStringLiteral("<tr>"));
         out(QStringLiteral("<td>") + balanceClass(c.label) + QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;") + row.date +
             QStringLiteral("</p></td>"));
-        out(QStringLiteral("<td colspan=\"2\">") + balanceClass(c.label) + THandBuiltReportPage::html(row.text) +
+        out(QStringLiteral("<td colspan=\"2\">") + balanceClass(c.label) + TReportRoad::html(row.text) +
             QStringLiteral("</p></td>"));
         out(QStringLiteral("<td>") + balanceClass(c.value) + TBalanceSheetReport::amountText(row.amount) +
             QStringLiteral("</p></td>"));
@@ -352,7 +344,7 @@ void TBalanceSheetReport::writeCredits()
         writeBalanceSection(out,
                             balanceQueryRows(payments,
                                              [](const TLiteQuery& q) {
-                                                 return TBalanceRow{balanceDateText(q.getField(0)), q.asString(1),
+                                                 return TBalanceRow{TReportRoad::dateText(q.getField(0)), q.asString(1),
                                                                     balanceAmountOf(q.getField(2)), true,
                                                                     q.asInteger(3)};
                                              }),
@@ -371,9 +363,9 @@ void TBalanceSheetReport::writeCredits()
             balanceQueryRows(eobs,
                              [&reductions](const TLiteQuery& q) {
                                  const TBalanceEOBRow eob{
-                                     balanceDateText(q.getField(0)), q.asString(1),
-                                     balanceAmountOf(q.getField(2)), balanceAmountOf(q.getField(3)),
-                                     balanceAmountOf(q.getField(4)), q.asInteger(5)};
+                                     TReportRoad::dateText(q.getField(0)), q.asString(1),
+                                     balanceAmountOf(q.getField(2)),       balanceAmountOf(q.getField(3)),
+                                     balanceAmountOf(q.getField(4)),       q.asInteger(5)};
                                  const double r = reduction(eob.billed, eob.patientResponsibility, eob.approved);
                                  reductions.push_back({eob.date, eob.claimNumber, r, r > 0.005, eob.id});
                                  return TBalanceRow{eob.date, eob.claimNumber, eob.approved, true, eob.id};
@@ -405,7 +397,7 @@ void TBalanceSheetReport::writeDebits()
     writeBalanceSection([this](const QString& line) { writeLine(line); },
                         balanceQueryRows(bills,
                                          [](const TLiteQuery& q) {
-                                             return TBalanceRow{balanceDateText(q.getField(1)), q.asString(0),
+                                             return TBalanceRow{TReportRoad::dateText(q.getField(1)), q.asString(0),
                                                                 balanceAmountOf(q.getField(2)), true, q.asInteger(3)};
                                          }),
                         kBalanceBillClasses, QStringLiteral("MEDICAL BILLS"), QStringLiteral("TOTAL MEDICAL BILLS"),
@@ -423,7 +415,7 @@ void TBalanceSheetReport::writeDetails(const QString& select, const QString& lab
     for (; !details.eof(); details.next()) {
         writeLine(QStringLiteral("<tr>"));
         writeLine(QStringLiteral("<td>") + balanceClass(labelClass) + QStringLiteral("&nbsp;</p></td>"));
-        writeLine(QStringLiteral("<td>") + balanceClass(labelClass) + THandBuiltReportPage::html(details.asString(0)) +
+        writeLine(QStringLiteral("<td>") + balanceClass(labelClass) + TReportRoad::html(details.asString(0)) +
                   QStringLiteral("</p></td>"));
         writeLine(QStringLiteral("<td>") + balanceClass(valueClass) + amountText(balanceAmountOf(details.getField(1))) +
                   QStringLiteral("</p></td>"));

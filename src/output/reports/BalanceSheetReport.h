@@ -12,7 +12,7 @@
 class QCheckBox;
 class QLabel;
 class THTMLStyleSheet;
-class THandBuiltReportPage;
+class TReportPage;
 class QCheckBox;
 class TLiteComboBox;
 class TLiteSpeedButton;
@@ -60,7 +60,7 @@ public:
     QString pageFile() const { return m_pageFile; }
 
 private:
-    void writePage(THandBuiltReportPage& page);
+    void writePage(TReportPage& page);
     void writeCredits();
     void writeDebits();
     void writeCreditSummary();
@@ -71,7 +71,7 @@ private:
     void writeDetails(const QString& select, const QString& labelClass, const QString& valueClass);
     void writeLine(const QString& line);
 
-    THandBuiltReportPage* m_page = nullptr;
+    TReportPage* m_page = nullptr;
     QString m_pageFile;
     double m_patientPayments = 0.0;
     double m_insurancePayments = 0.0;

@@ -9,7 +9,6 @@
 #include "data/DataController.h"
 #include "data/LiteQuery.h"
 #include "foundation/IntList.h"
-#include "output/reports/ReportPage.h"
 #include "shell/Main.h"
 #include "ui/web/HTTP.h"
 
@@ -45,36 +44,35 @@ void TCaseDetailReport::execute()
     TLiteQuery visits(dc, select);
     page.writer().appendStyle(style);
     const int idColumn = 11;
-    m_pageFile =
-        reportPage::write(page, TVisitDetailSections::pageTitle(), TVisitDetailSections::fileBase(), [&](THTTP& html) {
-            reportPage::writeTitleTable(html, TVisitDetailSections::pageTitle());
-            if (grouping == GroupByVisit) {
-                for (; visits.isOpen() && !visits.eof(); visits.next()) {
-                    const int visitID = visits.asInteger(idColumn);
-                    sections.writeVisitHeader(html, visits, visitID, false);
-                    sections.writeBills(html, visitID);
-                    sections.writeEOBs(html, visitID);
-                    sections.writePayments(html, visitID);
-                    sections.writeCorrespondence(html, visitID);
-                }
-            } else {
-                TIntList listed;
-                for (; visits.isOpen() && !visits.eof(); visits.next()) {
-                    const int visitID = visits.asInteger(idColumn);
-                    sections.writeVisitHeader(html, visits, visitID, false);
-                    listed.add(visitID);
-                }
-                for (int i = 0; i < listed.getCount(); ++i)
-                    sections.writeBills(html, listed.getItem(i));
-                for (int i = 0; i < listed.getCount(); ++i)
-                    sections.writeEOBs(html, listed.getItem(i));
-                for (int i = 0; i < listed.getCount(); ++i)
-                    sections.writePayments(html, listed.getItem(i));
-                for (int i = 0; i < listed.getCount(); ++i)
-                    sections.writeCorrespondence(html, listed.getItem(i));
+    m_pageFile = page.write(TVisitDetailSections::pageTitle(), TVisitDetailSections::fileBase(), [&](THTTP& html) {
+        TReportPage::writeTitleTable(html, TVisitDetailSections::pageTitle());
+        if (grouping == GroupByVisit) {
+            for (; visits.isOpen() && !visits.eof(); visits.next()) {
+                const int visitID = visits.asInteger(idColumn);
+                sections.writeVisitHeader(html, visits, visitID, false);
+                sections.writeBills(html, visitID);
+                sections.writeEOBs(html, visitID);
+                sections.writePayments(html, visitID);
+                sections.writeCorrespondence(html, visitID);
             }
-            sections.writeSummary(html);
-        });
+        } else {
+            TIntList listed;
+            for (; visits.isOpen() && !visits.eof(); visits.next()) {
+                const int visitID = visits.asInteger(idColumn);
+                sections.writeVisitHeader(html, visits, visitID, false);
+                listed.add(visitID);
+            }
+            for (int i = 0; i < listed.getCount(); ++i)
+                sections.writeBills(html, listed.getItem(i));
+            for (int i = 0; i < listed.getCount(); ++i)
+                sections.writeEOBs(html, listed.getItem(i));
+            for (int i = 0; i < listed.getCount(); ++i)
+                sections.writePayments(html, listed.getItem(i));
+            for (int i = 0; i < listed.getCount(); ++i)
+                sections.writeCorrespondence(html, listed.getItem(i));
+        }
+        sections.writeSummary(html);
+    });
     m_totals = sections.totals();
 }
 

@@ -15,7 +15,6 @@
 #include "foundation/Date.h"
 #include "foundation/IntList.h"
 #include "foundation/Toolbox.h"
-#include "output/reports/HandBuiltReportPage.h"
 #include "output/reports/ReportRoad.h"
 #include "ui/controls/LiteCheckBox.h"
 #include "ui/controls/LiteCheckListBox.h"
@@ -155,7 +154,7 @@ QString TInsuranceCoverageSummaryReport::integerText(const QVariant& field)
 
 QString TInsuranceCoverageSummaryReport::dateText(const QVariant& field)
 {
-    return THandBuiltReportPage::dateText(field);
+    return TReportRoad::dateText(field);
 }
 
 QString TInsuranceCoverageSummaryReport::yesNoText(const QVariant& field)
@@ -167,20 +166,20 @@ QString TInsuranceCoverageSummaryReport::yesNoText(const QVariant& field)
 
 void TInsuranceCoverageSummaryReport::execute()
 {
-    THandBuiltReportPage page;
+    TReportPage page;
     writePage(page);
     page.show();
 }
 
 QString TInsuranceCoverageSummaryReport::writeFile()
 {
-    THandBuiltReportPage page;
+    TReportPage page;
     writePage(page);
     page.close();
     return page.fileName();
 }
 
-void TInsuranceCoverageSummaryReport::writePage(THandBuiltReportPage& page)
+void TInsuranceCoverageSummaryReport::writePage(TReportPage& page)
 {
     m_titlesFace = encoded(TReportRoad::setting(QStringLiteral("ReportTitlesTypeface.Name")));
     m_bodyFace = encoded(TReportRoad::setting(QStringLiteral("ReportBodyTypeface.Name")));
@@ -236,7 +235,7 @@ QString TInsuranceCoverageSummaryReport::encoded(const QString& text) const
     auto known = m_encoded.constFind(text);
     if (known != m_encoded.cend())
         return *known;
-    return *m_encoded.insert(text, THandBuiltReportPage::html(text));
+    return *m_encoded.insert(text, TReportRoad::html(text));
 }
 
 QString TInsuranceCoverageSummaryReport::money(const QVariant& field)

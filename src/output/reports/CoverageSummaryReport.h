@@ -15,7 +15,7 @@
 
 class QGroupBox;
 class QRadioButton;
-class THandBuiltReportPage;
+class TReportPage;
 class QCheckBox;
 class TLiteCheckListBox;
 class TLiteQuery;
@@ -58,7 +58,7 @@ public:
     static QString yesNoText(const QVariant& field);
 
 private:
-    void writePage(THandBuiltReportPage& page);
+    void writePage(TReportPage& page);
     void writePolicy(const TLiteQuery& policy);
     void writeBenefitsPeriod(const TLiteQuery& period, bool first);
     void writeBenefitClass(const TLiteQuery& category, int index);
@@ -76,7 +76,7 @@ private:
                     const QString& value2) const;
     void writeLine(const QString& line);
 
-    THandBuiltReportPage* m_page = nullptr;
+    TReportPage* m_page = nullptr;
     QString m_pageFile;
     QString m_titlesFace;  // encoded for an attribute
     QString m_bodyFace;

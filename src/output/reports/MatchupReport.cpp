@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -18,7 +19,6 @@
 #include "foundation/Date.h"
 #include "foundation/HtmlHelp.h"
 #include "foundation/Toolbox.h"
-#include "output/reports/ReportPage.h"
 #include "output/reports/ReportRoad.h"
 #include "shell/Main.h"
 #include "shell/SettingsGateway.h"
@@ -47,7 +47,7 @@ QString shortDate(const QVariant& value)
 {
     if (value.isNull())
         return QString();
-    return reportPage::shortDay(fieldAsDateTime(value));
+    return TReportRoad::shortDay(fieldAsDateTime(value));
 }
 
 // The Description of a cached record, or nothing when the record is not there.
@@ -305,7 +305,7 @@ void TDataMatchReport::execute()
     for (const TMatchRow& row : std::as_const(m_rows)) {
         if (!row.shown)
             continue;
-        table.addCell(row.hasServiceDate ? reportPage::shortDay(row.serviceDate) : QString());
+        table.addCell(row.hasServiceDate ? TReportRoad::shortDay(row.serviceDate) : QString());
         table.addCell(row.visit);
         table.addCell(row.bill);
         table.addCell(row.eob);
@@ -314,7 +314,7 @@ void TDataMatchReport::execute()
 
     page.writer().appendStyle(styleRules(titles.getStyleSheet()));
     page.writer().appendStyle(styleRules(table.getStyleSheet()));
-    m_pageFile = reportPage::write(page, QStringLiteral("Matchup"), QStringLiteral("Matchup"), [&](THTTP& html) {
+    m_pageFile = page.write(QStringLiteral("Matchup"), QStringLiteral("Matchup"), [&](THTTP& html) {
         html.emitLine(titles.asHTML());
         html.emitLine(table.asHTML());
     });
@@ -386,7 +386,12 @@ TfrmAskDataMatchReport::TfrmAskDataMatchReport(QWidget* owner)
         for (int i = 0; i < 3; ++i) {
             buttons[i] = new QRadioButton(QString::fromLatin1(texts[i]), this);
             buttons[i]->setObjectName(QString::fromLatin1(prefix) + QString::number(i + 1));
-            buttons[i]->setStyleSheet(QStringLiteral("QRadioButton { color: %1; }").arg(QString::fromLatin1(color)));
+            // The group's colour on enabled buttons only: a disabled one stays greyed.
+            QPalette palette = buttons[i]->palette();
+            for (const QPalette::ColorGroup state : {QPalette::Active, QPalette::Inactive})
+                for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText})
+                    palette.setColor(state, role, QColor(QString::fromLatin1(color)));
+            buttons[i]->setPalette(palette);
             group->addButton(buttons[i]);
             row->addWidget(buttons[i]);
         }

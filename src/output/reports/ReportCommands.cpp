@@ -1,9 +1,6 @@
 #include "output/reports/ReportCommands.h"
 
-#include <QList>
 #include <QString>
-
-#include <functional>
 
 #include "output/graphs/BenefitsDispositionGraph.h"
 #include "output/graphs/BenefitsHistoryGraph.h"
@@ -22,33 +19,29 @@ namespace {
 
 struct TReportCommand {
     const char* itemName;  // the main window's menu item (the tool-bar buttons name the same)
-    std::function<void()> start;
+    void (*start)();
 };
 
 // One row per menu item that writes a report or a graph.
-const QList<TReportCommand>& reportCommands()
-{
-    static const QList<TReportCommand> commands = {
-        {"BenefitsDisposition1", [] { TBenefitsDispositionGraph::run(); }},
-        {"BenefitsHistory1", [] { TBenefitsHistoryGraph::run(); }},
-        // Providers, payments, reimbursements and correspondence.
-        {"ListofHealthcareProviders1", &THealthcareProvidersReport::run},
-        {"PaymentsYouveMade1", &TPaymentsReport::run},
-        {"Reimbursements1", &TReimbursementsReport::run},
-        {"CorrespondenceHistory1", &TCorrespondenceHistoryReport::run},
-        {"MatchVisitsBillsEOBsandPayments1", &TDataMatchReport::run},
-        {"SingleVisitDetail1", &TVisitDetailReport::run},
-        {"SingleCaseDetail1", &TCaseDetailReport::run},
-        {"InsuranceCoverageSummary1", &TInsuranceCoverageSummaryReport::run},
-        {"BalanceSheetforaProvider1", &TBalanceSheetReport::run},
-    };
-    return commands;
-}
+constexpr TReportCommand kReportCommands[] = {
+    {"BenefitsDisposition1", &TBenefitsDispositionGraph::run},
+    {"BenefitsHistory1", &TBenefitsHistoryGraph::run},
+    // Providers, payments, reimbursements and correspondence.
+    {"ListofHealthcareProviders1", &THealthcareProvidersReport::run},
+    {"PaymentsYouveMade1", &TPaymentsReport::run},
+    {"Reimbursements1", &TReimbursementsReport::run},
+    {"CorrespondenceHistory1", &TCorrespondenceHistoryReport::run},
+    {"MatchVisitsBillsEOBsandPayments1", &TDataMatchReport::run},
+    {"SingleVisitDetail1", &TVisitDetailReport::run},
+    {"SingleCaseDetail1", &TCaseDetailReport::run},
+    {"InsuranceCoverageSummary1", &TInsuranceCoverageSummaryReport::run},
+    {"BalanceSheetforaProvider1", &TBalanceSheetReport::run},
+};
 
 }  // namespace
 
 void installReports()
 {
-    for (const TReportCommand& command : reportCommands())
+    for (const TReportCommand& command : kReportCommands)
         TfrmMain::setProgramCommand(QString::fromLatin1(command.itemName), command.start);
 }

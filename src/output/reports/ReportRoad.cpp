@@ -1,6 +1,7 @@
 #include "output/reports/ReportRoad.h"
 
 #include <QCheckBox>
+#include <QDate>
 #include <QDialog>
 #include <QFile>
 #include <QFont>
@@ -13,6 +14,7 @@
 #include "data/DataController.h"
 #include "data/Dialect.h"
 #include "data/LiteQuery.h"
+#include "foundation/Date.h"
 #include "foundation/HtmlHelp.h"
 #include "foundation/Settings.h"
 #include "foundation/Toolbox.h"
@@ -48,10 +50,21 @@ private:
     TSettings& m_settings;
 };
 
+// Characters gathered by TReportPage::emitLine before they are handed to the page writer.
+constexpr qsizetype kLineBatch = 32768;
+
 int& showModeOverride()
 {
     static int mode = -1;
     return mode;
+}
+
+const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+// The day of a set date; not valid otherwise.
+QDate dayOf(TDateTime date)
+{
+    return TDate::isDateSet(date) ? dateOfSerial(date) : QDate();
 }
 
 int dialect()
@@ -181,6 +194,27 @@ TDateTime TReportRoad::monthsBefore(TDateTime date, int months)
     return toDateTimeSerial(dateOfSerial(date).addMonths(-months));
 }
 
+QString TReportRoad::longDay(TDateTime date)
+{
+    const QDate day = dayOf(date);
+    if (!day.isValid())
+        return QString();
+    return QString::asprintf("%s %d, %04d", kMonths[day.month() - 1], day.day(), day.year());
+}
+
+QString TReportRoad::shortDay(TDateTime date)
+{
+    const QDate day = dayOf(date);
+    if (!day.isValid())
+        return QString();
+    return QString::asprintf("%02d %s %02d", day.day(), kMonths[day.month() - 1], day.year() % 100);
+}
+
+QString TReportRoad::dateText(const QVariant& field)
+{
+    return field.isNull() || !field.isValid() ? QString() : longDay(fieldAsDateTime(field));
+}
+
 // --- The page ---
 
 TReportPage::TReportPage(int helpContext) : m_writer(std::make_unique<THTTP>())
@@ -191,7 +225,10 @@ TReportPage::TReportPage(int helpContext) : m_writer(std::make_unique<THTTP>())
     m_writer->setOnLink(TfrmMain::linkHandler());
 }
 
-TReportPage::~TReportPage() = default;
+TReportPage::~TReportPage()
+{
+    discard();
+}
 
 void TReportPage::setShowModeOverride(int mode)
 {
@@ -253,8 +290,30 @@ void TReportPage::open(const QString& pageTitle, const QString& baseName)
     m_open = true;
 }
 
+void TReportPage::emitLine(const QString& line)
+{
+    // The page writer puts its indentation before a line and CR LF after it; lines
+    // joined by CR LF and that indentation come out as written one by one.
+    if (!m_lines.isEmpty())
+        m_lines += QStringLiteral("\r\n  ");
+    else
+        m_lines.reserve(kLineBatch + 4096);
+    m_lines += line;
+    if (m_lines.size() >= kLineBatch)
+        flush();
+}
+
+void TReportPage::flush()
+{
+    if (m_lines.isEmpty())
+        return;
+    m_writer->emitLine(m_lines);
+    m_lines.clear();
+}
+
 void TReportPage::show()
 {
+    flush();
     m_open = false;
     const int mode = showModeOverride() >= 0                           ? showModeOverride()
         : TReportRoad::settingBool(QStringLiteral("ReportSameWindow")) ? THTTP::smSharedBrowser
@@ -262,8 +321,16 @@ void TReportPage::show()
     m_writer->done(mode);
 }
 
+void TReportPage::close()
+{
+    flush();
+    m_open = false;
+    m_writer->done(THTTP::smNone);
+}
+
 void TReportPage::discard()
 {
+    m_lines.clear();
     if (!m_open)
         return;
     m_open = false;
@@ -274,6 +341,13 @@ void TReportPage::discard()
     }
     QFile::remove(m_fileName);
     TPageFiles::remove(m_fileName);
+}
+
+void TReportPage::writeTitleTable(THTTP& page, const QString& title)
+{
+    page.emitLine(QStringLiteral("<table align=\"center\" width=\"100%\">"));
+    page.emitLine(QStringLiteral("<tr><td><p class=\"ffTitle\">") + title + QStringLiteral("</p></td></tr>"));
+    page.emitLine(QStringLiteral("</table>"));
 }
 
 // --- The parameter dialog ---

@@ -21,6 +21,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <functional>
 #include <memory>
@@ -81,6 +82,14 @@ public:
     static QString databaseOrder(const QString& idColumn);
     // Today's date moved back by whole calendar months (the day kept, or the month's last).
     static TDateTime monthsBefore(TDateTime date, int months);
+
+    // The day of a date as "mmm d, yyyy" and as "dd mmm yy" (the program's English month
+    // names); empty for a date that is not set. Only the day is read, so no time-zone
+    // work is done: these are written for every row of long reports.
+    static QString longDay(TDateTime date);
+    static QString shortDay(TDateTime date);
+    // A stored date field as longDay writes it; empty for NULL.
+    static QString dateText(const QVariant& field);
 };
 
 // The page of one report run.
@@ -112,11 +121,20 @@ public:
     QString write(const QString& pageTitle, const QString& baseName, const std::function<void(THTTP&)>& writeLines);
 
     // The steps of write one by one, for a report that fills its page as it goes: open
-    // raises EReportError when no file can be made; show ends the page and shows it (the
-    // file stays); discard ends it unseen and removes the file (nothing when not open).
+    // raises EReportError when no file can be made; emitLine adds one line; show ends
+    // the page and shows it, close ends it unseen (the file stays either way); discard
+    // ends it unseen and removes the file (nothing when not open). A page still open
+    // when it goes away is discarded: the run failed half-way. Lines are gathered and
+    // handed to the page writer in batches (the file gets the same bytes as line by
+    // line), so a page filled by emitLine is not written through writer() as well.
     void open(const QString& pageTitle, const QString& baseName);
+    void emitLine(const QString& line);
     void show();
+    void close();
     void discard();
+
+    // "<table ...><tr><td><p class="ffTitle">title</p></td></tr></table>"
+    static void writeTitleTable(THTTP& page, const QString& title);
 
     // The file of the last write (empty before).
     QString fileName() const { return m_fileName; }
@@ -127,8 +145,11 @@ public:
     static void setShowModeOverride(int mode);
 
 private:
+    void flush();
+
     std::unique_ptr<THTTP> m_writer;
     QString m_fileName;
+    QString m_lines;  // gathered by emitLine, not yet written
     bool m_open = false;
 };
 

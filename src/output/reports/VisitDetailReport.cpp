@@ -1,4 +1,5 @@
 #include "output/reports/VisitDetailReport.h"
+#include "output/reports/ReportRoad.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -11,7 +12,6 @@
 #include "data/LiteQuery.h"
 #include "foundation/HtmlHelp.h"
 #include "foundation/Settings.h"
-#include "output/reports/ReportPage.h"
 #include "shell/Main.h"
 #include "ui/controls/DialogToolbar.h"
 #include "ui/controls/LiteCheckBox.h"
@@ -53,18 +53,17 @@ void TVisitDetailReport::execute()
     const QString style = TVisitDetailSections::styleSheet();
     TLiteQuery visit(dc, select);
     page.writer().appendStyle(style);
-    m_pageFile =
-        reportPage::write(page, TVisitDetailSections::pageTitle(), TVisitDetailSections::fileBase(), [&](THTTP& html) {
-            if (visit.isOpen() && !visit.eof())
-                sections.writeVisitHeader(html, visit, visitID, true);
-            else
-                reportPage::writeTitleTable(html, TVisitDetailSections::pageTitle());
-            sections.writeBills(html, visitID);
-            sections.writeEOBs(html, visitID);
-            sections.writePayments(html, visitID);
-            sections.writeCorrespondence(html, visitID);
-            sections.writeSummary(html);
-        });
+    m_pageFile = page.write(TVisitDetailSections::pageTitle(), TVisitDetailSections::fileBase(), [&](THTTP& html) {
+        if (visit.isOpen() && !visit.eof())
+            sections.writeVisitHeader(html, visit, visitID, true);
+        else
+            TReportPage::writeTitleTable(html, TVisitDetailSections::pageTitle());
+        sections.writeBills(html, visitID);
+        sections.writeEOBs(html, visitID);
+        sections.writePayments(html, visitID);
+        sections.writeCorrespondence(html, visitID);
+        sections.writeSummary(html);
+    });
 }
 
 // --- The parameter dialog ---

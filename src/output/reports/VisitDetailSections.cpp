@@ -6,7 +6,7 @@
 #include "dataentry/records/CustomDataEntryControllers.h"
 #include "foundation/Date.h"
 #include "foundation/Toolbox.h"
-#include "output/reports/ReportPage.h"
+#include "output/reports/ReportRoad.h"
 #include "output/reports/VisitDetailReport.h"
 #include "platform/Color.h"
 #include "shell/SettingsGateway.h"
@@ -149,9 +149,7 @@ QString TVisitDetailSections::styleSheet()
 
 QString TVisitDetailSections::dateText(const QVariant& value)
 {
-    if (value.isNull())
-        return QString();
-    return reportPage::longDay(fieldAsDateTime(value));
+    return TReportRoad::dateText(value);
 }
 
 QString TVisitDetailSections::dollars(double value)

@@ -122,19 +122,13 @@ void TArray2D::setCell(int column, int row, const QString& text)
 
 QString TArray2D::getCell(int column, int row) const
 {
-    const auto read = [&] {
+    // Every cell shown or copied is read here: the method's text is made only for a failure.
+    const auto method = [&] { return QStringLiteral("getCell( %1, %2 )").arg(column).arg(row); };
+    return failure::guarded<EArray2D>(2314, method, [&] {
         checkColumn(column);
         const Row* found = findRow(row);
         return found ? found->cells[static_cast<size_t>(column)] : QString();
-    };
-    // Every cell shown or copied is read here: the method's text is made only for a
-    // failure, which is then wrapped as any other.
-    try {
-        return read();
-    } catch (...) {
-        const QByteArray method = QStringLiteral("getCell( %1, %2 )").arg(column).arg(row).toLatin1();
-        return failure::guarded<EArray2D>(2314, method.constData(), [&]() -> QString { throw; });
-    }
+    });
 }
 
 void TArray2D::setIdentifier(int row, int value)

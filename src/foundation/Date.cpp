@@ -54,26 +54,6 @@ QString pad(int value, int width)
     return QString::number(value).rightJustified(width, QLatin1Char('0'));
 }
 
-// Appends pad(value, width) without a string of its own: dates of long lists are written
-// here one after another.
-void appendPadded(QString& out, int value, int width)
-{
-    if (value < 0) {
-        out += pad(value, width);
-        return;
-    }
-    char digits[16];
-    int count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value > 0);
-    for (int i = count; i < width; ++i)
-        out += QLatin1Char('0');
-    while (count > 0)
-        out += QLatin1Char(digits[--count]);
-}
-
 // The platform's date encoding, which takes the years 1 to 9999 only.
 TDateTime encodeDate(int year, int month, int day)
 {
@@ -372,26 +352,19 @@ QString TDate::asDateString(int layout) const
                              3201);
         }
         const QChar sep = TSystemLocale::current().dateSeparator;
-        const auto shortDay = [&] { return QString::fromLatin1(kShortDays[date.dayOfWeek() - 1]); };
-        const auto longDay = [&] { return QString::fromLatin1(kLongDays[date.dayOfWeek() - 1]); };
+        const int weekday = date.dayOfWeek() - 1;
         const auto dayYear = [&] { return QString::number(day) + QStringLiteral(", ") + QString::number(year); };
-        const auto numeric = [&](int a, int b, int c) {
-            QString out;
-            out.reserve(16);
-            appendPadded(out, a, 2);
-            out += sep;
-            appendPadded(out, b, 2);
-            out += sep;
-            appendPadded(out, c, 2);
-            return out;
-        };
         switch (layout) {
-        case 0: return numeric(first % 100, middle, last % 100);
-        case 1: return numeric(first, middle, last);
+        case 0: return pad(first % 100, 2) + sep + pad(middle, 2) + sep + pad(last % 100, 2);
+        case 1: return pad(first, 2) + sep + pad(middle, 2) + sep + pad(last, 2);
         case 2: return shortMonth(month) + QLatin1Char(' ') + dayYear();
         case 3: return longMonth(month) + QLatin1Char(' ') + dayYear();
-        case 4: return shortDay() + QStringLiteral(", ") + shortMonth(month) + QLatin1Char(' ') + dayYear();
-        case 5: return longDay() + QStringLiteral(", ") + longMonth(month) + QLatin1Char(' ') + dayYear();
+        case 4:
+            return QString::fromLatin1(kShortDays[weekday]) + QStringLiteral(", ") + shortMonth(month) +
+                QLatin1Char(' ') + dayYear();
+        case 5:
+            return QString::fromLatin1(kLongDays[weekday]) + QStringLiteral(", ") + longMonth(month) +
+                QLatin1Char(' ') + dayYear();
         case 6: return QString::number(month) + sep + pad(year % 100, 2);
         case 7: return QString::number(year % 100) + pad(dayOfYear(year, month, day), 3);
         case 8: return shortMonth(month) + QLatin1Char(' ') + QString::number(day);

@@ -22,13 +22,7 @@ QString TFileBuffer::getLine()
 
 void TFileBuffer::putLine(const QString& text)
 {
-    failure::guarded<EFileBufferError>(3606, "putLine", [&] {
-        // Without a pending text the line is kept as given (shared, not copied).
-        if (m_pending.isEmpty())
-            m_lines.append(text);
-        else
-            TLineBuffer::putLine(text);
-    });
+    failure::guarded<EFileBufferError>(3606, "putLine", [&] { TLineBuffer::putLine(text); });
 }
 
 void TFileBuffer::reset()

@@ -15,9 +15,14 @@ public:
     bool eof() const { return m_position >= m_lines.size(); }
     // Appends to the pending part of the next line.
     void put(const QString& text) { m_pending += text; }
-    // Adds the pending text + the text as a new line.
+    // Adds the pending text + the text as a new line; without a pending text the line is
+    // kept as given (shared, not copied).
     void putLine(const QString& text)
     {
+        if (m_pending.isEmpty()) {
+            m_lines.append(text);
+            return;
+        }
         m_lines.append(m_pending + text);
         m_pending.clear();
     }

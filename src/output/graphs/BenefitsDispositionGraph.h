@@ -5,26 +5,10 @@
 // in its dialog. The pie is written as a one-page PDF file in the report folder and
 // handed to the user's PDF reader.
 #include <QString>
-#include <QStringList>
 
-#include "foundation/Date.h"
-#include "foundation/VantrellException.h"
-#include "platform/DateTime.h"
+#include "output/graphs/BenefitsGraph.h"
 
-class TDataController;
 class TGraph;
-
-QUILLORY_UNIT_ERROR(EBenefitsDispositionGraphError, "TBenefitsDispositionGraph::");
-
-// The dialog's answers: an Identifier is -1 when not chosen, a date the null date.
-struct TBenefitsGraphFilter {
-    int providerID = -1;
-    int personID = -1;
-    int benefitClassID = -1;
-    int networkClassID = -1;
-    TDateTime firstServiceDate = TDate::nullDate();
-    TDateTime lastServiceDate = TDate::nullDate();
-};
 
 // The seven sums of one graph.
 struct TBenefitsDispositionSums {
@@ -73,17 +57,7 @@ public:
     const TBenefitsGraphFilter& filter() const { return m_filter; }
     void setFilter(const TBenefitsGraphFilter& filter) { m_filter = filter; }
 
-    // The subtitle lines of the filters (empty lines left out).
-    QStringList describeFilters() const;
     TBenefitsDispositionSums querySums() const;
-
-    // The FROM list and WHERE text of a table (MedicalBill or ExplanationOfBenefits)
-    // under the filter: what follows a SELECT part that ends in "FROM ".
-    static QString filterSql(const QString& table, const TBenefitsGraphFilter& filter,
-                             const TDataController& controller);
-
-    // The reader error's text for the shell's code.
-    static QString readerErrorText(int code);
 
 private:
     void fillGraph(TGraph& graph, const TBenefitsDispositionSums& sums) const;

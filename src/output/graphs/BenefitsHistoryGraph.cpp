@@ -4,20 +4,11 @@
 
 #include "data/DataController.h"
 #include "data/LiteQuery.h"
-#include "data/Schema.h"
-#include "dataentry/records/CustomDataEntryControllers.h"
 #include "foundation/Date.h"
 #include "foundation/MessageDlg.h"
-#include "foundation/System.h"
-#include "foundation/Toolbox.h"
 #include "output/graphs/BenefitsHistoryGraphDialog.h"
-#include "platform/ShellOpen.h"
 #include "shell/Main.h"
-#include "shell/SettingsGateway.h"
 #include "ui/pdf/Graph.h"
-#include "ui/pdf/PdfCanvas.h"
-#include "ui/pdf/PdfDoc.h"
-#include "ui/pdf/TrueTypeFont.h"
 
 namespace {
 
@@ -48,54 +39,10 @@ int monthNumber(const QDate& date)
     return date.year() * 12 + date.month() - 1;
 }
 
-// A typeface setting that names a font the PDF writer cannot find (the designed
-// defaults name Windows fonts) gives the standard fonts instead of a graph that fails.
-// The font is looked up through the font configuration only: the writer's last resort,
-// reading every font file of the system, takes far longer than the graph itself.
-bool typefaceUsable(const QString& name, const QString& fileName, int style)
-{
-    if (name.isEmpty())
-        return false;
-    QString file = fileName;
-    if (file.isEmpty()) {
-        QStringList candidates;
-        if (style == 1)
-            candidates << name + QStringLiteral(" Bold");
-        else if (style == 2)
-            candidates << name + QStringLiteral(" Italic");
-        candidates << name;
-        for (const QString& typeface : candidates) {
-            if (file.isEmpty())
-                file = TSystem::instance().getTrueTypeFilename(typeface, true);
-        }
-    }
-    if (file.isEmpty())
-        return false;
-    try {
-        TTruetypeFont metrics(name, style);
-        metrics.setFileName(file);
-        metrics.loadMetrics();
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
-// The Description of the cached row with that Identifier.
-QString descriptionOf(const QString& table, int id)
-{
-    return TCustomControllerManager::instance().getDescriptionById(table, id);
-}
-
 }  // namespace
 
 const QString TBenefitsHistoryGraph::kTitle = QStringLiteral("Benefits History");
 const QString TBenefitsHistoryGraph::kBaseName = QStringLiteral("BenefitsHistoryGraph");
-
-TBenefitsHistoryFilters::TBenefitsHistoryFilters()
-    : firstServiceDate(TDate::nullDate()), lastServiceDate(TDate::nullDate())
-{
-}
 
 TBenefitsHistoryGraph::TBenefitsHistoryGraph(TDataController* controller) : m_controller(controller) {}
 
@@ -118,51 +65,17 @@ bool TBenefitsHistoryGraph::ask()
     TfrmAskBenefitsHistoryGraph dialog(TfrmMain::instance(), m_controller);
     if (!dialog.showDialog())
         return false;
-    m_filters.providerID = dialog.getProviderID();
-    m_filters.personID = dialog.getPersonID();
-    m_filters.firstServiceDate = dialog.getFirstServiceDate();
-    m_filters.lastServiceDate = dialog.getLastServiceDate();
-    m_filters.benefitClassID = dialog.getBenefitClassID();
-    m_filters.networkClassID = dialog.getNetworkClassID();
+    m_filters = dialog.filter();
     return true;
 }
 
 // --- the queries -------------------------------------------------------------------------
 
-QString TBenefitsHistoryGraph::fromList() const
+QString TBenefitsHistoryGraph::filterSql() const
 {
-    QString from = kEOB;
-    if (m_filters.providerID != -1)
-        from += QStringLiteral(", HealthcareProviderAccount");
-    return from;
-}
-
-QString TBenefitsHistoryGraph::whereText() const
-{
-    TDataController* dc = controller();
-    QStringList conditions;
-    if (TDate::isDateSet(m_filters.firstServiceDate))
-        conditions << QStringLiteral("ExplanationOfBenefits.DateOfService >= ") + dc->QDate(m_filters.firstServiceDate);
-    if (TDate::isDateSet(m_filters.lastServiceDate))
-        conditions << QStringLiteral("ExplanationOfBenefits.DateOfService <= ") + dc->QDate(m_filters.lastServiceDate);
-    if (m_filters.providerID != -1) {
-        conditions << QStringLiteral("ExplanationOfBenefits.ProviderAccountID = HealthcareProviderAccount.Identifier");
-        conditions << QStringLiteral("HealthcareProviderAccount.HealthcareProviderID = ") +
-                dc->QInt(m_filters.providerID);
-    }
-    if (m_filters.personID != -1)
-        conditions << QStringLiteral("ExplanationOfBenefits.PersonID = ") + dc->QInt(m_filters.personID);
-    if (m_filters.benefitClassID != -1)
-        conditions << QStringLiteral("ExplanationOfBenefits.BenefitClassID = ") + dc->QInt(m_filters.benefitClassID);
-    if (m_filters.networkClassID != -1)
-        conditions << QStringLiteral("ExplanationOfBenefits.NetworkClassID = ") + dc->QInt(m_filters.networkClassID);
     // An EOB without a date of service has no month to go into.
-    conditions << QStringLiteral("ExplanationOfBenefits.DateOfService IS NOT NULL");
-
-    QString joined;
-    for (const QString& c : conditions)
-        joined += (joined.isEmpty() ? QStringLiteral("( ") : QStringLiteral("AND ( ")) + c + QStringLiteral(" ) ");
-    return QStringLiteral(" WHERE ( ") + joined + QStringLiteral(")");
+    return TBenefitsGraph::filterSql(kEOB, m_filters, *controller(),
+                                     {QStringLiteral("ExplanationOfBenefits.DateOfService IS NOT NULL")});
 }
 
 QString TBenefitsHistoryGraph::rangeStatement() const
@@ -170,14 +83,13 @@ QString TBenefitsHistoryGraph::rangeStatement() const
     return QStringLiteral(
                "SELECT MIN( ExplanationOfBenefits.DateOfService ), MAX( "
                "ExplanationOfBenefits.DateOfService ) FROM ") +
-        fromList() + whereText();
+        filterSql();
 }
 
 QString TBenefitsHistoryGraph::seriesStatement(int seriesIndex) const
 {
     return QStringLiteral("SELECT ExplanationOfBenefits.DateOfService, ") + seriesExpression(seriesIndex) +
-        QStringLiteral(" FROM ") + fromList() + whereText() +
-        QStringLiteral(" ORDER BY ExplanationOfBenefits.DateOfService");
+        QStringLiteral(" FROM ") + filterSql() + QStringLiteral(" ORDER BY ExplanationOfBenefits.DateOfService");
 }
 
 QString TBenefitsHistoryGraph::seriesName(int seriesIndex)
@@ -211,35 +123,6 @@ QString TBenefitsHistoryGraph::tooManyMonthsText(TDateTime first, TDateTime last
         .arg(TDate(first).asFormattedString(format), TDate(last).asFormattedString(format))
         .arg(months)
         .arg(TGraph::MaxXPoints);
-}
-
-QStringList TBenefitsHistoryGraph::describeFilters() const
-{
-    QStringList lines;
-    QString first;
-    if (m_filters.providerID != -1)
-        first += QStringLiteral("Healthcare Provider ") +
-            descriptionOf(QStringLiteral("HealthcareProvider"), m_filters.providerID) + QLatin1Char(' ');
-    if (m_filters.personID != -1) {
-        TSchema* people = TCustomControllerManager::instance().getSingletonSchemaByName(QStringLiteral("Person"));
-        if (people && people->getRecordCount() > 1 &&
-            people->locate(people->getFieldNumber(QStringLiteral("Identifier")), m_filters.personID))
-            first += QStringLiteral("for ") +
-                people->getFieldValue(people->getFieldNumber(QStringLiteral("FirstName"))) + QLatin1Char(' ') +
-                people->getFieldValue(people->getFieldNumber(QStringLiteral("LastName"))) + QLatin1Char(' ');
-    }
-    QString second;
-    if (m_filters.benefitClassID != -1)
-        second += descriptionOf(QStringLiteral("BenefitClassList"), m_filters.benefitClassID) + QLatin1Char(' ');
-    if (m_filters.networkClassID != -1)
-        second += descriptionOf(QStringLiteral("NetworkClassList"), m_filters.networkClassID) + QLatin1Char(' ');
-    const QString third = TToolbox::dateRangePhrase(QStringLiteral("based on services rendered "),
-                                                    m_filters.firstServiceDate, m_filters.lastServiceDate);
-    for (const QString& line : {first, second, third}) {
-        if (!line.isEmpty())
-            lines << line;
-    }
-    return lines;
 }
 
 // --- the data ----------------------------------------------------------------------------
@@ -303,52 +186,11 @@ TBenefitsHistoryGraph::TLoadResult TBenefitsHistoryGraph::load()
     return TLoadResult::Loaded;
 }
 
-// --- the document ------------------------------------------------------------------------
-
-QString TBenefitsHistoryGraph::writeDocument()
-{
-    const TSettingsGateway settings(m_controller);
-    const auto setting = [&](const char* key) { return settings.getPermanentValue(QString::fromLatin1(key)); };
-
-    m_document = std::make_unique<TPdfDoc>();
-    m_document->landscape = true;
-    m_document->StartDocument();
-    TPdfInfo* info = m_document->GetInfo();
-    info->SetAuthor((setting("FirstName") + QLatin1Char(' ') + setting("LastName")).trimmed());
-    info->SetCreator(QStringLiteral("Quillory"));
-    info->SetTitle(kTitle);
-    m_document->AddPage();
-
-    TGraph& graph = *m_graph;
-    graph.setFillMode(TfrmMain::getGraphFillMode(setting("GraphFill").toLower()));
-    if (TToolbox::toBoolean(setting("GraphExploded")))
-        graph.setExplode(20);
-    graph.setTitle(kTitle);
-    for (const QString& line : describeFilters())
-        graph.addTitle(line);
-    graph.setPageLayout(0.5, 0.5, 10, 7.5);
-    const QString titles = setting("GraphTitlesTypeface.Name");
-    const QString titlesFile = setting("GraphTitlesTypeface.Filename");
-    const QString legend = setting("GraphLegendTypeface.Name");
-    const QString legendFile = setting("GraphLegendTypeface.Filename");
-    // The titles are drawn bold and italic, the legend upright.
-    if (typefaceUsable(titles, titlesFile, 1) && typefaceUsable(titles, titlesFile, 2))
-        graph.setTitlesTypeface(titles, titlesFile);
-    if (typefaceUsable(legend, legendFile, 0))
-        graph.setLegendTypeface(legend, legendFile);
-
-    graph.emitPDF(*m_document, 0);
-    return m_document->SaveToNewFile(setting("ReportFolder"), kBaseName);
-}
-
 QString TBenefitsHistoryGraph::execute()
 {
     const TLoadResult loaded = load();
     if (loaded == TLoadResult::NoData) {
-        TfrmMessageDlg::showMessageWithCaption(QStringLiteral("No Data To Graph"),
-                                               QStringLiteral("Your selections resulted in a graph with nothing to "
-                                                              "display!"),
-                                               mkInformation, mbOK, 0);
+        TBenefitsGraph::tellNoData();
         return {};
     }
     if (loaded == TLoadResult::TooManyMonths) {
@@ -357,21 +199,8 @@ QString TBenefitsHistoryGraph::execute()
                                                mbOK, 0);
         return {};
     }
-    const QString path = writeDocument();
-    m_document.reset();
-    const int code = TShellOpen::open(path);
-    if (code < 32) {
-        TfrmMessageDlg::showMessageWithCaption(
-            QStringLiteral("Error Starting PDF Reader"),
-            QStringLiteral("Windows returned this error message: ") + TSystem::shellErrorText(code) +
-                QStringLiteral("\r\r") +
-                QStringLiteral("Usually, this is caused be a missing, outdated or incorrectly installed ") +
-                QStringLiteral("version of Adobe\u00AE Acrobat Reader\u00AE. We recommend that you use a version that "
-                               "it at ") +
-                QStringLiteral("least as recent as 5.0.5. You can download and install a current version of") +
-                QStringLiteral("this product by visiting Adobe's website at ") +
-                QStringLiteral("https://get.adobe.com/reader/"),
-            mkError, mbOK, 0);
-    }
+    const QString path =
+        TBenefitsGraph::write(*m_graph, kTitle, QStringLiteral("Quillory"), kBaseName, m_filters, 0, m_controller);
+    TBenefitsGraph::open(path);
     return path;
 }

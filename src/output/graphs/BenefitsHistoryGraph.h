@@ -5,27 +5,13 @@
 // reader opens. The user narrows the EOBs by provider, family member, benefit class,
 // network class and a range of service dates.
 #include <QString>
-#include <QStringList>
 
 #include <memory>
 
-#include "platform/DateTime.h"
+#include "output/graphs/BenefitsGraph.h"
 
 class TDataController;
 class TGraph;
-class TPdfDoc;
-
-// The answers of the filter dialog: -1 for a list without a choice, the null date for an
-// empty date.
-struct TBenefitsHistoryFilters {
-    int providerID = -1;
-    int personID = -1;
-    int benefitClassID = -1;
-    int networkClassID = -1;
-    TDateTime firstServiceDate;
-    TDateTime lastServiceDate;
-    TBenefitsHistoryFilters();
-};
 
 class TBenefitsHistoryGraph {
 public:
@@ -48,22 +34,18 @@ public:
     // range of months too long to draw, each told in a message box).
     QString execute();
 
-    void setFilters(const TBenefitsHistoryFilters& filters) { m_filters = filters; }
-    const TBenefitsHistoryFilters& filters() const { return m_filters; }
+    void setFilters(const TBenefitsGraphFilter& filters) { m_filters = filters; }
+    const TBenefitsGraphFilter& filters() const { return m_filters; }
 
     // The FROM list (after "FROM ") and WHERE text of the EOB queries. EOBs without a date
     // of service belong to no month: they are left out of the range and of the sums.
-    QString fromList() const;
-    QString whereText() const;
+    QString filterSql() const;
     // The range query and the six series queries, in the order they run.
     QString rangeStatement() const;
     QString seriesStatement(int seriesIndex) const;
-    // The subtitles under the title (only those that are not empty).
-    QStringList describeFilters() const;
 
-    // Reads the months and the sums into a new chart (the document is not touched); false
-    // when there is nothing to draw, with the reason in *message (empty when the user has
-    // been told nothing yet and the reason is "no data"). Shows no message itself.
+    // Reads the months and the sums into a new chart; answers whether there is something
+    // to draw, and why not. Shows no message itself.
     enum class TLoadResult { Loaded, NoData, TooManyMonths };
     TLoadResult load();
     TGraph* graph() const { return m_graph.get(); }
@@ -83,13 +65,10 @@ public:
 
 private:
     TDataController* controller() const;
-    // Document, chart settings and drawing, written to a new file; answers its path.
-    QString writeDocument();
 
     TDataController* m_controller;
-    TBenefitsHistoryFilters m_filters;
+    TBenefitsGraphFilter m_filters;
     std::unique_ptr<TGraph> m_graph;
-    std::unique_ptr<TPdfDoc> m_document;
     int m_monthCount = 0;
     TDateTime m_firstDate = 0;
     TDateTime m_lastDate = 0;

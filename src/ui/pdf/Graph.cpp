@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "foundation/Toolbox.h"
+#include "ui/pdf/TrueTypeFont.h"
 
 namespace {
 
@@ -101,14 +102,16 @@ void TGraph::setPageLayout(double verticalMargin, double leftMargin, double widt
 
 void TGraph::setTitlesTypeface(const QString& name, const QString& fileName)
 {
-    m_titlesTypeface = name;
-    m_titlesFile = fileName;
+    const bool available = typefaceAvailable(name, fileName, 1) && typefaceAvailable(name, fileName, 2);
+    m_titlesTypeface = available ? name : QString();
+    m_titlesFile = available ? fileName : QString();
 }
 
 void TGraph::setLegendTypeface(const QString& name, const QString& fileName)
 {
-    m_legendTypeface = name;
-    m_legendFile = fileName;
+    const bool available = typefaceAvailable(name, fileName, 0);
+    m_legendTypeface = available ? name : QString();
+    m_legendFile = available ? fileName : QString();
 }
 
 int TGraph::addSeries(const QString& name, TColor colour, int id)

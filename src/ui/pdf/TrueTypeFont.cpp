@@ -44,6 +44,28 @@ private:
     IPleaseWaitForm* m_form;
 };
 
+// The file the font configuration names for the typeface in the style (the styled name
+// first, then the plain one); empty when it names none.
+QString configuredFontFile(const QString& name, int style)
+{
+    if (name.isEmpty())
+        return QString();
+    QStringList candidates;
+    if ((style & 3) == 3)
+        candidates << name + QStringLiteral(" Bold Italic");
+    else if (style & 1)
+        candidates << name + QStringLiteral(" Bold");
+    else if (style & 2)
+        candidates << name + QStringLiteral(" Italic");
+    candidates << name;
+    for (const QString& typeface : candidates) {
+        const QString file = TSystem::instance().getTrueTypeFilename(typeface, true);
+        if (!file.isEmpty())
+            return file;
+    }
+    return QString();
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -127,18 +149,7 @@ QByteArray TTruetypeFont::readFontFile(const QString& path)
 void TTruetypeFont::loadMetrics()
 {
     if (m_fileName.isEmpty()) {
-        QStringList candidates;
-        if ((m_style & 3) == 3)
-            candidates << m_name + QStringLiteral(" Bold Italic");
-        else if (m_style & 1)
-            candidates << m_name + QStringLiteral(" Bold");
-        else if (m_style & 2)
-            candidates << m_name + QStringLiteral(" Italic");
-        candidates << m_name;
-        for (const QString& typeface : candidates) {
-            if (m_fileName.isEmpty() && !m_name.isEmpty())
-                m_fileName = TSystem::instance().getTrueTypeFilename(typeface, true);
-        }
+        m_fileName = configuredFontFile(m_name, m_style);
         if (m_fileName.isEmpty() && !m_name.isEmpty())
             m_fileName = findFontFile(m_name, m_style);
         if (m_fileName.isEmpty())
@@ -330,4 +341,23 @@ QString findFontFile(const QString& typefaceName, int)
             return path;
     }
     return QString();
+}
+
+bool typefaceAvailable(const QString& name, const QString& fileName, int style)
+{
+    if (name.trimmed().isEmpty())
+        return false;
+    if (!fileName.isEmpty() && QFileInfo(fileName).isFile())
+        return true;
+    const QString file = configuredFontFile(name, style);
+    if (file.isEmpty())
+        return false;
+    try {
+        TTruetypeFont metrics(name, style);
+        metrics.setFileName(file);
+        metrics.loadMetrics();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
 }

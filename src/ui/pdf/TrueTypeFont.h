@@ -117,3 +117,7 @@ QString findFontFile(const QString& typefaceName, int style = 0);
 bool fontFileHasFamily(const QString& path, const QString& typefaceName);
 // The same test on the bytes of a file.
 bool fontDataHasFamily(const QByteArray& data, const QString& typefaceName);
+// True when the PDF writer can draw with the typeface in the style without searching the
+// font folders (which takes far longer than a page): a font file given that exists (it is
+// read only when drawing), else a TrueType file that the font configuration names.
+bool typefaceAvailable(const QString& name, const QString& fileName, int style);

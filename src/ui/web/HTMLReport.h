@@ -150,7 +150,6 @@ private:
     void writeQueryRows(TFileBuffer& buffer);
     void writeHandRows(TFileBuffer& buffer);
     char rowKind(int row) const;
-    QString fieldText(int column) const;
 
     THTTP* m_page;
     TLiteQuery* m_query = nullptr;

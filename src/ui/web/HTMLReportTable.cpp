@@ -148,11 +148,6 @@ QString THTMLReport::asHTMLString(int mode)
     return buffer.asString();
 }
 
-QString THTMLReport::fieldText(int column) const
-{
-    return fieldAsString(m_query->getField(column));
-}
-
 void THTMLReport::writeQueryRows(TFileBuffer& buffer)
 {
     TLiteQuery& query = *m_query;

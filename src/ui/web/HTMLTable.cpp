@@ -78,15 +78,6 @@ QString THTMLTable::asHTML() const
     for (int k = 0; k < m_columns.size(); ++k)
         openings << QStringLiteral("<td bgcolor=\"#") + bgcolor(m_columns.at(k).body.background()) +
                 QStringLiteral("\"><p class=\"B%1\">").arg(k);
-    // Room for the whole table at once: the cells (encoded spaces make them longer) and
-    // each cell's frame.
-    qsizetype room = text.size() + 16;
-    for (int k = 0; k < m_columns.size(); ++k) {
-        for (const QString& cell : m_columns.at(k).cells)
-            room += 2 * cell.size();
-        room += rows * (openings.at(k).size() + 16);
-    }
-    text.reserve(room + rows * 8);
     for (qsizetype j = 0; j < rows; ++j) {
         text += QLatin1String("<tr>");
         for (int k = 0; k < m_columns.size(); ++k) {
@@ -101,5 +92,7 @@ QString THTMLTable::asHTML() const
         }
         text += QLatin1String("</tr>\r\n");
     }
-    return text + QStringLiteral("</table>") + kCrLf;
+    // Appended, not added: the table is not copied once more at the end.
+    text += QLatin1String("</table>\r\n");
+    return text;
 }

@@ -278,14 +278,14 @@ TEST_P(BenefitsDispositionGraphTest, FilterSqlJoinsTheChosenTablesAndConditionsI
 {
     const TDataController& controller = *TDataController::instance();
     TBenefitsGraphFilter none;
-    EXPECT_EQ(TBenefitsDispositionGraph::filterSql(QStringLiteral("MedicalBill"), none, controller), "MedicalBill");
-    EXPECT_EQ(TBenefitsDispositionGraph::filterSql(QStringLiteral("ExplanationOfBenefits"), none, controller),
+    EXPECT_EQ(TBenefitsGraph::filterSql(QStringLiteral("MedicalBill"), none, controller), "MedicalBill");
+    EXPECT_EQ(TBenefitsGraph::filterSql(QStringLiteral("ExplanationOfBenefits"), none, controller),
               "ExplanationOfBenefits");
 
     TBenefitsGraphFilter providerAndClass;
     providerAndClass.providerID = 3;
     providerAndClass.benefitClassID = 2;
-    EXPECT_EQ(TBenefitsDispositionGraph::filterSql(QStringLiteral("MedicalBill"), providerAndClass, controller),
+    EXPECT_EQ(TBenefitsGraph::filterSql(QStringLiteral("MedicalBill"), providerAndClass, controller),
               "MedicalBill, HealthcareProviderAccount, MedicalVisit WHERE ( ( MedicalBill.ProviderAccountID = "
               "HealthcareProviderAccount.Identifier AND HealthcareProviderAccount.HealthcareProviderID = 3 ) AND ( "
               "MedicalBill.MedicalVisitID = MedicalVisit.Identifier ) AND ( MedicalVisit.BenefitClassID = 2 ) )");
@@ -300,7 +300,7 @@ TEST_P(BenefitsDispositionGraphTest, FilterSqlJoinsTheChosenTablesAndConditionsI
     const QString from = controller.QDate(all.firstServiceDate);
     const QString to = controller.QDate(all.lastServiceDate);
     EXPECT_EQ(
-        TBenefitsDispositionGraph::filterSql(QStringLiteral("ExplanationOfBenefits"), all, controller),
+        TBenefitsGraph::filterSql(QStringLiteral("ExplanationOfBenefits"), all, controller),
         QStringLiteral("ExplanationOfBenefits, HealthcareProviderAccount WHERE ( ( "
                        "ExplanationOfBenefits.DateOfService >= %1 ) AND ( ExplanationOfBenefits.DateOfService <= "
                        "%2 ) AND ( ExplanationOfBenefits.ProviderAccountID = HealthcareProviderAccount.Identifier "
@@ -311,12 +311,12 @@ TEST_P(BenefitsDispositionGraphTest, FilterSqlJoinsTheChosenTablesAndConditionsI
     TBenefitsGraphFilter network;
     network.networkClassID = 6;
     network.benefitClassID = 5;
-    EXPECT_EQ(TBenefitsDispositionGraph::filterSql(QStringLiteral("MedicalBill"), network, controller),
+    EXPECT_EQ(TBenefitsGraph::filterSql(QStringLiteral("MedicalBill"), network, controller),
               "MedicalBill, MedicalVisit WHERE ( ( MedicalBill.MedicalVisitID = MedicalVisit.Identifier ) AND ( "
               "MedicalVisit.BenefitClassID = 5 ) AND ( MedicalBill.MedicalVisitID = MedicalVisit.Identifier ) AND ( "
               "MedicalVisit.NetworkClassID = 6 ) )");
-    EXPECT_THROW(TBenefitsDispositionGraph::filterSql(QStringLiteral("Payment; DROP TABLE Person"), none, controller),
-                 EBenefitsDispositionGraphError);
+    EXPECT_THROW(TBenefitsGraph::filterSql(QStringLiteral("Payment; DROP TABLE Person"), none, controller),
+                 EBenefitsGraphError);
 }
 
 TEST_P(BenefitsDispositionGraphTest, SumsMatchTheHandWorkedFiguresUnderEachFilter)
@@ -411,7 +411,7 @@ TEST_P(BenefitsDispositionGraphTest, FiltersBecomeSubtitles)
     filter.lastServiceDate = day(2024, 3, 31);
     TBenefitsDispositionGraph graph;
     graph.setFilter(filter);
-    const QStringList lines = graph.describeFilters();
+    const QStringList lines = TBenefitsGraph::describeFilter(graph.filter());
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines[0], "Healthcare Provider Lakeside Clinic for Ann Lee ");
     EXPECT_EQ(lines[1], "General Medical Care In Network ");
@@ -432,7 +432,7 @@ TEST_P(BenefitsDispositionGraphTest, OneFamilyMemberGetsNoForPart)
     filter.personID = only;
     TBenefitsDispositionGraph graph;
     graph.setFilter(filter);
-    EXPECT_TRUE(graph.describeFilters().isEmpty());
+    EXPECT_TRUE(TBenefitsGraph::describeFilter(graph.filter()).isEmpty());
 }
 
 TEST_P(BenefitsDispositionGraphTest, NothingToDrawShowsTheBoxAndMakesNoFile)
@@ -478,7 +478,7 @@ TEST_P(BenefitsDispositionGraphTest, HostileTextsStillGiveAValidPdf)
     RecordingOpener opener;
     TBenefitsDispositionGraph graph;
     graph.setFilter(filter);
-    ASSERT_EQ(graph.describeFilters().size(), 1);
+    ASSERT_EQ(TBenefitsGraph::describeFilter(graph.filter()).size(), 1);
     const QString path = graph.execute();
     ASSERT_FALSE(path.isEmpty());
     checkPdf(path, QStringLiteral("BenefitsDispositionGraph_hostile"));
@@ -496,7 +496,7 @@ TEST_P(BenefitsDispositionGraphTest, AReaderThatCannotStartIsReportedAndTheFileS
     EXPECT_EQ(box.caption, "Error Starting PDF Reader");
     EXPECT_EQ(box.kind, mkError);
     EXPECT_EQ(box.buttons, mbOK);
-    EXPECT_EQ(box.text, TBenefitsDispositionGraph::readerErrorText(TShellOpen::NoAssociation));
+    EXPECT_EQ(box.text, TBenefitsGraph::readerErrorText(TShellOpen::NoAssociation));
     EXPECT_TRUE(box.text.startsWith(QStringLiteral("Windows returned this error message: ")));
     EXPECT_TRUE(QFileInfo::exists(path));
 }
@@ -512,7 +512,7 @@ TEST_P(BenefitsDispositionGraphTest, DialogAnswersAreStoredOnOkAndRunDrawsTheCho
         EXPECT_EQ(form.listProviders()->count(), 2);
         form.listProviders()->setCurrentIndex(form.listProviders()->findText(QStringLiteral("Lakeside Clinic")));
         form.listNetworkCategory()->setCurrentIndex(0);
-        QTest::mouseClick(form.clearButton(4), Qt::LeftButton);
+        QTest::mouseClick(form.clearButton(3), Qt::LeftButton);
         EXPECT_EQ(form.getNetworkClassID(), -1);
         form.txtFirstServiceDate()->setDate(day(2024, 1, 1));
         saveScreen(&form, QStringLiteral("BenefitsDispositionGraph_dialog"));
@@ -545,7 +545,7 @@ TEST_P(BenefitsDispositionGraphTest, DialogAnswersAreStoredOnOkAndRunDrawsTheCho
         EXPECT_EQ(form.getNetworkClassID(), -1);
         EXPECT_EQ(form.getFirstServiceDate(), day(2024, 1, 1));
         EXPECT_FALSE(TDate::isDateSet(form.getLastServiceDate()));
-        QTest::mouseClick(form.clearButton(1), Qt::LeftButton);
+        QTest::mouseClick(form.clearButton(0), Qt::LeftButton);
         EXPECT_EQ(form.getProviderID(), -1);
         // The range picker fills both dates.
         QTest::mouseClick(form.cmdServiceDateRange(), Qt::LeftButton);

@@ -181,7 +181,7 @@ TEST_P(BenefitsHistoryGraphTest, MonthlySumsOfASmallHousehold)
     EXPECT_EQ(chart.series(5).colour(), 0x00008C);
 
     // One family member only.
-    TBenefitsHistoryFilters filters;
+    TBenefitsGraphFilter filters;
     filters.personID = 3;
     graph.setFilters(filters);
     ASSERT_EQ(graph.load(), TBenefitsHistoryGraph::TLoadResult::Loaded);
@@ -247,7 +247,7 @@ TEST_P(BenefitsHistoryGraphTest, NothingToGraphIsToldAndWritesNothing)
     messageBox().reset();
     messageBox().answer(mrOk);
     TBenefitsHistoryGraph graph;
-    TBenefitsHistoryFilters filters;
+    TBenefitsGraphFilter filters;
     filters.personID = 77;
     graph.setFilters(filters);
     EXPECT_TRUE(graph.execute().isEmpty());
@@ -271,7 +271,7 @@ TEST_P(BenefitsHistoryGraphTest, AnEobEightyYearsBackIsRefusedWithAMessage)
     EXPECT_TRUE(pdfFiles().isEmpty());
 
     // The service-date range leaves the mistyped EOB out: the graph is drawn.
-    TBenefitsHistoryFilters filters;
+    TBenefitsGraphFilter filters;
     filters.firstServiceDate = toDateTimeSerial(QDate(2000, 1, 1));
     graph.setFilters(filters);
     EXPECT_EQ(graph.load(), TBenefitsHistoryGraph::TLoadResult::Loaded);
@@ -322,11 +322,11 @@ TEST_P(BenefitsHistoryGraphTest, HostileTextsInTheSubtitlesGiveAValidPdf)
     addDated(2024, 2, 2);  // another provider's
 
     TBenefitsHistoryGraph graph;
-    TBenefitsHistoryFilters filters;
+    TBenefitsGraphFilter filters;
     filters.providerID = 40;
     filters.lastServiceDate = toDateTimeSerial(QDate(2024, 12, 31));
     graph.setFilters(filters);
-    const QStringList subtitles = graph.describeFilters();
+    const QStringList subtitles = TBenefitsGraph::describeFilter(graph.filters());
     ASSERT_EQ(subtitles.size(), 2);
     EXPECT_EQ(subtitles[0], QStringLiteral("Healthcare Provider ") + hostile + QLatin1Char(' '));
     const QString path = graph.execute();
@@ -383,7 +383,7 @@ TEST_P(BenefitsHistoryGraphTest, DialogAnswersAndKeepsItsValues)
         EXPECT_EQ(form.windowTitle(), QStringLiteral("Benefits History Graph"));
         EXPECT_EQ(form.listProviders()->currentIndex(), -1);
         form.listProviders()->setCurrentIndex(form.listProviders()->findText(QStringLiteral("Lakeside Clinic")));
-        form.firstServiceDate()->setText(QStringLiteral("01/02/2023"));
+        form.txtFirstServiceDate()->setText(QStringLiteral("01/02/2023"));
         QTest::mouseClick(form.okButton(), Qt::LeftButton);
         return int(mrOk);
     };
@@ -404,7 +404,7 @@ TEST_P(BenefitsHistoryGraphTest, DialogAnswersAndKeepsItsValues)
         ScriptedModalRunner runner([](QDialog& dialog) {
             auto& form = static_cast<TfrmAskBenefitsHistoryGraph&>(dialog);
             EXPECT_EQ(form.getProviderID(), 40);
-            EXPECT_EQ(form.firstServiceDate()->text(), QStringLiteral("01/02/2023"));
+            EXPECT_EQ(form.txtFirstServiceDate()->text(), QStringLiteral("01/02/2023"));
             QTest::mouseClick(form.clearButton(0), Qt::LeftButton);
             EXPECT_EQ(form.getProviderID(), -1);
             QTest::mouseClick(form.cancelButton(), Qt::LeftButton);

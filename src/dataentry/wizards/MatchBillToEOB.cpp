@@ -6,9 +6,10 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QScopedValueRollback>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <vector>
 
 #include "data/DataController.h"
 #include "data/LiteQuery.h"
@@ -67,10 +68,23 @@ QString selectOf(int kind, const QString& first)
                "HealthcareProviderAccount.HealthcareProviderID )");
 }
 
-// The list's date "mm/dd/yy" (nothing for a date not set).
+// "mm/dd/yy" of a day, written from the day's parts: the general date formatter works
+// through the local time of day, which costs a time-zone look-up per row.
 QString listDate(TDateTime value)
 {
-    return TDate::isDateSet(value) ? TDate(value).asFormattedString(QStringLiteral("mm/dd/yy")) : QString();
+    if (!TDate::isDateSet(value))
+        return {};
+    const QDate date = dateOfSerial(value);
+    if (!date.isValid())
+        return {};
+    const int parts[3] = {date.month(), date.day(), date.year() % 100};
+    QString text(8, QLatin1Char('/'));
+    QChar* out = text.data();
+    for (int part = 0; part < 3; ++part) {
+        out[3 * part] = QLatin1Char(static_cast<char>('0' + parts[part] / 10));
+        out[3 * part + 1] = QLatin1Char(static_cast<char>('0' + parts[part] % 10));
+    }
+    return text;
 }
 
 TLiteLabel* valueLabel(QWidget* parent)
@@ -451,17 +465,27 @@ QString TfrmMatchBillToEOB::step2Select() const
 
 void TfrmMatchBillToEOB::fillList(TGridListBox* list, const QString& select)
 {
-    // The list's selection signals are no choice of the user's while it fills.
-    const QScopedValueRollback<bool> filling(m_filling, true);
-    list->clear();
+    // The rows are read first, so that the list takes its size once: growing it in steps
+    // and cutting off the rows left over costs more than filling it.
+    struct TReadRow {
+        int identifier;
+        QStringList texts;
+    };
+    std::vector<TReadRow> read;
     if (!select.isEmpty()) {
         TLiteQuery rows(select);
         for (; rows.isOpen() && !rows.eof(); rows.next())
-            list->add({rows.asString(1), listDate(rows.asDateTime(2)), rows.asString(3),
-                       TToolbox::formatCurrency(rows.asDouble(4))},
-                      rows.asInteger(0));
+            read.push_back({rows.asInteger(0),
+                            {rows.asString(1), listDate(rows.asDateTime(2)), rows.asString(3),
+                             TToolbox::formatCurrency(rows.asDouble(4))}});
     }
-    list->resetSize();
+    m_filling = true;
+    list->clear();
+    list->setRowCount(static_cast<int>(read.size()) + list->getFixedRows());
+    for (const TReadRow& row : read)
+        list->add(row.texts, row.identifier);
+    list->resetTopRow();
+    m_filling = false;
 }
 
 void TfrmMatchBillToEOB::refillStep1()

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -37,6 +38,83 @@
 #include "ui/controls/Rolodex.h"
 
 namespace {
+
+// A text's width estimated from its characters: each character's advance plus the
+// kerning of each pair of neighbours, both measured once per typeface. Shaping adds
+// nothing else to a Latin-1 text but ligatures of three or more letters and rounding, so
+// the estimate stays within a pixel or two of the measured width.
+class TWidthEstimator {
+public:
+    explicit TWidthEstimator(const QFont& font) : m_metrics(font)
+    {
+        TTables& tables = cachedTables();
+        const QString key = font.key();
+        auto found = tables.find(key);
+        if (found == tables.end()) {
+            if (tables.size() > 16)
+                tables.clear();
+            found = tables.emplace(key, std::make_unique<TTable>()).first;
+        }
+        m_table = found->second.get();
+    }
+
+    // -1 for a text with a character beyond Latin-1.
+    qreal estimate(const QString& text)
+    {
+        qreal width = 0;
+        int previous = -1;
+        for (const QChar c : text) {
+            const int code = c.unicode();
+            if (code > 0xff)
+                return -1;
+            width += advance(code);
+            if (previous >= 0)
+                width += kerning(previous, code);
+            previous = code;
+        }
+        return width;
+    }
+
+private:
+    struct TTable {
+        TTable()
+        {
+            advances.fill(unknown);
+            kernings.assign(256 * 256, unknown);
+        }
+        std::array<qreal, 256> advances;
+        std::vector<qreal> kernings;
+    };
+    using TTables = std::map<QString, std::unique_ptr<TTable>>;
+    static constexpr qreal unknown = -1.0e9;
+
+    static TTables& cachedTables()
+    {
+        static TTables tables;
+        return tables;
+    }
+
+    qreal advance(int code)
+    {
+        qreal& value = m_table->advances[static_cast<size_t>(code)];
+        if (value == unknown)
+            value = m_metrics.horizontalAdvance(QString(QChar(code)));
+        return value;
+    }
+
+    qreal kerning(int first, int second)
+    {
+        qreal& value = m_table->kernings[static_cast<size_t>(first * 256 + second)];
+        if (value == unknown) {
+            const QChar pair[2] = {QChar(first), QChar(second)};
+            value = m_metrics.horizontalAdvance(QString(pair, 2)) - advance(first) - advance(second);
+        }
+        return value;
+    }
+
+    QFontMetricsF m_metrics;
+    TTable* m_table = nullptr;
+};
 
 // What a button does, and the command it posts when it is a plain command button.
 struct TButtonInfo {
@@ -746,42 +824,31 @@ QString TfrmDataEntryView::getLookupValue(int fieldIndex, int id)
 // Layout
 
 // The width of the widest text. Shaping every text of a long code list is slow, so each
-// Latin-1 text is first estimated from its characters' advances; the texts are then
-// measured exactly from the widest estimate down, until the estimates fall so far below
-// the widest width found that no text left can be wider (kerning moves a width by far
-// less than that margin). Other texts are always measured.
+// Latin-1 text is first estimated; the text of the widest estimate is measured, then
+// every text whose estimate comes so near that width that it might be wider. Other texts
+// are always measured.
 int TfrmDataEntryView::widestTextWidth(const QFont& font, const QStringList& texts)
 {
     const QFontMetrics metrics(font);
-    std::array<int, 256> advances;
-    advances.fill(-1);
-    const auto estimate = [&](const QString& text) {
-        int width = 0;
-        for (const QChar c : text) {
-            if (c.unicode() > 0xff)
-                return -1;
-            int& advance = advances[c.unicode()];
-            if (advance < 0)
-                advance = metrics.horizontalAdvance(c);
-            width += advance;
-        }
-        return width;
-    };
+    TWidthEstimator estimator(font);
     int widest = 0;
-    std::vector<std::pair<int, qsizetype>> estimated;  // (estimate, index)
-    estimated.reserve(static_cast<size_t>(texts.size()));
+    std::vector<qreal> estimates(static_cast<size_t>(texts.size()));
+    qsizetype widestGuess = -1;
     for (qsizetype i = 0; i < texts.size(); ++i) {
-        const int guess = estimate(texts[i]);
+        const qreal guess = estimator.estimate(texts[i]);
+        estimates[static_cast<size_t>(i)] = guess;
         if (guess < 0)
             widest = std::max(widest, metrics.horizontalAdvance(texts[i]));
-        else
-            estimated.emplace_back(guess, i);
+        else if (widestGuess < 0 || guess > estimates[static_cast<size_t>(widestGuess)])
+            widestGuess = i;
     }
-    std::sort(estimated.begin(), estimated.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
-    for (const auto& [guess, index] : estimated) {
-        if (guess + guess / 8 + 8 < widest)
-            break;
-        widest = std::max(widest, metrics.horizontalAdvance(texts[index]));
+    if (widestGuess >= 0)
+        widest = std::max(widest, metrics.horizontalAdvance(texts[widestGuess]));
+    // Only a text whose estimate comes near the widest width can be wider.
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const qreal guess = estimates[static_cast<size_t>(i)];
+        if (i != widestGuess && guess >= 0 && guess + guess / 64 + 3 >= widest)
+            widest = std::max(widest, metrics.horizontalAdvance(texts[i]));
     }
     return widest;
 }

@@ -33,7 +33,7 @@ protected:
         TCustomControllerManager::instance().useDataController(nullptr);
     }
 
-    W* categoryWizard() const { return static_cast<W*>(wizard.data()); }
+    W* categoryWizard() const { return static_cast<W*>(controller.data()); }
     void next() { command(vcNextStep); }
 
     std::unique_ptr<Category> categories()
@@ -52,7 +52,7 @@ protected:
         for (int guard = 0; guard < 80 && step() != W::stSummary; ++guard) {
             visited << step();
             const auto answer = answers.find(step());
-            if (answer != answers.end() && !(*answer)(window()) && backs[step()]++ == 0) {
+            if (answer != answers.end() && !(*answer)(wizardWindow()) && backs[step()]++ == 0) {
                 command(vcBackStep);
                 continue;
             }
@@ -237,7 +237,7 @@ TEST_P(AddBenefitCategoryWizardTest, AnswerSequencesVisitTheirStepsAndWriteTheir
         const int contactsBefore = contactCount();
         start<W>();
         ASSERT_EQ(step(), W::stWelcome);
-        EXPECT_EQ(window()->getWizardCaption(),
+        EXPECT_EQ(wizardWindow()->getWizardCaption(),
                   QStringLiteral("Add or Edit a Benefit Category to an Insurance Policy"));
         QString keyCaption;
         auto answers = c.answers();
@@ -269,26 +269,26 @@ TEST_P(AddBenefitCategoryWizardTest, KeyStepAndSummaryTellWhatIsEntered)
     seed();
     start<W>();
     next();
-    window()->setChooserValue(period);
+    wizardWindow()->setChooserValue(period);
     next();
-    window()->setChooserValue(1);
+    wizardWindow()->setChooserValue(1);
     next();
-    window()->setChooserValue(1);
+    wizardWindow()->setChooserValue(1);
     next();
     ASSERT_EQ(step(), W::stCategoryKey);
-    EXPECT_EQ(window()->getInstructions(),
+    EXPECT_EQ(wizardWindow()->getInstructions(),
               QStringLiteral("The information you have entered so far:\n\n*   Insurance Policy: Acme - Medical (2023)"
                              "\n*   Benefit Class: General Medical Care\n*   Network Class: In Network\n\n"
                              "corresponds to an existing benefits category. On the following Wizard steps, you will "
                              "be making changes to the values for this existing category. If this is not what you "
                              "want, go back and choose a different Policy, Benefit Class and/or Network Class."));
     QCoreApplication::processEvents();  // the layout follows the instructions
-    saveScreen(window(), QStringLiteral("AddBenefitCategoryWizard_key"));
+    saveScreen(wizardWindow(), QStringLiteral("AddBenefitCategoryWizard_key"));
     categoryWizard()->gotoStep(W::stCarryover);
-    window()->setIntValue(0);
+    wizardWindow()->setIntValue(0);
     next();
     categoryWizard()->gotoStep(W::stContactTelephone);
-    window()->setTextValue(QStringLiteral("(555) 123-4567"));
+    wizardWindow()->setTextValue(QStringLiteral("(555) 123-4567"));
     next();
     categoryWizard()->gotoStep(W::stSummary);
     EXPECT_EQ(
@@ -304,7 +304,7 @@ TEST_P(AddBenefitCategoryWizardTest, KeyStepAndSummaryTellWhatIsEntered)
              QStringLiteral("Lifetime Limit: \tNone."), QStringLiteral("Annual Limit: \tNone."),
              QStringLiteral("Benefit Contact Phone: \t(555) 123-4567")}));
     QCoreApplication::processEvents();  // the list lays its items out
-    saveScreen(window(), QStringLiteral("AddBenefitCategoryWizard_summary"));
+    saveScreen(wizardWindow(), QStringLiteral("AddBenefitCategoryWizard_summary"));
 }
 
 TEST_P(AddBenefitCategoryWizardTest, WithoutAPolicyItWarnsAndCloses)
@@ -327,14 +327,14 @@ TEST_P(AddBenefitCategoryWizardTest, FinishUpdatesTheStoredCategoryOfTheKey)
     seed();
     start<W>();
     next();
-    window()->setChooserValue(period);
+    wizardWindow()->setChooserValue(period);
     next();
-    window()->setChooserValue(1);
+    wizardWindow()->setChooserValue(1);
     next();
-    window()->setChooserValue(1);
+    wizardWindow()->setChooserValue(1);
     // The index jumps over the key step.
     categoryWizard()->gotoStep(W::stDeductible);
-    window()->setFloatValue(275);
+    wizardWindow()->setFloatValue(275);
     next();
     command(vcFinish);
     ASSERT_TRUE(ended());
@@ -347,16 +347,16 @@ TEST_P(AddBenefitCategoryWizardTest, FinishUpdatesTheStoredCategoryOfTheKey)
     // Loaded at the key step, then moved to another key past it: a new category.
     start<W>();
     next();
-    window()->setChooserValue(period);
+    wizardWindow()->setChooserValue(period);
     next();
-    window()->setChooserValue(1);
+    wizardWindow()->setChooserValue(1);
     next();
-    window()->setChooserValue(1);
+    wizardWindow()->setChooserValue(1);
     next();
     ASSERT_EQ(step(), W::stCategoryKey);
     next();
     categoryWizard()->gotoStep(W::stNetworkClass);
-    window()->setChooserValue(2);
+    wizardWindow()->setChooserValue(2);
     categoryWizard()->gotoStep(W::stSummary);
     command(vcFinish);
     ASSERT_TRUE(ended());
@@ -395,17 +395,17 @@ TEST_P(AddBenefitCategoryWizardTest, AFailingWriteLeavesNothingAndASecondFinishW
         const int contactsBefore = contactCount();
         start<W>();
         next();
-        window()->setChooserValue(period);
+        wizardWindow()->setChooserValue(period);
         next();
-        window()->setChooserValue(6);
+        wizardWindow()->setChooserValue(6);
         next();
-        window()->setChooserValue(2);
+        wizardWindow()->setChooserValue(2);
         next();
         next();
-        window()->setFloatValue(125);
+        wizardWindow()->setFloatValue(125);
         next();
         categoryWizard()->gotoStep(W::stContactAddress);
-        window()->setAddress(QStringLiteral("9 Elm"), {}, QStringLiteral("Dover"), QStringLiteral("DE"), {});
+        wizardWindow()->setAddress(QStringLiteral("9 Elm"), {}, QStringLiteral("Dover"), QStringLiteral("DE"), {});
         next();
         categoryWizard()->gotoStep(W::stSummary);
 

@@ -31,7 +31,7 @@ protected:
     void toForm()
     {
         command(vcCustomSort);
-        ASSERT_TRUE(wizard->getFormViewMode());
+        ASSERT_TRUE(controller->getFormViewMode());
     }
     int periodCount(int policy)
     {
@@ -59,11 +59,11 @@ TEST_P(BenefitWizardsFormViewTest, PeriodFormClosesThePolicysCurrentPeriodAndKee
     seed();
     start<TNewBenefitsPeriodWizard>();
     toForm();
-    wizard->setFormChooserValue(TNewBenefitsPeriodWizard::stPolicy, acme);
-    wizard->setFormDateValue(TNewBenefitsPeriodWizard::stStartDate, day(2024, 1, 1));
-    wizard->setFormFloatValue(TNewBenefitsPeriodWizard::stDeductible, 640);
+    controller->setFormChooserValue(TNewBenefitsPeriodWizard::stPolicy, acme);
+    controller->setFormDateValue(TNewBenefitsPeriodWizard::stStartDate, day(2024, 1, 1));
+    controller->setFormFloatValue(TNewBenefitsPeriodWizard::stDeductible, 640);
     QCoreApplication::processEvents();
-    saveScreen(window(), QStringLiteral("NewBenefitsPeriodWizard_form"));
+    saveScreen(wizardWindow(), QStringLiteral("NewBenefitsPeriodWizard_form"));
     command(vcFinish);
     ASSERT_TRUE(ended());
     EXPECT_EQ(messageBox().requests().size(), 0) << "the form asks nothing";
@@ -82,14 +82,14 @@ TEST_P(BenefitWizardsFormViewTest, PeriodFormWithSeveralCurrentPeriodsAsksWhichI
     seed();
     start<TNewBenefitsPeriodWizard>();
     toForm();
-    wizard->setFormChooserValue(TNewBenefitsPeriodWizard::stPolicy, cora);
-    wizard->setFormDateValue(TNewBenefitsPeriodWizard::stStartDate, day(2024, 1, 1));
+    controller->setFormChooserValue(TNewBenefitsPeriodWizard::stPolicy, cora);
+    controller->setFormDateValue(TNewBenefitsPeriodWizard::stStartDate, day(2024, 1, 1));
     command(vcFinish);
     ASSERT_FALSE(ended());
-    EXPECT_FALSE(wizard->getFormViewMode());
+    EXPECT_FALSE(controller->getFormViewMode());
     ASSERT_EQ(step(), TNewBenefitsPeriodWizard::stReplacedPeriod);
     EXPECT_EQ(periodCount(cora), 2) << "nothing stored yet";
-    window()->setChooserValue(coraSecond);
+    wizardWindow()->setChooserValue(coraSecond);
     command(vcNextStep);
     command(vcFinish);
     ASSERT_TRUE(ended());
@@ -107,14 +107,14 @@ TEST_P(BenefitWizardsFormViewTest, CategoryFormUpdatesTheCategoryOfAKeyThatExist
     const int existing = count(QStringLiteral("SELECT MIN(Identifier) FROM BenefitsPeriodDetails"));
     start<TAddBenefitCategoryWizard>();
     toForm();
-    wizard->setFormChooserValue(TAddBenefitCategoryWizard::stPeriod, acmeCurrent);
-    wizard->setFormChooserValue(TAddBenefitCategoryWizard::stBenefitClass, 1);
-    wizard->setFormChooserValue(TAddBenefitCategoryWizard::stNetworkClass, 1);
-    wizard->setFormFloatValue(TAddBenefitCategoryWizard::stDeductible, 300);
-    wizard->setFormYesNoValue(TAddBenefitCategoryWizard::stSeparateCopayment, true);
-    wizard->setFormTextValue(TAddBenefitCategoryWizard::stContactEMail, QStringLiteral("care@acme.example"));
+    controller->setFormChooserValue(TAddBenefitCategoryWizard::stPeriod, acmeCurrent);
+    controller->setFormChooserValue(TAddBenefitCategoryWizard::stBenefitClass, 1);
+    controller->setFormChooserValue(TAddBenefitCategoryWizard::stNetworkClass, 1);
+    controller->setFormFloatValue(TAddBenefitCategoryWizard::stDeductible, 300);
+    controller->setFormYesNoValue(TAddBenefitCategoryWizard::stSeparateCopayment, true);
+    controller->setFormTextValue(TAddBenefitCategoryWizard::stContactEMail, QStringLiteral("care@acme.example"));
     QCoreApplication::processEvents();
-    saveScreen(window(), QStringLiteral("AddBenefitCategoryWizard_form"));
+    saveScreen(wizardWindow(), QStringLiteral("AddBenefitCategoryWizard_form"));
     command(vcFinish);
     ASSERT_TRUE(ended());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BenefitsPeriodDetails")), 3);

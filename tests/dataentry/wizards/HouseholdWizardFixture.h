@@ -1,42 +1,28 @@
 #pragma once
-// Wizards driven through their real window on a fresh household database: the cached
-// copies read from it, the clock fixed, a listener that hears the table-changed
+// Wizards driven through their real window on a fresh household database, as the wizard
+// database fixture sets it up, with the clock fixed, a listener that hears the table-changed
 // broadcasts (and counts the named table's rows as another connection sees them, to show
 // that a broadcast comes after the commit), and statements refused on demand.
 #include <QCoreApplication>
 #include <QListWidget>
 #include <QMap>
-#include <QPointer>
 #include <QTest>
 
 #include <functional>
 #include <memory>
 
-#include "dataentry/records/CustomDataEntryControllers.h"
-#include "dataentry/records/DataEntryView.h"
-#include "dataentry/wizards/Wizard.h"
-#include "dataentry/wizards/WizardController.h"
-#include "foundation/Date.h"
+#include "WizardDatabaseFixture.h"
 #include "platform/Clock.h"
-#include "platform/SystemLocale.h"
 #include "schemas/household/PersonSchema.h"
-#include "schemas/household/PolicySchema.h"
-#include "support/HouseholdDatabase.h"
-#include "support/ScriptedMessageBox.h"
 #include "ui/controls/LiteSpeedButton.h"
 #include "ui/framework/Controller.h"
 
 namespace quillory::test {
 
-inline TDateTime day(int year, int month, int dayOfMonth)
-{
-    return toDateTimeSerial(QDate(year, month, dayOfMonth));
-}
-
 // The answer a step gets before Next is pressed, by step.
 using Answers = QMap<int, std::function<void(TfrmWizard&)>>;
 
-class HouseholdWizardFixture : public HouseholdDatabaseTest {
+class HouseholdWizardFixture : public WizardDatabaseTest {
 protected:
     struct Heard {
         QString table;
@@ -65,39 +51,23 @@ protected:
 
     void SetUp() override
     {
-        HouseholdDatabaseTest::SetUp();
+        WizardDatabaseTest::SetUp();
         if (HasFatalFailure())
             return;
-        TCustomControllerManager::instance().useDataController(nullptr);
         TClock::setFixed(QDateTime(QDate(2024, 5, 6), QTime(10, 0)));
-        TSystemLocale::setOverride(TSystemLocale{});  // month, day, year
         listener = std::make_unique<Listener>(this);
     }
 
     void TearDown() override
     {
-        if (controller)
-            delete controller.data();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        freeWizard();
         listener.reset();
-        TCustomControllerManager::instance().useDataController(nullptr);
         TClock::setFixed(std::nullopt);
-        TSystemLocale::setOverride(std::nullopt);
-        HouseholdDatabaseTest::TearDown();
+        WizardDatabaseTest::TearDown();
     }
 
-    void command(TViewCommand code)
-    {
-        int result = 0;
-        controller->viewListener(code, -1, result, nullptr, {});
-    }
     // Next as the user presses it: nothing happens while the button is disabled.
     void clickNext() { QTest::mouseClick(window->nextButton(), Qt::LeftButton); }
-    bool ended()
-    {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return controller.isNull();
-    }
 
     // Answers each step shown and presses Next up to the last step; the steps shown.
     QList<int> walk(const Answers& answers)
@@ -136,14 +106,6 @@ protected:
         return lines;
     }
 
-    int rows(const QString& table, const QString& where = QString())
-    {
-        return db
-            ->value(QStringLiteral("SELECT COUNT(*) FROM ") + table +
-                    (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where))
-            .toInt();
-    }
-
     int addPerson(const QString& first, const QString& last, int relationship = 2)
     {
         TPersonSchema person;
@@ -154,19 +116,6 @@ protected:
         person.setRelationshipToInsured(relationship);
         EXPECT_TRUE(person.store());
         return person.getIdentifier();
-    }
-
-    int addPolicy(const QString& carrier, int typeID, TDateTime start, const QString& description = QString())
-    {
-        TPolicySchema policy;
-        policy.reset();
-        policy.setCarrier(carrier);
-        policy.setTypeID(typeID);
-        policy.setPolicyStartDate(start);
-        policy.setIsCurrent(true);
-        policy.setDescription(description.isEmpty() ? carrier : description);
-        EXPECT_TRUE(policy.store());
-        return policy.getIdentifier();
     }
 
     // Rows of the table for which the condition holds are refused from now on (INSERT and
@@ -199,7 +148,6 @@ protected:
     }
 
     std::unique_ptr<Listener> listener;
-    QPointer<TWizardController> controller;
     TfrmWizard* window = nullptr;
 };
 

@@ -45,7 +45,7 @@ protected:
         TCustomControllerManager::instance().useDataController(nullptr);
     }
 
-    W* periodWizard() const { return static_cast<W*>(wizard.data()); }
+    W* periodWizard() const { return static_cast<W*>(controller.data()); }
 
     // Next with the answer of the step shown; the boxes the step may show are answered.
     void next(int boxes = 0)
@@ -164,22 +164,22 @@ TEST_P(NewBenefitsPeriodWizardTest, AnswerSequencesVisitTheirStepsAndWriteTheirR
             messageBox().answer(mrOk);
         start<W>();
         ASSERT_EQ(step(), W::stWelcome);
-        EXPECT_EQ(window()->getWizardCaption(), QStringLiteral("Start a New Benefits Period"));
+        EXPECT_EQ(wizardWindow()->getWizardCaption(), QStringLiteral("Start a New Benefits Period"));
         QList<int> visited;
         bool switched = QString::fromLatin1(c.secondPolicy).isEmpty();
         for (int guard = 0; guard < 40 && step() != W::stSummary; ++guard) {
             visited << step();
             switch (step()) {
             case W::stPolicy:
-                window()->setChooserValue(
+                wizardWindow()->setChooserValue(
                     ids.value(QString::fromLatin1(switched && *c.secondPolicy ? c.secondPolicy : c.policy)));
                 break;
             case W::stReplacedPeriod:
-                EXPECT_EQ(window()->chooserList()->count(), 2) << "the policy's current periods";
-                window()->setChooserValue(ids.value(QString::fromLatin1(c.replaced)));
+                EXPECT_EQ(wizardWindow()->chooserList()->count(), 2) << "the policy's current periods";
+                wizardWindow()->setChooserValue(ids.value(QString::fromLatin1(c.replaced)));
                 break;
             case W::stStartDate:
-                window()->setDateValue(day(2024, 1, 1));
+                wizardWindow()->setDateValue(day(2024, 1, 1));
                 if (!switched) {
                     switched = true;
                     command(vcBackStep);
@@ -188,7 +188,7 @@ TEST_P(NewBenefitsPeriodWizardTest, AnswerSequencesVisitTheirStepsAndWriteTheirR
                 break;
             case W::stDeductible:
                 if (c.deductible != -2)
-                    window()->setFloatValue(c.deductible);
+                    wizardWindow()->setFloatValue(c.deductible);
                 break;
             default: break;
             }
@@ -262,18 +262,18 @@ TEST_P(NewBenefitsPeriodWizardTest, SummaryListsTheTermsAndTheirAbsence)
     seed();
     start<W>();
     next();
-    window()->setChooserValue(beta);
+    wizardWindow()->setChooserValue(beta);
     next(1);
-    window()->setDateValue(day(2024, 7, 15));
+    wizardWindow()->setDateValue(day(2024, 7, 15));
     next();
     const double amounts[] = {100, -1, -1, 4000, -1, -1};
     for (double amount : amounts) {
         if (step() == W::stCarryover) {
-            window()->setIntValue(0);
+            wizardWindow()->setIntValue(0);
             next();
         }
         if (amount >= 0)
-            window()->setFloatValue(amount);
+            wizardWindow()->setFloatValue(amount);
         next();
     }
     ASSERT_EQ(step(), W::stSummary);
@@ -283,7 +283,7 @@ TEST_P(NewBenefitsPeriodWizardTest, SummaryListsTheTermsAndTheirAbsence)
                            QStringLiteral("Max. Out of Pocket: \t4000.00"), QStringLiteral("Encounter Fee: \tNone."),
                            QStringLiteral("Carryover Period: \t0"), QStringLiteral("Annual Limit: \tNone.")}));
     QCoreApplication::processEvents();  // the list lays its items out
-    saveScreen(window(), QStringLiteral("NewBenefitsPeriodWizard_summary"));
+    saveScreen(wizardWindow(), QStringLiteral("NewBenefitsPeriodWizard_summary"));
 }
 
 TEST_P(NewBenefitsPeriodWizardTest, WithoutAPolicyItWarnsAndCloses)
@@ -309,9 +309,9 @@ TEST_P(NewBenefitsPeriodWizardTest, ALongDescriptionIsCutToItsColumnBetweenChara
     TCustomControllerManager::instance().useDataController(nullptr);
     start<W>();
     next();
-    window()->setChooserValue(policy);
+    wizardWindow()->setChooserValue(policy);
     next(1);
-    window()->setDateValue(day(2024, 1, 1));
+    wizardWindow()->setDateValue(day(2024, 1, 1));
     next();
     command(vcFinish);
     ASSERT_TRUE(ended());
@@ -325,20 +325,20 @@ TEST_P(NewBenefitsPeriodWizardTest, FinishWithoutTheChoiceOfSeveralPeriodsGoesTo
     seed();
     start<W>();
     next();
-    window()->setChooserValue(cora);
+    wizardWindow()->setChooserValue(cora);
     next(1);
     ASSERT_EQ(step(), W::stReplacedPeriod);
     QCoreApplication::processEvents();
-    saveScreen(window(), QStringLiteral("NewBenefitsPeriodWizard_replacedPeriod"));
+    saveScreen(wizardWindow(), QStringLiteral("NewBenefitsPeriodWizard_replacedPeriod"));
     // The index jumps past the choice: Finish comes back to it and stores nothing.
     periodWizard()->gotoStep(W::stSummary);
     command(vcFinish);
     EXPECT_FALSE(ended());
     EXPECT_EQ(step(), W::stReplacedPeriod);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BenefitsPeriod WHERE StartDate IS NULL")), 0);
-    window()->setChooserValue(coraSecond);
+    wizardWindow()->setChooserValue(coraSecond);
     next();
-    window()->setDateValue(day(2024, 1, 1));
+    wizardWindow()->setDateValue(day(2024, 1, 1));
     next();
     command(vcFinish);
     EXPECT_TRUE(ended());
@@ -388,11 +388,11 @@ TEST_P(NewBenefitsPeriodWizardTest, AFailingWriteLeavesNothingAndASecondFinishWr
         const int categoriesBefore = count(QStringLiteral("SELECT COUNT(*) FROM BenefitsPeriodDetails"));
         start<W>();
         next();
-        window()->setChooserValue(acme);
+        wizardWindow()->setChooserValue(acme);
         next();
-        window()->setDateValue(day(2024, 1, 1));
+        wizardWindow()->setDateValue(day(2024, 1, 1));
         next();
-        window()->setFloatValue(640);
+        wizardWindow()->setFloatValue(640);
         next();
         periodWizard()->gotoStep(W::stSummary);
 

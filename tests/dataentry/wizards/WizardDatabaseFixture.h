@@ -1,10 +1,13 @@
 #pragma once
 // Wizards on a household database: the program's data controller and table cache work on
-// the test's database; a wizard started here is driven through its real window and freed
-// afterwards when it is still open. Rows are seeded and read back through the schemas.
+// the test's database, dates are typed month first; a wizard started here is driven
+// through its real window and freed afterwards when it is still open. Rows are seeded and
+// read back through the schemas.
 #include <QCoreApplication>
 #include <QDate>
 #include <QPointer>
+
+#include <optional>
 
 #include "data/DataController.h"
 #include "dataentry/records/CustomDataEntryControllers.h"
@@ -43,15 +46,16 @@ protected:
     {
         freeWizard();
         TCustomControllerManager::instance().useDataController(nullptr);
+        TSystemLocale::setOverride(std::nullopt);
         HouseholdDatabaseTest::TearDown();
     }
 
     void freeWizard()
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (wizard)
-            delete wizard.data();
-        wizard = nullptr;
+        if (controller)
+            delete controller.data();
+        controller = nullptr;
     }
 
     // Starts a wizard (it frees itself when it ends).
@@ -59,24 +63,29 @@ protected:
     W* start()
     {
         auto* started = new W(std::make_unique<TfrmWizard>());
-        wizard = started;
+        controller = started;
         started->run();
         return started;
     }
-    TfrmWizard* window() const { return wizard ? dynamic_cast<TfrmWizard*>(wizard->wizard()) : nullptr; }
-    int step() const { return wizard ? wizard->getStepNumber() : 0; }
+    TfrmWizard* wizardWindow() const { return controller ? dynamic_cast<TfrmWizard*>(controller->wizard()) : nullptr; }
+    int step() const { return controller ? controller->getStepNumber() : 0; }
     void command(TViewCommand code)
     {
         int result = 0;
-        wizard->viewListener(code, -1, result, nullptr, {});
+        controller->viewListener(code, -1, result, nullptr, {});
     }
     bool ended()
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return wizard.isNull() || wizard->isEnding();
+        return controller.isNull() || controller->isEnding();
     }
 
     int count(const QString& sql) { return db->value(sql).toInt(); }
+    int rows(const QString& table, const QString& where = QString())
+    {
+        return count(QStringLiteral("SELECT COUNT(*) FROM ") + table +
+                     (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where));
+    }
 
     // A table's copy in the cache read again, as after another window stored it.
     static void refreshCache(const QString& table)
@@ -85,13 +94,17 @@ protected:
         TCustomControllerManager::instance().viewListener(vcTableChanged, -1, result, nullptr, table);
     }
 
-    int addPolicy(const QString& carrier, int type)
+    // A current policy; its Description is the carrier's name unless one is given.
+    int addPolicy(const QString& carrier, int type, std::optional<TDateTime> start = std::nullopt,
+                  const QString& description = QString())
     {
         TPolicySchema policy;
         policy.reset();
         policy.setCarrier(carrier);
         policy.setTypeID(type);
-        policy.setDescription(carrier);
+        if (start)
+            policy.setPolicyStartDate(*start);
+        policy.setDescription(description.isEmpty() ? carrier : description);
         policy.setIsCurrent(true);
         EXPECT_TRUE(policy.store());
         return policy.getIdentifier();
@@ -178,7 +191,7 @@ protected:
         return QStringLiteral("INTEGER");
     }
 
-    QPointer<TWizardController> wizard;
+    QPointer<TWizardController> controller;
 };
 
 }  // namespace quillory::test

@@ -12,6 +12,8 @@
 #include "dataentry/wizards/WizardDatabaseFixture.h"
 #include "support/WidgetPictures.h"
 
+namespace add_benefit_category_wizard_test {
+
 using namespace quillory::test;
 using W = TAddBenefitCategoryWizard;
 using Category = TBenefitsPeriodDetailsSchema;
@@ -437,3 +439,5 @@ TEST_P(AddBenefitCategoryWizardTest, AFailingWriteLeavesNothingAndASecondFinishW
 
 INSTANTIATE_TEST_SUITE_P(Engines, AddBenefitCategoryWizardTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
                          engineParamName);
+
+}  // namespace add_benefit_category_wizard_test

@@ -28,6 +28,8 @@
 #include "ui/controls/LiteListBox.h"
 #include "ui/controls/LiteSpeedButton.h"
 
+namespace add_case_wizard_test {
+
 using quillory::test::messageBox;
 using W = TAddCaseWizard;
 
@@ -554,3 +556,5 @@ TEST_P(AddCaseCommandTest, TheSettingOpensTheFormAndAFinishThereKeepsIt)
 QUILLORY_INSTANTIATE_SCHEMA_ENGINES(AddCaseCommandTest);
 
 }  // namespace
+
+}  // namespace add_case_wizard_test

@@ -37,6 +37,8 @@
 #include "ui/framework/Marquee.h"
 #include "ui/framework/ModalRunner.h"
 
+namespace add_eob_wizard_test {
+
 using quillory::test::Engine;
 using quillory::test::HouseholdDatabaseTest;
 using quillory::test::messageBox;
@@ -761,3 +763,5 @@ INSTANTIATE_TEST_SUITE_P(Engines, EOBWizardTest, ::testing::Values(Engine::SQLit
                          quillory::test::engineParamName);
 INSTANTIATE_TEST_SUITE_P(Engines, EOBDetailsTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
                          quillory::test::engineParamName);
+
+}  // namespace add_eob_wizard_test

@@ -14,6 +14,8 @@
 #include "schemas/lists/RelationshipDetailsListSchema.h"
 #include "support/WidgetPictures.h"
 
+namespace add_family_member_wizard_test {
+
 using namespace quillory::test;
 using W = TAddFamilyMemberWizard;
 
@@ -438,3 +440,5 @@ TEST_P(AddFamilyMemberWizardTest, TheFormViewShowsAndStoresEveryAnswer)
 }
 
 }  // namespace
+
+}  // namespace add_family_member_wizard_test

@@ -27,6 +27,8 @@
 #include "ui/controls/LiteEdit.h"
 #include "ui/controls/LiteListBox.h"
 
+namespace add_healthcare_provider_wizard_test {
+
 using quillory::test::Engine;
 using quillory::test::messageBox;
 using W = TAddHealthcareProviderWizard;
@@ -812,3 +814,5 @@ INSTANTIATE_TEST_SUITE_P(Engines, AddHealthcareProviderWizardTest,
                          ::testing::Values(Engine::SQLite, Engine::PostgreSQL), quillory::test::engineParamName);
 
 }  // namespace
+
+}  // namespace add_healthcare_provider_wizard_test

@@ -11,6 +11,8 @@
 #include "schemas/household/PersonPolicyMatrixSchema.h"
 #include "support/WidgetPictures.h"
 
+namespace add_insurance_policy_wizard_test {
+
 using namespace quillory::test;
 using W = TAddInsurancePolicyWizard;
 
@@ -518,3 +520,5 @@ TEST_P(AddInsurancePolicyWizardTest, InTheFormViewNoForgetsThePolicyToReplace)
 }
 
 }  // namespace
+
+}  // namespace add_insurance_policy_wizard_test

@@ -38,6 +38,8 @@
 #include "ui/controls/LiteSpeedButton.h"
 #include "ui/controls/RealEdit.h"
 
+namespace add_medical_bill_wizard_test {
+
 using quillory::test::Engine;
 using quillory::test::HouseholdDatabaseTest;
 using quillory::test::messageBox;
@@ -672,3 +674,5 @@ TEST_P(BillWizardTest, AFailingStatementAnywhereInTheFinishLeavesNothing)
 
 INSTANTIATE_TEST_SUITE_P(Engines, BillWizardTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
                          quillory::test::engineParamName);
+
+}  // namespace add_medical_bill_wizard_test

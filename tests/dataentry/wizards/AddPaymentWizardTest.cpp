@@ -30,6 +30,8 @@
 #include "ui/controls/LiteSpeedButton.h"
 #include "ui/controls/RealEdit.h"
 
+namespace add_payment_wizard_test {
+
 using quillory::test::Engine;
 using quillory::test::messageBox;
 using W = TAddPaymentWizard;
@@ -650,3 +652,5 @@ TEST_P(AddPaymentWizardTest, TheMainWindowsCommandStartsTheWizard)
 
 INSTANTIATE_TEST_SUITE_P(Engines, AddPaymentWizardTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
                          quillory::test::engineParamName);
+
+}  // namespace add_payment_wizard_test

@@ -7,6 +7,8 @@
 #include "dataentry/wizards/WizardDatabaseFixture.h"
 #include "support/WidgetPictures.h"
 
+namespace benefit_wizards_form_view_test {
+
 using namespace quillory::test;
 using Period = TBenefitsPeriodSchema;
 
@@ -134,3 +136,5 @@ TEST_P(BenefitWizardsFormViewTest, CategoryFormUpdatesTheCategoryOfAKeyThatExist
 
 INSTANTIATE_TEST_SUITE_P(Engines, BenefitWizardsFormViewTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
                          engineParamName);
+
+}  // namespace benefit_wizards_form_view_test

@@ -12,6 +12,8 @@
 #include "support/HouseholdDatabase.h"
 #include "support/ScriptedMessageBox.h"
 
+namespace duplicate_checker_test {
+
 using quillory::test::messageBox;
 
 namespace {
@@ -300,3 +302,5 @@ TEST_P(DuplicateCheckerTest, AMatchWithoutItsProviderStillAsks)
 QUILLORY_INSTANTIATE_SCHEMA_ENGINES(DuplicateCheckerTest);
 
 }  // namespace
+
+}  // namespace duplicate_checker_test

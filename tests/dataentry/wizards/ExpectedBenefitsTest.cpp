@@ -14,6 +14,8 @@
 #include "support/WidgetPictures.h"
 #include "ui/controls/LiteSpeedButton.h"
 
+namespace expected_benefits_test {
+
 using namespace quillory::test;
 
 namespace {
@@ -398,3 +400,5 @@ INSTANTIATE_TEST_SUITE_P(Engines, ExpectedBenefitsTest, ::testing::Values(Engine
                          engineParamName);
 
 }  // namespace
+
+}  // namespace expected_benefits_test

@@ -13,6 +13,8 @@
 #include "support/ScriptedMessageBox.h"
 #include "ui/controls/LiteSpeedButton.h"
 
+namespace family_and_policy_commands_test {
+
 using namespace quillory::test;
 
 namespace {
@@ -67,3 +69,5 @@ TEST_P(FamilyAndPolicyCommandsTest, TheMenuItemsStartTheirWizards)
 }  // namespace
 
 QUILLORY_INSTANTIATE_SCHEMA_ENGINES(FamilyAndPolicyCommandsTest);
+
+}  // namespace family_and_policy_commands_test

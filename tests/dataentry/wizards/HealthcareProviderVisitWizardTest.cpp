@@ -32,6 +32,8 @@
 #include "ui/controls/LiteListBox.h"
 #include "ui/controls/RealEdit.h"
 
+namespace healthcare_provider_visit_wizard_test {
+
 using quillory::test::Engine;
 using quillory::test::HouseholdDatabaseTest;
 using quillory::test::messageBox;
@@ -739,3 +741,5 @@ TEST_P(VisitWizardTest, AFailingStatementAnywhereInTheFinishLeavesNothing)
 
 INSTANTIATE_TEST_SUITE_P(Engines, VisitWizardTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
                          quillory::test::engineParamName);
+
+}  // namespace healthcare_provider_visit_wizard_test

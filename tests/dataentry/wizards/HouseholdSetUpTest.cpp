@@ -43,6 +43,8 @@
 #include "ui/controls/LiteSpeedButton.h"
 #include "ui/controls/RealEdit.h"
 
+namespace household_set_up_test {
+
 using namespace quillory::test;
 
 namespace {
@@ -546,3 +548,5 @@ TEST_P(HouseholdSetUpTest, EachWelcomeCenterActivityOpensItsWizard)
 }  // namespace
 
 QUILLORY_INSTANTIATE_SCHEMA_ENGINES(HouseholdSetUpTest);
+
+}  // namespace household_set_up_test

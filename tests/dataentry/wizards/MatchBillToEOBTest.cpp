@@ -33,6 +33,8 @@
 #include "ui/controls/LiteSpeedButton.h"
 #include "ui/framework/Controller.h"
 
+namespace match_bill_to_eob_test {
+
 using namespace quillory::test;
 using M = TfrmMatchBillToEOB;
 
@@ -502,3 +504,5 @@ INSTANTIATE_TEST_SUITE_P(Engines, MatchBillToEOBCommandTest, ::testing::Values(E
                          engineParamName);
 
 }  // namespace
+
+}  // namespace match_bill_to_eob_test

@@ -17,6 +17,8 @@
 #include "ui/controls/RealEdit.h"
 #include "ui/framework/Marquee.h"
 
+namespace medical_bill_details_test {
+
 using quillory::test::Engine;
 using quillory::test::messageBox;
 using quillory::test::ScriptedModalRunner;
@@ -263,3 +265,5 @@ TEST_P(BillDetailsTest, TwentyLinesFitTheWindow)
 
 INSTANTIATE_TEST_SUITE_P(Engines, BillDetailsTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
                          quillory::test::engineParamName);
+
+}  // namespace medical_bill_details_test

@@ -13,6 +13,8 @@
 #include "support/WidgetPictures.h"
 #include "ui/controls/LiteListBox.h"
 
+namespace new_benefits_period_wizard_test {
+
 using namespace quillory::test;
 using W = TNewBenefitsPeriodWizard;
 using Period = TBenefitsPeriodSchema;
@@ -430,3 +432,5 @@ TEST_P(NewBenefitsPeriodWizardTest, AFailingWriteLeavesNothingAndASecondFinishWr
 
 INSTANTIATE_TEST_SUITE_P(Engines, NewBenefitsPeriodWizardTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
                          engineParamName);
+
+}  // namespace new_benefits_period_wizard_test

@@ -17,6 +17,8 @@
 #include "ui/framework/Controller.h"
 #include "ui/framework/Marquee.h"
 
+namespace payment_details_test {
+
 using quillory::test::Engine;
 using quillory::test::HouseholdDatabaseTest;
 
@@ -215,3 +217,5 @@ TEST_P(PaymentDetailsTest, AmountsHandedInAreShownOnTheirTypesRows)
 
 INSTANTIATE_TEST_SUITE_P(Engines, PaymentDetailsTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
                          quillory::test::engineParamName);
+
+}  // namespace payment_details_test

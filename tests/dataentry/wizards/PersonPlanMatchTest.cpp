@@ -25,6 +25,8 @@
 #include "support/WidgetPictures.h"
 #include "ui/controls/LiteSpeedButton.h"
 
+namespace person_plan_match_test {
+
 using namespace quillory::test;
 
 namespace {
@@ -575,3 +577,5 @@ TEST_P(PersonPlanMatchCommandTest, TheMenuItemOpensTheGrid)
 }  // namespace
 
 QUILLORY_INSTANTIATE_SCHEMA_ENGINES(PersonPlanMatchCommandTest);
+
+}  // namespace person_plan_match_test

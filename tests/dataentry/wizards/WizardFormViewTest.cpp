@@ -30,6 +30,8 @@
 #include "ui/controls/LiteSpeedButton.h"
 #include "ui/controls/RealEdit.h"
 
+namespace wizard_form_view_test {
+
 using namespace quillory::test;
 
 namespace {
@@ -665,3 +667,5 @@ INSTANTIATE_TEST_SUITE_P(Engines, WizardFormViewSettingTest, ::testing::Values(E
                          engineParamName);
 
 }  // namespace
+
+}  // namespace wizard_form_view_test

@@ -30,6 +30,8 @@
 #include "ui/controls/LiteSpeedButton.h"
 #include "ui/controls/RealEdit.h"
 
+namespace wizard_test {
+
 using quillory::test::messageBox;
 
 namespace {
@@ -624,3 +626,5 @@ TEST_F(WizardTest, PicturesOfSeveralSteps)
 }
 
 }  // namespace
+
+}  // namespace wizard_test

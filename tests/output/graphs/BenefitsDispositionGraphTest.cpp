@@ -43,6 +43,8 @@
 #include "ui/controls/LiteListBox.h"
 #include "ui/controls/LiteSpeedButton.h"
 
+namespace benefits_disposition_graph_test {
+
 using namespace quillory::test;
 
 namespace {
@@ -625,3 +627,5 @@ TEST_P(BenefitsDispositionGraphTest, AFailureWhileDrawingLeavesNoFile)
 }
 
 QUILLORY_INSTANTIATE_ALL_ENGINES(BenefitsDispositionGraphTest);
+
+}  // namespace benefits_disposition_graph_test

@@ -32,6 +32,8 @@
 #include "ui/controls/LiteSpeedButton.h"
 #include "ui/pdf/Graph.h"
 
+namespace benefits_history_graph_test {
+
 using namespace quillory::test;
 
 namespace {
@@ -424,3 +426,5 @@ TEST_P(BenefitsHistoryGraphTest, DialogAnswersAndKeepsItsValues)
 }
 
 QUILLORY_INSTANTIATE_ALL_ENGINES(BenefitsHistoryGraphTest);
+
+}  // namespace benefits_history_graph_test

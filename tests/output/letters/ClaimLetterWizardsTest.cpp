@@ -24,6 +24,8 @@
 #include "ui/controls/RealEdit.h"
 #include "ui/web/Browser.h"
 
+namespace claim_letter_wizards_test {
+
 using namespace quillory::test;
 
 class ClaimLetterWizardsTest : public HouseholdWizardFixture {
@@ -150,3 +152,5 @@ TEST_P(ClaimLetterWizardsTest, TheVisitWizardWritesTheClaimLetter)
 }
 
 QUILLORY_INSTANTIATE_ALL_ENGINES(ClaimLetterWizardsTest);
+
+}  // namespace claim_letter_wizards_test

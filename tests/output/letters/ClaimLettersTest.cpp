@@ -42,6 +42,8 @@
 #include "ui/controls/LiteSpeedButton.h"
 #include "ui/web/Browser.h"
 
+namespace claim_letters_test {
+
 using namespace quillory::test;
 
 namespace {
@@ -606,3 +608,5 @@ TEST_P(ClaimLettersTest, PaymentLetterNamesTheBillAndTheAmountEncoded)
 }
 
 QUILLORY_INSTANTIATE_ALL_ENGINES(ClaimLettersTest);
+
+}  // namespace claim_letters_test

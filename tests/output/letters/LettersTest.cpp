@@ -40,6 +40,8 @@
 #include "ui/controls/LiteSpeedButton.h"
 #include "ui/web/Browser.h"
 
+namespace letters_test {
+
 using namespace quillory::test;
 
 // --- The bar code digits ---
@@ -681,3 +683,5 @@ TEST_P(LettersTest, DisputingABillPicksTheBillThenWritesTheLetter)
 }
 
 QUILLORY_INSTANTIATE_ALL_ENGINES(LettersTest);
+
+}  // namespace letters_test

@@ -17,6 +17,8 @@
 
 #include "output/reports/CoverageBalanceFixture.h"
 
+namespace balance_sheet_report_test {
+
 using namespace quillory::test;
 
 namespace {
@@ -494,3 +496,5 @@ TEST_P(BalanceSheetReportTest, PageInTheBrowserWindow)
 }
 
 QUILLORY_INSTANTIATE_ALL_ENGINES(BalanceSheetReportTest);
+
+}  // namespace balance_sheet_report_test

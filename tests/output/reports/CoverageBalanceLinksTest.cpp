@@ -19,6 +19,8 @@
 #include "ui/controls/GridListBox.h"
 #include "ui/web/Browser.h"
 
+namespace coverage_balance_links_test {
+
 using namespace quillory::test;
 
 namespace {
@@ -124,3 +126,5 @@ TEST_P(CoverageBalanceLinksTest, LinksOpenTheirRecords)
 }
 
 QUILLORY_INSTANTIATE_ALL_ENGINES(CoverageBalanceLinksTest);
+
+}  // namespace coverage_balance_links_test

@@ -16,6 +16,8 @@
 
 #include "output/reports/CoverageBalanceFixture.h"
 
+namespace coverage_summary_report_test {
+
 using namespace quillory::test;
 
 namespace {
@@ -423,3 +425,5 @@ TEST_P(CoverageSummaryReportTest, PageInTheBrowserWindow)
 }
 
 QUILLORY_INSTANTIATE_ALL_ENGINES(CoverageSummaryReportTest);
+
+}  // namespace coverage_summary_report_test

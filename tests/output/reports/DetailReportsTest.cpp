@@ -45,6 +45,8 @@
 #include "ui/controls/LiteSpeedButton.h"
 #include "ui/web/Browser.h"
 
+namespace detail_reports_test {
+
 using namespace quillory::test;
 
 namespace {
@@ -624,3 +626,5 @@ TEST_P(DetailReportsTest, PagesAreTheExpectedPagesOnEveryEngine)
 }
 
 QUILLORY_INSTANTIATE_ALL_ENGINES(DetailReportsTest);
+
+}  // namespace detail_reports_test

@@ -55,6 +55,8 @@
 #include "ui/controls/LiteSpeedButton.h"
 #include "ui/web/Browser.h"
 
+namespace reports_test {
+
 using namespace quillory::test;
 
 namespace {
@@ -895,3 +897,5 @@ TEST_P(ReportsTest, MenuCommandRunsTheReportAndItsRecordLinksOpenTheRightWindow)
 }
 
 QUILLORY_INSTANTIATE_ALL_ENGINES(ReportsTest);
+
+}  // namespace reports_test

@@ -4,7 +4,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
-#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -387,11 +386,9 @@ TfrmAskDataMatchReport::TfrmAskDataMatchReport(QWidget* owner)
             buttons[i] = new QRadioButton(QString::fromLatin1(texts[i]), this);
             buttons[i]->setObjectName(QString::fromLatin1(prefix) + QString::number(i + 1));
             // The group's colour on enabled buttons only: a disabled one stays greyed.
-            QPalette palette = buttons[i]->palette();
-            for (const QPalette::ColorGroup state : {QPalette::Active, QPalette::Inactive})
-                for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText})
-                    palette.setColor(state, role, QColor(QString::fromLatin1(color)));
-            buttons[i]->setPalette(palette);
+            buttons[i]->setStyleSheet(
+                QStringLiteral("QRadioButton { color: %1; } QRadioButton:disabled { color: palette(mid); }")
+                    .arg(QString::fromLatin1(color)));
             group->addButton(buttons[i]);
             row->addWidget(buttons[i]);
         }

@@ -326,8 +326,8 @@ void TToDoController::checkPreferences()
 {
     // The user's name and address; a key counts as missing when it holds no value.
     static const std::pair<const char*, const char*> keys[] = {
-        {"Address", "Address"},      {"City", "City"},           {"FirstName", "First Name"},
-        {"LastName", "Last Name"},   {"PostalCode", "ZIP Code"}, {"State", "State"},
+        {"Address", "Address"},    {"City", "City"},           {"FirstName", "First Name"},
+        {"LastName", "Last Name"}, {"PostalCode", "ZIP Code"}, {"State", "State"},
     };
     QStringList filled;
     {
@@ -363,7 +363,8 @@ void TToDoController::checkPolicies()
     }
     QList<std::pair<int, QString>> current;
     {
-        QString select = QStringLiteral("SELECT Identifier, Description FROM Policy WHERE IsCurrent <> ") + falseLiteral();
+        QString select =
+            QStringLiteral("SELECT Identifier, Description FROM Policy WHERE IsCurrent <> ") + falseLiteral();
         if (m_dc->getDialect() != sdAccess)
             select += QStringLiteral(" ORDER BY Identifier");
         TLiteQuery rows(m_dc, select);
@@ -376,9 +377,9 @@ void TToDoController::checkPolicies()
 
 void TToDoController::checkBenefitsPeriods(int policyID, const QString& description)
 {
-    const int periods = count(QStringLiteral("SELECT COUNT(*) FROM BenefitsPeriod WHERE ( PolicyID = ") +
-                              m_dc->QInt(policyID) + QStringLiteral(" ) AND ( IsCurrent <> ") + falseLiteral() +
-                              QStringLiteral(" )"));
+    const int periods =
+        count(QStringLiteral("SELECT COUNT(*) FROM BenefitsPeriod WHERE ( PolicyID = ") + m_dc->QInt(policyID) +
+              QStringLiteral(" ) AND ( IsCurrent <> ") + falseLiteral() + QStringLiteral(" )"));
     const QString quoted = QLatin1Char('"') + description + QLatin1Char('"');
     if (periods < 1)
         addItem(QStringLiteral("You must have one Current Benefits Period for Policy ") + quoted, 2, taBenefitsPeriod);
@@ -389,9 +390,8 @@ void TToDoController::checkBenefitsPeriods(int policyID, const QString& descript
 
 void TToDoController::checkOpenLetters()
 {
-    const int letters =
-        count(QStringLiteral("SELECT COUNT(*) FROM Correspondence WHERE ( IsOpen <> ") + falseLiteral() +
-              QStringLiteral(" )"));
+    const int letters = count(QStringLiteral("SELECT COUNT(*) FROM Correspondence WHERE ( IsOpen <> ") +
+                              falseLiteral() + QStringLiteral(" )"));
     if (letters > 0)
         addItem(QStringLiteral("You have %1 open (unresolved) Letters").arg(letters), 0, taOpenLetters);
 }
@@ -441,8 +441,8 @@ void TToDoController::checkUnreimbursedPayments()
     const int payments =
         count(QStringLiteral("SELECT COUNT(*) FROM Payment WHERE ( PaymentTypeID = 6 ) AND ( ClaimID IS NULL )"));
     if (payments > 0)
-        addItem(QStringLiteral("You have %1 unreimbursed payments for which you should submit claims").arg(payments),
-                0, taUnreimbursedPayments);
+        addItem(QStringLiteral("You have %1 unreimbursed payments for which you should submit claims").arg(payments), 0,
+                taUnreimbursedPayments);
 }
 
 // --- The benefit-definition check ---
@@ -461,8 +461,7 @@ void TToDoController::checkDefinedBenefits()
     TToDoDescriptions<TNetworkClassListSchema> networks(QStringLiteral("NetworkClassList"), m_dc);
     for (const TUndefinedBenefit& entry : m_undefined)
         addItemWithDetails(QStringLiteral("A benefit is used on a medical bill, EOB or visit but is not defined."),
-                           undefinedBenefitDetails(entry, policies.of(entry.policyID),
-                                                   classes.of(entry.benefitClassID),
+                           undefinedBenefitDetails(entry, policies.of(entry.policyID), classes.of(entry.benefitClassID),
                                                    networks.of(entry.networkClassID)),
                            1, taUndefinedBenefit);
 }
@@ -483,8 +482,8 @@ QString TToDoController::undefinedBenefitDetails(const TUndefinedBenefit& entry,
             toDoLongDate(entry.firstDate) + QStringLiteral(" through ") + toDoLongDate(entry.lastDate) +
             QStringLiteral(". ");
     else
-        text += QStringLiteral("defined for the benefits period containing the date ") +
-            toDoLongDate(entry.firstDate) + QStringLiteral(". ");
+        text += QStringLiteral("defined for the benefits period containing the date ") + toDoLongDate(entry.firstDate) +
+            QStringLiteral(". ");
     text += QStringLiteral("This applies to information found in at least one");
     QStringList uses;
     if (entry.usedOnBill)
@@ -538,17 +537,19 @@ void TToDoController::collectUsedBenefits()
 {
     const QString from = m_dc->QDate(m_cutOffDate);
     const std::pair<int, QString> reads[] = {
-        {buVisit, QStringLiteral("SELECT PolicyID, BenefitClassID, NetworkClassID, DateOfVisit FROM MedicalVisit WHERE "
-                                 "( DateOfVisit >= ") +
-                      from + QStringLiteral(" )")},
-        {buEOB, QStringLiteral("SELECT PolicyID, BenefitClassID, NetworkClassID, DateOfService FROM "
-                               "ExplanationOfBenefits WHERE ( DateOfService >= ") +
-                    from + QStringLiteral(" )")},
-        {buBill, QStringLiteral("SELECT MedicalBill.PolicyID, HealthcareProviderAccount.BenefitClassID, "
-                                "HealthcareProviderAccount.NetworkClassID, MedicalBill.ServiceDate FROM MedicalBill, "
-                                "HealthcareProviderAccount WHERE ( MedicalBill.ServiceDate >= ") +
-                     from +
-                     QStringLiteral(" ) AND ( MedicalBill.ProviderAccountID = HealthcareProviderAccount.Identifier )")},
+        {buVisit,
+         QStringLiteral("SELECT PolicyID, BenefitClassID, NetworkClassID, DateOfVisit FROM MedicalVisit WHERE "
+                        "( DateOfVisit >= ") +
+             from + QStringLiteral(" )")},
+        {buEOB,
+         QStringLiteral("SELECT PolicyID, BenefitClassID, NetworkClassID, DateOfService FROM "
+                        "ExplanationOfBenefits WHERE ( DateOfService >= ") +
+             from + QStringLiteral(" )")},
+        {buBill,
+         QStringLiteral("SELECT MedicalBill.PolicyID, HealthcareProviderAccount.BenefitClassID, "
+                        "HealthcareProviderAccount.NetworkClassID, MedicalBill.ServiceDate FROM MedicalBill, "
+                        "HealthcareProviderAccount WHERE ( MedicalBill.ServiceDate >= ") +
+             from + QStringLiteral(" ) AND ( MedicalBill.ProviderAccountID = HealthcareProviderAccount.Identifier )")},
     };
     for (const auto& [kind, select] : reads) {
         TLiteQuery rows(m_dc, select);
@@ -655,6 +656,8 @@ TfrmToDoList::TfrmToDoList(IToDoHost* host, QWidget* owner, QAction* menuItem)
     m_details->setFrameShape(QFrame::NoFrame);
     m_details->setReadOnly(true);
     m_details->setFocusPolicy(Qt::NoFocus);
+    // The user may give the list nearly all of the window.
+    m_details->setMinimumHeight(8);
     QPalette yellow = m_details->palette();
     yellow.setColor(QPalette::Base, QColor(255, 255, 160));
     yellow.setColor(QPalette::Text, Qt::black);

@@ -10,6 +10,7 @@
 #include "foundation/Settings.h"
 #include "platform/Clock.h"
 #include "schemas/SchemaDatabase.h"
+#include "shell/MainWindowFixture.h"
 #include "shell/SettingsGateway.h"
 #include "shell/ToDoList.h"
 #include "support/ScriptedMessageBox.h"
@@ -614,5 +615,83 @@ TEST_P(ToDoListTest, PictureOfAllThreeSeverities)
 }
 
 QUILLORY_INSTANTIATE_SCHEMA_ENGINES(ToDoListTest);
+
+class ToDoListMainTest : public MainWindowFixture {
+protected:
+    // Everything in order: the user's name and address, a family member, a current policy
+    // with its current benefit period.
+    void orderlyHousehold()
+    {
+        for (const char* statement :
+             {"DELETE FROM PermanentValues WHERE Identifier IN ( 'Address', 'City', 'FirstName', 'LastName', "
+              "'PostalCode', 'State' )",
+              "INSERT INTO PermanentValues ( Identifier, Description ) VALUES ( 'Address', '1 Main St' )",
+              "INSERT INTO PermanentValues ( Identifier, Description ) VALUES ( 'City', 'Springfield' )",
+              "INSERT INTO PermanentValues ( Identifier, Description ) VALUES ( 'FirstName', 'Pat' )",
+              "INSERT INTO PermanentValues ( Identifier, Description ) VALUES ( 'LastName', 'Doe' )",
+              "INSERT INTO PermanentValues ( Identifier, Description ) VALUES ( 'PostalCode', '12345' )",
+              "INSERT INTO PermanentValues ( Identifier, Description ) VALUES ( 'State', 'IL' )",
+              "INSERT INTO Person ( Identifier, Description ) VALUES ( 2, 'Pat Doe' )",
+              "INSERT INTO Policy ( Identifier, Description, IsCurrent ) VALUES ( 1, 'Family Plan', TRUE )",
+              "INSERT INTO BenefitsPeriod ( Identifier, PolicyID, IsCurrent ) VALUES ( 1, 1, TRUE )"})
+            ASSERT_TRUE(db->exec(QString::fromLatin1(statement)));
+    }
+};
+
+TEST_P(ToDoListMainTest, TheMainWindowKeepsTheListOnlyWhileItHasSomethingToDo)
+{
+    markLaterStart();
+    orderlyHousehold();
+    ASSERT_TRUE(start());
+    window->show();
+    drainToDo();
+    QAction* item = window->action(QStringLiteral("ToDoList1"));
+    // Nothing to do at start-up: no window, and nothing kept.
+    EXPECT_EQ(window->toDoController(), nullptr);
+    EXPECT_FALSE(item->isChecked());
+
+    ASSERT_TRUE(db->exec(QStringLiteral("DELETE FROM Person WHERE Identifier <> 1")));
+    item->trigger();
+    ASSERT_NE(window->toDoController(), nullptr);
+    TfrmToDoList* list = window->toDoController()->view();
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(list->parentWidget(), window.get());
+    EXPECT_TRUE(item->isChecked());
+
+    // The tasks run the main window's commands.
+    QStringList ran;
+    for (const char* name : {"Preferences1", "AddanewFamilyMember1", "AddanewInsurancePolicy1",
+                             "MatchaMedicalBilltoanExplanationofBenefits1"})
+        window->setCommandHandler(QString::fromLatin1(name), [&ran, name] { ran << QString::fromLatin1(name); });
+    TToDoController* controller = window->toDoController();
+    controller->addItem(QStringLiteral("preferences"), 1, taPreferences);
+    controller->addItem(QStringLiteral("policy"), 2, taAddPolicy);
+    controller->addItem(QStringLiteral("match"), 0, taMatchBillToEOB);
+    controller->addItem(QStringLiteral("letters"), 0, taOpenLetters);
+    for (int row = 0; row < list->list()->count(); ++row) {
+        list->list()->setCurrentRow(row);
+        QTest::mouseClick(list->cmdDoTask(), Qt::LeftButton);
+    }
+    EXPECT_EQ(ran,
+              (QStringList{"AddanewFamilyMember1", "Preferences1", "AddanewInsurancePolicy1",
+                           "MatchaMedicalBilltoanExplanationofBenefits1"}));
+
+    // Chosen while checked, the item closes the window; the tool-bar button opens it again.
+    item->trigger();
+    drainToDo();
+    EXPECT_EQ(window->toDoController(), nullptr);
+    EXPECT_FALSE(item->isChecked());
+    window->action(QStringLiteral("cmdToDoList"))->trigger();
+    ASSERT_NE(window->toDoController(), nullptr);
+    EXPECT_TRUE(item->isChecked());
+    // The window goes with the main window, without being closed.
+    QPointer<TfrmToDoList> last = window->toDoController()->view();
+    window.reset();
+    EXPECT_TRUE(last.isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ToDoListMainTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
+                         engineParamName);
 
 }  // namespace

@@ -450,6 +450,7 @@ void TToDoController::checkUnreimbursedPayments()
 void TToDoController::checkDefinedBenefits()
 {
     m_undefined.clear();
+    m_undefinedByKey.clear();
     if (setting("QuickCheckDefinedBenefits"))
         quickCheck();
     else
@@ -517,6 +518,7 @@ void TToDoController::loadBenefitPeriods(bool currentOnly)
     if (currentOnly)
         select += QStringLiteral("AND ( BenefitsPeriod.IsCurrent <> ") + falseLiteral() + QStringLiteral(" )");
     m_periods.clear();
+    m_periodsByKey.clear();
     TLiteQuery rows(m_dc, select);
     for (; !rows.eof(); rows.next()) {
         TBenefitPeriodEntry entry;
@@ -529,6 +531,7 @@ void TToDoController::loadBenefitPeriods(bool currentOnly)
         entry.networkClassID = toDoNumber(rows, 5);
         if (currentOnly && !noStart && entry.startDate < m_cutOffDate)
             m_cutOffDate = entry.startDate;
+        m_periodsByKey[{entry.policyID, entry.benefitClassID, entry.networkClassID}].push_back(m_periods.size());
         m_periods.push_back(entry);
     }
 }
@@ -566,11 +569,14 @@ void TToDoController::collectUsedBenefits()
 
 bool TToDoController::isBenefitDefined(int policyID, int benefitClassID, TDateTime date, int networkClassID) const
 {
-    for (const TBenefitPeriodEntry& entry : m_periods)
-        if (entry.policyID == policyID && entry.benefitClassID == benefitClassID &&
-            entry.networkClassID == networkClassID && entry.startDate <= date &&
-            (entry.isCurrent || entry.endDate >= date))
+    const auto found = m_periodsByKey.find({policyID, benefitClassID, networkClassID});
+    if (found == m_periodsByKey.end())
+        return false;
+    for (const size_t index : found->second) {
+        const TBenefitPeriodEntry& entry = m_periods.at(index);
+        if (entry.startDate <= date && (entry.isCurrent || entry.endDate >= date))
             return true;
+    }
     return false;
 }
 
@@ -585,17 +591,18 @@ void TToDoController::addUndefinedBenefit(int policyID, int benefitClassID, int 
         default: break;
         }
     };
-    for (TUndefinedBenefit& entry : m_undefined) {
-        if (entry.policyID == policyID && entry.benefitClassID == benefitClassID &&
-            entry.networkClassID == networkClassID) {
-            if (date < entry.firstDate)
-                entry.firstDate = date;
-            if (date > entry.lastDate)
-                entry.lastDate = date;
-            flag(entry);
-            return;
-        }
+    const TBenefitKey key{policyID, benefitClassID, networkClassID};
+    const auto found = m_undefinedByKey.find(key);
+    if (found != m_undefinedByKey.end()) {
+        TUndefinedBenefit& entry = m_undefined.at(found->second);
+        if (date < entry.firstDate)
+            entry.firstDate = date;
+        if (date > entry.lastDate)
+            entry.lastDate = date;
+        flag(entry);
+        return;
     }
+    m_undefinedByKey.emplace(key, m_undefined.size());
     TUndefinedBenefit entry;
     entry.firstDate = entry.lastDate = date;
     entry.policyID = policyID;

@@ -16,7 +16,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 #include "platform/DateTime.h"
@@ -180,6 +182,10 @@ private:
     TDateTime m_cutOffDate = 0.0;
     std::vector<TBenefitPeriodEntry> m_periods;
     std::vector<TUndefinedBenefit> m_undefined;
+    // Policy, benefit class and network class -> the entries of that combination, in order.
+    using TBenefitKey = std::tuple<int, int, int>;
+    std::map<TBenefitKey, std::vector<size_t>> m_periodsByKey;
+    std::map<TBenefitKey, size_t> m_undefinedByKey;
 };
 
 class TfrmToDoList : public TViewForm {

@@ -200,7 +200,6 @@ void TToDoController::addItemWithDetails(const QString& text, const QString& det
 
 int TToDoController::load()
 {
-    const bool showHello = setting("ShowHelloDialog");
     TfrmToDoList* window = m_view.data();
     m_loading = true;
     m_loadFailed = false;
@@ -222,7 +221,8 @@ int TToDoController::load()
     }
     try {
         failure::guarded<EToDoListError>(0, "load", [&] {
-            if (!showHello) {
+            // With the welcome center on, it leads the user through the household's rows.
+            if (!setting("ShowHelloDialog")) {
                 checkPreferences();
                 checkFamilyMembers();
                 checkPolicies();

@@ -31,6 +31,7 @@
 #include "shell/Maintenance.h"
 #include "shell/ProgramUpdate.h"
 #include "shell/SQLMonitor.h"
+#include "shell/ToDoList.h"
 #include "shell/Warning.h"
 #include "ui/controls/Calculator.h"
 #include "ui/controls/LiteStatusBar.h"
@@ -141,6 +142,13 @@ void TfrmMain::installHandlers()
     on("Delete1", [this] { clipboard().deleteSelection(); });
     on("Calculator1", [] { TfrmCalculator::showCalculator(); });
     on("SQLMonitor1", [this] { showSQLMonitor(); });
+    on("ToDoList1", [this] {
+        // Checked while the to-do window shows: the item then closes it.
+        if (m_actions.value(QStringLiteral("ToDoList1"))->isChecked() && m_toDoController)
+            m_toDoController->close();
+        else
+            createToDoController();
+    });
     on("Cascade1", [this] { m_mdi->cascadeSubWindows(); });
     on("Tile1", [this] { m_mdi->tileSubWindows(); });
     on("ArrangeIcons1", [this] {
@@ -579,6 +587,7 @@ void TfrmMain::FormShow()
         restoreDimensionsNormal();
         if (m_lastBootCount == 0)
             firstRunDefaults();
+        createToDoController();
         if (m_lastBootCount > 0 && TToolbox::toBoolean(getPermanentValue(QStringLiteral("ShowHelloDialog"))))
             createHelloDialog();
     });
@@ -689,6 +698,45 @@ void TfrmMain::createHelloDialog()
         hello->hideCaptionBar();
         hello->fitHeight();
     });
+}
+
+namespace {
+
+// The main window's side of the to-do list.
+class TMainToDoHost final : public IToDoHost {
+public:
+    explicit TMainToDoHost(TfrmMain* main) : m_main(main) {}
+    QString getPermanentValue(const QString& key) const override { return m_main->getPermanentValue(key); }
+    void helpContext(int topic) override { m_main->helpContext(topic); }
+    void showPreferences() override { m_main->action(QStringLiteral("Preferences1"))->trigger(); }
+    void addFamilyMember(bool isSelf) override { m_main->addFamilyMember(isSelf); }
+    void showFamilyMembers() override { m_main->showFamilyMembers(); }
+    void addInsurancePolicy() override { m_main->addInsurancePolicy(); }
+    void matchBillToEOB() override
+    {
+        m_main->action(QStringLiteral("MatchaMedicalBilltoanExplanationofBenefits1"))->trigger();
+    }
+    void manageOpenLetters() override {}
+
+private:
+    TfrmMain* m_main;
+};
+
+}  // namespace
+
+void TfrmMain::createToDoController()
+{
+    mainGuarded("createToDoController", [&] {
+        if (!m_toDoHost)
+            m_toDoHost = std::make_unique<TMainToDoHost>(this);
+        m_toDoController =
+            new TToDoController(m_toDoHost.get(), dataController(), this, m_actions.value(QStringLiteral("ToDoList1")));
+    });
+}
+
+TToDoController* TfrmMain::toDoController() const
+{
+    return m_toDoController.data();
 }
 
 void TfrmMain::startActivity(int activity)

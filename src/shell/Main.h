@@ -9,6 +9,7 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 
 #include "platform/DateTime.h"
 #include "shell/Hello.h"
@@ -33,6 +34,8 @@ class TLiteStatusBar;
 class TfrmBrowser;
 class THealthcareProviderAccountSchema;
 class THealthcareProviderSchema;
+class IToDoHost;
+class TToDoController;
 
 class TfrmMain : public TViewMainWindow, public IHelloHost {
     Q_OBJECT
@@ -117,6 +120,11 @@ public:
     void createHelloDialog();
     void downloadUpdate();
     void showSQLMonitor();
+    // The to-do list (ToDoList.h), made at the first showing and by the View menu's item:
+    // a new controller, kept in place of the last one; it shows its window only when it
+    // lists something. The kept controller is nullptr once its window is gone.
+    void createToDoController();
+    TToDoController* toDoController() const;
     // Puts a window into the MDI area; its frame goes when the window does.
     QMdiSubWindow* addMdiChild(QWidget* child);
     // The pages the main window shows in the message box are private temporary files that
@@ -232,6 +240,8 @@ private:
     QPointer<TfrmSQLMonitor> m_sqlMonitor;
     // Clears itself when the window closes (the window deletes itself).
     QPointer<TfrmHello> m_helloDialog;
+    std::unique_ptr<IToDoHost> m_toDoHost;
+    QPointer<TToDoController> m_toDoController;
     ISecretStore* m_secrets = nullptr;
     int m_runningStatements = 0;
     int m_lastBootCount = 0;

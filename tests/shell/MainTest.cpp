@@ -302,6 +302,8 @@ TEST_P(MainWindowTest, EveryCommandWorksOrIsDisabledOrDoesNothingByDesign)
                                  "ResetRegistryEntries1",
                                  "WelcomeCenter1",
                                  "cmdWelcomeCenter",
+                                 "ToDoList1",
+                                 "cmdToDoList",
                                  "CheckforProgramUpdates1"})
             table.insert(QString::fromLatin1(name), Works);
         for (const char* name : {"Open1", "Delete2", "HealthcarePlanTemplate1", "HealthcarePlanTemplate2", "SelectAll1",

@@ -1,0 +1,787 @@
+#include "shell/ToDoList.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QSplitter>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <memory>
+
+#include "data/DataController.h"
+#include "data/LiteQuery.h"
+#include "foundation/Date.h"
+#include "foundation/HtmlHelp.h"
+#include "foundation/MessageDlg.h"
+#include "foundation/Toolbox.h"
+#include "schemas/household/PolicySchema.h"
+#include "schemas/lists/BenefitClassListSchema.h"
+#include "schemas/lists/NetworkClassListSchema.h"
+#include "shell/TableWindows.h"
+#include "ui/controls/LiteListBox.h"
+#include "ui/controls/LiteSpeedButton.h"
+
+namespace {
+
+// A date read from the benefit check's rows: NULL is the date-time origin.
+TDateTime toDoDate(const TLiteQuery& query, int column)
+{
+    const QVariant field = query.getField(column);
+    return field.isNull() ? 0.0 : fieldAsDateTime(field);
+}
+
+// A number read from the benefit check's rows: NULL is 0.
+int toDoNumber(const TLiteQuery& query, int column)
+{
+    const QVariant field = query.getField(column);
+    return field.isNull() ? 0 : fieldAsInteger(field);
+}
+
+QString toDoLongDate(TDateTime date)
+{
+    return TDate(date).asFormattedString(QStringLiteral("mmmm d, yyyy"));
+}
+
+// The descriptions of one table for the benefit check's details: the data entry's shared
+// copy of the table when the check runs on the program's controller, else a copy read now.
+template <class S>
+class TToDoDescriptions {
+public:
+    TToDoDescriptions(const QString& table, TDataController* dc)
+    {
+        if (dc == TDataController::instance())
+            m_schema = dynamic_cast<S*>(TTableWindows::instance().sharedSchema(table));
+        if (!m_schema) {
+            m_own = std::make_unique<S>(dc);
+            m_own->restore();
+            m_schema = m_own.get();
+        }
+    }
+
+    // The Description of the row with that Identifier; none when there is no such row.
+    std::optional<QString> of(int id)
+    {
+        if (!m_schema->locate(0, id))
+            return std::nullopt;
+        return m_schema->getDescription();
+    }
+
+private:
+    S* m_schema = nullptr;
+    std::unique_ptr<S> m_own;
+};
+
+// One severity icon: a 16 x 16 badge with a sign.
+QIcon toDoBadge(int severity)
+{
+    QPixmap picture(16, 16);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QFont font = painter.font();
+    font.setBold(true);
+    font.setPixelSize(12);
+    painter.setFont(font);
+    switch (severity) {
+    case 0:  // a note: a blue disc with an "i"
+        painter.setPen(QPen(QColor(20, 70, 150), 1));
+        painter.setBrush(QColor(60, 120, 210));
+        painter.drawEllipse(QRectF(1, 1, 14, 14));
+        painter.setPen(Qt::white);
+        painter.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QStringLiteral("i"));
+        break;
+    case 1: {  // a warning: an amber triangle with a "!"
+        QPainterPath triangle;
+        triangle.moveTo(8, 1);
+        triangle.lineTo(15, 14.5);
+        triangle.lineTo(1, 14.5);
+        triangle.closeSubpath();
+        painter.setPen(QPen(QColor(150, 100, 0), 1));
+        painter.setBrush(QColor(250, 190, 30));
+        painter.drawPath(triangle);
+        painter.setPen(Qt::black);
+        font.setPixelSize(10);
+        painter.setFont(font);
+        painter.drawText(QRect(0, 4, 16, 11), Qt::AlignCenter, QStringLiteral("!"));
+        break;
+    }
+    default:  // must be completed: a red disc with a "!"
+        painter.setPen(QPen(QColor(130, 0, 0), 1));
+        painter.setBrush(QColor(210, 30, 30));
+        painter.drawEllipse(QRectF(1, 1, 14, 14));
+        painter.setPen(Qt::white);
+        painter.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QStringLiteral("!"));
+        break;
+    }
+    return QIcon(picture);
+}
+
+TLiteSpeedButton* toDoButton(QWidget* parent, const char* name, QStyle::StandardPixmap glyph, const QString& hint)
+{
+    auto* button = new TLiteSpeedButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setIcon(parent->style()->standardIcon(glyph));
+    button->setToolTip(hint);
+    button->setFixedSize(30, 32);
+    return button;
+}
+
+}  // namespace
+
+// --- The controller ---
+
+TToDoController::TToDoController(IToDoHost* host, TDataController* dc, QWidget* owner, QAction* menuItem)
+    : TController(owner), m_host(host), m_dc(dc ? dc : TDataController::instance())
+{
+    auto* window = new TfrmToDoList(host, owner, menuItem);
+    m_view = window;
+    window->setController(this);
+    // Visible from the start, so that the loading caption shows while the checks run.
+    window->show();
+    if (load() < 0) {
+        // Nothing to do: the window goes at once, and so does this controller.
+        delete m_view.data();
+        deleteLater();
+        return;
+    }
+    window->raise();
+    window->activateWindow();
+}
+
+TToDoController::~TToDoController()
+{
+    delete m_view.data();
+}
+
+QString TToDoController::appendListItem(const QString& list, const QString& item)
+{
+    return list.isEmpty() ? item : list + QStringLiteral(", ") + item;
+}
+
+bool TToDoController::setting(const char* key) const
+{
+    return TToolbox::toBoolean(m_host->getPermanentValue(QString::fromLatin1(key)));
+}
+
+int TToDoController::count(const QString& select) const
+{
+    return TLiteQuery::singleLongDC(m_dc, select);
+}
+
+QString TToDoController::falseLiteral() const
+{
+    return m_dc->QBool(false);
+}
+
+int TToDoController::actionOf(int index) const
+{
+    return index >= 0 && index < itemCount() ? m_actions.at(static_cast<size_t>(index)) : -1;
+}
+
+void TToDoController::addItem(const QString& text, int severity, int action)
+{
+    addItemWithDetails(text, QString::fromLatin1(kNoDetails), severity, action);
+}
+
+void TToDoController::addItemWithDetails(const QString& text, const QString& details, int severity, int action)
+{
+    if (severity > m_maxSeverity)
+        m_maxSeverity = severity;
+    m_details.append(details);
+    m_actions.push_back(action);
+    if (m_view && !m_view->isBeingDestroyed())
+        m_view->list()->addItem(text, severity);
+}
+
+int TToDoController::load()
+{
+    TfrmToDoList* window = m_view.data();
+    m_loading = true;
+    m_loadFailed = false;
+    m_maxSeverity = -1;
+    if (window) {
+        window->cmdCancel()->setEnabled(false);
+        window->cmdReload()->setEnabled(false);
+        window->cmdDoTask()->setEnabled(false);
+        window->setWindowTitle(QString::fromLatin1(kLoadingCaption));
+        // Once, so that the window shows its loading caption while the checks run.
+        QCoreApplication::processEvents();
+        window = m_view.data();
+    }
+    m_details.clear();
+    m_actions.clear();
+    if (window) {
+        window->txtDetails()->clear();
+        window->list()->clear();
+    }
+    try {
+        failure::guarded<EToDoListError>(0, "load", [&] {
+            // With the welcome center on, it leads the user through the household's rows.
+            if (!setting("ShowHelloDialog")) {
+                checkPreferences();
+                checkFamilyMembers();
+                checkPolicies();
+            }
+            checkOpenLetters();
+            checkUnmatchedBillsAndEOBs();
+            checkDefinedBenefits();
+            checkVisitLinks();
+            checkUnreimbursedPayments();
+        });
+    } catch (...) {
+        m_loadFailed = true;
+        reportFailure(std::current_exception());
+    }
+    m_loading = false;
+    window = m_view.data();
+    if (window) {
+        if (m_loadFailed) {
+            window->setWindowTitle(QString::fromLatin1(kIncompleteCaption));
+        } else {
+            switch (m_maxSeverity) {
+            case 0: window->setWindowTitle(QStringLiteral("To Do List")); break;
+            case 1: window->setWindowTitle(QStringLiteral("To Do List - Warnings")); break;
+            case 2: window->setWindowTitle(QStringLiteral("To Do List - Please Complete Before Proceeding")); break;
+            default: break;
+            }
+        }
+        window->cmdCancel()->setEnabled(true);
+        window->cmdReload()->setEnabled(true);
+        window->enableControls();
+    }
+    return m_loadFailed ? 0 : m_maxSeverity;
+}
+
+void TToDoController::reportFailure(const std::exception_ptr& error)
+{
+    // What was listed stays; the caption tells that the list is incomplete.
+    try {
+        std::rethrow_exception(error);
+    } catch (const TVantrellException& e) {
+        e.show();
+    } catch (const std::exception& e) {
+        TfrmMessageDlg::showMessage(exceptionMessage(e), mkError, mbOK, 0);
+    } catch (...) {
+        TfrmMessageDlg::showMessage(QStringLiteral("The to-do list could not be completed."), mkError, mbOK, 0);
+    }
+}
+
+int TToDoController::viewNotify(int code)
+{
+    TfrmToDoList* window = m_view.data();
+    switch (code) {
+    case tnRowClicked:
+        if (window) {
+            const int row = window->list()->currentRow();
+            if (row >= 0 && row < m_details.size() && window->list()->item(row)->isSelected())
+                window->txtDetails()->setPlainText(m_details.at(row));
+        }
+        break;
+    case tnDoTask: doTask(); break;
+    case tnRefresh:
+        if (!m_loading)
+            load();
+        break;
+    case tnClose: close(); break;
+    default: break;
+    }
+    return 1;
+}
+
+void TToDoController::doTask()
+{
+    TfrmToDoList* window = m_view.data();
+    if (!window)
+        return;
+    const int row = window->list()->currentRow();
+    if (row < 0 || !window->list()->item(row)->isSelected())
+        return;
+    switch (actionOf(row)) {
+    case taPreferences: m_host->showPreferences(); break;
+    case taAddFamilyMember: m_host->addFamilyMember(false); break;
+    case taShowFamilyMembers: m_host->showFamilyMembers(); break;
+    case taAddPolicy: m_host->addInsurancePolicy(); break;
+    case taMatchBillToEOB: m_host->matchBillToEOB(); break;
+    case taOpenLetters: m_host->manageOpenLetters(); break;
+    default: break;
+    }
+}
+
+void TToDoController::close()
+{
+    if (m_view)
+        m_view->close();
+    else
+        deleteLater();
+}
+
+// --- The checks ---
+
+void TToDoController::checkPreferences()
+{
+    // The user's name and address; a key counts as missing when it holds no value.
+    static const std::pair<const char*, const char*> keys[] = {
+        {"Address", "Address"},    {"City", "City"},           {"FirstName", "First Name"},
+        {"LastName", "Last Name"}, {"PostalCode", "ZIP Code"}, {"State", "State"},
+    };
+    QStringList filled;
+    {
+        TLiteQuery rows(m_dc, QStringLiteral("SELECT Identifier, Description, DefaultValue FROM PermanentValues"));
+        for (; !rows.eof(); rows.next())
+            if (!rows.asString(1).trimmed().isEmpty() || !rows.asString(2).trimmed().isEmpty())
+                filled.append(rows.asString(0));
+    }
+    QString missing;
+    for (const auto& [key, label] : keys)
+        if (!filled.contains(QString::fromLatin1(key), Qt::CaseSensitive))
+            missing = appendListItem(missing, QString::fromLatin1(label));
+    if (!missing.isEmpty())
+        addItem(QStringLiteral("Enter Preferences for ") + missing, 1, taPreferences);
+}
+
+void TToDoController::checkFamilyMembers()
+{
+    // Person 1 is the placeholder row, not a family member.
+    if (count(QStringLiteral("SELECT COUNT(*) FROM Person WHERE Identifier <> 1")) < 1)
+        addItem(QStringLiteral("You must have at least one Family Member defined."), 2, taAddFamilyMember);
+}
+
+void TToDoController::checkPolicies()
+{
+    if (count(QStringLiteral("SELECT COUNT(*) FROM Policy")) < 1) {
+        addItem(QStringLiteral("You must have at least one Insurance Policy defined."), 2, taAddPolicy);
+        return;
+    }
+    if (count(QStringLiteral("SELECT COUNT(*) FROM Policy WHERE IsCurrent <> ") + falseLiteral()) < 1) {
+        addItem(QStringLiteral("You must have at least one CURRENT Insurance Policy defined."), 2, taAddPolicy);
+        return;
+    }
+    QList<std::pair<int, QString>> current;
+    {
+        QString select =
+            QStringLiteral("SELECT Identifier, Description FROM Policy WHERE IsCurrent <> ") + falseLiteral();
+        if (m_dc->getDialect() != sdAccess)
+            select += QStringLiteral(" ORDER BY Identifier");
+        TLiteQuery rows(m_dc, select);
+        for (; !rows.eof(); rows.next())
+            current.append({rows.asInteger(0), rows.asString(1)});
+    }
+    for (const auto& [id, description] : current)
+        checkBenefitsPeriods(id, description);
+}
+
+void TToDoController::checkBenefitsPeriods(int policyID, const QString& description)
+{
+    const int periods =
+        count(QStringLiteral("SELECT COUNT(*) FROM BenefitsPeriod WHERE ( PolicyID = ") + m_dc->QInt(policyID) +
+              QStringLiteral(" ) AND ( IsCurrent <> ") + falseLiteral() + QStringLiteral(" )"));
+    const QString quoted = QLatin1Char('"') + description + QLatin1Char('"');
+    if (periods < 1)
+        addItem(QStringLiteral("You must have one Current Benefits Period for Policy ") + quoted, 2, taBenefitsPeriod);
+    else if (periods > 1)
+        addItem(QStringLiteral("You have more than one Current Benefits Period for Policy ") + quoted, 2,
+                taBenefitsPeriod);
+}
+
+void TToDoController::checkOpenLetters()
+{
+    const int letters = count(QStringLiteral("SELECT COUNT(*) FROM Correspondence WHERE ( IsOpen <> ") +
+                              falseLiteral() + QStringLiteral(" )"));
+    if (letters > 0)
+        addItem(QStringLiteral("You have %1 open (unresolved) Letters").arg(letters), 0, taOpenLetters);
+}
+
+void TToDoController::checkUnmatchedBillsAndEOBs()
+{
+    const int bills = count(QStringLiteral("SELECT COUNT(*) FROM MedicalBill WHERE DateMatched IS NULL"));
+    if (bills > 1)
+        addItem(QStringLiteral("You have %1 Medical Bills that are not matched to Explanations of Benefits").arg(bills),
+                0, taMatchBillToEOB);
+    else if (bills == 1)
+        addItem(QStringLiteral("You have 1 Medical Bill that is not matched to an Explanation of Benefits"), 0,
+                taMatchBillToEOB);
+    const int eobs = count(QStringLiteral("SELECT COUNT(*) FROM ExplanationOfBenefits WHERE DateMatched IS NULL"));
+    if (eobs > 1)
+        addItem(QStringLiteral("You have %1 Explanations of Benefits that are not matched to Medical Bills").arg(eobs),
+                0, taMatchBillToEOB);
+    else if (eobs == 1)
+        addItem(QStringLiteral("You have 1 Explanation of Benefits that is not matched to a Medical Bill"), 0,
+                taMatchBillToEOB);
+}
+
+void TToDoController::checkVisitLinks()
+{
+    if (setting("MatchBillToVisit")) {
+        const int bills = count(QStringLiteral("SELECT COUNT(*) FROM MedicalBill WHERE MedicalVisitID IS NULL"));
+        if (bills == 1)
+            addItem(QStringLiteral("You have 1 Medical Bill that is not matched to a Medical Visit."), 0,
+                    taBillToVisit);
+        else if (bills > 1)
+            addItem(QStringLiteral("You have %1 Medical Bills that are not matched to Medical Visits.").arg(bills), 0,
+                    taBillToVisit);
+    }
+    if (setting("MatchEOBToVisit")) {
+        const int eobs =
+            count(QStringLiteral("SELECT COUNT(*) FROM ExplanationOfBenefits WHERE MedicalVisitID IS NULL"));
+        if (eobs == 1)
+            addItem(QStringLiteral("You have 1 EOB that is not matched to a Medical Visit."), 0, taEOBToVisit);
+        else if (eobs > 1)
+            addItem(QStringLiteral("You have %1 EOB's that are not matched to Medical Visits.").arg(eobs), 0,
+                    taEOBToVisit);
+    }
+}
+
+void TToDoController::checkUnreimbursedPayments()
+{
+    const int payments =
+        count(QStringLiteral("SELECT COUNT(*) FROM Payment WHERE ( PaymentTypeID = 6 ) AND ( ClaimID IS NULL )"));
+    if (payments > 0)
+        addItem(QStringLiteral("You have %1 unreimbursed payments for which you should submit claims").arg(payments), 0,
+                taUnreimbursedPayments);
+}
+
+// --- The benefit-definition check ---
+
+void TToDoController::checkDefinedBenefits()
+{
+    m_undefined.clear();
+    m_undefinedByKey.clear();
+    if (setting("QuickCheckDefinedBenefits"))
+        quickCheck();
+    else
+        fullCheck();
+    if (m_undefined.empty())
+        return;
+    TToDoDescriptions<TPolicySchema> policies(QStringLiteral("Policy"), m_dc);
+    TToDoDescriptions<TBenefitClassListSchema> classes(QStringLiteral("BenefitClassList"), m_dc);
+    TToDoDescriptions<TNetworkClassListSchema> networks(QStringLiteral("NetworkClassList"), m_dc);
+    for (const TUndefinedBenefit& entry : m_undefined)
+        addItemWithDetails(QStringLiteral("A benefit is used on a medical bill, EOB or visit but is not defined."),
+                           undefinedBenefitDetails(entry, policies.of(entry.policyID), classes.of(entry.benefitClassID),
+                                                   networks.of(entry.networkClassID)),
+                           1, taUndefinedBenefit);
+}
+
+QString TToDoController::undefinedBenefitDetails(const TUndefinedBenefit& entry, const std::optional<QString>& policy,
+                                                 const std::optional<QString>& benefitClass,
+                                                 const std::optional<QString>& networkClass)
+{
+    QString text;
+    if (policy)
+        text += QStringLiteral("Policy \"") + *policy + QStringLiteral("\" ");
+    if (benefitClass)
+        text += QStringLiteral("does not have Benefit ") + *benefitClass;
+    if (networkClass)
+        text += QStringLiteral(", ") + *networkClass + QLatin1Char(' ');
+    if (entry.firstDate != entry.lastDate)
+        text += QStringLiteral("defined for the benefits period(s) containing the date range ") +
+            toDoLongDate(entry.firstDate) + QStringLiteral(" through ") + toDoLongDate(entry.lastDate) +
+            QStringLiteral(". ");
+    else
+        text += QStringLiteral("defined for the benefits period containing the date ") + toDoLongDate(entry.firstDate) +
+            QStringLiteral(". ");
+    text += QStringLiteral("This applies to information found in at least one");
+    QStringList uses;
+    if (entry.usedOnBill)
+        uses.append(QStringLiteral(" Medical Bill"));
+    if (entry.usedOnEOB)
+        uses.append(QStringLiteral(" Explanation of Benefits"));
+    if (entry.usedOnVisit)
+        uses.append(QStringLiteral(" Medical Visit"));
+    return text + uses.join(QLatin1Char(','));
+}
+
+void TToDoController::quickCheck()
+{
+    loadBenefitPeriods(true);
+    collectUsedBenefits();
+}
+
+void TToDoController::fullCheck()
+{
+    loadBenefitPeriods(false);
+    collectUsedBenefits();
+}
+
+void TToDoController::loadBenefitPeriods(bool currentOnly)
+{
+    m_cutOffDate = TDate::today();
+    QString select = QStringLiteral(
+        "SELECT BenefitsPeriod.StartDate, BenefitsPeriod.EndDate, BenefitsPeriod.IsCurrent, BenefitsPeriod.PolicyID, "
+        "BenefitsPeriodDetails.BenefitClassID, BenefitsPeriodDetails.NetworkClassID FROM BenefitsPeriod, "
+        "BenefitsPeriodDetails WHERE ( BenefitsPeriod.Identifier = BenefitsPeriodDetails.BenefitsPeriodID )");
+    if (currentOnly)
+        select += QStringLiteral("AND ( BenefitsPeriod.IsCurrent <> ") + falseLiteral() + QStringLiteral(" )");
+    m_periods.clear();
+    m_periodsByKey.clear();
+    TLiteQuery rows(m_dc, select);
+    for (; !rows.eof(); rows.next()) {
+        TBenefitPeriodEntry entry;
+        const bool noStart = rows.getField(0).isNull();
+        entry.startDate = toDoDate(rows, 0);
+        entry.endDate = toDoDate(rows, 1);
+        entry.isCurrent = rows.asBoolean(2);
+        entry.policyID = toDoNumber(rows, 3);
+        entry.benefitClassID = toDoNumber(rows, 4);
+        entry.networkClassID = toDoNumber(rows, 5);
+        if (currentOnly && !noStart && entry.startDate < m_cutOffDate)
+            m_cutOffDate = entry.startDate;
+        m_periodsByKey[{entry.policyID, entry.benefitClassID, entry.networkClassID}].push_back(m_periods.size());
+        m_periods.push_back(entry);
+    }
+}
+
+void TToDoController::collectUsedBenefits()
+{
+    const QString from = m_dc->QDate(m_cutOffDate);
+    const std::pair<int, QString> reads[] = {
+        {buVisit,
+         QStringLiteral("SELECT PolicyID, BenefitClassID, NetworkClassID, DateOfVisit FROM MedicalVisit WHERE "
+                        "( DateOfVisit >= ") +
+             from + QStringLiteral(" )")},
+        {buEOB,
+         QStringLiteral("SELECT PolicyID, BenefitClassID, NetworkClassID, DateOfService FROM "
+                        "ExplanationOfBenefits WHERE ( DateOfService >= ") +
+             from + QStringLiteral(" )")},
+        {buBill,
+         QStringLiteral("SELECT MedicalBill.PolicyID, HealthcareProviderAccount.BenefitClassID, "
+                        "HealthcareProviderAccount.NetworkClassID, MedicalBill.ServiceDate FROM MedicalBill, "
+                        "HealthcareProviderAccount WHERE ( MedicalBill.ServiceDate >= ") +
+             from + QStringLiteral(" ) AND ( MedicalBill.ProviderAccountID = HealthcareProviderAccount.Identifier )")},
+    };
+    for (const auto& [kind, select] : reads) {
+        TLiteQuery rows(m_dc, select);
+        for (; !rows.eof(); rows.next()) {
+            const int policy = toDoNumber(rows, 0);
+            const int benefitClass = toDoNumber(rows, 1);
+            const int network = toDoNumber(rows, 2);
+            const TDateTime date = toDoDate(rows, 3);
+            if (!isBenefitDefined(policy, benefitClass, date, network))
+                addUndefinedBenefit(policy, benefitClass, kind, date, network);
+        }
+    }
+}
+
+bool TToDoController::isBenefitDefined(int policyID, int benefitClassID, TDateTime date, int networkClassID) const
+{
+    const auto found = m_periodsByKey.find({policyID, benefitClassID, networkClassID});
+    if (found == m_periodsByKey.end())
+        return false;
+    for (const size_t index : found->second) {
+        const TBenefitPeriodEntry& entry = m_periods.at(index);
+        if (entry.startDate <= date && (entry.isCurrent || entry.endDate >= date))
+            return true;
+    }
+    return false;
+}
+
+void TToDoController::addUndefinedBenefit(int policyID, int benefitClassID, int kind, TDateTime date,
+                                          int networkClassID)
+{
+    auto flag = [kind](TUndefinedBenefit& entry) {
+        switch (kind) {
+        case buBill: entry.usedOnBill = true; break;
+        case buEOB: entry.usedOnEOB = true; break;
+        case buVisit: entry.usedOnVisit = true; break;
+        default: break;
+        }
+    };
+    const TBenefitKey key{policyID, benefitClassID, networkClassID};
+    const auto found = m_undefinedByKey.find(key);
+    if (found != m_undefinedByKey.end()) {
+        TUndefinedBenefit& entry = m_undefined.at(found->second);
+        if (date < entry.firstDate)
+            entry.firstDate = date;
+        if (date > entry.lastDate)
+            entry.lastDate = date;
+        flag(entry);
+        return;
+    }
+    m_undefinedByKey.emplace(key, m_undefined.size());
+    TUndefinedBenefit entry;
+    entry.firstDate = entry.lastDate = date;
+    entry.policyID = policyID;
+    entry.benefitClassID = benefitClassID;
+    entry.networkClassID = networkClassID;
+    flag(entry);
+    m_undefined.push_back(entry);
+}
+
+// --- The window ---
+
+TfrmToDoList::TfrmToDoList(IToDoHost* host, QWidget* owner, QAction* menuItem)
+    : TViewForm(owner, QStringLiteral("frmToDoList")), m_host(host), m_menuItem(menuItem)
+{
+    setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    setWindowTitle(QString::fromLatin1(TToDoController::kLoadingCaption));
+    QFont font = this->font();
+    font.setPixelSize(13);
+    setFont(font);
+    resize(437, 244);
+
+    auto* toolbar = new QWidget(this);
+    toolbar->setObjectName(QStringLiteral("toolbar"));
+    toolbar->setFixedHeight(32);
+    auto* tools = new QHBoxLayout(toolbar);
+    tools->setContentsMargins(0, 0, 0, 0);
+    tools->setSpacing(0);
+    m_cancel = toDoButton(toolbar, "cmdCancel", QStyle::SP_DialogCloseButton, QStringLiteral("Close"));
+    m_reload = toDoButton(toolbar, "cmdReload", QStyle::SP_BrowserReload, QStringLiteral("Refresh List"));
+    m_doTask = toDoButton(toolbar, "cmdDoTask", QStyle::SP_DialogApplyButton, QStringLiteral("Do Task!"));
+    m_help = toDoButton(toolbar, "cmdHelp", QStyle::SP_MessageBoxQuestion, QStringLiteral("HELP!"));
+    m_help->setHelp(true);
+    m_doTask->setEnabled(false);
+    tools->addWidget(m_cancel);
+    tools->addWidget(m_reload);
+    tools->addWidget(m_doTask);
+    tools->addStretch();
+    tools->addWidget(m_help);
+
+    m_splitter = new QSplitter(Qt::Vertical, this);
+    m_splitter->setObjectName(QStringLiteral("Splitter"));
+    m_splitter->setHandleWidth(4);
+    m_splitter->setChildrenCollapsible(false);
+    m_splitter->setStyleSheet(QStringLiteral("QSplitter::handle { background: black; }"));
+    m_list = new TLiteListBox(m_splitter);
+    m_list->setObjectName(QStringLiteral("list"));
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setIconSize(QSize(16, 16));
+    m_list->setUniformItemSizes(true);
+    m_list->setImageList(severityIcons());
+    m_list->setTrackMouse(true);
+    m_list->setStyleSheet(QStringLiteral("QListWidget::item { height: 16px; }"));
+    m_list->setMinimumHeight(16);
+    m_details = new QPlainTextEdit(m_splitter);
+    m_details->setObjectName(QStringLiteral("txtDetails"));
+    m_details->setFrameShape(QFrame::NoFrame);
+    m_details->setReadOnly(true);
+    m_details->setFocusPolicy(Qt::NoFocus);
+    // The user may give the list nearly all of the window.
+    m_details->setMinimumHeight(8);
+    QPalette yellow = m_details->palette();
+    yellow.setColor(QPalette::Base, QColor(255, 255, 160));
+    yellow.setColor(QPalette::Text, Qt::black);
+    m_details->setPalette(yellow);
+    m_splitter->addWidget(m_list);
+    m_splitter->addWidget(m_details);
+    m_splitter->setStretchFactor(0, 0);
+    m_splitter->setStretchFactor(1, 1);
+    m_splitter->setSizes({100, 108});
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(toolbar);
+    layout->addWidget(m_splitter, 1);
+
+    // FormCreate: help only where the help pages are.
+    m_help->setEnabled(helpAvailable());
+
+    QObject::connect(m_cancel, &TLiteSpeedButton::OnClick, this, [this] { notify(tnClose); });
+    QObject::connect(m_reload, &TLiteSpeedButton::OnClick, this, [this] { notify(tnRefresh); });
+    QObject::connect(m_doTask, &TLiteSpeedButton::OnClick, this, [this] { notify(tnDoTask); });
+    QObject::connect(m_help, &TLiteSpeedButton::OnClick, this, [this] {
+        if (m_host)
+            m_host->helpContext(kHelpTopic);
+    });
+    QObject::connect(m_list, &QListWidget::itemSelectionChanged, this, [this] {
+        enableControls();
+        notify(tnRowClicked);
+    });
+    QObject::connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { notify(tnDoTask); });
+}
+
+TfrmToDoList::~TfrmToDoList()
+{
+    m_destroying = true;
+    setMenuItemChecked(false);
+}
+
+QList<QIcon> TfrmToDoList::severityIcons()
+{
+    return {toDoBadge(0), toDoBadge(1), toDoBadge(2)};
+}
+
+void TfrmToDoList::notify(int code)
+{
+    if (TController* controller = this->controller())
+        controller->viewNotify(code);
+}
+
+void TfrmToDoList::setMenuItemChecked(bool checked)
+{
+    if (m_menuItem)
+        m_menuItem->setChecked(checked);
+}
+
+void TfrmToDoList::enableControls()
+{
+    const int row = m_list->currentRow();
+    m_doTask->setEnabled(row >= 0 && m_list->item(row)->isSelected());
+}
+
+int TfrmToDoList::listHeight() const
+{
+    return m_splitter->sizes().value(0);
+}
+
+void TfrmToDoList::setListHeight(int height)
+{
+    if (QLayout* own = layout())
+        own->activate();
+    const int total = m_splitter->height() - m_splitter->handleWidth();
+    m_splitter->setSizes({height, std::max(0, total - height)});
+}
+
+void TfrmToDoList::FormShow()
+{
+    if (restoreDimensionsNormal()) {
+        int height = -1;
+        try {
+            height = restoreDimension(QStringLiteral("List.Height"));
+        } catch (const TVantrellException&) {
+            height = -1;  // not stored
+        }
+        setListHeight(std::max(height, 16));
+    } else {
+        resize(560, 180);
+        const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+        move(screen ? screen->availableGeometry().topLeft() : QPoint(0, 0));
+        setListHeight(80);
+    }
+}
+
+void TfrmToDoList::FormCloseQuery()
+{
+    storeDimensions();
+    storeDimension(QStringLiteral("List.Height"), listHeight());
+}
+
+void TfrmToDoList::showEvent(QShowEvent* event)
+{
+    TViewForm::showEvent(event);
+    if (!m_placed) {
+        m_placed = true;
+        FormShow();
+    }
+    setMenuItemChecked(true);
+}
+
+void TfrmToDoList::closeEvent(QCloseEvent* event)
+{
+    FormCloseQuery();
+    event->accept();
+    setMenuItemChecked(false);
+    // FormClose: the controller goes, and this window with it.
+    if (TController* controller = this->controller())
+        controller->deleteLater();
+    else
+        deleteLater();
+}

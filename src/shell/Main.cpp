@@ -599,6 +599,8 @@ void TfrmMain::firstRunDefaults()
         if (families.contains(QStringLiteral("USPS Barcode")))
             setPermanentValue(QStringLiteral("BarcodeFont"), QStringLiteral("USPS Barcode"));
         showWelcomePage();
+        // The preferences wizard in its first-run mode (its finish opens the welcome center).
+        runCommand(QStringLiteral("PreferencesWizard.firstRun"));
     });
 }
 

@@ -13,6 +13,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QRadioButton>
 #include <QTest>
 
 #include <functional>
@@ -390,7 +391,22 @@ TEST_P(PreferencesWizardTest, TheSummaryListsTheAnswersAndThePersonalOnesOnlyFor
         startMain();
         ASSERT_FALSE(HasFatalFailure());
         startWizard();
-        walk(everything());
+        Answers answers = everything();
+        // The two yes/no steps with captions of their own.
+        answers[W::sAutomaticLogin] = [&](TfrmWizard& w) {
+            EXPECT_EQ(w.yesButton()->text(), QStringLiteral("Yes (Recommended)"));
+            EXPECT_EQ(w.noButton()->text(), QStringLiteral("No"));
+            EXPECT_TRUE(w.getYesNoValue()) << "a missing flag reads as Yes";
+            if (!family && !qEnvironmentVariable("QUILLORY_SCREENS").isEmpty())
+                saveScreen(&w, QStringLiteral("PreferencesWizardAutomaticLogin"));
+            w.setYesNoValue(false);
+        };
+        answers[W::sShowReportsInBrowser] = [](TfrmWizard& w) {
+            EXPECT_EQ(w.yesButton()->text(), QStringLiteral("Show Reports in your Browser"));
+            EXPECT_EQ(w.noButton()->text(), QStringLiteral("Show Reports in a Window"));
+            w.setYesNoValue(false);
+        };
+        walk(answers);
         QStringList expected = {
             "Your Name: \tAnn Walker",           "Address: \t12 Elm St",
             "\tSpringfield, IL  62701",          "Home Phone: \t(217) 555-0100",

@@ -29,6 +29,7 @@
 #include "shell/EnvironmentChecker.h"
 #include "shell/MainCommands.h"
 #include "shell/Maintenance.h"
+#include "shell/Preferences.h"
 #include "shell/ProgramUpdate.h"
 #include "shell/SQLMonitor.h"
 #include "shell/Warning.h"
@@ -141,6 +142,7 @@ void TfrmMain::installHandlers()
     on("Delete1", [this] { clipboard().deleteSelection(); });
     on("Calculator1", [] { TfrmCalculator::showCalculator(); });
     on("SQLMonitor1", [this] { showSQLMonitor(); });
+    on("Preferences1", [this] { showPreferences(); });
     on("Cascade1", [this] { m_mdi->cascadeSubWindows(); });
     on("Tile1", [this] { m_mdi->tileSubWindows(); });
     on("ArrangeIcons1", [this] {
@@ -220,6 +222,20 @@ QMdiSubWindow* TfrmMain::addMdiChild(QWidget* child)
     // the call is dropped with it.
     QObject::connect(child, &QObject::destroyed, frame, &QWidget::close, Qt::QueuedConnection);
     return frame;
+}
+
+void TfrmMain::showPreferences()
+{
+    mainGuarded("showPreferences", [&] {
+        bool wizard = false;
+        {
+            TfrmPreferences dialog(this);
+            dialog.setHelpFile(m_helpFilename);
+            wizard = dialog.execute();
+        }
+        if (wizard)
+            runCommand(QStringLiteral("PreferencesWizard1"));
+    });
 }
 
 void TfrmMain::showSQLMonitor()

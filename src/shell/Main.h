@@ -117,6 +117,9 @@ public:
     void createHelloDialog();
     void downloadUpdate();
     void showSQLMonitor();
+    // Runs a new preferences dialog; when the user asked for the wizard instead, the
+    // preferences wizard follows (when one is installed).
+    void showPreferences();
     // Puts a window into the MDI area; its frame goes when the window does.
     QMdiSubWindow* addMdiChild(QWidget* child);
     // The pages the main window shows in the message box are private temporary files that

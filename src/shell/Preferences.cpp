@@ -614,11 +614,6 @@ bool TfrmPreferences::execute()
 
 // Storing.
 
-QString TfrmPreferences::storedReportFolder() const
-{
-    return TSettingsGateway(controller()).getPermanentValue(QStringLiteral("ReportFolder"));
-}
-
 QString TfrmPreferences::findTypefaceFile(const QString& prefix)
 {
     const QString name = getControlValue(prefix + QStringLiteral(".Name"));

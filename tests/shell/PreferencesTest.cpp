@@ -14,6 +14,7 @@
 #include "data/DataController.h"
 #include "data/LiteQuery.h"
 #include "foundation/MessageDlg.h"
+#include "shell/MainWindowFixture.h"
 #include "shell/Preferences.h"
 #include "shell/SettingsGateway.h"
 #include "shell/TypefacePanel.h"
@@ -199,7 +200,359 @@ TEST_P(PreferencesOnEngines, AFailingWriteLeavesEveryStoredValueAsItWas)
     EXPECT_EQ(dialog.getControlValue("Address"), "1 Main St.");
 }
 
+// Stores the sample values, so that a dialog opened afterwards starts unmodified.
+void storeSampleValues(const QString& reportFolder)
+{
+    TfrmPreferences dialog(nullptr);
+    dialog.loadPreferences();
+    for (const auto& [key, value] : sampleValues(reportFolder))
+        dialog.setControlValue(key, value);
+    ASSERT_TRUE(dialog.storePreferences());
+}
+
+void typeInto(QLineEdit* edit, const QString& text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+}
+
+TEST_P(PreferencesOnEngines, CancelAsksOnlyAfterChangesAndNoKeepsTheEdits)
+{
+    storeSampleValues(reportFolder);
+    const bool automaticLogin = TSettingsGateway::getAutomaticLogin();
+
+    // Untouched but for the automatic-login box: Cancel closes without asking, and the
+    // registry keeps its value.
+    {
+        TfrmPreferences dialog(nullptr);
+        ScriptedModalRunner runner([&](QDialog&) {
+            dialog.chkAutomaticLogin->setChecked(!dialog.chkAutomaticLogin->isChecked());
+            return int(mrCancel);
+        });
+        EXPECT_FALSE(dialog.execute());
+        EXPECT_EQ(runner.runs(), 1);
+        EXPECT_TRUE(messageBox().requests().isEmpty());
+        EXPECT_EQ(TSettingsGateway::getAutomaticLogin(), automaticLogin);
+    }
+
+    // An edit, then Cancel: No goes back to the dialog with the edit as it was; Yes
+    // leaves without storing.
+    TfrmPreferences dialog(nullptr);
+    QStringList seen;
+    ScriptedModalRunner runner([&](QDialog&) {
+        if (runner.runs() == 1)
+            typeInto(dialog.txtFirstName, "Ann");
+        seen.append(dialog.txtFirstName->text());
+        saveScreen(&dialog, QStringLiteral("preferences-personal"));
+        return int(mrCancel);
+    });
+    messageBox().answer(mrNo);
+    messageBox().answer(mrYes);
+    EXPECT_FALSE(dialog.execute());
+    EXPECT_EQ(runner.runs(), 2);
+    EXPECT_EQ(seen, QStringList({"Ann", "Ann"}));
+    ASSERT_EQ(messageBox().requests().size(), 2);
+    EXPECT_EQ(messageBox().requests().first().text, "Are you sure that you want to discard your changes?");
+    EXPECT_EQ(messageBox().requests().first().kind, mkWarning);
+    EXPECT_EQ(messageBox().requests().first().buttons, mbYesNo);
+    EXPECT_EQ(messageBox().requests().first().topic, 1009);
+    EXPECT_EQ(stored("FirstName").toString(), "Zoë");
+}
+
+TEST_P(PreferencesOnEngines, OKStoresTheEditsAndTheWizardButtonStoresThemToo)
+{
+    storeSampleValues(reportFolder);
+    {
+        TfrmPreferences dialog(nullptr);
+        ScriptedModalRunner runner([&](QDialog&) {
+            typeInto(dialog.txtDefaultState, "ca");
+            QTest::mouseClick(dialog.chkShowHelloDialog, Qt::LeftButton);
+            return int(mrOk);
+        });
+        EXPECT_FALSE(dialog.execute());
+        // What was typed stays in the edit; the stored value is upper-cased.
+        EXPECT_EQ(dialog.txtDefaultState->text(), "ca");
+    }
+    EXPECT_EQ(stored("DefaultState").toString(), "CA");
+    EXPECT_EQ(stored("ShowHelloDialog").toString(), "NO");
+
+    TfrmPreferences dialog(nullptr);
+    ScriptedModalRunner runner([&](QDialog&) {
+        typeInto(dialog.txtCity, "Springfield");
+        dialog.cmdWizard->click();
+        return int(mrCancel);  // not reached: the wizard button closes the dialog
+    });
+    EXPECT_TRUE(dialog.execute());
+    EXPECT_EQ(runner.runs(), 1);
+    EXPECT_EQ(stored("City").toString(), "Springfield");
+    EXPECT_TRUE(messageBox().requests().isEmpty());
+}
+
+TEST_P(PreferencesOnEngines, EditsAreReadInTheirStoredForms)
+{
+    TfrmPreferences dialog(nullptr);
+    dialog.loadPreferences();
+    dialog.enableControls();
+
+    // The report folder gains its trailing separator once it is read.
+    dialog.txtReportFolder->setText(folder.path());
+    EXPECT_EQ(dialog.getControlValue("ReportFolder"), folder.path() + "/");
+    EXPECT_EQ(dialog.txtReportFolder->text(), folder.path() + "/");
+    dialog.txtReportFolder->setText("");
+    EXPECT_EQ(dialog.getControlValue("ReportFolder"), "");
+
+    // Phones are formatted when read; a number too long to format is kept as typed.
+    dialog.txtHomePhone->setText("15551234567");
+    EXPECT_EQ(dialog.getControlValue("HomePhone"), "(555) 123-4567");
+    const QString tooLong(40, QLatin1Char('9'));
+    dialog.txtHomePhone->setText(tooLong);
+    EXPECT_EQ(dialog.getControlValue("HomePhone"), tooLong);
+
+    // The barcode box checked while the addressee is not printed: disabled, and "NO".
+    dialog.chkPrintAddressee->setChecked(false);
+    dialog.chkPrintAddresseeBarcode->setChecked(true);
+    EXPECT_FALSE(dialog.chkPrintAddresseeBarcode->isEnabled());
+    EXPECT_EQ(dialog.getControlValue("PrintAddresseeBarcode"), "NO");
+    dialog.chkPrintAddressee->setChecked(true);
+    EXPECT_EQ(dialog.getControlValue("PrintAddresseeBarcode"), "YES");
+
+    // The track bar's ends.
+    struct Track {
+        int position;
+        const char* label;
+        const char* value;
+    };
+    for (const Track& t :
+         {Track{0, "-5 - Smallest", "0"}, Track{5, " 0 - Normal", "5"}, Track{10, "+5 - Largest", "10"}}) {
+        dialog.trackReportRelativeTextSize->setValue(t.position);
+        EXPECT_EQ(dialog.lblReportRelativeTextSize->text(), t.label);
+        EXPECT_EQ(dialog.getControlValue("ReportRelativeTextSize"), t.value);
+    }
+    // A run of changes starts the timer once; when it fires, the sample follows.
+    EXPECT_TRUE(dialog.timerRelativeTextSize->isActive());
+    dialog.timerRelativeTextSizeTimer();
+    EXPECT_FALSE(dialog.timerRelativeTextSize->isActive());
+
+    // Radio groups with texts outside their list fall back as designed.
+    struct Radio {
+        const char* key;
+        const char* loaded;
+        const char* read;
+    };
+    for (const Radio& r : {Radio{"CalculatorMode", "rpn1", "RPN4"}, Radio{"GraphFill", "rainbow", "pattern"},
+                           Radio{"DataSharingMode", "1", "1"}, Radio{"DataSharingMode", "7", "3"},
+                           Radio{"ShowReportsInBrowser", "maybe", "NO"}}) {
+        SCOPED_TRACE(r.key);
+        dialog.setControlValue(r.key, r.loaded);
+        EXPECT_EQ(dialog.getControlValue(r.key), r.read);
+    }
+    EXPECT_FALSE(dialog.chkDataSharingMulti->isChecked() || dialog.chkDataSharingChecked->isChecked() ||
+                 dialog.chkDataSharingUnchecked->isChecked());
+}
+
+TEST_P(PreferencesOnEngines, DependentControlsFollowTheirBoxes)
+{
+    TfrmPreferences dialog(nullptr);
+    dialog.loadPreferences();
+    struct Case {
+        bool addressee, barcode, letterhead, applicationWindow;
+    };
+    const Case cases[] = {
+        {false, false, false, false}, {true, false, true, true}, {true, true, false, false},
+        {false, true, true, true},    {true, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.addressee << c.barcode << c.letterhead << c.applicationWindow);
+        dialog.chkPrintAddressee->setChecked(c.addressee);
+        dialog.chkPrintAddresseeBarcode->setChecked(c.barcode);
+        dialog.chkIncludeLetterhead->setChecked(c.letterhead);
+        (c.applicationWindow ? dialog.chkReportWindowApplication : dialog.chkReportWindowBrowser)->setChecked(true);
+        EXPECT_EQ(dialog.chkPrintAddresseeBarcode->isEnabled(), c.addressee);
+        EXPECT_EQ(dialog.txtAddresseeLeading->isEnabled(), c.addressee);
+        EXPECT_EQ(dialog.lblAddresseeLeading->isEnabled(), c.addressee);
+        for (QWidget* w :
+             {static_cast<QWidget*>(dialog.txtBarcodeFont), static_cast<QWidget*>(dialog.lblBarcodeFont),
+              static_cast<QWidget*>(dialog.txtBarcodeDelimiter), static_cast<QWidget*>(dialog.lblBarcodeDelimiter)})
+            EXPECT_EQ(w->isEnabled(), c.addressee && c.barcode) << w->objectName().toStdString();
+        for (QWidget* w :
+             {static_cast<QWidget*>(dialog.txtLetterHeadTypeface), static_cast<QWidget*>(dialog.chkIncludeHomePhone),
+              static_cast<QWidget*>(dialog.chkIncludeWorkPhone), static_cast<QWidget*>(dialog.chkIncludeCellPhone),
+              static_cast<QWidget*>(dialog.chkIncludeEMail)})
+            EXPECT_EQ(w->isEnabled(), c.letterhead) << w->objectName().toStdString();
+        EXPECT_EQ(dialog.chkReportsSameWindow->isEnabled(), c.applicationWindow);
+        EXPECT_EQ(dialog.chkReportsNotSameWindow->isEnabled(), c.applicationWindow);
+    }
+    // The barcode panel shows the ZIP code between delimiters once the ZIP edit is left.
+    dialog.txtBarcodeDelimiter->setText("|");
+    dialog.txtZipCode->setText("60601");
+    dialog.enableControls();
+    EXPECT_EQ(dialog.txtBarcodeFont->text(), "|60601|");
+}
+
+QString readFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
+TEST_P(PreferencesOnEngines, SamplesEncodeEveryTextOfTheUsersAndStayPrivate)
+{
+    TfrmPreferences dialog(nullptr);
+    dialog.loadPreferences();
+    const QString hostile = "<script>alert('x')</script> & \"Zoë\"";
+    for (const char* key : {"FirstName", "LastName", "Address", "City", "State", "PostalCode", "HomePhone", "WorkPhone",
+                            "CellPhone", "EMail"})
+        dialog.setControlValue(key, hostile);
+    dialog.txtBarcodeDelimiter->setText("<");
+    for (const char* key : {"LetterHeadTypeface.Name", "LetterBodyTypeface.Name", "BarcodeFont",
+                            "ReportTitlesTypeface.Name", "ReportBodyTypeface.Name"})
+        dialog.setControlValue(key, "Evil\" onload=\"x</style><script>");
+    dialog.setControlValue("PrintAddressee", "YES");
+    dialog.setControlValue("PrintAddresseeBarcode", "YES");
+    dialog.setControlValue("IncludeLetterhead", "YES");
+    dialog.setControlValue("IncludeHomePhone", "YES");
+    dialog.setControlValue("IncludeWorkPhone", "YES");
+    dialog.setControlValue("IncludeCellPhone", "YES");
+    dialog.setControlValue("IncludeEMail", "YES");
+    // Another folder typed: the samples still go to the stored one.
+    QTemporaryDir other;
+    dialog.txtReportFolder->setText(other.path());
+    dialog.refreshSampleLetter();
+    dialog.refreshSampleReport();
+
+    for (const char* name : {"SampleLetter.html", "SampleReport.html"}) {
+        SCOPED_TRACE(name);
+        const QString path = reportFolder + name;
+        ASSERT_TRUE(QFile::exists(path));
+        EXPECT_FALSE(QFile::exists(other.path() + "/" + name));
+        EXPECT_EQ(
+            QFile::permissions(path) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+            QFile::Permissions());
+        const QString page = readFile(path);
+        EXPECT_FALSE(page.contains("<script>")) << page.toStdString();
+        EXPECT_FALSE(page.contains("</style><")) << page.toStdString();
+    }
+    const QString letter = readFile(reportFolder + "SampleLetter.html");
+    EXPECT_FALSE(letter.contains("\" onload")) << letter.toStdString();
+    EXPECT_TRUE(letter.contains("&lt;script&gt;"));
+    EXPECT_TRUE(letter.contains("<font face=\"Evil&quot;"));
+    EXPECT_TRUE(letter.contains("&lt;606011234122&lt;"));
+    const QString report = readFile(reportFolder + "SampleReport.html");
+    EXPECT_TRUE(report.contains("font-family: \"Evil\\\""));
+    // The sample shows in its page's browser control.
+    EXPECT_TRUE(dialog.browserLetter->toPlainText().contains("<script>"));
+    EXPECT_TRUE(dialog.WebBrowser->toPlainText().contains("Example - Benefit Classes"));
+
+    // A second refresh writes the same file again, not a numbered copy.
+    dialog.refreshSampleLetter();
+    EXPECT_FALSE(QFile::exists(reportFolder + "SampleLetter (1).html"));
+}
+
+TEST_P(PreferencesOnEngines, TheSampleLetterFollowsTheLetterBoxes)
+{
+    TfrmPreferences dialog(nullptr);
+    dialog.loadPreferences();
+    dialog.setControlValue("Address", "1 Elm St.");
+    dialog.setControlValue("HomePhone", "555-1111");
+    dialog.setControlValue("WorkPhone", "555-2222");
+    struct Case {
+        const char* name;
+        bool letterhead, home, work, addressee;
+        const char* leading;
+        QStringList present;
+        QStringList absent;
+    };
+    const QList<Case> cases = {
+        {"one phone has no label", true, true, false, false, "", {">555-1111<"}, {"Home Phone: ", "Dr. John Smith"}},
+        {"two phones have labels", true, true, true, false, "", {"Home Phone: 555-1111", "Work Phone: 555-2222"}, {}},
+        {"addressee with leading",
+         false,
+         false,
+         false,
+         true,
+         "12",
+         {"Dr. John Smith and Associates", "class=\"LEADING\"", "font-size: 12pt"},
+         {"555-1111"}},
+        {"leading not a number", false, false, false, true, "x", {"Dr. John Smith"}, {"LEADING"}},
+        {"no letterhead: the sender's address follows the date",
+         false,
+         true,
+         false,
+         false,
+         "0",
+         {"1 Elm St."},
+         {"555-1111", "LEADING"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialog.setControlValue("IncludeLetterhead", TfrmPreferences::boolToYesNo(c.letterhead));
+        dialog.setControlValue("IncludeHomePhone", TfrmPreferences::boolToYesNo(c.home));
+        dialog.setControlValue("IncludeWorkPhone", TfrmPreferences::boolToYesNo(c.work));
+        dialog.setControlValue("PrintAddressee", TfrmPreferences::boolToYesNo(c.addressee));
+        dialog.txtAddresseeLeading->setText(c.leading);
+        dialog.refreshSampleLetter();
+        const QString letter = readFile(reportFolder + "SampleLetter.html").replace("&#x20;", " ");
+        for (const QString& text : c.present)
+            EXPECT_TRUE(letter.contains(text)) << text.toStdString();
+        for (const QString& text : c.absent)
+            EXPECT_FALSE(letter.contains(text)) << text.toStdString();
+    }
+}
+
+TEST_P(PreferencesOnEngines, EveryPageAsTheUserSeesIt)
+{
+    storeSampleValues(reportFolder);
+    TfrmPreferences dialog(nullptr);
+    const char* const names[] = {"personal", "general", "reporting", "letter", "graphs"};
+    ScriptedModalRunner runner([&](QDialog&) {
+        for (int page = 0; page < 5; ++page) {
+            dialog.showPage(page);
+            QCoreApplication::processEvents();
+            saveScreen(&dialog, QStringLiteral("preferences-") + names[page]);
+        }
+        EXPECT_FALSE(dialog.WebBrowser->toPlainText().isEmpty());
+        EXPECT_FALSE(dialog.browserLetter->toPlainText().isEmpty());
+        return int(mrOk);
+    });
+    dialog.execute();
+    EXPECT_EQ(dialog.windowTitle(), "Preferences");
+    EXPECT_EQ(dialog.PageControl1->count(), 5);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, PreferencesOnEngines, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
                          engineParamName);
+
+class PreferencesFromTheMainWindow : public MainWindowFixture {};
+
+TEST_P(PreferencesFromTheMainWindow, TheWizardButtonLeadsToTheInstalledWizard)
+{
+    markLaterStart();
+    ASSERT_TRUE(start());
+    int wizards = 0;
+    TfrmMain::setProgramCommand("PreferencesWizard1", [&] { ++wizards; });
+    struct Case {
+        bool wizardButton;
+        int wizards;
+    };
+    for (const Case& c : {Case{false, 0}, Case{true, 1}}) {
+        ScriptedModalRunner runner([&](QDialog& dialog) {
+            auto* preferences = dynamic_cast<TfrmPreferences*>(&dialog);
+            EXPECT_NE(preferences, nullptr);
+            if (preferences && c.wizardButton)
+                preferences->cmdWizard->click();
+            return int(mrOk);
+        });
+        window->action("Preferences1")->trigger();
+        EXPECT_EQ(runner.runs(), 1);
+        EXPECT_EQ(wizards, c.wizards);
+    }
+    TfrmMain::setProgramCommand("PreferencesWizard1", nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, PreferencesFromTheMainWindow, ::testing::Values(Engine::SQLite), engineParamName);
 
 }  // namespace

@@ -113,9 +113,7 @@ const TWizardStep kSteps[] = {
     {W::sSummary, "All Done!", witSummary, false, 0,
      "Please review the information below. If correct. Press \"Finish\" to store the "
      "preferences to your database. Otherwise, you may press \"Back\" to make any necessary "
-     "corrections."}
-
-};
+     "corrections."}};
 
 // How a setting is kept while the wizard holds it.
 enum class TKind { text, phone, flag, typeface };
@@ -144,28 +142,26 @@ const TSettingStep kSettingSteps[] = {
 };
 
 // Every setting the wizard reads and writes, in the order they are written.
-const char* const kKeys[] = {
-    "Salutation",
-    "FirstName",
-    "LastName",
-    "Address",
-    "City",
-    "State",
-    "PostalCode",
-    "HomePhone",
-    "WorkPhone",
-    "CellPhone",
-    "EMail",
-    "ShowExpectedBenefits",
-    "MatchAfterBill",
-    "MatchAfterEOB",
-    "ShowReportsInBrowser",
-    "ShowHelloDialog",
-    "DefaultState",
-    "DisplayHeadingsTypeface.Name",
-    "DisplayNormalTypeface.Name",
-    "DisplaySmallTypeface.Name",
-};
+const char* const kKeys[] = {"Salutation",
+                             "FirstName",
+                             "LastName",
+                             "Address",
+                             "City",
+                             "State",
+                             "PostalCode",
+                             "HomePhone",
+                             "WorkPhone",
+                             "CellPhone",
+                             "EMail",
+                             "ShowExpectedBenefits",
+                             "MatchAfterBill",
+                             "MatchAfterEOB",
+                             "ShowReportsInBrowser",
+                             "ShowHelloDialog",
+                             "DefaultState",
+                             "DisplayHeadingsTypeface.Name",
+                             "DisplayNormalTypeface.Name",
+                             "DisplaySmallTypeface.Name"};
 
 const TSettingStep* settingStep(int step)
 {

@@ -34,6 +34,7 @@
 #include "shell/SettingsGateway.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/WidgetPictures.h"
+#include "ui/controls/LiteListBox.h"
 #include "ui/controls/LiteSpeedButton.h"
 #include "ui/framework/Controller.h"
 
@@ -612,9 +613,10 @@ TEST_P(PreferencesWizardTest, TheFormViewShowsAndStoresTheSameValues)
     EXPECT_EQ(person->getGender(), -1);
 }
 
-// A typeface that this computer lacks is not in the list; going back over its step keeps
-// the stored name instead of writing an empty one.
-TEST_P(PreferencesWizardTest, AnUninstalledTypefaceIsKeptWhenItsStepIsLeftWithoutAChoice)
+// Back stores a step without the check that Next makes: a telephone number is laid out
+// all the same, and a typeface that this computer lacks (so the list shows no choice)
+// keeps the stored name instead of becoming empty.
+TEST_P(PreferencesWizardTest, BackKeepsTheAnswersInTheirStoredForm)
 {
     addFamilyMember();
     startMain();
@@ -622,13 +624,64 @@ TEST_P(PreferencesWizardTest, AnUninstalledTypefaceIsKeptWhenItsStepIsLeftWithou
     startWizard();
     const QString before = wizard().answer(QStringLiteral("DisplaySmallTypeface.Name"));
     ASSERT_FALSE(QFontDatabase::families().contains(before)) << "the delivered name is no font here";
-    walk(everything());
+    wizard().gotoStep(W::sHomePhone);
+    wizardWindow->setRawText(QStringLiteral("2175550100"));
+    command(vcBackStep);
+    EXPECT_EQ(wizard().answer(QStringLiteral("HomePhone")), QStringLiteral("(217) 555-0100"));
+
     wizard().gotoStep(W::sSmallTypeface);
-    EXPECT_EQ(wizardWindow->getTypefaceValue(), typeface(2));
-    wizardWindow->setTypefaceValue(QStringLiteral("No Such Typeface"));
-    EXPECT_FALSE(wizardWindow->nextButton()->isEnabled());
+    EXPECT_FALSE(wizardWindow->nextButton()->isEnabled()) << "nothing listed is chosen";
+    command(vcBackStep);
+    EXPECT_EQ(wizard().answer(QStringLiteral("DisplaySmallTypeface.Name")), before);
+    wizard().gotoStep(W::sSmallTypeface);
+    wizardWindow->setTypefaceValue(typeface(2));
     command(vcBackStep);
     EXPECT_EQ(wizard().answer(QStringLiteral("DisplaySmallTypeface.Name")), typeface(2));
+}
+
+// Storing the relationship narrows the specific ones to it: an only one is taken, and one
+// of another relationship is dropped; the specific one gives its gender to a person
+// without one.
+TEST_P(PreferencesWizardTest, TheRelationshipNarrowsTheSpecificRelationships)
+{
+    ASSERT_TRUE(
+        db->exec(QStringLiteral("INSERT INTO RelationshipToInsured ( Identifier, Description ) VALUES ( 5, 'Ward' )")));
+    ASSERT_TRUE(
+        db->exec(QStringLiteral("INSERT INTO RelationshipDetailsList ( Identifier, Description, "
+                                "RelationshipID, Gender ) VALUES ( 99, 'Nephew', 5, 1 )")));
+    startMain();
+    ASSERT_FALSE(HasFatalFailure());
+    startWizard();
+    Answers answers = everything();
+    answers.remove(W::sSpecificRelationship);
+    answers[W::sGender] = [](TfrmWizard& w) { w.setChooserValue(2); };
+    walk(answers);
+    EXPECT_EQ(wizard().person().getRelationshipDetailID(), -1) << "Spouse has two specific relationships";
+
+    wizard().gotoStep(W::sSpecificRelationship);
+    wizardWindow->setChooserValue(1);  // Husband
+    QTest::mouseClick(wizardWindow->nextButton(), Qt::LeftButton);
+    EXPECT_EQ(wizard().person().getGender(), 2) << "the gender chosen before stays";
+    wizard().gotoStep(W::sRelationship);
+    wizardWindow->setChooserValue(3);  // Child
+    QTest::mouseClick(wizardWindow->nextButton(), Qt::LeftButton);
+    EXPECT_EQ(wizard().person().getRelationshipDetailID(), -1) << "a husband is no child";
+    EXPECT_EQ(wizardWindow->chooserList()->count(), 5);
+
+    QTest::mouseClick(wizardWindow->backButton(), Qt::LeftButton);
+    wizardWindow->setChooserValue(5);  // Ward
+    QTest::mouseClick(wizardWindow->nextButton(), Qt::LeftButton);
+    EXPECT_EQ(wizardWindow->getChooserValue(), 99) << "the only one is proposed";
+    wizard().person().setGender(-1);
+    QTest::mouseClick(wizardWindow->nextButton(), Qt::LeftButton);
+    EXPECT_EQ(wizardWindow->getChooserValue(), 1) << "Nephew gives the gender";
+    wizard().gotoStep(W::sSummary);
+    command(vcFinish);
+    ASSERT_TRUE(ended());
+    const auto person = user();
+    EXPECT_EQ(person->getRelationshipToInsured(), 5);
+    EXPECT_EQ(person->getRelationshipDetailID(), 99);
+    EXPECT_EQ(person->getGender(), 1);
 }
 
 QUILLORY_INSTANTIATE_SCHEMA_ENGINES(PreferencesWizardTest);

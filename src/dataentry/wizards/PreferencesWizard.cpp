@@ -548,6 +548,9 @@ void TPreferencesWizard::storeFormView()
     // After the default state of the form: an empty one takes the address's state.
     takeDefaultState();
     p.setRelationshipToInsured(getFormChooserValue(sRelationship));
+    // The form offers every specific relationship: the summary finds the one chosen there.
+    m_details->reset();
+    m_details->restore();
     p.setRelationshipDetailID(getFormChooserValue(sSpecificRelationship));
     p.setGender(getFormChooserValue(sGender));
     p.setBirthdate(getFormDateValue(sBirthdate));

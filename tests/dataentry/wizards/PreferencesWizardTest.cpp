@@ -581,6 +581,15 @@ TEST_P(PreferencesWizardTest, TheFormViewShowsAndStoresTheSameValues)
     if (!qEnvironmentVariable("QUILLORY_SCREENS").isEmpty())
         saveScreen(wizardWindow, QStringLiteral("PreferencesWizardForm"));
 
+    // A relationship chosen in the steps narrows their list; the form keeps offering all.
+    command(vcWizardView);
+    wizard().gotoStep(W::sRelationship);
+    wizardWindow->setChooserValue(3);
+    QTest::mouseClick(wizardWindow->nextButton(), Qt::LeftButton);
+    ASSERT_EQ(wizardWindow->getStepNumber(), W::sSpecificRelationship);
+    command(vcCustomSort);
+    ASSERT_TRUE(wizard().getFormViewMode());
+
     wizard().setFormFirstName(W::sName, QStringLiteral("Ann"));
     wizard().setFormLastName(W::sName, QStringLiteral("Walker"));
     wizard().setFormAddress1(W::sAddress, QStringLiteral("12 Elm St"));
@@ -596,6 +605,14 @@ TEST_P(PreferencesWizardTest, TheFormViewShowsAndStoresTheSameValues)
     wizard().setFormYesNoValue(W::sMatchAfterBill, false);
     wizard().setFormYesNoValue(W::sAutomaticLogin, false);
     wizard().setFormTypefaceValue(W::sHeadingsTypeface, typeface(1));
+    // To the steps and back: nothing is lost on the way, and the summary knows the choices.
+    command(vcWizardView);
+    EXPECT_EQ(wizard().person().getGender(), -1) << "the form takes no gender from the specific relationship";
+    wizard().gotoStep(W::sSummary);  // step 9 is stored as the steps store it: Wife gives her gender
+    EXPECT_TRUE(summary().contains(QStringLiteral("Specific Relationship: \tWife")));
+    EXPECT_TRUE(summary().contains(QStringLiteral("Home Phone: \t(217) 555-0100")));
+    command(vcCustomSort);
+    EXPECT_EQ(wizard().getFormChooserValue(W::sSpecificRelationship), 2);
     command(vcFinish);
     ASSERT_TRUE(ended());
 
@@ -610,7 +627,7 @@ TEST_P(PreferencesWizardTest, TheFormViewShowsAndStoresTheSameValues)
     EXPECT_EQ(person->getSalutation(), 1);
     EXPECT_EQ(person->getRelationshipToInsured(), 3);
     EXPECT_EQ(person->getRelationshipDetailID(), 2);
-    EXPECT_EQ(person->getGender(), -1);
+    EXPECT_EQ(person->getGender(), 2);
 }
 
 // Back stores a step without the check that Next makes: a telephone number is laid out

@@ -19,6 +19,7 @@
 #include "shell/MainWindowFixture.h"
 #include "shell/Preferences.h"
 #include "shell/SettingsGateway.h"
+#include "shell/TypefaceDialog.h"
 #include "shell/TypefacePanel.h"
 #include "support/HouseholdDatabase.h"
 #include "support/ScriptedMessageBox.h"
@@ -605,6 +606,8 @@ TEST_P(PreferencesOnEngines, ThePickersChangeTheirControlsOnlyWhenConfirmed)
             QFont font("DejaVu Sans Mono", 20);
             font.setBold(true);
             static_cast<QFontDialog&>(d).setCurrentFont(font);
+            static_cast<TTypefaceDialog&>(d).setSelectedColor(clNavy);
+            saveScreen(&d, QStringLiteral("preferences-typeface"));
             d.accept();
             return int(QDialog::Accepted);
         });
@@ -614,8 +617,9 @@ TEST_P(PreferencesOnEngines, ThePickersChangeTheirControlsOnlyWhenConfirmed)
     EXPECT_EQ(dialog.getControlValue("ReportTitlesTypeface.Name"), "DejaVu Sans Mono");
     EXPECT_EQ(dialog.getControlValue("ReportTitlesTypeface.Size"), "20");
     EXPECT_EQ(dialog.txtTitlesTypeface->text(), "DejaVu Sans Mono, 20 pt.");
-    EXPECT_EQ(dialog.txtDisplayHeadingsTypeface->text(), "DejaVu Sans Mono, 20 pt., Bold, Black");
+    EXPECT_EQ(dialog.txtDisplayHeadingsTypeface->text(), "DejaVu Sans Mono, 20 pt., Bold, Navy Blue");
     EXPECT_EQ(dialog.getControlValue("DisplayHeadingsTypeface.Treatment"), "B");
+    EXPECT_EQ(dialog.getControlValue("DisplayHeadingsTypeface.Color"), "8388608");
     EXPECT_TRUE(readFile(reportFolder + "SampleReport.html").contains("\"DejaVu Sans Mono\""));
 
     // The colour swatch.

@@ -602,7 +602,8 @@ bool TfrmPreferences::execute()
             result = IModalRunner::runCentred(*this);
             if (result == mrOk)
                 break;
-            if (result == mrCancel) {
+            // The window's close box and Escape reject the dialog: a cancel as well.
+            if (result == mrCancel || result == QDialog::Rejected) {
                 if (!isModified())
                     break;
                 if (TfrmMessageDlg::showMessage(kDiscardQuestion, mkWarning, mbYesNo, kDiscardHelpTopic) == mrYes)

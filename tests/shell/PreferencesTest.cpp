@@ -257,8 +257,8 @@ TEST_P(PreferencesOnEngines, CancelAsksOnlyAfterChangesAndNoKeepsTheEdits)
         if (runner.runs() == 1)
             typeInto(dialog.txtFirstName, "Ann");
         seen.append(dialog.txtFirstName->text());
-        saveScreen(&dialog, QStringLiteral("preferences-personal"));
-        return int(mrCancel);
+        // The second time the window's close box is used: a cancel too.
+        return runner.runs() == 1 ? int(mrCancel) : int(QDialog::Rejected);
     });
     messageBox().answer(mrNo);
     messageBox().answer(mrYes);

@@ -148,6 +148,16 @@ TEST_P(PreferencesOnEngines, EveryKeyRoundTripsAlsoWhereTheTableHasNoRow)
     {
         TfrmPreferences dialog(nullptr);
         dialog.loadPreferences();
+        // The delivered defaults show as they are stored.
+        int delivered = 0;
+        for (const QString& key : TfrmPreferences::preferenceKeys()) {
+            if (dialog.getLoadedValue(key).isEmpty())
+                continue;
+            ++delivered;
+            EXPECT_EQ(dialog.getControlValue(key), dialog.getLoadedValue(key)) << key.toStdString();
+        }
+        EXPECT_GT(delivered, 40);
+        EXPECT_EQ(dialog.getControlValue("DisplayHeadingsTypeface.Color"), "-2147483640");
         for (const auto& [key, value] : values)
             dialog.setControlValue(key, value);
         for (const auto& [key, value] : values)
@@ -509,22 +519,28 @@ TEST_P(PreferencesOnEngines, TheSampleLetterFollowsTheLetterBoxes)
 
 TEST_P(PreferencesOnEngines, EveryPageAsTheUserSeesIt)
 {
-    storeSampleValues(reportFolder);
-    TfrmPreferences dialog(nullptr);
     const char* const names[] = {"personal", "general", "reporting", "letter", "graphs"};
-    ScriptedModalRunner runner([&](QDialog&) {
-        for (int page = 0; page < 5; ++page) {
-            dialog.showPage(page);
-            QCoreApplication::processEvents();
-            saveScreen(&dialog, QStringLiteral("preferences-") + names[page]);
-        }
-        EXPECT_FALSE(dialog.WebBrowser->toPlainText().isEmpty());
-        EXPECT_FALSE(dialog.browserLetter->toPlainText().isEmpty());
-        return int(mrOk);
-    });
-    dialog.execute();
-    EXPECT_EQ(dialog.windowTitle(), "Preferences");
-    EXPECT_EQ(dialog.PageControl1->count(), 5);
+    // As delivered, then filled in.
+    for (const char* state : {"fresh", "filled"}) {
+        if (QLatin1String(state) == QLatin1String("filled"))
+            storeSampleValues(reportFolder);
+        TfrmPreferences dialog(nullptr);
+        ScriptedModalRunner runner([&](QDialog&) {
+            for (int page = 0; page < 5; ++page) {
+                dialog.showPage(page);
+                QCoreApplication::processEvents();
+                saveScreen(&dialog, QStringLiteral("preferences-%1-%2").arg(state, names[page]));
+            }
+            EXPECT_FALSE(dialog.WebBrowser->toPlainText().isEmpty());
+            EXPECT_FALSE(dialog.browserLetter->toPlainText().isEmpty());
+            return int(QDialog::Rejected);
+        });
+        messageBox().answer(mrYes);  // a fresh household differs from what the controls show
+        dialog.execute();
+        EXPECT_EQ(dialog.windowTitle(), "Preferences");
+        EXPECT_EQ(dialog.PageControl1->count(), 5);
+        messageBox().reset();
+    }
 }
 
 TEST_P(PreferencesOnEngines, TheGraphTypefacesStoreTheirFontFiles)

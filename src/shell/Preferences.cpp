@@ -340,7 +340,7 @@ QString TfrmPreferences::typefaceCaption(const QFont& font, TColor color, bool s
             caption += QStringLiteral(" Italic");
     }
     if (showColor)
-        caption += QStringLiteral(", ") + TToolbox::colorName(color);
+        caption += QStringLiteral(", ") + TToolbox::colorName(resolveColor(color));  // a system colour by its look
     return caption;
 }
 
@@ -537,19 +537,9 @@ void TfrmPreferences::loadPreferences()
         m_loadedValues.clear();
         m_loading = true;
         struct TFinally {
-            TfrmPreferences* self;
-            ~TFinally()
-            {
-                self->m_loading = false;
-                try {
-                    self->refreshSampleReport();
-                    self->refreshSampleLetter();
-                } catch (const std::exception&) {
-                    // A preview that cannot be written leaves its page empty; the values
-                    // are what counts here.
-                }
-            }
-        } finally{this};
+            bool& loading;
+            ~TFinally() { loading = false; }
+        } finally{m_loading};
 
         TLiteQuery query(dc, QStringLiteral("SELECT Identifier, Description, DefaultValue FROM PermanentValues"));
         if (!query.isOpen())
@@ -567,6 +557,19 @@ void TfrmPreferences::loadPreferences()
             rememberLoadedValue(key, value);
         }
         showAllTypefaceCaptions();
+        m_loading = false;
+        // The samples follow the values. One that cannot be written leaves its page
+        // empty: the dialog is still of use, to choose another report folder say. When
+        // the values themselves could not be read, the samples are not tried: the one
+        // error the user has seen says it all.
+        for (void (TfrmPreferences::*sample)() :
+             {&TfrmPreferences::refreshSampleReport, &TfrmPreferences::refreshSampleLetter}) {
+            try {
+                (this->*sample)();
+            } catch (const std::exception&) {
+                // Left empty.
+            }
+        }
     });
 }
 
@@ -599,7 +602,8 @@ bool TfrmPreferences::execute()
             result = IModalRunner::runCentred(*this);
             if (result == mrOk)
                 break;
-            if (result == mrCancel) {
+            // The window's close box and Escape reject the dialog: a cancel as well.
+            if (result == mrCancel || result == QDialog::Rejected) {
                 if (!isModified())
                     break;
                 if (TfrmMessageDlg::showMessage(kDiscardQuestion, mkWarning, mbYesNo, kDiscardHelpTopic) == mrYes)

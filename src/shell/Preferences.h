@@ -49,7 +49,8 @@ public:
     // Loads, shows the dialog until it is closed for good, stores when it was closed with
     // OK; true when the user asked for the preferences wizard instead.
     bool execute();
-    // Makes the page of that 0-based index the active one; other numbers change nothing.
+    // Makes the page of that 0-based index (TPage, in the order the tabs show) the active
+    // one; other numbers change nothing.
     void showPage(int page);
     // Fills the salutation list and shows the stored values; raises when they cannot be
     // read.

@@ -25,6 +25,7 @@
 #include "platform/Color.h"
 #include "shell/BrowseFolder.h"
 #include "shell/Preferences.h"
+#include "shell/TypefaceDialog.h"
 #include "shell/TypefacePanel.h"
 #include "ui/controls/ColorPicker.h"
 #include "ui/controls/DialogToolbar.h"
@@ -824,11 +825,11 @@ void TfrmPreferences::cmdWizardClick()
 
 void TfrmPreferences::chooseTypeface(TTypefacePanel* panel, bool showStyle, bool updateCaption, bool showColor)
 {
-    QFontDialog dialog(panel->typeface(), this);
-    dialog.setObjectName(QStringLiteral("FontDialog"));
+    TTypefaceDialog dialog(panel->typeface(), panel->typefaceColor(), this);
     if (IModalRunner::current().run(dialog) != QDialog::Accepted)
         return;
     panel->setTypeface(dialog.selectedFont());
+    panel->setTypefaceColor(dialog.selectedColor());
     if (updateCaption)
         showTypefaceCaption(panel, showStyle, showColor);
 }

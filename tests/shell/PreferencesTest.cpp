@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFontDialog>
 #include <QRadioButton>
 #include <QSlider>
 #include <QTabWidget>
@@ -17,11 +19,13 @@
 #include "shell/MainWindowFixture.h"
 #include "shell/Preferences.h"
 #include "shell/SettingsGateway.h"
+#include "shell/TypefaceDialog.h"
 #include "shell/TypefacePanel.h"
 #include "support/HouseholdDatabase.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/ScriptedModalRunner.h"
 #include "support/WidgetPictures.h"
+#include "ui/controls/ColorPicker.h"
 #include "ui/controls/LiteCheckBox.h"
 #include "ui/controls/LiteComboBox.h"
 #include "ui/controls/LiteEdit.h"
@@ -144,6 +148,16 @@ TEST_P(PreferencesOnEngines, EveryKeyRoundTripsAlsoWhereTheTableHasNoRow)
     {
         TfrmPreferences dialog(nullptr);
         dialog.loadPreferences();
+        // The delivered defaults show as they are stored.
+        int delivered = 0;
+        for (const QString& key : TfrmPreferences::preferenceKeys()) {
+            if (dialog.getLoadedValue(key).isEmpty())
+                continue;
+            ++delivered;
+            EXPECT_EQ(dialog.getControlValue(key), dialog.getLoadedValue(key)) << key.toStdString();
+        }
+        EXPECT_GT(delivered, 40);
+        EXPECT_EQ(dialog.getControlValue("DisplayHeadingsTypeface.Color"), "-2147483640");
         for (const auto& [key, value] : values)
             dialog.setControlValue(key, value);
         for (const auto& [key, value] : values)
@@ -200,6 +214,14 @@ TEST_P(PreferencesOnEngines, AFailingWriteLeavesEveryStoredValueAsItWas)
     EXPECT_EQ(dialog.getControlValue("Address"), "1 Main St.");
 }
 
+QString readFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
 // Stores the sample values, so that a dialog opened afterwards starts unmodified.
 void storeSampleValues(const QString& reportFolder)
 {
@@ -245,8 +267,8 @@ TEST_P(PreferencesOnEngines, CancelAsksOnlyAfterChangesAndNoKeepsTheEdits)
         if (runner.runs() == 1)
             typeInto(dialog.txtFirstName, "Ann");
         seen.append(dialog.txtFirstName->text());
-        saveScreen(&dialog, QStringLiteral("preferences-personal"));
-        return int(mrCancel);
+        // The second time the window's close box is used: a cancel too.
+        return runner.runs() == 1 ? int(mrCancel) : int(QDialog::Rejected);
     });
     messageBox().answer(mrNo);
     messageBox().answer(mrYes);
@@ -391,14 +413,6 @@ TEST_P(PreferencesOnEngines, DependentControlsFollowTheirBoxes)
     EXPECT_EQ(dialog.txtBarcodeFont->text(), "|60601|");
 }
 
-QString readFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromUtf8(file.readAll());
-}
-
 TEST_P(PreferencesOnEngines, SamplesEncodeEveryTextOfTheUsersAndStayPrivate)
 {
     TfrmPreferences dialog(nullptr);
@@ -505,22 +519,182 @@ TEST_P(PreferencesOnEngines, TheSampleLetterFollowsTheLetterBoxes)
 
 TEST_P(PreferencesOnEngines, EveryPageAsTheUserSeesIt)
 {
-    storeSampleValues(reportFolder);
-    TfrmPreferences dialog(nullptr);
     const char* const names[] = {"personal", "general", "reporting", "letter", "graphs"};
-    ScriptedModalRunner runner([&](QDialog&) {
-        for (int page = 0; page < 5; ++page) {
-            dialog.showPage(page);
-            QCoreApplication::processEvents();
-            saveScreen(&dialog, QStringLiteral("preferences-") + names[page]);
-        }
-        EXPECT_FALSE(dialog.WebBrowser->toPlainText().isEmpty());
-        EXPECT_FALSE(dialog.browserLetter->toPlainText().isEmpty());
-        return int(mrOk);
-    });
-    dialog.execute();
-    EXPECT_EQ(dialog.windowTitle(), "Preferences");
-    EXPECT_EQ(dialog.PageControl1->count(), 5);
+    // As delivered, then filled in.
+    for (const char* state : {"fresh", "filled"}) {
+        if (QLatin1String(state) == QLatin1String("filled"))
+            storeSampleValues(reportFolder);
+        TfrmPreferences dialog(nullptr);
+        ScriptedModalRunner runner([&](QDialog&) {
+            for (int page = 0; page < 5; ++page) {
+                dialog.showPage(page);
+                QCoreApplication::processEvents();
+                saveScreen(&dialog, QStringLiteral("preferences-%1-%2").arg(state, names[page]));
+            }
+            EXPECT_FALSE(dialog.WebBrowser->toPlainText().isEmpty());
+            EXPECT_FALSE(dialog.browserLetter->toPlainText().isEmpty());
+            return int(QDialog::Rejected);
+        });
+        messageBox().answer(mrYes);  // a fresh household differs from what the controls show
+        dialog.execute();
+        EXPECT_EQ(dialog.windowTitle(), "Preferences");
+        EXPECT_EQ(dialog.PageControl1->count(), 5);
+        messageBox().reset();
+    }
+}
+
+TEST_P(PreferencesOnEngines, TheGraphTypefacesStoreTheirFontFiles)
+{
+    // One file row is missing: it is made.
+    ASSERT_TRUE(db->exec("DELETE FROM PermanentValues WHERE Identifier = 'GraphLegendTypeface.Filename'"));
+    ASSERT_TRUE(
+        db->exec("UPDATE PermanentValues SET Description = '/old/file.ttf' WHERE Identifier = "
+                 "'GraphTitlesTypeface.Filename'"));
+    TfrmPreferences dialog(nullptr);
+    dialog.loadPreferences();
+    dialog.setControlValue("GraphTitlesTypeface.Name", "No Such Typeface At All");
+    dialog.setControlValue("GraphLegendTypeface.Name", "DejaVu Sans");
+    dialog.setControlValue("City", "Springfield");
+    messageBox().answer(mrOk);
+    EXPECT_TRUE(dialog.storePreferences());
+    ASSERT_EQ(messageBox().requests().size(), 1);
+    EXPECT_EQ(messageBox().requests().first().text,
+              "Unable to locate a Truetype font program for No Such Typeface At All.");
+    EXPECT_EQ(messageBox().requests().first().buttons, mbOK);
+    EXPECT_EQ(stored("GraphTitlesTypeface.Filename").toString(), "/old/file.ttf");
+    const QString legendFile = stored("GraphLegendTypeface.Filename").toString();
+    EXPECT_TRUE(QFile::exists(legendFile)) << legendFile.toStdString();
+    // The rest is stored all the same.
+    EXPECT_EQ(stored("City").toString(), "Springfield");
+    EXPECT_EQ(stored("GraphTitlesTypeface.Name").toString(), "No Such Typeface At All");
+}
+
+TEST_P(PreferencesOnEngines, AnUnreadableTableStopsTheLoadingAndEveryRowIsKept)
+{
+    // Many rows of other keys are kept too, beyond any fixed count.
+    for (int i = 0; i < 260; ++i)
+        ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO PermanentValues ( Identifier, Description ) VALUES "
+                                            "( 'Other.%1', 'v%1' )")
+                                 .arg(i)));
+    {
+        TfrmPreferences dialog(nullptr);
+        dialog.loadPreferences();
+        EXPECT_GE(dialog.loadedValueCount(), 260);
+        EXPECT_EQ(dialog.getLoadedValue("Other.259"), "v259");
+        EXPECT_EQ(dialog.getLoadedValue("Other.260"), "");
+        EXPECT_FALSE(dialog.isLoading());
+    }
+
+    ASSERT_TRUE(db->exec("DROP TABLE PermanentValues"));
+    TfrmPreferences dialog(nullptr);
+    messageBox().answer(mrCancel);  // the data controller's box for the failed SELECT
+    EXPECT_THROW(dialog.loadPreferences(), EPreferencesError);
+    EXPECT_FALSE(dialog.isLoading());
+    ScriptedModalRunner runner([](QDialog&) { return int(mrOk); });
+    messageBox().answer(mrCancel);
+    EXPECT_THROW(dialog.execute(), EPreferencesError);
+    EXPECT_EQ(runner.runs(), 0);  // never shown
+}
+
+TEST_P(PreferencesOnEngines, ThePickersChangeTheirControlsOnlyWhenConfirmed)
+{
+    TfrmPreferences dialog(nullptr);
+    dialog.loadPreferences();
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    dialog.showPage(TfrmPreferences::pgReporting);
+
+    // The typeface: cancelled, then confirmed; the sample report follows either way.
+    const QString before = dialog.txtTitlesTypeface->text();
+    QFile::remove(reportFolder + "SampleReport.html");
+    {
+        ScriptedModalRunner runner([](QDialog& d) {
+            static_cast<QFontDialog&>(d).setCurrentFont(QFont("DejaVu Sans Mono", 20));
+            return int(QDialog::Rejected);
+        });
+        QTest::mouseClick(dialog.txtTitlesTypeface, Qt::LeftButton);
+        EXPECT_EQ(runner.runs(), 1);
+    }
+    EXPECT_EQ(dialog.txtTitlesTypeface->text(), before);
+    EXPECT_TRUE(QFile::exists(reportFolder + "SampleReport.html"));
+    {
+        ScriptedModalRunner runner([](QDialog& d) {
+            QFont font("DejaVu Sans Mono", 20);
+            font.setBold(true);
+            static_cast<QFontDialog&>(d).setCurrentFont(font);
+            static_cast<TTypefaceDialog&>(d).setSelectedColor(clNavy);
+            saveScreen(&d, QStringLiteral("preferences-typeface"));
+            d.accept();
+            return int(QDialog::Accepted);
+        });
+        QTest::mouseClick(dialog.txtTitlesTypeface, Qt::LeftButton);
+        QTest::mouseClick(dialog.txtDisplayHeadingsTypeface, Qt::LeftButton);
+    }
+    EXPECT_EQ(dialog.getControlValue("ReportTitlesTypeface.Name"), "DejaVu Sans Mono");
+    EXPECT_EQ(dialog.getControlValue("ReportTitlesTypeface.Size"), "20");
+    EXPECT_EQ(dialog.txtTitlesTypeface->text(), "DejaVu Sans Mono, 20 pt.");
+    EXPECT_EQ(dialog.txtDisplayHeadingsTypeface->text(), "DejaVu Sans Mono, 20 pt., Bold, Navy Blue");
+    EXPECT_EQ(dialog.getControlValue("DisplayHeadingsTypeface.Treatment"), "B");
+    EXPECT_EQ(dialog.getControlValue("DisplayHeadingsTypeface.Color"), "8388608");
+    EXPECT_TRUE(readFile(reportFolder + "SampleReport.html").contains("\"DejaVu Sans Mono\""));
+
+    // The colour swatch.
+    {
+        ScriptedModalRunner runner([](QDialog& d) {
+            static_cast<TfrmColorPicker&>(d).setTheColor(clRed);
+            return int(mrCancel);
+        });
+        QTest::mouseClick(dialog.ShapeAlternateRows, Qt::LeftButton);
+        EXPECT_EQ(runner.runs(), 1);
+    }
+    EXPECT_EQ(dialog.getControlValue("ReportAlternateRowColor"), "16777215");
+    {
+        ScriptedModalRunner runner([](QDialog& d) {
+            static_cast<TfrmColorPicker&>(d).setTheColor(clRed);
+            return int(mrOk);
+        });
+        QTest::mouseClick(dialog.ShapeAlternateRows, Qt::LeftButton);
+    }
+    EXPECT_EQ(dialog.getControlValue("ReportAlternateRowColor"), "255");
+
+    // The folder: the chosen one, without a trailing separator until it is read.
+    QTemporaryDir chosen;
+    {
+        ScriptedModalRunner runner([&](QDialog& d) {
+            EXPECT_EQ(d.windowTitle(), "Select Reports Folder");
+            static_cast<QFileDialog&>(d).setDirectory(chosen.path());
+            return int(QDialog::Rejected);
+        });
+        dialog.cmdPickReportFolder->click();
+    }
+    EXPECT_NE(dialog.txtReportFolder->text(), chosen.path());
+    {
+        ScriptedModalRunner runner([&](QDialog& d) {
+            static_cast<QFileDialog&>(d).setDirectory(chosen.path());
+            return int(QDialog::Accepted);
+        });
+        dialog.cmdPickReportFolder->click();
+    }
+    EXPECT_EQ(dialog.txtReportFolder->text(), chosen.path());
+    EXPECT_EQ(dialog.getControlValue("ReportFolder"), chosen.path() + "/");
+}
+
+TEST_P(PreferencesOnEngines, PhoneNumbersAreFormattedWhenTheirEditIsLeft)
+{
+    TfrmPreferences dialog(nullptr);
+    dialog.loadPreferences();
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    dialog.activateWindow();
+    typeInto(dialog.txtHomePhone, "5551234");
+    dialog.txtCity->setFocus();
+    EXPECT_EQ(dialog.txtHomePhone->text(), "555-1234");
+    const QString tooLong(40, QLatin1Char('9'));
+    typeInto(dialog.txtWorkPhone, tooLong);
+    messageBox().answer(mrOk);
+    dialog.txtCity->setFocus();
+    EXPECT_EQ(dialog.txtWorkPhone->text(), tooLong);
+    EXPECT_EQ(messageBox().requests().size(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PreferencesOnEngines, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),

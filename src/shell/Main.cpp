@@ -29,6 +29,7 @@
 #include "shell/EnvironmentChecker.h"
 #include "shell/MainCommands.h"
 #include "shell/Maintenance.h"
+#include "shell/Preferences.h"
 #include "shell/ProgramUpdate.h"
 #include "shell/SQLMonitor.h"
 #include "shell/ToDoList.h"
@@ -149,6 +150,7 @@ void TfrmMain::installHandlers()
         else
             createToDoController();
     });
+    on("Preferences1", [this] { showPreferences(); });
     on("Cascade1", [this] { m_mdi->cascadeSubWindows(); });
     on("Tile1", [this] { m_mdi->tileSubWindows(); });
     on("ArrangeIcons1", [this] {
@@ -228,6 +230,20 @@ QMdiSubWindow* TfrmMain::addMdiChild(QWidget* child)
     // the call is dropped with it.
     QObject::connect(child, &QObject::destroyed, frame, &QWidget::close, Qt::QueuedConnection);
     return frame;
+}
+
+void TfrmMain::showPreferences()
+{
+    mainGuarded("showPreferences", [&] {
+        bool wizard = false;
+        {
+            TfrmPreferences dialog(this);
+            dialog.setHelpFile(m_helpFilename);
+            wizard = dialog.execute();
+        }
+        if (wizard)
+            runCommand(QStringLiteral("PreferencesWizard1"));
+    });
 }
 
 void TfrmMain::showSQLMonitor()
@@ -608,6 +624,8 @@ void TfrmMain::firstRunDefaults()
         if (families.contains(QStringLiteral("USPS Barcode")))
             setPermanentValue(QStringLiteral("BarcodeFont"), QStringLiteral("USPS Barcode"));
         showWelcomePage();
+        // The preferences wizard in its first-run mode (its finish opens the welcome center).
+        runCommand(QStringLiteral("PreferencesWizard.firstRun"));
     });
 }
 

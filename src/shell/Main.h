@@ -125,6 +125,9 @@ public:
     // lists something. The kept controller is nullptr once its window is gone.
     void createToDoController();
     TToDoController* toDoController() const;
+    // Runs a new preferences dialog; when the user asked for the wizard instead, the
+    // preferences wizard follows (when one is installed).
+    void showPreferences();
     // Puts a window into the MDI area; its frame goes when the window does.
     QMdiSubWindow* addMdiChild(QWidget* child);
     // The pages the main window shows in the message box are private temporary files that

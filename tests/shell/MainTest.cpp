@@ -285,6 +285,7 @@ TEST_P(MainWindowTest, EveryCommandWorksOrIsDisabledOrDoesNothingByDesign)
                                  "Delete1",
                                  "Calculator1",
                                  "SQLMonitor1",
+                                 "Preferences1",
                                  "Cascade1",
                                  "Tile1",
                                  "ArrangeIcons1",

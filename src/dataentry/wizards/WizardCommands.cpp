@@ -16,6 +16,7 @@
 #include "dataentry/wizards/MatchBillToEOB.h"
 #include "dataentry/wizards/NewBenefitsPeriodWizard.h"
 #include "dataentry/wizards/PersonPlanMatchController.h"
+#include "dataentry/wizards/PreferencesWizard.h"
 #include "shell/Main.h"
 
 namespace {
@@ -25,6 +26,13 @@ void addFamilyMember(bool isSelf)
 {
     auto* wizard = new TAddFamilyMemberWizard();
     wizard->setIsSelf(isSelf);
+    wizard->run();
+}
+
+void preferencesWizard(bool firstRun)
+{
+    auto* wizard = new TPreferencesWizard();
+    wizard->setFirstRunMode(firstRun);
     wizard->run();
 }
 
@@ -66,6 +74,9 @@ const QList<TWizardCommand>& wizardCommands()
         {"RecordaHealthcareProvidersBill1", [] { TAddMedicalBillWizard::start(); }},
         // Matching a bill with its explanation of benefits (menu item and tool-bar button).
         {"MatchaMedicalBilltoanExplanationofBenefits1", showMatchBillToEOB},
+        // The preferences wizard (menu item), and the one the program's first start runs.
+        {"PreferencesWizard1", [] { preferencesWizard(false); }},
+        {"PreferencesWizard.firstRun", [] { preferencesWizard(true); }},
     };
     return commands;
 }

@@ -293,6 +293,15 @@ TEST_P(HouseholdSetUpTest, AHouseholdIsSetUpThroughTheMainWindowAndItsWizards)
     settle();
     ASSERT_EQ(messageBox().requests().size(), 1);
     messageBox().reset();
+    // Then the preferences wizard of the first start, which this user leaves for later.
+    TfrmWizard* preferences = openWizard();
+    ASSERT_TRUE(preferences);
+    EXPECT_EQ(preferences->getWizardCaption(), QStringLiteral("Select your Preferences"));
+    messageBox().answer(mrYes);
+    QTest::mouseClick(preferences->cancelButton(), Qt::LeftButton);
+    settle();
+    ASSERT_FALSE(openWizard());
+    messageBox().reset();
 
     // The welcome center, opened from the menu; the user from its first activity.
     window->action(QStringLiteral("WelcomeCenter1"))->trigger();

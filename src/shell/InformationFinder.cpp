@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <cmath>
 
 #include "data/DataController.h"
@@ -353,7 +354,28 @@ QString TInformationFinderController::visitSelect(QString* invalidDate) const
 
 int TInformationFinderController::indexOfVisit(int visitID) const
 {
+    if (visitID >= 0 && visitID < static_cast<int>(m_visitSlots.size()))
+        return m_visitSlots[static_cast<size_t>(visitID)];
     return m_visitIndex.value(visitID, -1);
+}
+
+// The rows by visit: a table indexed by Identifier when the Identifiers are few enough
+// for one (as a household's are), else a hash.
+void TInformationFinderController::indexVisits()
+{
+    int highest = -1;
+    for (const TFinderRow& row : m_rows)
+        highest = std::max(highest, row.VisitID);
+    const bool dense = highest < 4 * rowCount() + 1024;
+    if (dense)
+        m_visitSlots.assign(static_cast<size_t>(highest + 1), -1);
+    for (int i = rowCount() - 1; i >= 0; --i) {
+        const int id = m_rows[static_cast<size_t>(i)].VisitID;
+        if (dense && id >= 0)
+            m_visitSlots[static_cast<size_t>(id)] = i;
+        else
+            m_visitIndex.insert(id, i);
+    }
 }
 
 void TInformationFinderController::setStatusPanel(int panel, const QString& text)
@@ -384,7 +406,7 @@ void TInformationFinderController::search()
     m_rows.clear();
     m_rows.reserve(expected);
     m_visitIndex.clear();
-    m_visitIndex.reserve(static_cast<qsizetype>(expected));
+    m_visitSlots.clear();
     m_shownRow = -1;
     clearDetails();
     updateEditButtons();
@@ -402,10 +424,10 @@ void TInformationFinderController::search()
             row.DateOfVisit = dateOr0(visits, 1);
             row.PatientName = visits.asString(2);
             row.ProviderName = visits.asString(3);
-            m_visitIndex.insert(row.VisitID, static_cast<int>(m_rows.size()));
             m_rows.push_back(std::move(row));
         }
     }
+    indexVisits();
     setStatusPanel(0, QString::asprintf("%d Visits", rowCount()));
 
     if (v->cmdIncludeMedicalBills()->isChecked())

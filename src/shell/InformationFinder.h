@@ -124,12 +124,14 @@ private:
     void readEOBs();
     void readPayments();
     void fillGrid();
+    void indexVisits();
     void clearDetails();
     void setStatusPanel(int panel, const QString& text);
 
     QPointer<TfrmInformationFinder> m_view;
     int m_shownRow = -1;
     std::vector<TFinderRow> m_rows;
+    std::vector<int> m_visitSlots;
     QHash<int, int> m_visitIndex;
     std::unique_ptr<THealthcareProviderSchema> m_providers;
     std::unique_ptr<TPolicySchema> m_policies;

@@ -188,6 +188,8 @@ void TfrmInformationFinder::buildToolbar(QWidget* bar)
                                tileIcon(letter + QStringLiteral("\u2026"), lighter(kKindColors[k]), ink));
         m_add[k]->setEnabled(false);
         m_edit[k]->setEnabled(false);
+        m_add[k]->installEventFilter(this);
+        m_edit[k]->installEventFilter(this);
         if (addCodes[k] != 0) {
             const int code = addCodes[k];
             QObject::connect(m_add[k], &TLiteSpeedButton::OnClick, this, [this, code] { popupItemClick(code); });
@@ -345,7 +347,12 @@ void TfrmInformationFinder::buildList()
     m_list->setColCount(8);
     m_list->setPersistentWidths(false);
     m_list->setTrackAutoSize(true);
+    m_list->viewport()->installEventFilter(this);
     QObject::connect(m_list, &TGridListBox::OnMouseUp, this, [this](Qt::MouseButton button, const QPoint& at) {
+        if (m_doubleClicked) {
+            m_doubleClicked = false;
+            return;
+        }
         if (button != Qt::LeftButton || m_list->indexAt(at).row() < 0)
             return;
         listClick(m_list->columnAt(at.x()));
@@ -451,6 +458,19 @@ void TfrmInformationFinder::listPopupPopup()
 void TfrmInformationFinder::popupItemClick(int code)
 {
     notify(code);
+}
+
+bool TfrmInformationFinder::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        if (watched == m_list->viewport()) {
+            m_doubleClicked = true;
+            return false;
+        }
+        // The buttons: the second press never goes down, so its release clicks nothing.
+        return true;
+    }
+    return TViewForm::eventFilter(watched, event);
 }
 
 void TfrmInformationFinder::closeEvent(QCloseEvent* event)

@@ -132,6 +132,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // A double click opens or adds once: its second press and release are no second click.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildToolbar(QWidget* bar);
@@ -168,4 +170,5 @@ private:
     QAction* m_clearItem = nullptr;
     int m_clickedColumn = -1;
     bool m_closed = false;
+    bool m_doubleClicked = false;
 };

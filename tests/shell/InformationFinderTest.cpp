@@ -10,6 +10,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QTest>
 
@@ -43,6 +44,18 @@ void drain()
 {
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A double click as a widget receives one: press, release, double click, release.
+void doubleClick(QWidget* widget, QPoint at = {})
+{
+    if (at.isNull())
+        at = widget->rect().center();
+    QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+    QMouseEvent second(QEvent::MouseButtonDblClick, QPointF(at), QPointF(widget->mapToGlobal(at)), Qt::LeftButton,
+                       Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &second);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
 }
 
 // What the finder asked of the program around it.
@@ -171,7 +184,7 @@ protected:
     }
 
     // Clicks the cell of a visit's row in a column.
-    static void clickCell(TInformationFinderController& finder, int visitID, int column)
+    static void clickCell(TInformationFinderController& finder, int visitID, int column, bool twice = false)
     {
         TGridListBox* list = finder.view()->list();
         const int entry = finder.indexOfVisit(visitID);
@@ -182,7 +195,10 @@ protected:
             list->scrollTo(list->model()->index(item, column));
             const QRect cell = list->visualRect(list->model()->index(item, column));
             ASSERT_TRUE(cell.isValid());
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+            if (twice)
+                doubleClick(list->viewport(), cell.center());
+            else
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
             return;
         }
         FAIL() << "no row for visit " << visitID;
@@ -460,6 +476,12 @@ TEST_P(InformationFinderTest, RowsOpenTheirRecordsOrStartTheWizardOfWhatIsMissin
                            "open MEDICALVISIT 4", "run RecordaPaymenttoaHealthcareProvider1"}));
     // Nothing of it searched again.
     EXPECT_EQ(finder->rowCount(), 6);
+
+    // A double click on a cell or a button starts one wizard, not two.
+    log.calls.clear();
+    clickCell(*finder, 6, TInformationFinderController::kBillColumn, true);
+    doubleClick(view->cmdAddBill());
+    EXPECT_EQ(log.calls, QStringList({"run RecordaHealthcareProvidersBill1", "run RecordaHealthcareProvidersBill1"}));
 }
 
 TEST_P(InformationFinderTest, TheSelectedEntryFollowsTheRowShownAfterSortingAndSearching)

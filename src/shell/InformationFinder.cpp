@@ -175,6 +175,8 @@ TInformationFinderController::TInformationFinderController()
             host.addWindow(v);
         v->show();
     } catch (...) {
+        // The half-made window goes without telling this half-made controller.
+        m_view->setController(nullptr);
         delete m_view.data();
         throw;
     }

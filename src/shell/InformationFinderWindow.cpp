@@ -200,7 +200,8 @@ void TfrmInformationFinder::buildToolbar(QWidget* bar)
             addSpacer(bar, row);
     }
     row->addStretch(1);
-    m_help = toolButton(bar, row, "cmdHelp", "HELP!", s->standardIcon(QStyle::SP_DialogHelpButton));
+    m_help = toolButton(bar, row, "cmdHelp", "HELP!",
+                        tileIcon(QStringLiteral("?"), QColor(255, 236, 200), QColor(30, 40, 70)));
     m_help->setHelp(true);
 }
 

@@ -27,6 +27,7 @@
 #include "platform/SecretStore.h"
 #include "shell/About.h"
 #include "shell/EnvironmentChecker.h"
+#include "shell/InformationFinder.h"
 #include "shell/MainCommands.h"
 #include "shell/Maintenance.h"
 #include "shell/Preferences.h"
@@ -179,6 +180,14 @@ void TfrmMain::installHandlers()
     on("WelcomeCenter1", [this] {
         if (!m_helloDialog)
             createHelloDialog();
+    });
+    // The information finder opens its records and wizards through the main window.
+    on("InformationFinder1", [this] {
+        TInformationFinderController::setHost(
+            {[this](QWidget* window) { addMdiChild(window); },
+             [this](const QString& tableWindow, int id) { openDataEntryController(tableWindow, id); },
+             [this](const QString& menuItem) { runCommand(menuItem); }});
+        TInformationFinderController::instance()->show();
     });
     on("CheckforProgramUpdates1", [] { TProgramUpdate().checkForUpdates(); });
     on("AboutQuillory1", [this] {

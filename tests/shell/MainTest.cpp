@@ -307,6 +307,8 @@ TEST_P(MainWindowTest, EveryCommandWorksOrIsDisabledOrDoesNothingByDesign)
                                  "cmdToDoList",
                                  "CheckforProgramUpdates1"})
             table.insert(QString::fromLatin1(name), Works);
+        for (const char* name : {"InformationFinder1", "cmdInformationFinder"})
+            table.insert(QString::fromLatin1(name), Works);
         for (const char* name : {"Open1", "Delete2", "HealthcarePlanTemplate1", "HealthcarePlanTemplate2", "SelectAll1",
                                  "cmdUndoMenu", "cmdRedoMenu"})
             table.insert(QString::fromLatin1(name), Disabled);

@@ -196,6 +196,7 @@ CREATE INDEX Correspondence_MedicalVisitID ON Correspondence (MedicalVisitID);
 CREATE INDEX Correspondence_MedicalBillID ON Correspondence (MedicalBillID);
 CREATE INDEX Correspondence_ExplanationofBenefitsID ON Correspondence (ExplanationofBenefitsID);
 CREATE INDEX Correspondence_PaymentID ON Correspondence (PaymentID);
+CREATE INDEX Correspondence_IsOpen ON Correspondence (IsOpen);
 
 CREATE TABLE AppealsAndProtests (
     Identifier INTEGER NOT NULL PRIMARY KEY,
@@ -272,6 +273,7 @@ CREATE TABLE MedicalVisit (
 CREATE INDEX MedicalVisit_CaseID ON MedicalVisit (CaseID);
 CREATE INDEX MedicalVisit_PersonID ON MedicalVisit (PersonID);
 CREATE INDEX MedicalVisit_ProviderID ON MedicalVisit (ProviderID);
+CREATE INDEX MedicalVisit_DateOfVisit ON MedicalVisit (DateOfVisit);
 INSERT INTO MedicalVisit ( Identifier, Description ) VALUES ( 1, '(No Visit)' );
 
 CREATE TABLE MedicalBill (
@@ -296,6 +298,8 @@ CREATE TABLE MedicalBill (
 );
 CREATE INDEX MedicalBill_MedicalVisitID ON MedicalBill (MedicalVisitID);
 CREATE INDEX MedicalBill_ProviderAccountID ON MedicalBill (ProviderAccountID);
+CREATE INDEX MedicalBill_ServiceDate ON MedicalBill (ServiceDate);
+CREATE INDEX MedicalBill_DateMatched ON MedicalBill (DateMatched);
 
 CREATE TABLE MedicalBillDetails (
     Identifier INTEGER NOT NULL PRIMARY KEY,
@@ -332,6 +336,8 @@ CREATE TABLE ExplanationOfBenefits (
 );
 CREATE INDEX ExplanationOfBenefits_MedicalVisitID ON ExplanationOfBenefits (MedicalVisitID);
 CREATE INDEX ExplanationOfBenefits_ProviderAccountID ON ExplanationOfBenefits (ProviderAccountID);
+CREATE INDEX ExplanationOfBenefits_DateOfService ON ExplanationOfBenefits (DateOfService);
+CREATE INDEX ExplanationOfBenefits_DateMatched ON ExplanationOfBenefits (DateMatched);
 
 CREATE TABLE ExplanationOfBenefitsDetails (
     Identifier INTEGER NOT NULL PRIMARY KEY,
@@ -369,6 +375,8 @@ CREATE TABLE Payment (
 CREATE INDEX Payment_ProviderAccountID ON Payment (ProviderAccountID);
 CREATE INDEX Payment_MedicalBillID ON Payment (MedicalBillID);
 CREATE INDEX Payment_MedicalVisitID ON Payment (MedicalVisitID);
+CREATE INDEX Payment_PaymentTypeID ON Payment (PaymentTypeID);
+CREATE INDEX Payment_ClaimID ON Payment (ClaimID);
 
 CREATE TABLE PaymentDetails (
     Identifier INTEGER NOT NULL PRIMARY KEY,

@@ -4,7 +4,7 @@ namespace {
 
 const TColumnDefinition kCorrespondenceColumns[] = {QUILLORY_CORRESPONDENCE_COLUMNS(QUILLORY_COLUMN_DEFINITION)};
 const char* const kCorrespondenceIndexedColumns[] = {"MedicalVisitID", "MedicalBillID", "ExplanationofBenefitsID",
-                                                     "PaymentID"};
+                                                     "PaymentID", "IsOpen"};
 
 }  // namespace
 

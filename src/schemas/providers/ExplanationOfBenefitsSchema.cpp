@@ -4,7 +4,8 @@ namespace {
 
 const TColumnDefinition kExplanationOfBenefitsColumns[] = {
     QUILLORY_EXPLANATIONOFBENEFITS_COLUMNS(QUILLORY_COLUMN_DEFINITION)};
-const char* const kExplanationOfBenefitsIndexedColumns[] = {"MedicalVisitID", "ProviderAccountID"};
+const char* const kExplanationOfBenefitsIndexedColumns[] = {"MedicalVisitID", "ProviderAccountID", "DateOfService",
+                                                            "DateMatched"};
 
 }  // namespace
 

@@ -3,7 +3,7 @@
 namespace {
 
 const TColumnDefinition kMedicalBillColumns[] = {QUILLORY_MEDICALBILL_COLUMNS(QUILLORY_COLUMN_DEFINITION)};
-const char* const kMedicalBillIndexedColumns[] = {"MedicalVisitID", "ProviderAccountID"};
+const char* const kMedicalBillIndexedColumns[] = {"MedicalVisitID", "ProviderAccountID", "ServiceDate", "DateMatched"};
 
 }  // namespace
 

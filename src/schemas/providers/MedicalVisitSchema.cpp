@@ -3,7 +3,7 @@
 namespace {
 
 const TColumnDefinition kMedicalVisitColumns[] = {QUILLORY_MEDICALVISIT_COLUMNS(QUILLORY_COLUMN_DEFINITION)};
-const char* const kMedicalVisitIndexedColumns[] = {"CaseID", "PersonID", "ProviderID"};
+const char* const kMedicalVisitIndexedColumns[] = {"CaseID", "PersonID", "ProviderID", "DateOfVisit"};
 const TDeliveredValue kMedicalVisitReservedValues[] = {{"Identifier", "1"}, {"Description", "(No Visit)"}};
 // The reserved row that the database reset keeps.
 const TDeliveredRow kMedicalVisitDeliveredRows[] = {{kMedicalVisitReservedValues}};

@@ -3,7 +3,8 @@
 namespace {
 
 const TColumnDefinition kPaymentColumns[] = {QUILLORY_PAYMENT_COLUMNS(QUILLORY_COLUMN_DEFINITION)};
-const char* const kPaymentIndexedColumns[] = {"ProviderAccountID", "MedicalBillID", "MedicalVisitID"};
+const char* const kPaymentIndexedColumns[] = {"ProviderAccountID", "MedicalBillID", "MedicalVisitID", "PaymentTypeID",
+                                              "ClaimID"};
 
 }  // namespace
 

@@ -236,7 +236,7 @@ void TfrmPreferences::buildWindow()
     timerRelativeTextSize->setInterval(1000);
     timerRelativeTextSize->setSingleShot(false);
 
-    setFixedSize(620, 700);
+    setFixedSize(620, 660);
 }
 
 QWidget* TfrmPreferences::buildPersonalPage()

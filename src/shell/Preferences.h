@@ -107,44 +107,50 @@ public:
     static QImage calculatorModePicture(int index);
 
     // The controls, by their names.
-    TLiteSpeedButton *cmdOK, *cmdCancel, *cmdWizard, *cmdHelp;
-    QTabWidget* PageControl1;
+    TLiteSpeedButton *cmdOK = nullptr, *cmdCancel = nullptr, *cmdWizard = nullptr, *cmdHelp = nullptr;
+    QTabWidget* PageControl1 = nullptr;
     // Personal Information.
-    TLiteEdit *txtFirstName, *txtLastName, *txtAddress, *txtCity, *txtState, *txtZipCode, *txtHomePhone, *txtWorkPhone,
-        *txtCellPhone, *txtEMail, *txtDefaultState;
-    TGridComboBox* listSalutation;
+    TLiteEdit *txtFirstName = nullptr, *txtLastName = nullptr, *txtAddress = nullptr, *txtCity = nullptr,
+              *txtState = nullptr, *txtZipCode = nullptr, *txtHomePhone = nullptr, *txtWorkPhone = nullptr,
+              *txtCellPhone = nullptr, *txtEMail = nullptr, *txtDefaultState = nullptr;
+    TGridComboBox* listSalutation = nullptr;
     // General.
-    TLiteCheckBox *chkAutomaticLogin, *chkShowExpectedBenefits, *chkMatchAfterBill, *chkMatchAfterEOB,
-        *chkMatchBillToVisit, *chkMatchEOBToVisit, *chkQuickCheckDefinedBenefits, *chkShowHelloDialog,
-        *chkCloseCalculatorAfterPaste;
-    TTypefacePanel *txtDisplayNormalTypeface, *txtDisplayHeadingsTypeface, *txtDisplaySmallTypeface;
-    QLabel* imgMode;
-    QRadioButton *calcModeAlgebraic, *calcModeRPN1, *calcModeRPN4;
-    QRadioButton *chkDataSharingMulti, *chkDataSharingChecked, *chkDataSharingUnchecked;
+    TLiteCheckBox *chkAutomaticLogin = nullptr, *chkShowExpectedBenefits = nullptr, *chkMatchAfterBill = nullptr,
+                  *chkMatchAfterEOB = nullptr, *chkMatchBillToVisit = nullptr, *chkMatchEOBToVisit = nullptr,
+                  *chkQuickCheckDefinedBenefits = nullptr, *chkShowHelloDialog = nullptr,
+                  *chkCloseCalculatorAfterPaste = nullptr;
+    TTypefacePanel *txtDisplayNormalTypeface = nullptr, *txtDisplayHeadingsTypeface = nullptr,
+                   *txtDisplaySmallTypeface = nullptr;
+    QLabel* imgMode = nullptr;
+    QRadioButton *calcModeAlgebraic = nullptr, *calcModeRPN1 = nullptr, *calcModeRPN4 = nullptr;
+    QRadioButton *chkDataSharingMulti = nullptr, *chkDataSharingChecked = nullptr, *chkDataSharingUnchecked = nullptr;
     // Reporting.
-    TLiteEdit* txtReportFolder;
-    TLiteSpeedButton* cmdPickReportFolder;
-    QFrame *ShapeAlternateColumns, *ShapeAlternateRows;
-    TLiteComboBox* listAlternateRowCount;
-    QSlider* trackReportRelativeTextSize;
-    QLabel* lblReportRelativeTextSize;
-    TTypefacePanel *txtBodyTypeface, *txtTitlesTypeface;
-    QRadioButton *chkReportWindowApplication, *chkReportWindowBrowser, *chkReportsSameWindow, *chkReportsNotSameWindow;
-    QTextBrowser* WebBrowser;
+    TLiteEdit* txtReportFolder = nullptr;
+    TLiteSpeedButton* cmdPickReportFolder = nullptr;
+    QFrame *ShapeAlternateColumns = nullptr, *ShapeAlternateRows = nullptr;
+    TLiteComboBox* listAlternateRowCount = nullptr;
+    QSlider* trackReportRelativeTextSize = nullptr;
+    QLabel* lblReportRelativeTextSize = nullptr;
+    TTypefacePanel *txtBodyTypeface = nullptr, *txtTitlesTypeface = nullptr;
+    QRadioButton *chkReportWindowApplication = nullptr, *chkReportWindowBrowser = nullptr,
+                 *chkReportsSameWindow = nullptr, *chkReportsNotSameWindow = nullptr;
+    QTextBrowser* WebBrowser = nullptr;
     // Letter Writing.
-    TTypefacePanel *txtLetterHeadTypeface, *txtBarcodeFont, *txtLetterBodyTypeface;
-    TLiteCheckBox *chkIncludeLetterhead, *chkIncludeHomePhone, *chkIncludeWorkPhone, *chkIncludeCellPhone,
-        *chkIncludeEMail, *chkPrintAddressee, *chkPrintAddresseeBarcode;
-    QLabel *lblBarcodeFont, *lblBarcodeDelimiter, *lblAddresseeLeading;
-    TLiteEdit *txtBarcodeDelimiter, *txtAddresseeLeading;
-    QTextBrowser* browserLetter;
+    TTypefacePanel *txtLetterHeadTypeface = nullptr, *txtBarcodeFont = nullptr, *txtLetterBodyTypeface = nullptr;
+    TLiteCheckBox *chkIncludeLetterhead = nullptr, *chkIncludeHomePhone = nullptr, *chkIncludeWorkPhone = nullptr,
+                  *chkIncludeCellPhone = nullptr, *chkIncludeEMail = nullptr, *chkPrintAddressee = nullptr,
+                  *chkPrintAddresseeBarcode = nullptr;
+    QLabel *lblBarcodeFont = nullptr, *lblBarcodeDelimiter = nullptr, *lblAddresseeLeading = nullptr;
+    TLiteEdit *txtBarcodeDelimiter = nullptr, *txtAddresseeLeading = nullptr;
+    QTextBrowser* browserLetter = nullptr;
     // Graphs.
-    TTypefacePanel *txtGraphTitlesTypeface, *txtGraphLegendTypeface;
-    QRadioButton *chkGraphFillColorRandom, *chkGraphFillGrayScaleRandom, *chkGraphFillPattern,
-        *chkGraphFillColorSequential, *chkGraphFillColorProgrammed, *chkGraphFillGrayscaleSequential;
-    QRadioButton *chkPieExplodedYes, *chkPieExplodedNo;
+    TTypefacePanel *txtGraphTitlesTypeface = nullptr, *txtGraphLegendTypeface = nullptr;
+    QRadioButton *chkGraphFillColorRandom = nullptr, *chkGraphFillGrayScaleRandom = nullptr,
+                 *chkGraphFillPattern = nullptr, *chkGraphFillColorSequential = nullptr,
+                 *chkGraphFillColorProgrammed = nullptr, *chkGraphFillGrayscaleSequential = nullptr;
+    QRadioButton *chkPieExplodedYes = nullptr, *chkPieExplodedNo = nullptr;
     // Not shown.
-    QTimer* timerRelativeTextSize;
+    QTimer* timerRelativeTextSize = nullptr;
 
     // The handlers.
     void FormCreate();

@@ -25,6 +25,7 @@
 #include "support/ScriptedMessageBox.h"
 #include "support/ScriptedModalRunner.h"
 #include "support/WidgetPictures.h"
+#include "ui/controls/Calculator.h"
 #include "ui/controls/ColorPicker.h"
 #include "ui/controls/LiteCheckBox.h"
 #include "ui/controls/LiteComboBox.h"
@@ -162,7 +163,21 @@ TEST_P(PreferencesOnEngines, EveryKeyRoundTripsAlsoWhereTheTableHasNoRow)
             dialog.setControlValue(key, value);
         for (const auto& [key, value] : values)
             EXPECT_EQ(dialog.getControlValue(key), value) << key.toStdString();
+        // The calculator takes its settings at once; the registry its login flag.
+        const int logic = TfrmCalculator::defaultLogic();
+        const int lines = TfrmCalculator::defaultStackLines();
+        const bool closes = TfrmCalculator::closeAfterPaste();
+        const bool automaticLogin = TSettingsGateway::getAutomaticLogin();
+        dialog.chkAutomaticLogin->setChecked(!automaticLogin);
         EXPECT_TRUE(dialog.storePreferences());
+        EXPECT_EQ(TfrmCalculator::defaultLogic(), 2);
+        EXPECT_EQ(TfrmCalculator::defaultStackLines(), 0);
+        EXPECT_TRUE(TfrmCalculator::closeAfterPaste());
+        EXPECT_EQ(TSettingsGateway::getAutomaticLogin(), !automaticLogin);
+        TfrmCalculator::setDefaultLogic(logic);
+        TfrmCalculator::setDefaultStackLines(lines);
+        TfrmCalculator::setCloseAfterPaste(closes);
+        TSettingsGateway::setAutomaticLogin(automaticLogin);
     }
     EXPECT_TRUE(messageBox().requests().isEmpty());
     for (const QString& key : missing)
@@ -699,6 +714,61 @@ TEST_P(PreferencesOnEngines, PhoneNumbersAreFormattedWhenTheirEditIsLeft)
 
 INSTANTIATE_TEST_SUITE_P(Engines, PreferencesOnEngines, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
                          engineParamName);
+
+TEST(PreferencesTexts, TypefaceCaptionsAndTreatments)
+{
+    struct Case {
+        bool bold, italic, showStyle, showColor;
+        TColor color;
+        const char* caption;
+        const char* treatment;
+    };
+    const Case cases[] = {
+        {false, false, false, false, clBlack, "Serif Face, 8 pt.", ""},
+        {true, true, false, false, clBlack, "Serif Face, 8 pt.", "BI"},
+        {true, false, true, false, clBlack, "Serif Face, 8 pt., Bold", "B"},
+        {false, true, true, true, clNavy, "Serif Face, 8 pt., Italic, Navy Blue", "I"},
+        {true, true, true, true, 0x123456, "Serif Face, 8 pt., Bold Italic, #123456", "BI"},
+        {false, false, true, true, clWhite, "Serif Face, 8 pt., White", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        QFont font("Serif Face", 8);
+        font.setBold(c.bold);
+        font.setItalic(c.italic);
+        EXPECT_EQ(TfrmPreferences::typefaceCaption(font, c.color, c.showStyle, c.showColor), c.caption);
+        EXPECT_EQ(TfrmPreferences::styleToTreatment(c.bold, c.italic), c.treatment);
+        const TfrmPreferences::TFontStyle style = TfrmPreferences::treatmentToStyle(c.treatment);
+        EXPECT_EQ(style.bold, c.bold);
+        EXPECT_EQ(style.italic, c.italic);
+    }
+    // Upper-case letters anywhere; lower case means nothing.
+    EXPECT_TRUE(TfrmPreferences::treatmentToStyle("xIB").bold);
+    EXPECT_FALSE(TfrmPreferences::treatmentToStyle("bi").italic);
+    EXPECT_EQ(TfrmPreferences::relativeSizeLabel(4), "-1 - Smaller");
+    EXPECT_EQ(TfrmPreferences::relativeSizeLabel(6), "+1 - Larger");
+}
+
+TEST(PreferencesPictures, EachCalculatorModeShowsItsPicture)
+{
+    TfrmPreferences dialog(nullptr);
+    struct Case {
+        QRadioButton* button;
+        int picture;
+    };
+    for (const Case& c :
+         {Case{dialog.calcModeAlgebraic, 2}, Case{dialog.calcModeRPN1, 0}, Case{dialog.calcModeRPN4, 1}}) {
+        c.button->setChecked(true);
+        const QImage shown = dialog.imgMode->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(shown, TfrmPreferences::calculatorModePicture(c.picture)) << c.picture;
+    }
+    for (int i = 0; i < 3; ++i) {
+        const QImage picture = TfrmPreferences::calculatorModePicture(i);
+        EXPECT_EQ(picture.size(), QSize(71, 70));
+        EXPECT_EQ(QColor(picture.pixel(0, 0)), QColor(192, 192, 192));  // the silver ground
+        EXPECT_NE(picture, TfrmPreferences::calculatorModePicture((i + 1) % 3));
+    }
+}
 
 class PreferencesFromTheMainWindow : public MainWindowFixture {};
 

@@ -12,6 +12,7 @@
 #include "output/letters/LetterReimbursementClaim.h"
 #include "output/letters/RecordSelector.h"
 #include "shell/Main.h"
+#include "shell/Preferences.h"
 #include "ui/controls/LiteCheckBox.h"
 
 namespace {
@@ -33,6 +34,19 @@ void writeLetterAboutBill(int billIdentifier)
     }
     if (!shown && letter)
         delete letter.data();
+}
+
+// The letter window's Preferences button: the preferences on their letter page, without
+// the way to the wizard; the letter is written again afterwards.
+void runLetterPreferences()
+{
+    TfrmMain* main = TfrmMain::instance();
+    TfrmPreferences dialog(main);
+    if (main)
+        dialog.setHelpFile(main->getHelpFilename());
+    dialog.wizardButton()->setEnabled(false);
+    dialog.showPage(TfrmPreferences::pgLetter);
+    dialog.execute();
 }
 
 }  // namespace
@@ -81,4 +95,5 @@ void installLetters()
     // the dialog lists it (unclaimed, ticked) with the other unclaimed ones.
     THealthcareProviderVisitWizard::setClaimLetterWriter(writeClaimLetter);
     TAddPaymentWizard::setClaimLetterWriter(writeClaimLetter);
+    TLetterComposerController::setPreferencesRunner(runLetterPreferences);
 }

@@ -31,6 +31,7 @@
 #include "output/letters/RecordSelector.h"
 #include "platform/Clock.h"
 #include "platform/SystemLocale.h"
+#include "shell/Preferences.h"
 #include "shell/SettingsGateway.h"
 #include "support/HouseholdDatabase.h"
 #include "support/ScriptedMessageBox.h"
@@ -592,6 +593,27 @@ TEST_P(ClaimLettersTest, PaymentLetterNamesTheBillAndTheAmountEncoded)
     ASSERT_EQ(browsers().size(), 1);
     browsers().first()->resize(760, 700);
     saveScreen(browsers().first(), QStringLiteral("letter_paying_a_bill"));
+
+    // The letter window's Preferences button: the letter page, no way to the wizard; what
+    // is stored there shows in the letter written again.
+    {
+        ScriptedModalRunner preferences([&](QDialog& dialog) {
+            auto& window = dynamic_cast<TfrmPreferences&>(dialog);
+            EXPECT_EQ(window.PageControl1->currentIndex(), int(TfrmPreferences::pgLetter));
+            EXPECT_FALSE(window.wizardButton()->isEnabled());
+            window.chkIncludeLetterhead->setChecked(true);
+            return int(mrOk);
+        });
+        TLiteSpeedButton* button = browsers().first()->button(QStringLiteral("cmdPreferences"));
+        ASSERT_TRUE(button && button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(preferences.runs(), 1);
+    }
+    EXPECT_EQ(db->value(QStringLiteral("SELECT Description FROM PermanentValues WHERE Identifier = "
+                                       "'IncludeLetterhead'"))
+                  .toString(),
+              QStringLiteral("YES"));
+    EXPECT_TRUE(readPage(folder.filePath(files.first())).contains(QStringLiteral("class=\"Heading\"")));
 
     // A bill that does not exist: the designed error, nothing written.
     TLetterPayingMedicalBill missing;

@@ -10,6 +10,7 @@
 #include "foundation/MessageDlg.h"
 #include "foundation/Toolbox.h"
 #include "platform/Clock.h"
+#include "platform/DateTime.h"
 #include "platform/SystemLocale.h"
 
 namespace {
@@ -529,6 +530,23 @@ TDateTime TDate::today()
 bool TDate::isDateSet(TDateTime value)
 {
     return value != invalidDate() && value != zeroDate() && value != nullDate();
+}
+
+QString TDate::listText(TDateTime value)
+{
+    if (!isDateSet(value))
+        return {};
+    const QDate date = dateOfSerial(value);
+    if (!date.isValid())
+        return {};
+    const int parts[3] = {date.month(), date.day(), date.year() % 100};
+    QString text(8, QLatin1Char('/'));
+    QChar* out = text.data();
+    for (int part = 0; part < 3; ++part) {
+        out[3 * part] = QLatin1Char(static_cast<char>('0' + parts[part] / 10));
+        out[3 * part + 1] = QLatin1Char(static_cast<char>('0' + parts[part] % 10));
+    }
+    return text;
 }
 
 bool TDate::isDateValid(TDateTime value)

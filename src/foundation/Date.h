@@ -53,6 +53,10 @@ public:
     static TDateTime today();
     static bool isDateSet(TDateTime value);
     static bool isDateValid(TDateTime value);
+    // "mm/dd/yy" of a date that is set, written straight from the day's parts (lists write
+    // one per row, and the general formatter goes through the local time of day); empty
+    // for a date not set or outside the calendar.
+    static QString listText(TDateTime value);
     // 0 <= year < 3000, 1 <= month <= 12 and 1 <= day <= daysInMonth(month, year).
     static bool isValidDay(int month, int day, int year);
     // The month a word names by its first letters ("JAN", "JUNE"); -1 for none.

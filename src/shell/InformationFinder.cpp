@@ -76,25 +76,6 @@ TDateTime dateOr0(const TLiteQuery& query, int column)
     return TDate::isDateSet(value) ? value : 0.0;
 }
 
-// "mm/dd/yy" of a day, written from the day's parts (the general formatter goes through
-// the local time of day on every row).
-QString listDate(TDateTime value)
-{
-    if (!TDate::isDateSet(value))
-        return {};
-    const QDate date = dateOfSerial(value);
-    if (!date.isValid())
-        return {};
-    const int parts[3] = {date.month(), date.day(), date.year() % 100};
-    QString text(8, QLatin1Char('/'));
-    QChar* out = text.data();
-    for (int part = 0; part < 3; ++part) {
-        out[3 * part] = QLatin1Char(static_cast<char>('0' + parts[part] / 10));
-        out[3 * part + 1] = QLatin1Char(static_cast<char>('0' + parts[part] % 10));
-    }
-    return text;
-}
-
 QString longDate(TDateTime value)
 {
     return TDate::isDateSet(value) ? TDate(value).asFormattedString(QStringLiteral("mmmm d, yyyy")) : QString();
@@ -514,8 +495,8 @@ void TInformationFinderController::fillGrid()
     for (int i = 0; i < rowCount(); ++i) {
         const TFinderRow& row = m_rows[static_cast<size_t>(i)];
         cells.clear();
-        cells << QString::number(i + 1) << listDate(row.DateOfVisit) << row.PatientName << row.ProviderName << edit
-              << (row.BillID != -1 ? edit : add) << (row.EOBID != -1 ? edit : add)
+        cells << QString::number(i + 1) << TDate::listText(row.DateOfVisit) << row.PatientName << row.ProviderName
+              << edit << (row.BillID != -1 ? edit : add) << (row.EOBID != -1 ? edit : add)
               << (row.PaymentID != -1 ? edit : add);
         grid->add(cells, i);
     }

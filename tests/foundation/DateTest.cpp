@@ -413,3 +413,21 @@ TEST_F(DateTest, FromMMYYStringGivesTheLastDayOfTheMonth)
 }
 
 }  // namespace
+
+TEST_F(DateTest, ListTextIsTwoDigitsEachAndEmptyForADateNotSet)
+{
+    const struct {
+        TDateTime value;
+        const char* text;
+    } cases[] = {
+        {toDateTimeSerial(QDate(2024, 3, 5)), "03/05/24"},
+        {toDateTimeSerial(QDate(1999, 12, 31), QTime(23, 59)), "12/31/99"},
+        {toDateTimeSerial(QDate(2100, 1, 1)), "01/01/00"},
+        {TDate::nullDate(), ""},
+        {TDate::invalidDate(), ""},
+        {TDate::zeroDate(), ""},
+        {1e300, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TDate::listText(c.value), QString::fromLatin1(c.text)) << c.value;
+}

@@ -6,6 +6,7 @@
 #include "dataentry/records/CustomDataEntryControllers.h"
 #include "dataentry/records/DataEntryView.h"
 #include "dataentry/wizards/DuplicateChecker.h"
+#include "dataentry/wizards/WizardSchemas.h"
 #include "foundation/Date.h"
 #include "foundation/IsXxx.h"
 #include "schemas/household/CasesSchema.h"
@@ -129,32 +130,10 @@ void TAddFamilyMemberWizard::run()
 
 void TAddFamilyMemberWizard::narrowRelationshipDetails(int relationship)
 {
-    m_details->reset();
-    // No relationship chosen: no specific relationship either (0 is no relationship's key).
-    m_details->setRelationshipID(relationship >= 0 ? relationship : 0);
-    m_details->restore();
-    if (m_details->getRecordCount() == 1 && m_details->first()) {
-        // Step 4 is skipped, so its answer is taken here, gender included.
-        m_person->setRelationshipDetailID(m_details->getIdentifier());
-        takeGenderFromDetail();
-        return;
-    }
-    // A specific relationship of another relationship no longer holds.
-    if (!m_details->locate(TRelationshipDetailsListSchema::fIdentifier, m_person->getRelationshipDetailID()))
-        m_person->setRelationshipDetailID(-1);
-}
-
-void TAddFamilyMemberWizard::takeGenderFromDetail()
-{
-    if (m_person->getGender() <= 0 && detailGivesGender())
-        m_person->setGender(m_details->getGender());
-}
-
-bool TAddFamilyMemberWizard::detailGivesGender() const
-{
-    const int detail = m_person->getRelationshipDetailID();
-    return detail >= 0 && m_details->locate(TRelationshipDetailsListSchema::fIdentifier, detail) &&
-        m_details->getGender() > 0;
+    // With one specific relationship its step is skipped, so its answer is taken here,
+    // gender included.
+    if (wizardNarrowRelationshipDetails(*m_details, *m_person, relationship))
+        wizardTakeGenderFromDetail(*m_details, *m_person);
 }
 
 // --- The steps ---
@@ -308,7 +287,7 @@ int TAddFamilyMemberWizard::storeStep(int step)
         break;
     case sSpecificRelationship:
         p.setRelationshipDetailID(view.getChooserValue());
-        takeGenderFromDetail();
+        wizardTakeGenderFromDetail(*m_details, p);
         break;
     case sExplainOther: p.setExplainOtherRelationship(view.getTextValue()); break;
     case sGender: p.setGender(view.getChooserValue()); break;
@@ -337,7 +316,7 @@ bool TAddFamilyMemberWizard::skipStep(int step)
     switch (step) {
     case sSpecificRelationship: return m_details->getRecordCount() < 2;
     case sExplainOther: return m_person->getRelationshipToInsured() != kOtherRelationship;
-    case sGender: return detailGivesGender();
+    case sGender: return wizardDetailGivesGender(*m_details, *m_person);
     default: return false;
     }
 }

@@ -70,10 +70,6 @@ public:
 private:
     void construct();
     void narrowRelationshipDetails(int relationship);
-    // Whether the specific relationship chosen is one of the narrowed list and implies a
-    // gender; the member without a gender takes it.
-    bool detailGivesGender() const;
-    void takeGenderFromDetail();
     bool storeStandingCases();
     void fillSummary();
     QString instructions(int step) const;

@@ -68,25 +68,6 @@ QString selectOf(int kind, const QString& first)
                "HealthcareProviderAccount.HealthcareProviderID )");
 }
 
-// "mm/dd/yy" of a day, written from the day's parts: the general date formatter works
-// through the local time of day, which costs a time-zone look-up per row.
-QString listDate(TDateTime value)
-{
-    if (!TDate::isDateSet(value))
-        return {};
-    const QDate date = dateOfSerial(value);
-    if (!date.isValid())
-        return {};
-    const int parts[3] = {date.month(), date.day(), date.year() % 100};
-    QString text(8, QLatin1Char('/'));
-    QChar* out = text.data();
-    for (int part = 0; part < 3; ++part) {
-        out[3 * part] = QLatin1Char(static_cast<char>('0' + parts[part] / 10));
-        out[3 * part + 1] = QLatin1Char(static_cast<char>('0' + parts[part] % 10));
-    }
-    return text;
-}
-
 TLiteLabel* valueLabel(QWidget* parent)
 {
     auto* label = new TLiteLabel(parent);
@@ -476,7 +457,7 @@ void TfrmMatchBillToEOB::fillList(TGridListBox* list, const QString& select)
         TLiteQuery rows(select);
         for (; rows.isOpen() && !rows.eof(); rows.next())
             read.push_back({rows.asInteger(0),
-                            {rows.asString(1), listDate(rows.asDateTime(2)), rows.asString(3),
+                            {rows.asString(1), TDate::listText(rows.asDateTime(2)), rows.asString(3),
                              TToolbox::formatCurrency(rows.asDouble(4))}});
     }
     m_filling = true;

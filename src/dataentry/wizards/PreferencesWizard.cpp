@@ -280,28 +280,6 @@ void TPreferencesWizard::run()
 
 // --- The specific relationships ---
 
-void TPreferencesWizard::narrowRelationshipDetails(int relationship)
-{
-    m_details->reset();
-    // No relationship chosen: no specific relationship either (0 is no relationship's key).
-    m_details->setRelationshipID(relationship >= 0 ? relationship : 0);
-    m_details->restore();
-    if (const int only = wizardOnlyRow(*m_details); only >= 0) {
-        m_person->setRelationshipDetailID(only);
-        return;
-    }
-    // A specific relationship of another relationship no longer holds.
-    if (!wizardLocate(m_details.get(), m_person->getRelationshipDetailID()))
-        m_person->setRelationshipDetailID(-1);
-}
-
-void TPreferencesWizard::takeGenderFromDetail()
-{
-    const int detail = m_person->getRelationshipDetailID();
-    if (m_person->getGender() <= 0 && wizardLocate(m_details.get(), detail) && m_details->getGender() > 0)
-        m_person->setGender(m_details->getGender());
-}
-
 void TPreferencesWizard::takeDefaultState()
 {
     if (answer(QStringLiteral("DefaultState")).isEmpty())
@@ -401,11 +379,11 @@ int TPreferencesWizard::storeStep(int step)
         break;
     case sRelationship:
         p.setRelationshipToInsured(view.getChooserValue());
-        narrowRelationshipDetails(p.getRelationshipToInsured());
+        wizardNarrowRelationshipDetails(*m_details, p, p.getRelationshipToInsured());
         break;
     case sSpecificRelationship:
         p.setRelationshipDetailID(view.getChooserValue());
-        takeGenderFromDetail();
+        wizardTakeGenderFromDetail(*m_details, p);
         break;
     case sGender: p.setGender(view.getChooserValue()); break;
     case sBirthdate: p.setBirthdate(view.getDateValue()); break;

@@ -86,8 +86,6 @@ private:
     void setAnswer(const QString& key, const QString& value) { m_answers.insert(key, value); }
     // The address's state becomes the default state while none is set.
     void takeDefaultState();
-    void narrowRelationshipDetails(int relationship);
-    void takeGenderFromDetail();
     void fillSummary();
     // Everything held goes into the hidden preferences window.
     void putAnswers();

@@ -147,6 +147,39 @@ public:
         return false;
     }
 
+    // Rows of the table for which the condition holds are refused from now on (INSERT and
+    // UPDATE), to make a statement of the program fail; the condition names the columns
+    // as "$.Column", and without one every row is refused.
+    bool refuse(const QString& table, const QString& condition = QString())
+    {
+        if (isPostgres(m_engine)) {
+            QString check = condition.isEmpty() ? QStringLiteral("TRUE") : condition;
+            check.replace(QStringLiteral("$."), QString());
+            return exec(QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT refused_%1 CHECK ( NOT ( %2 ) ) NOT VALID")
+                            .arg(table, check));
+        }
+        QString when = condition;
+        when.replace(QStringLiteral("$."), QStringLiteral("NEW."));
+        if (!when.isEmpty())
+            when = QStringLiteral("WHEN ") + when;
+        for (const char* action : {"INSERT", "UPDATE"})
+            if (!exec(QStringLiteral("CREATE TRIGGER refused_%1_%2 BEFORE %2 ON %1 %3 BEGIN SELECT "
+                                     "RAISE(ABORT, 'refused'); END")
+                          .arg(table, QString::fromLatin1(action), when)))
+                return false;
+        return true;
+    }
+    // Takes the refusal back.
+    bool allow(const QString& table)
+    {
+        if (isPostgres(m_engine))
+            return exec(QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT refused_%1").arg(table));
+        for (const char* action : {"INSERT", "UPDATE"})
+            if (!exec(QStringLiteral("DROP TRIGGER refused_%1_%2").arg(table, QString::fromLatin1(action))))
+                return false;
+        return true;
+    }
+
     // The first column of the first row of a SELECT, read on the setup connection.
     QVariant value(const QString& sql)
     {

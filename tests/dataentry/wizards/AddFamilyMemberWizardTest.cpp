@@ -341,7 +341,7 @@ TEST_P(AddFamilyMemberWizardTest, AFinishIsStoredWholeOrNotAtAll)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.table) + " " + c.condition);
         listener->heard.clear();
-        refuse(QString::fromLatin1(c.table), QString::fromLatin1(c.condition));
+        ASSERT_TRUE(db->refuse(QString::fromLatin1(c.table), QString::fromLatin1(c.condition)));
         start();
         walk(defaults());
         messageBox().answer(mrCancel);
@@ -356,7 +356,7 @@ TEST_P(AddFamilyMemberWizardTest, AFinishIsStoredWholeOrNotAtAll)
         EXPECT_TRUE(wizard().person().isNew());
         EXPECT_EQ(wizard().person().getFirstName(), QStringLiteral("Ann"));
 
-        allow(QString::fromLatin1(c.table));
+        ASSERT_TRUE(db->allow(QString::fromLatin1(c.table)));
         command(vcFinish);
         ASSERT_TRUE(ended());
         EXPECT_EQ(rows(QStringLiteral("Person")), peopleBefore + 1);

@@ -378,7 +378,7 @@ TEST_P(AddInsurancePolicyWizardTest, AFinishIsStoredWholeOrNotAtAll)
     for (const Case& c : cases) {
         SCOPED_TRACE((QString::fromLatin1(c.table) + QLatin1Char(' ') + c.condition).toStdString());
         listener->heard.clear();
-        refuse(QString::fromLatin1(c.table), c.condition);
+        ASSERT_TRUE(db->refuse(QString::fromLatin1(c.table), c.condition));
         start();
         Answers answers = defaults();
         answers[W::sReplaces] = [](TfrmWizard& w) { w.setYesNoValue(true); };
@@ -399,7 +399,7 @@ TEST_P(AddInsurancePolicyWizardTest, AFinishIsStoredWholeOrNotAtAll)
         EXPECT_EQ(wizard().policy().getCarrier(), QStringLiteral("Acme"));
         EXPECT_EQ(wizard().replacedPolicyID(), old);
 
-        allow(QString::fromLatin1(c.table));
+        ASSERT_TRUE(db->allow(QString::fromLatin1(c.table)));
         command(vcFinish);
         ASSERT_TRUE(ended());
         EXPECT_EQ(rows(QStringLiteral("Policy")), 2);

@@ -526,7 +526,7 @@ TEST_P(AddPaymentWizardTest, AFailingStatementAnywhereInTheFinishLeavesNothing)
                                  pass(W::sMedicalVisit)});
         ASSERT_EQ(window->getStepNumber(), W::sSummary);
 
-        refuse(QString::fromLatin1(c.table), QString::fromLatin1(c.condition));
+        ASSERT_TRUE(db->refuse(QString::fromLatin1(c.table), QString::fromLatin1(c.condition)));
         messageBox().reset();
         for (int i = 0; i < 4; ++i)
             messageBox().answer(mrCancel);
@@ -542,7 +542,7 @@ TEST_P(AddPaymentWizardTest, AFailingStatementAnywhereInTheFinishLeavesNothing)
         EXPECT_EQ(wizard().payment().getMedicalVisitID(), -1) << "no visit chosen stays so";
         EXPECT_EQ(wizard().breakdown().size(), 2);
 
-        allow(QString::fromLatin1(c.table));
+        ASSERT_TRUE(db->allow(QString::fromLatin1(c.table)));
         messageBox().reset();
         command(vcFinish);
         EXPECT_TRUE(messageBox().requests().isEmpty());

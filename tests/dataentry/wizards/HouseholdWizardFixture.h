@@ -1,8 +1,8 @@
 #pragma once
 // Wizards driven through their real window on a fresh household database, as the wizard
-// database fixture sets it up, with the clock fixed, a listener that hears the table-changed
-// broadcasts (and counts the named table's rows as another connection sees them, to show
-// that a broadcast comes after the commit), and statements refused on demand.
+// database fixture sets it up, with the clock fixed and a listener that hears the
+// table-changed broadcasts (and counts the named table's rows as another connection sees
+// them, to show that a broadcast comes after the commit).
 #include <QCoreApplication>
 #include <QListWidget>
 #include <QMap>
@@ -116,35 +116,6 @@ protected:
         person.setRelationshipToInsured(relationship);
         EXPECT_TRUE(person.store());
         return person.getIdentifier();
-    }
-
-    // Rows of the table for which the condition holds are refused from now on (INSERT and
-    // UPDATE); the condition names the columns as "$.Column".
-    void refuse(const QString& table, const QString& condition)
-    {
-        if (isPostgres(engine())) {
-            QString check = condition;
-            check.replace(QStringLiteral("$."), QString());
-            ASSERT_TRUE(db->exec(QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" ADD CONSTRAINT refused_") +
-                                 table + QStringLiteral(" CHECK ( NOT ( ") + check + QStringLiteral(" ) ) NOT VALID")));
-            return;
-        }
-        QString when = condition;
-        when.replace(QStringLiteral("$."), QStringLiteral("NEW."));
-        for (const char* action : {"INSERT", "UPDATE"})
-            ASSERT_TRUE(db->exec(QStringLiteral("CREATE TRIGGER refused_%1_%2 BEFORE %2 ON %1 WHEN %3 BEGIN SELECT "
-                                                "RAISE(ABORT, 'refused'); END")
-                                     .arg(table, QString::fromLatin1(action), when)));
-    }
-    void allow(const QString& table)
-    {
-        if (isPostgres(engine())) {
-            ASSERT_TRUE(
-                db->exec(QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" DROP CONSTRAINT refused_") + table));
-            return;
-        }
-        for (const char* action : {"INSERT", "UPDATE"})
-            ASSERT_TRUE(db->exec(QStringLiteral("DROP TRIGGER refused_%1_%2").arg(table, QString::fromLatin1(action))));
     }
 
     std::unique_ptr<Listener> listener;

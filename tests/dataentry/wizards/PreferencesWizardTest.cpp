@@ -250,35 +250,6 @@ protected:
         return person;
     }
 
-    // Rows of the table for which the condition holds are refused from now on (INSERT and
-    // UPDATE); the condition names the columns as "$.Column".
-    void refuse(const QString& table, const QString& condition)
-    {
-        if (isPostgres(engine())) {
-            QString check = condition;
-            check.replace(QStringLiteral("$."), QString());
-            ASSERT_TRUE(db->exec(QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT refused_%1 CHECK ( NOT ( %2 ) ) "
-                                                "NOT VALID")
-                                     .arg(table, check)));
-            return;
-        }
-        QString when = condition;
-        when.replace(QStringLiteral("$."), QStringLiteral("NEW."));
-        for (const char* action : {"INSERT", "UPDATE"})
-            ASSERT_TRUE(db->exec(QStringLiteral("CREATE TRIGGER refused_%1_%2 BEFORE %2 ON %1 WHEN %3 BEGIN SELECT "
-                                                "RAISE(ABORT, 'refused'); END")
-                                     .arg(table, QString::fromLatin1(action), when)));
-    }
-    void allow(const QString& table)
-    {
-        if (isPostgres(engine())) {
-            ASSERT_TRUE(db->exec(QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT refused_%1").arg(table)));
-            return;
-        }
-        for (const char* action : {"INSERT", "UPDATE"})
-            ASSERT_TRUE(db->exec(QStringLiteral("DROP TRIGGER refused_%1_%2").arg(table, QString::fromLatin1(action))));
-    }
-
     std::unique_ptr<Listener> listener;
     QPointer<TWizardController> controller;
     TfrmWizard* wizardWindow = nullptr;
@@ -534,7 +505,7 @@ TEST_P(PreferencesWizardTest, AFinishIsStoredWholeOrNotAtAll)
             again();
         startMain();
         ASSERT_FALSE(HasFatalFailure());
-        refuse(QString::fromLatin1(c.table), QString::fromLatin1(c.condition));
+        ASSERT_TRUE(db->refuse(QString::fromLatin1(c.table), QString::fromLatin1(c.condition)));
         startWizard();
         walk(everything());
         messageBox().answer(c.answer);
@@ -552,7 +523,7 @@ TEST_P(PreferencesWizardTest, AFinishIsStoredWholeOrNotAtAll)
         EXPECT_TRUE(wizard().person().isNew());
         EXPECT_EQ(wizard().answer(QStringLiteral("City")), QStringLiteral("Springfield"));
 
-        allow(QString::fromLatin1(c.table));
+        ASSERT_TRUE(db->allow(QString::fromLatin1(c.table)));
         messageBox().reset();
         command(vcFinish);
         ASSERT_TRUE(ended());

@@ -208,33 +208,6 @@ protected:
         return shown;
     }
 
-    // Rows of the table are refused from now on (INSERT and UPDATE).
-    void refuse(const QString& table)
-    {
-        if (isPostgres(engine())) {
-            ASSERT_TRUE(db->exec(QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" ADD CONSTRAINT refused_") +
-                                 table + QStringLiteral(" CHECK ( Identifier < 0 ) NOT VALID")));
-            return;
-        }
-        for (const char* action : {"INSERT", "UPDATE"})
-            ASSERT_TRUE(db->exec(QStringLiteral("CREATE TRIGGER refused_%1_%2 BEFORE %2 ON %1 BEGIN SELECT "
-                                                "RAISE(ABORT, 'refused'); END")
-                                     .arg(table, QString::fromLatin1(action))));
-    }
-
-    // Takes the refusal back.
-    void allow(const QString& table)
-    {
-        if (isPostgres(engine())) {
-            ASSERT_TRUE(
-                db->exec(QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" DROP CONSTRAINT refused_") + table));
-            return;
-        }
-        for (const char* action : {"INSERT", "UPDATE"}) {
-            ASSERT_TRUE(db->exec(QStringLiteral("DROP TRIGGER refused_%1_%2").arg(table, QString::fromLatin1(action))));
-        }
-    }
-
     QTemporaryDir folder;
     std::unique_ptr<TableListener> listener;
 };
@@ -424,9 +397,10 @@ TEST_P(ClaimLettersTest, AFailingClaimStatementLeavesNothingBehind)
     for (const char* table : {"Claim", "Payment"}) {
         SCOPED_TRACE(table);
         const QString refused = QString::fromLatin1(table);
-        if (refused == QStringLiteral("Payment"))
-            allow(QStringLiteral("Claim"));
-        refuse(refused);
+        if (refused == QStringLiteral("Payment")) {
+            ASSERT_TRUE(db->allow(QStringLiteral("Claim")));
+        }
+        ASSERT_TRUE(db->refuse(refused));
         listener->heard.clear();
         messageBox().reset();
         messageBox().answer(mrCancel);  // the database error

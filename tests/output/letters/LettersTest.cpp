@@ -220,20 +220,6 @@ protected:
             .toString();
     }
 
-    // Rows of the table are refused from now on (INSERT and UPDATE).
-    void refuse(const QString& table)
-    {
-        if (isPostgres(engine())) {
-            ASSERT_TRUE(db->exec(QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" ADD CONSTRAINT refused_") +
-                                 table + QStringLiteral(" CHECK ( Identifier < 0 ) NOT VALID")));
-            return;
-        }
-        for (const char* action : {"INSERT", "UPDATE"})
-            ASSERT_TRUE(db->exec(QStringLiteral("CREATE TRIGGER refused_%1_%2 BEFORE %2 ON %1 BEGIN SELECT "
-                                                "RAISE(ABORT, 'refused'); END")
-                                     .arg(table, QString::fromLatin1(action))));
-    }
-
     QTemporaryDir folder;
     std::unique_ptr<LetterBroadcastListener> listener;
 };
@@ -403,7 +389,7 @@ TEST_P(LettersTest, RecomposeUpdatesTheSameRecordAndFile)
     EXPECT_TRUE(letter->browser()->textBrowser()->toPlainText().contains(QStringLiteral("Beatrice")));
 
     // A refused update leaves the letter shown and its stored text as they were.
-    refuse(QStringLiteral("Correspondence"));
+    ASSERT_TRUE(db->refuse(QStringLiteral("Correspondence")));
     set("FirstName", QStringLiteral("Cecilia"));
     messageBox().answer(mrCancel);  // the database error
     EXPECT_FALSE(letter->recompose());
@@ -419,6 +405,8 @@ TEST_P(LettersTest, PreferencesFromTheBrowserWindowWriteTheLetterAgain)
     const int bill = household(1);
     set("IncludeLetterhead", QStringLiteral("NO"));
     set("Address", QStringLiteral("9 Oak Lane"));
+    // The program's own preferences window, installed by another test, is not at hand here.
+    TLetterComposerController::setPreferencesRunner(nullptr);
     auto* letter = new TLetterMedicalBill();
     ASSERT_TRUE(letter->setMedicalBillID(bill));
     TLiteSpeedButton* preferences = letter->browser()->button(QStringLiteral("cmdPreferences"));
@@ -480,7 +468,7 @@ TEST_P(LettersTest, LettersInTheSharedWindow)
 TEST_P(LettersTest, ARefusedRecordLeavesNoLetterBehind)
 {
     const int bill = household(1);
-    refuse(QStringLiteral("Correspondence"));
+    ASSERT_TRUE(db->refuse(QStringLiteral("Correspondence")));
     messageBox().answer(mrCancel);  // the database error
     auto* letter = new TLetterMedicalBill();
     EXPECT_FALSE(letter->setMedicalBillID(bill));

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "data/DataController.h"
+#include "ui/controls/DialogToolbar.h"
 #include "ui/controls/LiteListBox.h"
 #include "ui/controls/LiteSpeedButton.h"
 #include "ui/controls/Spacer.h"
@@ -17,16 +18,6 @@
 namespace {
 
 const QString kBlot = QStringLiteral("********");
-
-TLiteSpeedButton* toolButton(QWidget* parent, const char* name, QStyle::StandardPixmap glyph, const QString& hint)
-{
-    auto* button = new TLiteSpeedButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setIcon(parent->style()->standardIcon(glyph));
-    button->setToolTip(hint);
-    button->setFixedSize(30, 32);
-    return button;
-}
 
 TSpacer* spacer(QWidget* parent, const char* name)
 {
@@ -52,14 +43,16 @@ TfrmSQLMonitor::TfrmSQLMonitor(TDataController* controller, QWidget* parent)
     auto* tools = new QHBoxLayout(toolbar);
     tools->setContentsMargins(0, 0, 0, 0);
     tools->setSpacing(0);
-    m_copy = toolButton(toolbar, "cmdCopy", QStyle::SP_FileDialogDetailedView, QStringLiteral("Copy SQL to Clipboard"));
-    m_clear = toolButton(toolbar, "cmdClearList", QStyle::SP_DialogResetButton, QStringLiteral("Clear List"));
-    m_enable = toolButton(toolbar, "cmdEnable", QStyle::SP_MediaPlay, QStringLiteral("Record Statements"));
-    m_disable = toolButton(toolbar, "cmdDisable", QStyle::SP_MediaPause, QStringLiteral("Stop Recording"));
-    m_execute = toolButton(toolbar, "cmdExecute", QStyle::SP_ArrowRight, QStringLiteral("Execute Current Statement"));
-    m_edit =
-        toolButton(toolbar, "cmdEdit", QStyle::SP_FileDialogContentsView, QStringLiteral("Edit Current Statement"));
-    m_help = toolButton(toolbar, "cmdHelp", QStyle::SP_MessageBoxQuestion, QStringLiteral("HELP!"));
+    m_copy =
+        makeGlyphButton(toolbar, "cmdCopy", QStyle::SP_FileDialogDetailedView, QStringLiteral("Copy SQL to Clipboard"));
+    m_clear = makeGlyphButton(toolbar, "cmdClearList", QStyle::SP_DialogResetButton, QStringLiteral("Clear List"));
+    m_enable = makeGlyphButton(toolbar, "cmdEnable", QStyle::SP_MediaPlay, QStringLiteral("Record Statements"));
+    m_disable = makeGlyphButton(toolbar, "cmdDisable", QStyle::SP_MediaPause, QStringLiteral("Stop Recording"));
+    m_execute =
+        makeGlyphButton(toolbar, "cmdExecute", QStyle::SP_ArrowRight, QStringLiteral("Execute Current Statement"));
+    m_edit = makeGlyphButton(toolbar, "cmdEdit", QStyle::SP_FileDialogContentsView,
+                             QStringLiteral("Edit Current Statement"));
+    m_help = makeGlyphButton(toolbar, "cmdHelp", QStyle::SP_MessageBoxQuestion, QStringLiteral("HELP!"));
     for (TLiteSpeedButton* button : {m_enable, m_disable})
         button->setCheckable(true);
     auto* group = new QButtonGroup(this);

@@ -23,6 +23,7 @@
 #include "schemas/lists/BenefitClassListSchema.h"
 #include "schemas/lists/NetworkClassListSchema.h"
 #include "shell/TableWindows.h"
+#include "ui/controls/DialogToolbar.h"
 #include "ui/controls/LiteListBox.h"
 #include "ui/controls/LiteSpeedButton.h"
 
@@ -119,16 +120,6 @@ QIcon toDoBadge(int severity)
         break;
     }
     return QIcon(picture);
-}
-
-TLiteSpeedButton* toDoButton(QWidget* parent, const char* name, QStyle::StandardPixmap glyph, const QString& hint)
-{
-    auto* button = new TLiteSpeedButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setIcon(parent->style()->standardIcon(glyph));
-    button->setToolTip(hint);
-    button->setFixedSize(30, 32);
-    return button;
 }
 
 }  // namespace
@@ -631,10 +622,10 @@ TfrmToDoList::TfrmToDoList(IToDoHost* host, QWidget* owner, QAction* menuItem)
     auto* tools = new QHBoxLayout(toolbar);
     tools->setContentsMargins(0, 0, 0, 0);
     tools->setSpacing(0);
-    m_cancel = toDoButton(toolbar, "cmdCancel", QStyle::SP_DialogCloseButton, QStringLiteral("Close"));
-    m_reload = toDoButton(toolbar, "cmdReload", QStyle::SP_BrowserReload, QStringLiteral("Refresh List"));
-    m_doTask = toDoButton(toolbar, "cmdDoTask", QStyle::SP_DialogApplyButton, QStringLiteral("Do Task!"));
-    m_help = toDoButton(toolbar, "cmdHelp", QStyle::SP_MessageBoxQuestion, QStringLiteral("HELP!"));
+    m_cancel = makeGlyphButton(toolbar, "cmdCancel", QStyle::SP_DialogCloseButton, QStringLiteral("Close"));
+    m_reload = makeGlyphButton(toolbar, "cmdReload", QStyle::SP_BrowserReload, QStringLiteral("Refresh List"));
+    m_doTask = makeGlyphButton(toolbar, "cmdDoTask", QStyle::SP_DialogApplyButton, QStringLiteral("Do Task!"));
+    m_help = makeGlyphButton(toolbar, "cmdHelp", QStyle::SP_MessageBoxQuestion, QStringLiteral("HELP!"));
     m_help->setHelp(true);
     m_doTask->setEnabled(false);
     tools->addWidget(m_cancel);

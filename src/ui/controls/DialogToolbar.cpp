@@ -19,6 +19,16 @@ TLiteSpeedButton* makeToolButton(QWidget* parent, const QString& name, const QSt
     return button;
 }
 
+TLiteSpeedButton* makeGlyphButton(QWidget* parent, const char* name, QStyle::StandardPixmap glyph, const QString& hint)
+{
+    auto* button = new TLiteSpeedButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setIcon(parent->style()->standardIcon(glyph));
+    button->setToolTip(hint);
+    button->setFixedSize(30, 32);
+    return button;
+}
+
 TDialogToolbar addDialogToolbar(QWidget* dialog, QVBoxLayout* column)
 {
     auto* toolbar = new QWidget(dialog);

@@ -5,6 +5,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "ui/controls/DialogToolbar.h"
 #include "ui/controls/LiteSpeedButton.h"
 
 TfrmNotepad::TfrmNotepad(QWidget* parent) : TViewDialog(parent, QStringLiteral("frmNotepad"))
@@ -24,19 +25,11 @@ TfrmNotepad::TfrmNotepad(QWidget* parent) : TViewDialog(parent, QStringLiteral("
     auto* bar = new QHBoxLayout(toolBar);
     bar->setContentsMargins(0, 0, 0, 0);
     bar->setSpacing(0);
-    const auto makeButton = [&](const char* name, QStyle::StandardPixmap icon, const char* hint) {
-        auto* button = new TLiteSpeedButton(toolBar);
-        button->setObjectName(QString::fromLatin1(name));
-        button->setIcon(style()->standardIcon(icon));
-        button->setToolTip(QString::fromLatin1(hint));
-        button->setFixedSize(30, 32);
-        return button;
-    };
-    m_ok = makeButton("cmdOK", QStyle::SP_DialogOkButton, "OK!");
+    m_ok = makeGlyphButton(toolBar, "cmdOK", QStyle::SP_DialogOkButton, QStringLiteral("OK!"));
     m_ok->setModalResult(mrOk);
-    m_cancel = makeButton("cmdCancel", QStyle::SP_DialogCancelButton, "Cancel");
+    m_cancel = makeGlyphButton(toolBar, "cmdCancel", QStyle::SP_DialogCancelButton, QStringLiteral("Cancel"));
     m_cancel->setModalResult(mrCancel);
-    m_help = makeButton("cmdHelp", QStyle::SP_CustomBase, "HELP!");
+    m_help = makeGlyphButton(toolBar, "cmdHelp", QStyle::SP_CustomBase, QStringLiteral("HELP!"));
     m_help->setIcon(QIcon());
     m_help->setText(QStringLiteral("?"));
     m_help->setHelp(true);

@@ -2,8 +2,11 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QHash>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <iterator>
 
 #include "data/DataController.h"
 #include "data/LiteQuery.h"
@@ -40,14 +43,25 @@ constexpr TCorrespondenceLookup kLookups[] = {
 
 void TCorrespondenceHistoryHTMLReport::prepareRow(TLiteQuery& query)
 {
+    static_assert(std::size(kLookups) == kLookupCount);
+    const QString blank = QStringLiteral(" ");
     int lookup = kFirstLookupColumn;
-    for (const TCorrespondenceLookup& l : kLookups) {
-        QString text = QStringLiteral(" ");
-        // A record that is gone shows as nothing, as a letter that names none.
-        if (query.asInteger(l.column) > 0 && !query.asString(lookup).isEmpty())
-            text = TReportRoad::html(query.asString(lookup));
-        setDisplayText(l.column, text);
-        ++lookup;
+    for (size_t n = 0; n < std::size(kLookups); ++n, ++lookup) {
+        const int column = kLookups[n].column;
+        const int id = query.asInteger(column);
+        if (id <= 0) {
+            setDisplayText(column, blank);
+            continue;
+        }
+        // Letters name the same few records again and again: each one's text is encoded once.
+        QHash<int, QString>& known = m_lookupTexts[n];
+        auto found = known.constFind(id);
+        if (found == known.cend()) {
+            const QString text = query.asString(lookup);
+            // A record that is gone shows as nothing, as a letter that names none.
+            found = known.insert(id, text.isEmpty() ? blank : TReportRoad::html(text));
+        }
+        setDisplayText(column, *found);
     }
     setDisplayText(7, query.asBoolean(7) ? QStringLiteral("YES") : QStringLiteral("NO"));
 }
@@ -57,24 +71,31 @@ void TCorrespondenceHistoryHTMLReport::finishRow(TLiteQuery& query)
     const struct {
         bool on;
         int column;
-        const char* caption;
+        QLatin1String opening;
     } remarks[] = {
-        {m_owner->openingRemarks, 11, "Opening Remarks: "},
-        {m_owner->ongoingRemarks, 12, "Ongoing Remarks: "},
-        {m_owner->closingRemarks, 13, "Closing Remarks: "},
+        {m_owner->openingRemarks, 11,
+         QLatin1String("<tr><td colspan=\"8\"><p class=\"ffRemarks\"><b>Opening Remarks: </b>")},
+        {m_owner->ongoingRemarks, 12,
+         QLatin1String("<tr><td colspan=\"8\"><p class=\"ffRemarks\"><b>Ongoing Remarks: </b>")},
+        {m_owner->closingRemarks, 13,
+         QLatin1String("<tr><td colspan=\"8\"><p class=\"ffRemarks\"><b>Closing Remarks: </b>")},
     };
+    const QLatin1String closing("</p></td></tr>");
     for (const auto& r : remarks) {
         if (!r.on)
             continue;
         const QString text = query.asString(r.column);
         if (text.isEmpty())
             continue;
-        // Remarks are the user's text: encoded, their line breaks kept.
-        QString shown = TReportRoad::html(text);
-        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        shown.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
-        putLine(QStringLiteral("<tr><td colspan=\"8\"><p class=\"ffRemarks\"><b>") + QString::fromLatin1(r.caption) +
-                QStringLiteral("</b>") + shown + QStringLiteral("</p></td></tr>"));
+        // Remarks are the user's text, encoded whole (line breaks and other control
+        // characters become character references).
+        const QString shown = TReportRoad::html(text);
+        QString line;
+        line.reserve(r.opening.size() + shown.size() + closing.size());
+        line += r.opening;
+        line += shown;
+        line += closing;
+        putLine(line);
     }
 }
 
@@ -234,6 +255,8 @@ void TCorrespondenceHistoryReport::execute()
         ~Forget() { report = nullptr; }
     } forget{report};
     TReportPage::applySettings(writer, exportFormat);
+    // No group or value hooks: the writer need not lower-case every value to compare it.
+    writer.setCompareLowerCase(false);
     writer.setTitle(QStringLiteral("Correspondence History"));
     writer.addDateRangeSubtitle(QStringLiteral("Correspondence Dates "), oldestSentDate, newestSentDate);
     writer.addDateRangeSubtitle(QStringLiteral("Resolution Dates "), oldestClosedDate, newestClosedDate);

@@ -3,7 +3,10 @@
 // is still open and when it was closed, optionally followed by its opening, ongoing and
 // closing remarks; restricted on request to ranges of dates sent and closed and to open
 // or closed letters.
+#include <QHash>
 #include <QString>
+
+#include <array>
 
 #include "output/reports/ReportRoad.h"
 #include "platform/DateTime.h"
@@ -18,6 +21,7 @@ public:
     // The texts of the referenced records come with each row, after the designed
     // columns (one SELECT; the shared table copies stay as they are).
     static constexpr int kFirstLookupColumn = 14;
+    static constexpr int kLookupCount = 7;
 
     TCorrespondenceHistoryHTMLReport(THTTP* page, TCorrespondenceHistoryReport* owner)
         : THTMLReport(page), m_owner(owner)
@@ -31,6 +35,8 @@ protected:
 
 private:
     TCorrespondenceHistoryReport* m_owner;
+    // Per look-up column: a referenced record's Identifier -> its text as written.
+    std::array<QHash<int, QString>, kLookupCount> m_lookupTexts;
 };
 
 class TfrmAskCorrespondenceHistoryReport : public TReportDialog {

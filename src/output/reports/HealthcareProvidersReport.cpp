@@ -123,6 +123,8 @@ void THealthcareProvidersReport::execute()
     TReportPage page;
     THealthcareProvidersHTMLReport report(&page.writer());
     TReportPage::applySettings(report, exportFormat);
+    // No group or value hooks: the writer need not lower-case every value to compare it.
+    report.setCompareLowerCase(false);
     report.setTitle(QStringLiteral("Healthcare Providers"));
     if (!subtitle().isEmpty())
         report.addSubtitle(subtitle());

@@ -42,13 +42,6 @@ QString styleRules(QString block)
     return block;
 }
 
-QString shortDate(const QVariant& value)
-{
-    if (value.isNull())
-        return QString();
-    return TReportRoad::shortDay(fieldAsDateTime(value));
-}
-
 // The Description of a cached record, or nothing when the record is not there.
 bool cachedDescription(const char* table, int id, QString& description)
 {
@@ -190,50 +183,87 @@ void TDataMatchReport::readVisits(TDataController& dc, int nameFormat)
         row.visit = patient.isEmpty() ? doctor : doctor + QStringLiteral(" FOR ") + patient;
         if (row.visitID > 0 && !m_firstRow.contains(row.visitID))
             m_firstRow.insert(row.visitID, static_cast<int>(m_rows.size()));
-        m_rows.append(row);
+        m_rows.append(std::move(row));
     }
 }
 
-void TDataMatchReport::merge(int visitID, int mode, QString TMatchRow::*text, const QString& value)
+QString* TDataMatchReport::merge(int visitID, int mode, QString TMatchRow::*text)
 {
     int r = findRow(visitID);
     if (r < 0) {
         if (mode != Always)
-            return;
+            return nullptr;
         m_rows.append(TMatchRow());
         r = static_cast<int>(m_rows.size()) - 1;
     } else if (mode == OnlyIfAbsent) {
         m_rows[r].shown = false;
-        return;
+        return nullptr;
     }
-    if (m_rows.at(r).shown)
-        m_rows[r].*text = value;
+    if (!m_rows.at(r).shown)
+        return nullptr;
+    return &(m_rows[r].*text);
+}
+
+const QString& TDataMatchReport::dayText(TDateTime date)
+{
+    // Many visits and payments share a day: each day is written out once per run.
+    auto found = m_dayTexts.constFind(date);
+    if (found == m_dayTexts.cend())
+        found = m_dayTexts.insert(date, TReportRoad::shortDay(date));
+    return *found;
 }
 
 void TDataMatchReport::mergeBills(TDataController& dc)
 {
     TLiteQuery bills(&dc, billSelect(dc));
-    for (; bills.isOpen() && !bills.eof(); bills.next())
-        merge(bills.asInteger(0), billMode, &TMatchRow::bill,
-              bills.asString(2) + QStringLiteral(" ") + TToolbox::formatCurrencyField(bills.getField(4)) +
-                  QStringLiteral(" ") + bills.asString(5));
+    for (; bills.isOpen() && !bills.eof(); bills.next()) {
+        // The text is made only for a record that is shown.
+        if (QString* text = merge(bills.asInteger(0), billMode, &TMatchRow::bill)) {
+            const QString invoice = bills.asString(2);
+            const QString amount = TToolbox::formatCurrencyField(bills.getField(4));
+            const QString status = bills.asString(5);
+            text->clear();
+            text->reserve(invoice.size() + amount.size() + status.size() + 2);
+            *text += invoice;
+            *text += QLatin1Char(' ');
+            *text += amount;
+            *text += QLatin1Char(' ');
+            *text += status;
+        }
+    }
 }
 
 void TDataMatchReport::mergeEOBs(TDataController& dc)
 {
     TLiteQuery eobs(&dc, eobSelect(dc));
-    for (; eobs.isOpen() && !eobs.eof(); eobs.next())
-        merge(eobs.asInteger(0), eobMode, &TMatchRow::eob,
-              eobs.asString(2) + QStringLiteral(" ") + TToolbox::formatCurrencyField(eobs.getField(3)));
+    for (; eobs.isOpen() && !eobs.eof(); eobs.next()) {
+        if (QString* text = merge(eobs.asInteger(0), eobMode, &TMatchRow::eob)) {
+            const QString claim = eobs.asString(2);
+            const QString amount = TToolbox::formatCurrencyField(eobs.getField(3));
+            text->clear();
+            text->reserve(claim.size() + amount.size() + 1);
+            *text += claim;
+            *text += QLatin1Char(' ');
+            *text += amount;
+        }
+    }
 }
 
 void TDataMatchReport::mergePayments(TDataController& dc)
 {
     TLiteQuery payments(&dc, paymentSelect(dc));
-    for (; payments.isOpen() && !payments.eof(); payments.next())
-        merge(payments.asInteger(0), paymentMode, &TMatchRow::payment,
-              shortDate(payments.getField(2)) + QStringLiteral(" ") + QStringLiteral("$") +
-                  TToolbox::formatCurrencyField(payments.getField(3)));
+    for (; payments.isOpen() && !payments.eof(); payments.next()) {
+        if (QString* text = merge(payments.asInteger(0), paymentMode, &TMatchRow::payment)) {
+            const QVariant paid = payments.getField(2);
+            const QString amount = TToolbox::formatCurrencyField(payments.getField(3));
+            const QString day = paid.isNull() ? QString() : dayText(fieldAsDateTime(paid));
+            text->clear();
+            text->reserve(day.size() + amount.size() + 2);
+            *text += day;
+            *text += QLatin1String(" $");
+            *text += amount;
+        }
+    }
 }
 
 void TDataMatchReport::execute()
@@ -297,6 +327,7 @@ void TDataMatchReport::execute()
 
     m_rows.clear();
     m_firstRow.clear();
+    m_dayTexts.clear();
     readVisits(*dc, nameFormat);
     mergeBills(*dc);
     mergeEOBs(*dc);
@@ -304,7 +335,7 @@ void TDataMatchReport::execute()
     for (const TMatchRow& row : std::as_const(m_rows)) {
         if (!row.shown)
             continue;
-        table.addCell(row.hasServiceDate ? TReportRoad::shortDay(row.serviceDate) : QString());
+        table.addCell(row.hasServiceDate ? dayText(row.serviceDate) : QString());
         table.addCell(row.visit);
         table.addCell(row.bill);
         table.addCell(row.eob);

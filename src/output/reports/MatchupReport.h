@@ -70,10 +70,15 @@ private:
     // The provider condition of a table with a ProviderAccountID column; a provider
     // without accounts matches nothing.
     QString providerCondition(const QString& table) const;
-    void merge(int visitID, int mode, QString TMatchRow::*text, const QString& value);
+    // The text of that kind in the record's row, nullptr when the record is not shown
+    // (rows are added or hidden as the mode says).
+    QString* merge(int visitID, int mode, QString TMatchRow::*text);
+    // A day as "dd mmm yy".
+    const QString& dayText(TDateTime date);
 
     QList<TMatchRow> m_rows;
     QHash<int, int> m_firstRow;  // visit Identifier -> its first row
+    QHash<TDateTime, QString> m_dayTexts;  // the days written so far
     QString m_providerAccounts;
     QString m_pageFile;
 };

@@ -248,6 +248,8 @@ void TPaymentsReport::execute()
     TReportPage page;
     TPaymentsHTMLReport report(&page.writer());
     TReportPage::applySettings(report, exportFormat);
+    // No group or value hooks: the writer need not lower-case every value to compare it.
+    report.setCompareLowerCase(false);
     report.setTitle(QStringLiteral("Payments"));
     for (const QString& subtitle : subtitles())
         report.addSubtitle(subtitle);

@@ -125,6 +125,8 @@ void TReimbursementsReport::execute()
         ~Forget() { report = nullptr; }
     } forget{report};
     TReportPage::applySettings(writer, exportFormat);
+    // No group or value hooks: the writer need not lower-case every value to compare it.
+    writer.setCompareLowerCase(false);
     writer.setTitle(QStringLiteral("Insurance Reimbursement Claims"));
     if (!stateSubtitle().isEmpty())
         writer.addSubtitle(stateSubtitle());

@@ -130,6 +130,19 @@ QString TVisitDetailSections::styleSheet()
     const TColor alternate = static_cast<TColor>(
         TToolbox::toInteger(settings.getPermanentValue(QStringLiteral("ReportAlternateColumnColor"))));
 
+    // The rules follow from these three settings alone: the last sheet is kept and
+    // written again while they stay the same.
+    struct Made {
+        bool made = false;
+        QString titles;
+        QString body;
+        TColor alternate = 0;
+        QString text;
+    };
+    static Made last;
+    if (last.made && last.titles == titles && last.body == body && last.alternate == alternate)
+        return last.text;
+
     THTMLStyleSheet sheet;
     sheet.addStyle(QStringLiteral("p.ffTitle"), titles, 2, 1, 16);
     sheet.addStyle(QStringLiteral("p.ffSubtitle"), titles, 2, 2, 14);
@@ -144,7 +157,8 @@ QString TVisitDetailSections::styleSheet()
             sheet.setColors(index, rule.anchored ? TColor(0xFF0000) : TColor(clBlack),
                             rule.onLabel ? group.label : group.value);
         }
-    return sheet.asString();
+    last = Made{true, titles, body, alternate, sheet.asString()};
+    return last.text;
 }
 
 QString TVisitDetailSections::dateText(const QVariant& value)

@@ -372,6 +372,33 @@ TEST_P(DetailReportsTest, VisitDetailPageEncodesStoredTextsOnceAndLinksEveryReco
     EXPECT_FALSE(style.contains(QLatin1Char('<')));
 }
 
+TEST_P(DetailReportsTest, VisitDetailStyleFollowsTheReportSettingsOfEachRun)
+{
+    const auto styleOfRun = [this] {
+        TVisitDetailReport report;
+        report.visitID = visit1;
+        report.execute();
+        return readPage(report.pageFile())
+            .section(QStringLiteral("<style type=\"text/css\">"), 1)
+            .section(QStringLiteral("</style>"), 0, 0);
+    };
+    const QString first = styleOfRun();
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_EQ(styleOfRun(), first);
+
+    TSettingsGateway settings;
+    ASSERT_TRUE(settings.setPermanentValue(QStringLiteral("ReportBodyTypeface.Name"), QStringLiteral("Bodoni")));
+    const QString body = styleOfRun();
+    EXPECT_NE(body, first);
+    EXPECT_TRUE(body.contains(QStringLiteral("p.ffValue { font-family: \"Bodoni\"")));
+
+    ASSERT_TRUE(settings.setPermanentValue(QStringLiteral("ReportTitlesTypeface.Name"), QStringLiteral("Futura")));
+    EXPECT_TRUE(styleOfRun().contains(QStringLiteral("p.ffTitle { font-family: \"Futura\"")));
+
+    ASSERT_TRUE(settings.setPermanentValue(QStringLiteral("ReportAlternateColumnColor"), QStringLiteral("255")));
+    EXPECT_TRUE(styleOfRun().contains(QStringLiteral("background-color: rgb( 255, 0, 0 )")));
+}
+
 TEST_P(DetailReportsTest, CaseDetailGroupingsShareOneSummary)
 {
     TCaseDetailReport byVisit;

@@ -1,4 +1,5 @@
 // The sections of the visit detail page, shared by the visit and the case detail reports.
+#include <QHash>
 #include <QVariant>
 
 #include "data/DataController.h"
@@ -9,7 +10,6 @@
 #include "output/reports/ReportRoad.h"
 #include "output/reports/VisitDetailReport.h"
 #include "platform/Color.h"
-#include "shell/SettingsGateway.h"
 #include "ui/controls/RealEdit.h"
 #include "ui/web/HTMLStyleSheet.h"
 #include "ui/web/HTTP.h"
@@ -124,11 +124,14 @@ QString TVisitDetailSections::visitSelect(const QString& condition, bool withIde
 
 QString TVisitDetailSections::styleSheet()
 {
-    const TSettingsGateway settings;
-    const QString titles = settings.getPermanentValue(QStringLiteral("ReportTitlesTypeface.Name"));
-    const QString body = settings.getPermanentValue(QStringLiteral("ReportBodyTypeface.Name"));
-    const TColor alternate = static_cast<TColor>(
-        TToolbox::toInteger(settings.getPermanentValue(QStringLiteral("ReportAlternateColumnColor"))));
+    // The three settings with one statement.
+    const QString titlesKey = QStringLiteral("ReportTitlesTypeface.Name");
+    const QString bodyKey = QStringLiteral("ReportBodyTypeface.Name");
+    const QString alternateKey = QStringLiteral("ReportAlternateColumnColor");
+    const QHash<QString, QString> settings = TReportRoad::settings({titlesKey, bodyKey, alternateKey});
+    const QString titles = settings.value(titlesKey);
+    const QString body = settings.value(bodyKey);
+    const TColor alternate = static_cast<TColor>(TToolbox::toInteger(settings.value(alternateKey)));
 
     // The rules follow from these three settings alone: the last sheet is kept and
     // written again while they stay the same.

@@ -18,6 +18,7 @@
 #include "foundation/Date.h"
 #include "foundation/HtmlHelp.h"
 #include "foundation/MessageDlg.h"
+#include "foundation/MousePointer.h"
 #include "foundation/Toolbox.h"
 #include "ui/controls/GridListBox.h"
 #include "ui/controls/LiteCheckBox.h"
@@ -68,6 +69,60 @@ QString selectOf(int kind, const QString& first)
                "HealthcareProviderAccount.HealthcareProviderID )");
 }
 
+// A word-wrapped help text. Every layout pass asks its height for the width offered, and
+// each answer lays the whole text out again; the answers for the widths asked last are
+// kept until the text or anything else that shapes it changes.
+class TWrappedLabel : public TLiteLabel {
+public:
+    TWrappedLabel(const QString& caption, QWidget* parent) : TLiteLabel(caption, parent) { setWordWrap(true); }
+
+    int heightForWidth(int width) const override
+    {
+        const TShape shape{text(), margin(), indent(), int(alignment())};
+        if (!(shape == m_shape)) {
+            m_shape = shape;
+            m_heights.clear();
+        }
+        for (const auto& [asked, height] : m_heights)
+            if (asked == width)
+                return height;
+        const int height = TLiteLabel::heightForWidth(width);
+        if (m_heights.size() >= 4)
+            m_heights.erase(m_heights.begin());
+        m_heights.emplace_back(width, height);
+        return height;
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::FontChange:
+        case QEvent::StyleChange:
+        case QEvent::ContentsRectChange:
+        case QEvent::Polish:
+        case QEvent::LayoutDirectionChange: m_heights.clear(); break;
+        default: break;
+        }
+        return TLiteLabel::event(event);
+    }
+
+private:
+    struct TShape {
+        QString text;
+        int margin = 0;
+        int indent = 0;
+        int alignment = 0;
+        bool operator==(const TShape& other) const
+        {
+            return text == other.text && margin == other.margin && indent == other.indent &&
+                alignment == other.alignment;
+        }
+    };
+    mutable TShape m_shape;
+    mutable std::vector<std::pair<int, int>> m_heights;
+};
+
 TLiteLabel* valueLabel(QWidget* parent)
 {
     auto* label = new TLiteLabel(parent);
@@ -109,6 +164,17 @@ TLiteSpeedButton* textButton(const QString& text, const QString& name, QWidget* 
     button->setMinimumWidth(80);
     return button;
 }
+
+// Holds back the pending events while a list is refilled: the SELECT's busy cursor would
+// otherwise let the window repaint a half-filled list; the event loop paints it once when
+// the list is complete.
+class THeldEvents {
+public:
+    THeldEvents() { TMousePointer::instance().holdEvents(); }
+    ~THeldEvents() { TMousePointer::instance().releaseEvents(); }
+    THeldEvents(const THeldEvents&) = delete;
+    THeldEvents& operator=(const THeldEvents&) = delete;
+};
 
 void broadcastTableChanged(const QString& table)
 {
@@ -164,11 +230,10 @@ QWidget* TfrmMatchBillToEOB::buildSelectPage()
     page->setObjectName(QStringLiteral("pgSelect"));
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
-    auto* help = new TLiteLabel(QStringLiteral("From the list below, select a Medical Bill that you will match with an "
-                                               "Explanation of Benefits, OR select an Explanation of Benefits that "
-                                               "you will match with a Medical Bill."),
-                                page);
-    help->setWordWrap(true);
+    auto* help = new TWrappedLabel(QStringLiteral("From the list below, select a Medical Bill that you will match "
+                                                  "with an Explanation of Benefits, OR select an Explanation of "
+                                                  "Benefits that you will match with a Medical Bill."),
+                                   page);
     column->addWidget(help);
 
     auto* picks = new QHBoxLayout;
@@ -240,8 +305,7 @@ QWidget* TfrmMatchBillToEOB::buildMatchPage()
     m_aboutNumberCaption = addValueLines(m_aboutBox, m_about, QStringLiteral("Invoice Nr."));
     column->addWidget(m_aboutBox);
 
-    m_step2Help = new TLiteLabel(page);
-    m_step2Help->setWordWrap(true);
+    m_step2Help = new TWrappedLabel(QString(), page);
     column->addWidget(m_step2Help);
 
     auto* filters = new QGridLayout;
@@ -293,10 +357,9 @@ QWidget* TfrmMatchBillToEOB::buildConfirmPage()
     page->setObjectName(QStringLiteral("pgConfirm"));
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
-    auto* help = new TLiteLabel(QStringLiteral("Inspect the information below. If it looks correct, click MATCH! to "
-                                               "associate this Medical bill with this Explanation of Benefits"),
-                                page);
-    help->setWordWrap(true);
+    auto* help = new TWrappedLabel(QStringLiteral("Inspect the information below. If it looks correct, click MATCH! "
+                                                  "to associate this Medical bill with this Explanation of Benefits"),
+                                   page);
     column->addWidget(help);
     auto* bill = new QGroupBox(QStringLiteral("Matching this Medical Bill..."), page);
     bill->setObjectName(QStringLiteral("grpConfirmBill"));
@@ -453,6 +516,7 @@ void TfrmMatchBillToEOB::fillList(TGridListBox* list, const QString& select)
         QStringList texts;
     };
     std::vector<TReadRow> read;
+    const THeldEvents held;
     if (!select.isEmpty()) {
         TLiteQuery rows(select);
         for (; rows.isOpen() && !rows.eof(); rows.next())

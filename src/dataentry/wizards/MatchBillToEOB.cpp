@@ -9,6 +9,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <optional>
 #include <vector>
 
 #include "data/DataController.h"
@@ -509,27 +510,35 @@ QString TfrmMatchBillToEOB::step2Select() const
 
 void TfrmMatchBillToEOB::fillList(TGridListBox* list, const QString& select)
 {
-    // The rows are read first, so that the list takes its size once: growing it in steps
-    // and cutting off the rows left over costs more than filling it.
-    struct TReadRow {
-        int identifier;
-        QStringList texts;
-    };
-    std::vector<TReadRow> read;
     const THeldEvents held;
-    if (!select.isEmpty()) {
-        TLiteQuery rows(select);
-        for (; rows.isOpen() && !rows.eof(); rows.next())
-            read.push_back({rows.asInteger(0),
-                            {rows.asString(1), TDate::listText(rows.asDateTime(2)), rows.asString(3),
-                             TToolbox::formatCurrency(rows.asDouble(4))}});
-    }
     m_filling = true;
-    list->clear();
-    list->setRowCount(static_cast<int>(read.size()) + list->getFixedRows());
-    for (const TReadRow& row : read)
-        list->add(row.texts, row.identifier);
-    list->resetTopRow();
+    try {
+        std::optional<TLiteQuery> rows;
+        if (!select.isEmpty())
+            rows.emplace(select);
+        list->clear();
+        // Each row goes into the list as it is read, while its texts are fresh; the list
+        // takes its size once, when every row is in.
+        list->beginUpdate();
+        try {
+            QStringList texts(4);
+            for (; rows && rows->isOpen() && !rows->eof(); rows->next()) {
+                texts[0] = rows->asString(1);
+                texts[1] = TDate::listText(rows->asDateTime(2));
+                texts[2] = rows->asString(3);
+                texts[3] = TToolbox::formatCurrency(rows->asDouble(4));
+                list->add(texts, rows->asInteger(0));
+            }
+        } catch (...) {
+            list->endUpdate();
+            throw;
+        }
+        list->endUpdate();
+        list->resetTopRow();
+    } catch (...) {
+        m_filling = false;
+        throw;
+    }
     m_filling = false;
 }
 

@@ -221,8 +221,10 @@ TfrmMatchBillToEOB::TfrmMatchBillToEOB(QWidget* owner) : TViewDialog(owner, QStr
     connect(m_match, &TLiteSpeedButton::OnClick, this, &TfrmMatchBillToEOB::matchClick);
     connect(m_cancel, &TLiteSpeedButton::OnClick, this, &TfrmMatchBillToEOB::reject);
 
-    resize(QSize(720, 520).expandedTo(sizeHint()));
+    // The controls take their texts first, so that the size asked of the layouts holds
+    // when the window is shown.
     updateControls();
+    resize(QSize(720, 520).expandedTo(sizeHint()));
 }
 
 QWidget* TfrmMatchBillToEOB::buildSelectPage()

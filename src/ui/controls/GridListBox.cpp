@@ -417,9 +417,11 @@ void TGridListBox::addRow(const QStringList& texts, bool newRow)
             first = 1;
         }
         const int last = std::min(m_colCount, int(storedColumns));
+        // The texts go straight from the list into the cells, without a copy in between.
+        const QString none;
         for (int c = first; c < last; ++c) {
             const qsizetype i = c - first;
-            m_cells->setCell(c, m_lastRow, i < texts.size() ? texts.at(i) : QString());
+            m_cells->setCell(c, m_lastRow, i < texts.size() ? texts.at(i) : none);
         }
         if (m_updating > 0)
             return;

@@ -196,9 +196,13 @@ TfrmMatchBillToEOB::TfrmMatchBillToEOB(QWidget* owner) : TViewDialog(owner, QStr
     m_pages = new QStackedWidget(this);
     m_pages->setObjectName(QStringLiteral("pages"));
     m_pages->addWidget(buildSelectPage());
-    m_pages->addWidget(buildMatchPage());
-    m_pages->addWidget(buildConflictsPage());
-    m_pages->addWidget(buildConfirmPage());
+    // The pages after "Select" take their controls when first needed (a step-1 choice, a
+    // move to them): a window opened to browse its list does without them.
+    for (const char* name : {"pgMatch", "pgConflicts", "pgConfirm"}) {
+        auto* page = new QWidget(this);
+        page->setObjectName(QString::fromLatin1(name));
+        m_pages->addWidget(page);
+    }
     column->addWidget(m_pages, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -296,10 +300,26 @@ QWidget* TfrmMatchBillToEOB::buildSelectPage()
     return page;
 }
 
-QWidget* TfrmMatchBillToEOB::buildMatchPage()
+void TfrmMatchBillToEOB::buildLaterPages()
 {
-    auto* page = new QWidget(this);
-    page->setObjectName(QStringLiteral("pgMatch"));
+    if (m_laterPagesBuilt)
+        return;
+    m_laterPagesBuilt = true;
+    buildMatchPage(m_pages->widget(pgMatch));
+    buildConflictsPage(m_pages->widget(pgConflicts));
+    buildConfirmPage(m_pages->widget(pgConfirm));
+    updateControls();
+}
+
+TfrmMatchBillToEOB& TfrmMatchBillToEOB::withLaterPages() const
+{
+    auto& self = const_cast<TfrmMatchBillToEOB&>(*this);
+    self.buildLaterPages();
+    return self;
+}
+
+void TfrmMatchBillToEOB::buildMatchPage(QWidget* page)
+{
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
 
@@ -340,24 +360,18 @@ QWidget* TfrmMatchBillToEOB::buildMatchPage()
     setUpList(m_list2);
     watchList(m_list2, 2);
     column->addWidget(m_list2, 1);
-    return page;
 }
 
-QWidget* TfrmMatchBillToEOB::buildConflictsPage()
+void TfrmMatchBillToEOB::buildConflictsPage(QWidget* page)
 {
-    auto* page = new QWidget(this);
-    page->setObjectName(QStringLiteral("pgConflicts"));
     auto* column = new QVBoxLayout(page);
     auto* label = new TLiteLabel(QStringLiteral("No Conflicts Noted."), page);
     label->setAlignment(Qt::AlignCenter);
     column->addWidget(label, 1);
-    return page;
 }
 
-QWidget* TfrmMatchBillToEOB::buildConfirmPage()
+void TfrmMatchBillToEOB::buildConfirmPage(QWidget* page)
 {
-    auto* page = new QWidget(this);
-    page->setObjectName(QStringLiteral("pgConfirm"));
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     auto* help = new TWrappedLabel(QStringLiteral("Inspect the information below. If it looks correct, click MATCH! "
@@ -373,7 +387,6 @@ QWidget* TfrmMatchBillToEOB::buildConfirmPage()
     addValueLines(eob, m_confirmEOB, QStringLiteral("Claim Nr."));
     column->addWidget(eob);
     column->addStretch(1);
-    return page;
 }
 
 void TfrmMatchBillToEOB::setUpList(TGridListBox* list)
@@ -463,14 +476,15 @@ int TfrmMatchBillToEOB::page() const
 
 QString TfrmMatchBillToEOB::aboutText(int line) const
 {
-    return line >= 0 && line < 4 ? m_about[size_t(line)]->text() : QString();
+    return line >= 0 && line < 4 ? withLaterPages().m_about[size_t(line)]->text() : QString();
 }
 
 QString TfrmMatchBillToEOB::confirmText(int kind, int line) const
 {
     if (line < 0 || line >= 4)
         return {};
-    return (kind == kBill ? m_confirmBill : m_confirmEOB)[size_t(line)]->text();
+    const TfrmMatchBillToEOB& self = withLaterPages();
+    return (kind == kBill ? self.m_confirmBill : self.m_confirmEOB)[size_t(line)]->text();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -506,8 +520,9 @@ QString TfrmMatchBillToEOB::step2Select() const
 {
     if (m_pickMode < 0 || m_step1Id < 0)
         return {};
-    return listSelect(1 - m_pickMode, fieldDate(m_oldest2), fieldDate(m_recent2), m_providerId,
-                      m_showMatched2->isChecked());
+    const TfrmMatchBillToEOB& self = withLaterPages();
+    return listSelect(1 - m_pickMode, fieldDate(self.m_oldest2), fieldDate(self.m_recent2), m_providerId,
+                      self.m_showMatched2->isChecked());
 }
 
 void TfrmMatchBillToEOB::fillList(TGridListBox* list, const QString& select)
@@ -550,18 +565,22 @@ void TfrmMatchBillToEOB::refillStep1()
     m_providerId = -1;
     m_step2Id = -1;
     fillList(m_list1, step1Select());
-    fillList(m_list2, QString());
-    for (TLiteLabel* label : m_about)
-        label->clear();
-    for (TLiteLabel* label : m_confirmBill)
-        label->clear();
-    for (TLiteLabel* label : m_confirmEOB)
-        label->clear();
+    // Pages not built yet hold nothing to clear.
+    if (m_laterPagesBuilt) {
+        fillList(m_list2, QString());
+        for (TLiteLabel* label : m_about)
+            label->clear();
+        for (TLiteLabel* label : m_confirmBill)
+            label->clear();
+        for (TLiteLabel* label : m_confirmEOB)
+            label->clear();
+    }
     updateControls();
 }
 
 void TfrmMatchBillToEOB::refillStep2()
 {
+    buildLaterPages();
     m_step2Id = -1;
     fillList(m_list2, step2Select());
     for (TLiteLabel* label : (m_pickMode == kBill ? m_confirmEOB : m_confirmBill))
@@ -585,6 +604,7 @@ void TfrmMatchBillToEOB::listChosen(int step)
 
 void TfrmMatchBillToEOB::chooseStep1(int identifier)
 {
+    buildLaterPages();
     m_step1Id = identifier;
     m_step2Id = -1;
     const TRecordDetails details = readDetails(m_pickMode, identifier);
@@ -603,6 +623,7 @@ void TfrmMatchBillToEOB::chooseStep1(int identifier)
 
 void TfrmMatchBillToEOB::chooseStep2(int identifier)
 {
+    buildLaterPages();
     m_step2Id = identifier;
     showDetails(m_pickMode == kBill ? m_confirmEOB : m_confirmBill, readDetails(1 - m_pickMode, identifier));
     updateControls();
@@ -673,6 +694,8 @@ void TfrmMatchBillToEOB::movePage(int delta)
     const int target = m_pages->currentIndex() + delta;
     if (target < pgSelect || target > pgConfirm)
         return;
+    if (target != pgSelect)
+        buildLaterPages();
     m_pages->setCurrentIndex(target);
     updateControls();
 }
@@ -680,17 +703,19 @@ void TfrmMatchBillToEOB::movePage(int delta)
 void TfrmMatchBillToEOB::updateControls()
 {
     const bool bills = m_pickMode != kEOB;
-    m_step2Help->setText(bills ? QStringLiteral("From the list below, select the Explanation of Benefits that matches "
-                                                "with the Medical Bill you chose in Step 1.")
-                               : QStringLiteral("From the list below, select the Medical Bill that matches with the "
-                                                "Explanation of Benefits you chose in Step 1."));
     const QString showBills = QStringLiteral("Show Medical Bills that have already been Matched (not recommended)");
     const QString showEOBs = QStringLiteral("Show EOB's that have already been Matched (not recommended)");
     m_showMatched1->setText(bills ? showBills : showEOBs);
-    m_showMatched2->setText(bills ? showEOBs : showBills);
-    m_aboutBox->setTitle(bills ? QStringLiteral("About the Medical Bill You Chose ...")
-                               : QStringLiteral("About the Explanation of Benefits You Chose ..."));
-    m_aboutNumberCaption->setText(bills ? QStringLiteral("Invoice Nr.") : QStringLiteral("Claim Nr."));
+    if (m_laterPagesBuilt) {
+        m_step2Help->setText(bills ? QStringLiteral("From the list below, select the Explanation of Benefits that "
+                                                    "matches with the Medical Bill you chose in Step 1.")
+                                   : QStringLiteral("From the list below, select the Medical Bill that matches with "
+                                                    "the Explanation of Benefits you chose in Step 1."));
+        m_showMatched2->setText(bills ? showEOBs : showBills);
+        m_aboutBox->setTitle(bills ? QStringLiteral("About the Medical Bill You Chose ...")
+                                   : QStringLiteral("About the Explanation of Benefits You Chose ..."));
+        m_aboutNumberCaption->setText(bills ? QStringLiteral("Invoice Nr.") : QStringLiteral("Claim Nr."));
+    }
 
     const bool picked = m_pickMode >= 0;
     for (QWidget* control : std::initializer_list<QWidget*>{m_providerLabel, m_provider, m_oldest1Label, m_oldest1,

@@ -195,14 +195,16 @@ TfrmMatchBillToEOB::TfrmMatchBillToEOB(QWidget* owner) : TViewDialog(owner, QStr
     column->setSpacing(8);
     m_pages = new QStackedWidget(this);
     m_pages->setObjectName(QStringLiteral("pages"));
-    m_pages->addWidget(buildSelectPage());
-    // The pages after "Select" take their controls when first needed (a step-1 choice, a
-    // move to them): a window opened to browse its list does without them.
-    for (const char* name : {"pgMatch", "pgConflicts", "pgConfirm"}) {
+    // The pages go into the stack before their controls, so that the stack lays out its
+    // first page once, when the window is shown. The pages after "Select" take their
+    // controls when first needed (a step-1 choice, a move to them): a window opened to
+    // browse its list does without them.
+    for (const char* name : {"pgSelect", "pgMatch", "pgConflicts", "pgConfirm"}) {
         auto* page = new QWidget(this);
         page->setObjectName(QString::fromLatin1(name));
         m_pages->addWidget(page);
     }
+    buildSelectPage(m_pages->widget(pgSelect));
     column->addWidget(m_pages, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -231,10 +233,8 @@ TfrmMatchBillToEOB::TfrmMatchBillToEOB(QWidget* owner) : TViewDialog(owner, QStr
     resize(QSize(720, 520).expandedTo(sizeHint()));
 }
 
-QWidget* TfrmMatchBillToEOB::buildSelectPage()
+void TfrmMatchBillToEOB::buildSelectPage(QWidget* page)
 {
-    auto* page = new QWidget(this);
-    page->setObjectName(QStringLiteral("pgSelect"));
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     auto* help = new TWrappedLabel(QStringLiteral("From the list below, select a Medical Bill that you will match "
@@ -297,7 +297,6 @@ QWidget* TfrmMatchBillToEOB::buildSelectPage()
     setUpList(m_list1);
     watchList(m_list1, 1);
     column->addWidget(m_list1, 1);
-    return page;
 }
 
 void TfrmMatchBillToEOB::buildLaterPages()

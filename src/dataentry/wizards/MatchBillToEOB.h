@@ -92,7 +92,7 @@ private:
     };
     using TValueLabels = std::array<TLiteLabel*, 4>;
 
-    QWidget* buildSelectPage();
+    void buildSelectPage(QWidget* page);
     // Builds the controls of the "Match", "Conflicts" and "Confirm" pages once.
     void buildLaterPages();
     // This window with those pages built.

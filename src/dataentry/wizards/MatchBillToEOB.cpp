@@ -9,6 +9,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <optional>
 #include <vector>
 
 #include "data/DataController.h"
@@ -18,6 +19,7 @@
 #include "foundation/Date.h"
 #include "foundation/HtmlHelp.h"
 #include "foundation/MessageDlg.h"
+#include "foundation/MousePointer.h"
 #include "foundation/Toolbox.h"
 #include "ui/controls/GridListBox.h"
 #include "ui/controls/LiteCheckBox.h"
@@ -68,6 +70,60 @@ QString selectOf(int kind, const QString& first)
                "HealthcareProviderAccount.HealthcareProviderID )");
 }
 
+// A word-wrapped help text. Every layout pass asks its height for the width offered, and
+// each answer lays the whole text out again; the answers for the widths asked last are
+// kept until the text or anything else that shapes it changes.
+class TWrappedLabel : public TLiteLabel {
+public:
+    TWrappedLabel(const QString& caption, QWidget* parent) : TLiteLabel(caption, parent) { setWordWrap(true); }
+
+    int heightForWidth(int width) const override
+    {
+        const TShape shape{text(), margin(), indent(), int(alignment())};
+        if (!(shape == m_shape)) {
+            m_shape = shape;
+            m_heights.clear();
+        }
+        for (const auto& [asked, height] : m_heights)
+            if (asked == width)
+                return height;
+        const int height = TLiteLabel::heightForWidth(width);
+        if (m_heights.size() >= 4)
+            m_heights.erase(m_heights.begin());
+        m_heights.emplace_back(width, height);
+        return height;
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::FontChange:
+        case QEvent::StyleChange:
+        case QEvent::ContentsRectChange:
+        case QEvent::Polish:
+        case QEvent::LayoutDirectionChange: m_heights.clear(); break;
+        default: break;
+        }
+        return TLiteLabel::event(event);
+    }
+
+private:
+    struct TShape {
+        QString text;
+        int margin = 0;
+        int indent = 0;
+        int alignment = 0;
+        bool operator==(const TShape& other) const
+        {
+            return text == other.text && margin == other.margin && indent == other.indent &&
+                alignment == other.alignment;
+        }
+    };
+    mutable TShape m_shape;
+    mutable std::vector<std::pair<int, int>> m_heights;
+};
+
 TLiteLabel* valueLabel(QWidget* parent)
 {
     auto* label = new TLiteLabel(parent);
@@ -110,6 +166,17 @@ TLiteSpeedButton* textButton(const QString& text, const QString& name, QWidget* 
     return button;
 }
 
+// Holds back the pending events while a list is refilled: the SELECT's busy cursor would
+// otherwise let the window repaint a half-filled list; the event loop paints it once when
+// the list is complete.
+class THeldEvents {
+public:
+    THeldEvents() { TMousePointer::instance().holdEvents(); }
+    ~THeldEvents() { TMousePointer::instance().releaseEvents(); }
+    THeldEvents(const THeldEvents&) = delete;
+    THeldEvents& operator=(const THeldEvents&) = delete;
+};
+
 void broadcastTableChanged(const QString& table)
 {
     TControllerCollection::instance().broadcastExceptSender(vcTableChanged, -1, nullptr, table);
@@ -128,10 +195,16 @@ TfrmMatchBillToEOB::TfrmMatchBillToEOB(QWidget* owner) : TViewDialog(owner, QStr
     column->setSpacing(8);
     m_pages = new QStackedWidget(this);
     m_pages->setObjectName(QStringLiteral("pages"));
-    m_pages->addWidget(buildSelectPage());
-    m_pages->addWidget(buildMatchPage());
-    m_pages->addWidget(buildConflictsPage());
-    m_pages->addWidget(buildConfirmPage());
+    // The pages go into the stack before their controls, so that the stack lays out its
+    // first page once, when the window is shown. The pages after "Select" take their
+    // controls when first needed (a step-1 choice, a move to them): a window opened to
+    // browse its list does without them.
+    for (const char* name : {"pgSelect", "pgMatch", "pgConflicts", "pgConfirm"}) {
+        auto* page = new QWidget(this);
+        page->setObjectName(QString::fromLatin1(name));
+        m_pages->addWidget(page);
+    }
+    buildSelectPage(m_pages->widget(pgSelect));
     column->addWidget(m_pages, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -154,21 +227,20 @@ TfrmMatchBillToEOB::TfrmMatchBillToEOB(QWidget* owner) : TViewDialog(owner, QStr
     connect(m_match, &TLiteSpeedButton::OnClick, this, &TfrmMatchBillToEOB::matchClick);
     connect(m_cancel, &TLiteSpeedButton::OnClick, this, &TfrmMatchBillToEOB::reject);
 
-    resize(QSize(720, 520).expandedTo(sizeHint()));
+    // The controls take their texts first, so that the size asked of the layouts holds
+    // when the window is shown.
     updateControls();
+    resize(QSize(720, 520).expandedTo(sizeHint()));
 }
 
-QWidget* TfrmMatchBillToEOB::buildSelectPage()
+void TfrmMatchBillToEOB::buildSelectPage(QWidget* page)
 {
-    auto* page = new QWidget(this);
-    page->setObjectName(QStringLiteral("pgSelect"));
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
-    auto* help = new TLiteLabel(QStringLiteral("From the list below, select a Medical Bill that you will match with an "
-                                               "Explanation of Benefits, OR select an Explanation of Benefits that "
-                                               "you will match with a Medical Bill."),
-                                page);
-    help->setWordWrap(true);
+    auto* help = new TWrappedLabel(QStringLiteral("From the list below, select a Medical Bill that you will match "
+                                                  "with an Explanation of Benefits, OR select an Explanation of "
+                                                  "Benefits that you will match with a Medical Bill."),
+                                   page);
     column->addWidget(help);
 
     auto* picks = new QHBoxLayout;
@@ -225,13 +297,28 @@ QWidget* TfrmMatchBillToEOB::buildSelectPage()
     setUpList(m_list1);
     watchList(m_list1, 1);
     column->addWidget(m_list1, 1);
-    return page;
 }
 
-QWidget* TfrmMatchBillToEOB::buildMatchPage()
+void TfrmMatchBillToEOB::buildLaterPages()
 {
-    auto* page = new QWidget(this);
-    page->setObjectName(QStringLiteral("pgMatch"));
+    if (m_laterPagesBuilt)
+        return;
+    m_laterPagesBuilt = true;
+    buildMatchPage(m_pages->widget(pgMatch));
+    buildConflictsPage(m_pages->widget(pgConflicts));
+    buildConfirmPage(m_pages->widget(pgConfirm));
+    updateControls();
+}
+
+TfrmMatchBillToEOB& TfrmMatchBillToEOB::withLaterPages() const
+{
+    auto& self = const_cast<TfrmMatchBillToEOB&>(*this);
+    self.buildLaterPages();
+    return self;
+}
+
+void TfrmMatchBillToEOB::buildMatchPage(QWidget* page)
+{
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
 
@@ -240,8 +327,7 @@ QWidget* TfrmMatchBillToEOB::buildMatchPage()
     m_aboutNumberCaption = addValueLines(m_aboutBox, m_about, QStringLiteral("Invoice Nr."));
     column->addWidget(m_aboutBox);
 
-    m_step2Help = new TLiteLabel(page);
-    m_step2Help->setWordWrap(true);
+    m_step2Help = new TWrappedLabel(QString(), page);
     column->addWidget(m_step2Help);
 
     auto* filters = new QGridLayout;
@@ -273,30 +359,23 @@ QWidget* TfrmMatchBillToEOB::buildMatchPage()
     setUpList(m_list2);
     watchList(m_list2, 2);
     column->addWidget(m_list2, 1);
-    return page;
 }
 
-QWidget* TfrmMatchBillToEOB::buildConflictsPage()
+void TfrmMatchBillToEOB::buildConflictsPage(QWidget* page)
 {
-    auto* page = new QWidget(this);
-    page->setObjectName(QStringLiteral("pgConflicts"));
     auto* column = new QVBoxLayout(page);
     auto* label = new TLiteLabel(QStringLiteral("No Conflicts Noted."), page);
     label->setAlignment(Qt::AlignCenter);
     column->addWidget(label, 1);
-    return page;
 }
 
-QWidget* TfrmMatchBillToEOB::buildConfirmPage()
+void TfrmMatchBillToEOB::buildConfirmPage(QWidget* page)
 {
-    auto* page = new QWidget(this);
-    page->setObjectName(QStringLiteral("pgConfirm"));
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
-    auto* help = new TLiteLabel(QStringLiteral("Inspect the information below. If it looks correct, click MATCH! to "
-                                               "associate this Medical bill with this Explanation of Benefits"),
-                                page);
-    help->setWordWrap(true);
+    auto* help = new TWrappedLabel(QStringLiteral("Inspect the information below. If it looks correct, click MATCH! "
+                                                  "to associate this Medical bill with this Explanation of Benefits"),
+                                   page);
     column->addWidget(help);
     auto* bill = new QGroupBox(QStringLiteral("Matching this Medical Bill..."), page);
     bill->setObjectName(QStringLiteral("grpConfirmBill"));
@@ -307,7 +386,6 @@ QWidget* TfrmMatchBillToEOB::buildConfirmPage()
     addValueLines(eob, m_confirmEOB, QStringLiteral("Claim Nr."));
     column->addWidget(eob);
     column->addStretch(1);
-    return page;
 }
 
 void TfrmMatchBillToEOB::setUpList(TGridListBox* list)
@@ -397,14 +475,15 @@ int TfrmMatchBillToEOB::page() const
 
 QString TfrmMatchBillToEOB::aboutText(int line) const
 {
-    return line >= 0 && line < 4 ? m_about[size_t(line)]->text() : QString();
+    return line >= 0 && line < 4 ? withLaterPages().m_about[size_t(line)]->text() : QString();
 }
 
 QString TfrmMatchBillToEOB::confirmText(int kind, int line) const
 {
     if (line < 0 || line >= 4)
         return {};
-    return (kind == kBill ? m_confirmBill : m_confirmEOB)[size_t(line)]->text();
+    const TfrmMatchBillToEOB& self = withLaterPages();
+    return (kind == kBill ? self.m_confirmBill : self.m_confirmEOB)[size_t(line)]->text();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -440,32 +519,42 @@ QString TfrmMatchBillToEOB::step2Select() const
 {
     if (m_pickMode < 0 || m_step1Id < 0)
         return {};
-    return listSelect(1 - m_pickMode, fieldDate(m_oldest2), fieldDate(m_recent2), m_providerId,
-                      m_showMatched2->isChecked());
+    const TfrmMatchBillToEOB& self = withLaterPages();
+    return listSelect(1 - m_pickMode, fieldDate(self.m_oldest2), fieldDate(self.m_recent2), m_providerId,
+                      self.m_showMatched2->isChecked());
 }
 
 void TfrmMatchBillToEOB::fillList(TGridListBox* list, const QString& select)
 {
-    // The rows are read first, so that the list takes its size once: growing it in steps
-    // and cutting off the rows left over costs more than filling it.
-    struct TReadRow {
-        int identifier;
-        QStringList texts;
-    };
-    std::vector<TReadRow> read;
-    if (!select.isEmpty()) {
-        TLiteQuery rows(select);
-        for (; rows.isOpen() && !rows.eof(); rows.next())
-            read.push_back({rows.asInteger(0),
-                            {rows.asString(1), TDate::listText(rows.asDateTime(2)), rows.asString(3),
-                             TToolbox::formatCurrency(rows.asDouble(4))}});
-    }
+    const THeldEvents held;
     m_filling = true;
-    list->clear();
-    list->setRowCount(static_cast<int>(read.size()) + list->getFixedRows());
-    for (const TReadRow& row : read)
-        list->add(row.texts, row.identifier);
-    list->resetTopRow();
+    try {
+        std::optional<TLiteQuery> rows;
+        if (!select.isEmpty())
+            rows.emplace(select);
+        list->clear();
+        // Each row goes into the list as it is read, while its texts are fresh; the list
+        // takes its size once, when every row is in.
+        list->beginUpdate();
+        try {
+            QStringList texts(4);
+            for (; rows && rows->isOpen() && !rows->eof(); rows->next()) {
+                texts[0] = rows->asString(1);
+                texts[1] = TDate::listText(rows->asDateTime(2));
+                texts[2] = rows->asString(3);
+                texts[3] = TToolbox::formatCurrency(rows->asDouble(4));
+                list->add(texts, rows->asInteger(0));
+            }
+        } catch (...) {
+            list->endUpdate();
+            throw;
+        }
+        list->endUpdate();
+        list->resetTopRow();
+    } catch (...) {
+        m_filling = false;
+        throw;
+    }
     m_filling = false;
 }
 
@@ -475,18 +564,22 @@ void TfrmMatchBillToEOB::refillStep1()
     m_providerId = -1;
     m_step2Id = -1;
     fillList(m_list1, step1Select());
-    fillList(m_list2, QString());
-    for (TLiteLabel* label : m_about)
-        label->clear();
-    for (TLiteLabel* label : m_confirmBill)
-        label->clear();
-    for (TLiteLabel* label : m_confirmEOB)
-        label->clear();
+    // Pages not built yet hold nothing to clear.
+    if (m_laterPagesBuilt) {
+        fillList(m_list2, QString());
+        for (TLiteLabel* label : m_about)
+            label->clear();
+        for (TLiteLabel* label : m_confirmBill)
+            label->clear();
+        for (TLiteLabel* label : m_confirmEOB)
+            label->clear();
+    }
     updateControls();
 }
 
 void TfrmMatchBillToEOB::refillStep2()
 {
+    buildLaterPages();
     m_step2Id = -1;
     fillList(m_list2, step2Select());
     for (TLiteLabel* label : (m_pickMode == kBill ? m_confirmEOB : m_confirmBill))
@@ -510,6 +603,7 @@ void TfrmMatchBillToEOB::listChosen(int step)
 
 void TfrmMatchBillToEOB::chooseStep1(int identifier)
 {
+    buildLaterPages();
     m_step1Id = identifier;
     m_step2Id = -1;
     const TRecordDetails details = readDetails(m_pickMode, identifier);
@@ -528,6 +622,7 @@ void TfrmMatchBillToEOB::chooseStep1(int identifier)
 
 void TfrmMatchBillToEOB::chooseStep2(int identifier)
 {
+    buildLaterPages();
     m_step2Id = identifier;
     showDetails(m_pickMode == kBill ? m_confirmEOB : m_confirmBill, readDetails(1 - m_pickMode, identifier));
     updateControls();
@@ -598,6 +693,8 @@ void TfrmMatchBillToEOB::movePage(int delta)
     const int target = m_pages->currentIndex() + delta;
     if (target < pgSelect || target > pgConfirm)
         return;
+    if (target != pgSelect)
+        buildLaterPages();
     m_pages->setCurrentIndex(target);
     updateControls();
 }
@@ -605,17 +702,19 @@ void TfrmMatchBillToEOB::movePage(int delta)
 void TfrmMatchBillToEOB::updateControls()
 {
     const bool bills = m_pickMode != kEOB;
-    m_step2Help->setText(bills ? QStringLiteral("From the list below, select the Explanation of Benefits that matches "
-                                                "with the Medical Bill you chose in Step 1.")
-                               : QStringLiteral("From the list below, select the Medical Bill that matches with the "
-                                                "Explanation of Benefits you chose in Step 1."));
     const QString showBills = QStringLiteral("Show Medical Bills that have already been Matched (not recommended)");
     const QString showEOBs = QStringLiteral("Show EOB's that have already been Matched (not recommended)");
     m_showMatched1->setText(bills ? showBills : showEOBs);
-    m_showMatched2->setText(bills ? showEOBs : showBills);
-    m_aboutBox->setTitle(bills ? QStringLiteral("About the Medical Bill You Chose ...")
-                               : QStringLiteral("About the Explanation of Benefits You Chose ..."));
-    m_aboutNumberCaption->setText(bills ? QStringLiteral("Invoice Nr.") : QStringLiteral("Claim Nr."));
+    if (m_laterPagesBuilt) {
+        m_step2Help->setText(bills ? QStringLiteral("From the list below, select the Explanation of Benefits that "
+                                                    "matches with the Medical Bill you chose in Step 1.")
+                                   : QStringLiteral("From the list below, select the Medical Bill that matches with "
+                                                    "the Explanation of Benefits you chose in Step 1."));
+        m_showMatched2->setText(bills ? showEOBs : showBills);
+        m_aboutBox->setTitle(bills ? QStringLiteral("About the Medical Bill You Chose ...")
+                                   : QStringLiteral("About the Explanation of Benefits You Chose ..."));
+        m_aboutNumberCaption->setText(bills ? QStringLiteral("Invoice Nr.") : QStringLiteral("Claim Nr."));
+    }
 
     const bool picked = m_pickMode >= 0;
     for (QWidget* control : std::initializer_list<QWidget*>{m_providerLabel, m_provider, m_oldest1Label, m_oldest1,

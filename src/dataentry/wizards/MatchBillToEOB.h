@@ -55,21 +55,21 @@ public:
     int page() const;
     bool saved() const { return m_saved; }
 
-    // The controls, for the window's tests.
+    // The controls, for the window's tests (those of the later pages are built on asking).
     TLiteSpeedButton* pickBillButton() const { return m_pickBill; }
     TLiteSpeedButton* pickEOBButton() const { return m_pickEOB; }
     TLiteComboBox* providerFilter() const { return m_provider; }
-    TLiteEdit* oldestDate(int step) const { return step == 1 ? m_oldest1 : m_oldest2; }
-    TLiteEdit* mostRecentDate(int step) const { return step == 1 ? m_recent1 : m_recent2; }
-    TLiteCheckBox* showMatched(int step) const { return step == 1 ? m_showMatched1 : m_showMatched2; }
-    TGridListBox* list(int step) const { return step == 1 ? m_list1 : m_list2; }
+    TLiteEdit* oldestDate(int step) const { return step == 1 ? m_oldest1 : withLaterPages().m_oldest2; }
+    TLiteEdit* mostRecentDate(int step) const { return step == 1 ? m_recent1 : withLaterPages().m_recent2; }
+    TLiteCheckBox* showMatched(int step) const { return step == 1 ? m_showMatched1 : withLaterPages().m_showMatched2; }
+    TGridListBox* list(int step) const { return step == 1 ? m_list1 : withLaterPages().m_list2; }
     TLiteSpeedButton* nextButton() const { return m_next; }
     TLiteSpeedButton* backButton() const { return m_back; }
     TLiteSpeedButton* cancelButton() const { return m_cancel; }
     TLiteSpeedButton* helpButton() const { return m_help; }
     TLiteSpeedButton* matchButton() const { return m_match; }
-    TLiteLabel* step2Help() const { return m_step2Help; }
-    QGroupBox* aboutBox() const { return m_aboutBox; }
+    TLiteLabel* step2Help() const { return withLaterPages().m_step2Help; }
+    QGroupBox* aboutBox() const { return withLaterPages().m_aboutBox; }
     // The four "About" values: name, date, number, amount.
     QString aboutText(int line) const;
     // The confirm page's values of one side (kBill or kEOB): name, date, number, amount.
@@ -92,10 +92,14 @@ private:
     };
     using TValueLabels = std::array<TLiteLabel*, 4>;
 
-    QWidget* buildSelectPage();
-    QWidget* buildMatchPage();
-    QWidget* buildConflictsPage();
-    QWidget* buildConfirmPage();
+    void buildSelectPage(QWidget* page);
+    // Builds the controls of the "Match", "Conflicts" and "Confirm" pages once.
+    void buildLaterPages();
+    // This window with those pages built.
+    TfrmMatchBillToEOB& withLaterPages() const;
+    void buildMatchPage(QWidget* page);
+    void buildConflictsPage(QWidget* page);
+    void buildConfirmPage(QWidget* page);
     void setUpList(TGridListBox* list);
     void watchList(TGridListBox* list, int step);
     void watchDateField(TLiteEdit* edit, int step);
@@ -151,6 +155,7 @@ private:
     int m_providerId = -1;
     int m_step2Id = -1;
     bool m_filling = false;
+    bool m_laterPagesBuilt = false;
     bool m_saved = false;
 };
 

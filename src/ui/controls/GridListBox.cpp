@@ -392,7 +392,7 @@ void TGridListBox::addData(int itemData)
 {
     guardedList(3938, "addData", [&] {
         ++m_lastRow;
-        if (m_rowCount <= m_lastRow)
+        if (m_rowCount <= m_lastRow && m_updating == 0)
             setRowCount(m_rowCount + m_allocationSize);
         m_cells->setIdentifier(m_lastRow, itemData);
     });
@@ -403,7 +403,7 @@ void TGridListBox::addRow(const QStringList& texts, bool newRow)
     guardedList(3932, "add", [&] {
         if (newRow) {
             ++m_lastRow;
-            if (m_rowCount <= m_lastRow) {
+            if (m_rowCount <= m_lastRow && m_updating == 0) {
                 const int top = getTopRow();
                 setRowCount(m_rowCount + m_allocationSize);
                 setTopRow(top);
@@ -417,17 +417,38 @@ void TGridListBox::addRow(const QStringList& texts, bool newRow)
             first = 1;
         }
         const int last = std::min(m_colCount, int(storedColumns));
+        // The texts go straight from the list into the cells, without a copy in between.
+        const QString none;
         for (int c = first; c < last; ++c) {
             const qsizetype i = c - first;
-            m_cells->setCell(c, m_lastRow, i < texts.size() ? texts.at(i) : QString());
+            m_cells->setCell(c, m_lastRow, i < texts.size() ? texts.at(i) : none);
         }
-        if (m_autoSize && m_lastRow > 0)
-            setRowCount(m_lastRow + 1);
-        checkForElevator();
-        if (m_forceZeroLeft && getLeftCol() > m_fixedCols)
-            scrollToFirstColumn();
+        if (m_updating > 0)
+            return;
+        rowsAdded();
         if (m_autoSize || m_lastRow == m_fixedRows)
             viewport()->update();
+    });
+}
+
+void TGridListBox::rowsAdded()
+{
+    if (m_autoSize && m_lastRow > 0)
+        setRowCount(m_lastRow + 1);
+    checkForElevator();
+    if (m_forceZeroLeft && getLeftCol() > m_fixedCols)
+        scrollToFirstColumn();
+}
+
+void TGridListBox::endUpdate()
+{
+    guardedList(3933, "endUpdate", [&] {
+        if (m_updating == 0 || --m_updating > 0)
+            return;
+        if (m_rowCount <= m_lastRow)
+            setRowCount(m_lastRow + 1);
+        rowsAdded();
+        viewport()->update();
     });
 }
 

@@ -186,6 +186,13 @@ public:
     void addValues(const QStringList& texts);
     void addData(int itemData);
     void addRow(const QStringList& texts, bool newRow);
+    // Rows added between beginUpdate and endUpdate (which pair up and may nest) are only
+    // stored: the grid takes its new size, its column widths and its repaint once, at the
+    // last endUpdate, where it grows to hold every row added (AutoSize: exactly those).
+    // The rows, their texts and item data are those that the same adds give one by one.
+    void beginUpdate() { ++m_updating; }
+    void endUpdate();
+    bool isUpdating() const { return m_updating > 0; }
     void setRow(int item, const QStringList& texts);
     // Removes a grid row; a selected record stays selected.
     void deleteRow(int row);
@@ -272,6 +279,9 @@ private:
     TGridListColumn& columnRecord(int column);
     void ensureColumnRecords(int count);
     void applyShape();
+    // What an added row asks of the grid: room, the scroll bar's width, the first column
+    // in view and a repaint.
+    void rowsAdded();
     void installPainting();
     void syncCurrent();
     // Repaints one row of the grid (a fixed row or one out of sight paints nothing).
@@ -320,6 +330,7 @@ private:
     int m_headingHeight = 24;
     int m_defaultColWidth = 64;
     bool m_syncing = false;
+    int m_updating = 0;
     bool m_userInput = false;
     QCollator m_collator;
     TGridListModel* m_model = nullptr;

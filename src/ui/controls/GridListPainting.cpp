@@ -167,14 +167,14 @@ void TGridListBox::drawCellText(QPainter* painter, const QRect& rect, int column
         return;
     painter->setFont(cellFont);
     const QFontMetrics metrics(cellFont);
-    const int textWidth = metrics.horizontalAdvance(text);
-    const int columnWidth = getColWidth(column);
     const int leftEdge = rect.left() + m_gutter + 2;
     int left = leftEdge;
+    // Only a text placed by its width is measured: measuring lays the text out as drawing
+    // it does, and most columns are left-aligned.
     if (alignment == taRightJustify)
-        left = rect.left() + columnWidth - freePixels - textWidth - 2;
+        left = rect.left() + getColWidth(column) - freePixels - metrics.horizontalAdvance(text) - 2;
     else if (alignment == taCenter)
-        left = rect.left() + (columnWidth - freePixels - textWidth) / 2;
+        left = rect.left() + (getColWidth(column) - freePixels - metrics.horizontalAdvance(text)) / 2;
     // A text wider than its column is read from its start: it is cut at the right only.
     left = std::max(left, leftEdge);
     painter->save();

@@ -108,6 +108,82 @@ TEST_F(GridListTest, FillsRowByRowAndTrimsToTheData)
     EXPECT_EQ(list->getCell(1, 1), QString());
 }
 
+// Rows added in one update give the list that the same rows added one by one give to a
+// grid sized for them beforehand: texts, item data, size, column widths (which follow the
+// scroll bar) and picture.
+TEST(GridListUpdate, ABatchOfAddsEqualsTheAddsOneByOne)
+{
+    TSystemLocale::setOverride(TSystemLocale{});
+    struct Probe {
+        std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+        TGridListBox* list = new TGridListBox(window.get());
+        Probe()
+        {
+            auto* layout = new QVBoxLayout(window.get());
+            layout->addWidget(list);
+            list->setPersistentWidths(false);
+            list->setColumnNumbers(true);
+            list->setColCount(3);
+            list->setForceZeroLeft(true);
+            list->setAlternateRowCount(1);
+            list->setAlternateRowColor(0xE0FFE0);
+            list->loaded();
+            list->setColumnProportion(0, 1);
+            list->setColumnProportion(1, 6);
+            list->setColumnProportion(2, 3);
+            list->setTrackAutoSize(true);
+            window->resize(320, 200);
+            window->show();
+        }
+    };
+    const auto rowTexts = [](int i) { return QStringList{QStringLiteral("name %1").arg(i), QString::number(i * 3)}; };
+    for (const int rows : {0, 1, 4, 60}) {
+        SCOPED_TRACE(rows);
+        Probe oneByOne;
+        Probe batch;
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(oneByOne.window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(batch.window.get()));
+
+        oneByOne.list->clear();
+        oneByOne.list->setRowCount(rows + oneByOne.list->getFixedRows());
+        for (int i = 0; i < rows; ++i)
+            oneByOne.list->add(rowTexts(i), 100 + i);
+
+        batch.list->clear();
+        batch.list->beginUpdate();
+        batch.list->beginUpdate();
+        for (int i = 0; i < rows; ++i)
+            batch.list->add(rowTexts(i), 100 + i);
+        batch.list->endUpdate();
+        // Only the last of nested updates gives the grid its size.
+        EXPECT_TRUE(batch.list->isUpdating());
+        EXPECT_EQ(batch.list->model()->rowCount(), 1);
+        batch.list->endUpdate();
+        EXPECT_FALSE(batch.list->isUpdating());
+
+        for (Probe* probe : {&oneByOne, &batch}) {
+            probe->list->resetTopRow();
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(batch.list->getRowCount(), oneByOne.list->getRowCount());
+        EXPECT_EQ(batch.list->model()->rowCount(), oneByOne.list->model()->rowCount());
+        EXPECT_EQ(batch.list->getLastRow(), oneByOne.list->getLastRow());
+        EXPECT_EQ(batch.list->getScrollBarShown(), oneByOne.list->getScrollBarShown());
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(batch.list->getColWidth(c), oneByOne.list->getColWidth(c)) << "column " << c;
+        for (int row = 0; row <= oneByOne.list->getLastRow(); ++row) {
+            EXPECT_EQ(batch.list->getItemData(row), oneByOne.list->getItemData(row)) << "row " << row;
+            for (int c = 0; c < 3; ++c)
+                EXPECT_EQ(batch.list->getCell(c, row), oneByOne.list->getCell(c, row)) << "row " << row;
+        }
+        EXPECT_EQ(batch.list->grab().toImage(), oneByOne.list->grab().toImage());
+    }
+    // An end without a begin changes nothing.
+    Probe unpaired;
+    unpaired.list->endUpdate();
+    EXPECT_FALSE(unpaired.list->isUpdating());
+}
+
 TEST_F(GridListTest, SelectionByItemData)
 {
     list->setColCount(1);

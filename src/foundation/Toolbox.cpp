@@ -61,8 +61,38 @@ void increment(std::string& digits)
 // "#,##0.00" of a value of 0 or more: rounded half away from zero on the value's
 // 15-digit decimal form (so 1.005 gives 1.01, as it reads), "," thousands, "." decimals.
 // Worked in plain characters: lists format thousands of amounts at a time.
+// Whole cents written with thousands separators and two decimals: 123456 -> "1,234.56".
+QString groupedCents(long long cents)
+{
+    char16_t text[40];
+    char16_t* const end = text + 40;
+    char16_t* out = end;
+    *--out = static_cast<char16_t>(u'0' + cents % 10);
+    *--out = static_cast<char16_t>(u'0' + cents / 10 % 10);
+    *--out = u'.';
+    long long whole = cents / 100;
+    int written = 0;
+    do {
+        if (written > 0 && written % 3 == 0)
+            *--out = u',';
+        *--out = static_cast<char16_t>(u'0' + whole % 10);
+        whole /= 10;
+        ++written;
+    } while (whole > 0);
+    return QString(reinterpret_cast<const QChar*>(out), end - out);
+}
+
 QString moneyText(double value)
 {
+    // The amount is rounded half up at the cents of its 15-digit decimal form. Below 10^11
+    // that form lies within 0.05 cents of the value, so hundredths that lie clearly off a
+    // half round the same way from the value itself, without the decimal detour.
+    const double hundredths = value * 100.0;
+    if (hundredths >= 0 && hundredths < 1e13) {
+        const double nearest = std::nearbyint(hundredths);
+        if (std::fabs(hundredths - nearest) <= 0.4)
+            return groupedCents(static_cast<long long>(nearest));
+    }
     const QString e = QString::number(value, 'e', 14);  // d.dddddddddddddde+XX
     const qsizetype ePos = e.indexOf(QLatin1Char('e'));
     std::string digits;

@@ -50,9 +50,48 @@ int addDigit(int number, QChar digit)
     return std::min(number * 10 + (digit.unicode() - '0'), kNumberCap);
 }
 
+// The digits of a value that is not negative, led by zeros up to the width.
+void appendPadded(QString& out, int value, int width)
+{
+    char16_t digits[12];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char16_t>(u'0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    for (int zeros = width - count; zeros > 0; --zeros)
+        out += QLatin1Char('0');
+    while (count > 0)
+        out += QChar(digits[--count]);
+}
+
 QString pad(int value, int width)
 {
-    return QString::number(value).rightJustified(width, QLatin1Char('0'));
+    if (value < 0)
+        return QString::number(value).rightJustified(width, QLatin1Char('0'));
+    QString out;
+    out.reserve(std::max(width, 10));
+    appendPadded(out, value, width);
+    return out;
+}
+
+// "first<sep>middle<sep>last", each part led by zeros to two digits (to two digits only,
+// when `shortParts`, every part reduced to its last two).
+QString numericDate(int first, int middle, int last, QChar sep, bool shortParts)
+{
+    if (first < 0 || middle < 0 || last < 0) {
+        if (shortParts)
+            return pad(first % 100, 2) + sep + pad(middle, 2) + sep + pad(last % 100, 2);
+        return pad(first, 2) + sep + pad(middle, 2) + sep + pad(last, 2);
+    }
+    QString out;
+    out.reserve(12);
+    appendPadded(out, shortParts ? first % 100 : first, 2);
+    out += sep;
+    appendPadded(out, middle, 2);
+    out += sep;
+    appendPadded(out, shortParts ? last % 100 : last, 2);
+    return out;
 }
 
 // The platform's date encoding, which takes the years 1 to 9999 only.
@@ -356,8 +395,8 @@ QString TDate::asDateString(int layout) const
         const int weekday = date.dayOfWeek() - 1;
         const auto dayYear = [&] { return QString::number(day) + QStringLiteral(", ") + QString::number(year); };
         switch (layout) {
-        case 0: return pad(first % 100, 2) + sep + pad(middle, 2) + sep + pad(last % 100, 2);
-        case 1: return pad(first, 2) + sep + pad(middle, 2) + sep + pad(last, 2);
+        case 0: return numericDate(first, middle, last, sep, true);
+        case 1: return numericDate(first, middle, last, sep, false);
         case 2: return shortMonth(month) + QLatin1Char(' ') + dayYear();
         case 3: return longMonth(month) + QLatin1Char(' ') + dayYear();
         case 4:

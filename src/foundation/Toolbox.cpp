@@ -339,6 +339,63 @@ bool needsHTMLEncoding(char16_t c)
     return c <= 26 || c == u'&' || c == u' ' || c == u'<' || c == u'>' || c == u'\'' || c == u'"';
 }
 
+// The first character of [begin, end) that needs an entity; end when none does.
+const QChar* firstToEncode(const QChar* begin, const QChar* end)
+{
+    while (begin != end && !needsHTMLEncoding(begin->unicode()))
+        ++begin;
+    return begin;
+}
+
+// The characters the encoded form of [begin, end) takes.
+qsizetype encodedLength(const QChar* begin, const QChar* end)
+{
+    qsizetype length = 0;
+    for (const QChar* p = begin; p != end; ++p) {
+        switch (p->unicode()) {
+        case u'&': length += 5; break;
+        case u'<':
+        case u'>': length += 4; break;
+        case u' ':
+        case u'\'':
+        case u'"': length += 6; break;
+        default: length += p->unicode() <= 26 ? 6 : 1;
+        }
+    }
+    return length;
+}
+
+QChar* putLatin1(QChar* out, const char* text)
+{
+    while (*text)
+        *out++ = QLatin1Char(*text++);
+    return out;
+}
+
+// Writes the encoded form of [begin, end) at out (room for encodedLength characters).
+void writeEncoded(QChar* out, const QChar* begin, const QChar* end)
+{
+    for (const QChar* p = begin; p != end; ++p) {
+        const char16_t c = p->unicode();
+        switch (c) {
+        case u'&': out = putLatin1(out, "&amp;"); break;
+        case u' ': out = putLatin1(out, "&#x20;"); break;
+        case u'<': out = putLatin1(out, "&lt;"); break;
+        case u'>': out = putLatin1(out, "&gt;"); break;
+        case u'\'': out = putLatin1(out, "&apos;"); break;
+        case u'"': out = putLatin1(out, "&quot;"); break;
+        default:
+            if (c <= 26) {
+                static constexpr char kHex[] = "0123456789ABCDEF";
+                const char entity[] = {'&', '#', 'x', kHex[c >> 4], kHex[c & 15], ';', '\0'};
+                out = putLatin1(out, entity);
+            } else {
+                *out++ = *p;
+            }
+        }
+    }
+}
+
 }  // namespace
 
 QString TToolbox::HTMLEncode(const QString& text)
@@ -348,34 +405,35 @@ QString TToolbox::HTMLEncode(const QString& text)
         // Most texts hold nothing to encode: they are handed back as they are.
         const QChar* const begin = text.constData();
         const QChar* const end = begin + text.size();
-        const QChar* first = begin;
-        while (first != end && !needsHTMLEncoding(first->unicode()))
-            ++first;
+        const QChar* const first = firstToEncode(begin, end);
         if (first == end)
             return text;
-        QString result;
-        result.reserve(text.size() + 16);
-        result.append(begin, first - begin);
-        for (const QChar* p = first; p != end; ++p) {
-            const char16_t c = p->unicode();
-            switch (c) {
-            case u'&': result += QLatin1String("&amp;"); break;
-            case u' ': result += QLatin1String("&#x20;"); break;
-            case u'<': result += QLatin1String("&lt;"); break;
-            case u'>': result += QLatin1String("&gt;"); break;
-            case u'\'': result += QLatin1String("&apos;"); break;
-            case u'"': result += QLatin1String("&quot;"); break;
-            default:
-                if (c <= 26) {
-                    static constexpr char kHex[] = "0123456789ABCDEF";
-                    const char entity[] = {'&', '#', 'x', kHex[c >> 4], kHex[c & 15], ';'};
-                    result += QLatin1String(entity, 6);
-                } else {
-                    result += *p;
-                }
-            }
-        }
+        const qsizetype plain = first - begin;
+        QString result(plain + encodedLength(first, end), Qt::Uninitialized);
+        QChar* out = result.data();
+        std::copy(begin, first, out);
+        writeEncoded(out + plain, first, end);
         return result;
+    });
+}
+
+void TToolbox::appendHTMLEncoded(QString& out, QStringView text)
+{
+    const auto method = [text] {
+        return QStringLiteral("appendHTMLEncoded( ") + text.toString() + QStringLiteral(" )");
+    };
+    failure::guardedShort<EToolboxError>(7401, method, [&] {
+        const QChar* const begin = text.data();
+        const QChar* const end = begin + text.size();
+        const QChar* const first = firstToEncode(begin, end);
+        if (first == end) {
+            out += text;
+            return;
+        }
+        out += QStringView(begin, first);
+        const qsizetype at = out.size();
+        out.resize(at + encodedLength(first, end));
+        writeEncoded(out.data() + at, first, end);
     });
 }
 

@@ -74,6 +74,8 @@ public:
     static QString formatCurrencyField(const QVariant& value);
     static QString formatCurrencyField(const QSqlField& field);
     static QString HTMLEncode(const QString& text);
+    // HTMLEncode(text) added to the end of out.
+    static void appendHTMLEncoded(QString& out, QStringView text);
     // "Mon, 14 Dec 2026 13:05:09 GMT" of a local date-time.
     static QString rtf1123Date(TDateTime localTime);
     static bool isValidEmailAddress(const QString& text);

@@ -23,6 +23,9 @@
 class TLiteQuery;
 class TFileBuffer;
 class THTTP;
+namespace css {
+class FamilyDeclarations;
+}
 
 QUILLORY_UNIT_ERROR(EHTMLReportError, "THTMLReport::");
 
@@ -144,7 +147,8 @@ private:
     void setStyle(THTMLReportAttribute& style, int typeface, int points, int flags, TColor background, TColor color,
                   int vertical, int horizontal);
     QString rule(const QString& name, const THTMLReportAttribute& first, const THTMLReportAttribute& second,
-                 const THTMLReportAttribute& third, std::optional<TColor> shift) const;
+                 const THTMLReportAttribute& third, std::optional<TColor> shift,
+                 css::FamilyDeclarations& families) const;
     TColor columnShade(int column) const;
     QString cell(char kind, int column, int span, const QString& content, const QString& numberText) const;
     void writeQueryRows(TFileBuffer& buffer);

@@ -22,6 +22,35 @@ bool isNumberText(const QString& text)
     return number.match(text).hasMatch();
 }
 
+// Whether two texts are the same, or (with `ignoreCase`) the same once lower-cased.
+bool sameText(const QString& a, const QString& b, bool ignoreCase)
+{
+    if (a == b)
+        return true;
+    if (!ignoreCase)
+        return false;
+    const qsizetype size = a.size();
+    const QChar* p = a.constData();
+    const QChar* q = b.constData();
+    bool ascii = size == b.size();
+    for (qsizetype i = 0; ascii && i < size; ++i) {
+        char16_t c = p[i].unicode();
+        char16_t d = q[i].unicode();
+        if (c >= 128 || d >= 128) {
+            ascii = false;
+            break;
+        }
+        if (c >= u'A' && c <= u'Z')
+            c = static_cast<char16_t>(c + 32);
+        if (d >= u'A' && d <= u'Z')
+            d = static_cast<char16_t>(d + 32);
+        if (c != d)
+            return false;
+    }
+    // Plain ASCII texts of one length compared above; others as lower-cased texts.
+    return ascii || a.toLower() == b.toLower();
+}
+
 bool isIntegerMinusOne(const QVariant& value)
 {
     bool ok = false;
@@ -58,10 +87,15 @@ QString dateTimeText(const QVariant& value)
             if (!fits)
                 return {};
         }
-        day = QDate(QStringView(text).mid(0, 4).toInt(), QStringView(text).mid(5, 2).toInt(),
-                    QStringView(text).mid(8, 2).toInt());
-        time = QTime(QStringView(text).mid(11, 2).toInt(), QStringView(text).mid(14, 2).toInt(),
-                     QStringView(text).mid(17, 2).toInt());
+        // Every digit was checked above.
+        const auto number = [&text](qsizetype from, qsizetype length) {
+            int result = 0;
+            for (qsizetype i = from; i < from + length; ++i)
+                result = result * 10 + (text.at(i).unicode() - u'0');
+            return result;
+        };
+        day = QDate(number(0, 4), number(5, 2), number(8, 2));
+        time = QTime(number(11, 2), number(14, 2), number(17, 2));
     } else {
         return {};
     }
@@ -177,8 +211,8 @@ void THTMLReport::writeQueryRows(TFileBuffer& buffer)
         }
     }
 
-    QStringList groupValues(fields);
-    QStringList lastValues(fields);
+    // Each column's text when its value last changed.
+    std::vector<QString> changedTexts(static_cast<size_t>(fields));
     QString uniqueValue;
     std::vector<QVariant> values(static_cast<size_t>(fields));
     std::vector<QString> texts(static_cast<size_t>(fields));
@@ -203,16 +237,14 @@ void THTMLReport::writeQueryRows(TFileBuffer& buffer)
         }
         prepareRow(query);
         const char kind = rowKind(shown);
+        // A group and a value change together: both follow the column's text.
         for (int f = 0; f < fields; ++f) {
             const QString& text = texts[static_cast<size_t>(f)];
-            const QString compared = m_compareLowerCase ? text.toLower() : text;
-            if (compared != groupValues.at(f)) {
+            QString& changed = changedTexts[static_cast<size_t>(f)];
+            if (!sameText(text, changed, m_compareLowerCase)) {
                 groupChanged(f, query);
-                groupValues[f] = compared;
-            }
-            if (compared != lastValues.at(f)) {
                 valueChanged(f, query);
-                lastValues[f] = compared;
+                changed = text;
             }
         }
         // The buffer keeps the last row's text: the next one starts in a fresh block of
@@ -249,7 +281,7 @@ void THTMLReport::writeQueryRows(TFileBuffer& buffer)
                     value = display;
                 } else if (!field.isNull()) {
                     const QString date = dateTimeText(field);
-                    value = TToolbox::HTMLEncode(date.isEmpty() ? texts[static_cast<size_t>(f)] : date);
+                    TToolbox::appendHTMLEncoded(value, date.isEmpty() ? texts[static_cast<size_t>(f)] : date);
                 }
             }
             line += QLatin1String("  <td");

@@ -50,8 +50,9 @@ int addDigit(int number, QChar digit)
     return std::min(number * 10 + (digit.unicode() - '0'), kNumberCap);
 }
 
-// The digits of a value that is not negative, led by zeros up to the width.
-void appendPadded(QString& out, int value, int width)
+// Writes the digits of a value that is not negative, led by zeros up to the width, at
+// out; the end of what was written.
+char16_t* putPadded(char16_t* out, int value, int width)
 {
     char16_t digits[12];
     int count = 0;
@@ -60,23 +61,27 @@ void appendPadded(QString& out, int value, int width)
         value /= 10;
     } while (value > 0);
     for (int zeros = width - count; zeros > 0; --zeros)
-        out += QLatin1Char('0');
+        *out++ = u'0';
     while (count > 0)
-        out += QChar(digits[--count]);
+        *out++ = digits[--count];
+    return out;
+}
+
+QString textOf(const char16_t* begin, const char16_t* end)
+{
+    return QString(reinterpret_cast<const QChar*>(begin), end - begin);
 }
 
 QString pad(int value, int width)
 {
-    if (value < 0)
+    if (value < 0 || width > 16)
         return QString::number(value).rightJustified(width, QLatin1Char('0'));
-    QString out;
-    out.reserve(std::max(width, 10));
-    appendPadded(out, value, width);
-    return out;
+    char16_t text[32];
+    return textOf(text, putPadded(text, value, width));
 }
 
-// "first<sep>middle<sep>last", each part led by zeros to two digits (to two digits only,
-// when `shortParts`, every part reduced to its last two).
+// "first<sep>middle<sep>last", each part led by zeros to two digits; with `shortParts`
+// the first and last parts are reduced to their last two digits.
 QString numericDate(int first, int middle, int last, QChar sep, bool shortParts)
 {
     if (first < 0 || middle < 0 || last < 0) {
@@ -84,14 +89,13 @@ QString numericDate(int first, int middle, int last, QChar sep, bool shortParts)
             return pad(first % 100, 2) + sep + pad(middle, 2) + sep + pad(last % 100, 2);
         return pad(first, 2) + sep + pad(middle, 2) + sep + pad(last, 2);
     }
-    QString out;
-    out.reserve(12);
-    appendPadded(out, shortParts ? first % 100 : first, 2);
-    out += sep;
-    appendPadded(out, middle, 2);
-    out += sep;
-    appendPadded(out, shortParts ? last % 100 : last, 2);
-    return out;
+    char16_t text[48];
+    char16_t* out = putPadded(text, shortParts ? first % 100 : first, 2);
+    *out++ = sep.unicode();
+    out = putPadded(out, middle, 2);
+    *out++ = sep.unicode();
+    out = putPadded(out, shortParts ? last % 100 : last, 2);
+    return textOf(text, out);
 }
 
 // The platform's date encoding, which takes the years 1 to 9999 only.

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "data/LiteQuery.h"
@@ -22,6 +23,15 @@ bool isNumberText(const QString& text)
     return number.match(text).hasMatch();
 }
 
+// Whether a text holds ASCII characters only.
+bool isAscii(const QString& text)
+{
+    for (const QChar c : text)
+        if (c.unicode() >= 128)
+            return false;
+    return true;
+}
+
 // Whether two texts are the same, or (with `ignoreCase`) the same once lower-cased.
 bool sameText(const QString& a, const QString& b, bool ignoreCase)
 {
@@ -29,17 +39,17 @@ bool sameText(const QString& a, const QString& b, bool ignoreCase)
         return true;
     if (!ignoreCase)
         return false;
-    const qsizetype size = a.size();
+    // Lower-casing leaves ASCII texts as long as they are and changes A-Z only; other
+    // texts are compared lower-cased.
+    if (!isAscii(a) || !isAscii(b))
+        return a.toLower() == b.toLower();
+    if (a.size() != b.size())
+        return false;
     const QChar* p = a.constData();
     const QChar* q = b.constData();
-    bool ascii = size == b.size();
-    for (qsizetype i = 0; ascii && i < size; ++i) {
+    for (qsizetype i = 0; i < a.size(); ++i) {
         char16_t c = p[i].unicode();
         char16_t d = q[i].unicode();
-        if (c >= 128 || d >= 128) {
-            ascii = false;
-            break;
-        }
         if (c >= u'A' && c <= u'Z')
             c = static_cast<char16_t>(c + 32);
         if (d >= u'A' && d <= u'Z')
@@ -47,8 +57,7 @@ bool sameText(const QString& a, const QString& b, bool ignoreCase)
         if (c != d)
             return false;
     }
-    // Plain ASCII texts of one length compared above; others as lower-cased texts.
-    return ascii || a.toLower() == b.toLower();
+    return true;
 }
 
 bool isIntegerMinusOne(const QVariant& value)
@@ -56,6 +65,17 @@ bool isIntegerMinusOne(const QVariant& value)
     bool ok = false;
     const double number = value.toDouble(&ok);
     return ok && number == -1.0;
+}
+
+void add(std::u16string& to, const QString& text)
+{
+    to.append(reinterpret_cast<const char16_t*>(text.constData()), static_cast<size_t>(text.size()));
+}
+
+template <size_t N>
+void add(std::u16string& to, const char16_t (&text)[N])
+{
+    to.append(text, N - 1);
 }
 
 // A date-time value (or a text in the stored "YYYY-MM-DD HH:MM:SS" form) as the user's
@@ -197,6 +217,10 @@ void THTMLReport::writeQueryRows(TFileBuffer& buffer)
         QString openA;
         QString linkStart;  // "<a href=\"data:" + table + "/"
         int linkColumn = -1;
+        // The last stored text read as a date, and what it gave.
+        bool hasLastDate = false;
+        QString lastDateSource;
+        QString lastDateText;
     };
     std::vector<ColumnPlan> plans(static_cast<size_t>(shownColumns));
     for (int f = 0; f < shownColumns; ++f) {
@@ -216,8 +240,7 @@ void THTMLReport::writeQueryRows(TFileBuffer& buffer)
     QString uniqueValue;
     std::vector<QVariant> values(static_cast<size_t>(fields));
     std::vector<QString> texts(static_cast<size_t>(fields));
-    QString line;
-    qsizetype rowRoom = 256;
+    std::u16string row;
     QString value;
     int shown = 0;
     while (!query.eof()) {
@@ -247,11 +270,10 @@ void THTMLReport::writeQueryRows(TFileBuffer& buffer)
                 changed = text;
             }
         }
-        // The buffer keeps the last row's text: the next one starts in a fresh block of
-        // about its size.
-        line = QString();
-        line.reserve(rowRoom);
-        line += QLatin1String("<tr>\r\n");
+        // The row is gathered in a plain character buffer that keeps its room from row
+        // to row, then handed to the table as one text of its own.
+        row.clear();
+        add(row, u"<tr>\r\n");
         for (int f = 0; f < shownColumns; ++f) {
             const THTMLReportColumn& c = m_columns.at(f);
             if (c.hidden)
@@ -280,39 +302,49 @@ void THTMLReport::writeQueryRows(TFileBuffer& buffer)
                 if (!display.isEmpty()) {
                     value = display;
                 } else if (!field.isNull()) {
-                    const QString date = dateTimeText(field);
-                    TToolbox::appendHTMLEncoded(value, date.isEmpty() ? texts[static_cast<size_t>(f)] : date);
+                    const QString& text = texts[static_cast<size_t>(f)];
+                    ColumnPlan& memo = plans[static_cast<size_t>(f)];
+                    // Dates come again row after row: a stored date text is read once.
+                    const bool stored = field.typeId() == QMetaType::QString;
+                    if (!stored || !memo.hasLastDate || text != memo.lastDateSource) {
+                        memo.lastDateText = dateTimeText(field);
+                        memo.lastDateSource = stored ? text : QString();
+                        memo.hasLastDate = stored;
+                    }
+                    TToolbox::appendHTMLEncoded(value, memo.lastDateText.isEmpty() ? text : memo.lastDateText);
                 }
             }
-            line += QLatin1String("  <td");
-            if (m_excel && isNumberText(value))
-                line += QStringLiteral(" class=xl24 x:num=\"") + value + QLatin1Char('"');
-            line += kind == 'A' ? plan.openA : plan.openB;
-            if (plan.linkColumn >= 0) {
-                line += plan.linkStart;
-                line += QString::number(fieldAsInteger(values[static_cast<size_t>(plan.linkColumn)]));
-                line += QLatin1String("\">");
+            add(row, u"  <td");
+            if (m_excel && isNumberText(value)) {
+                add(row, u" class=xl24 x:num=\"");
+                add(row, value);
+                add(row, u"\"");
             }
-            line += m_filler;
+            add(row, kind == 'A' ? plan.openA : plan.openB);
+            if (plan.linkColumn >= 0) {
+                add(row, plan.linkStart);
+                add(row, QString::number(fieldAsInteger(values[static_cast<size_t>(plan.linkColumn)])));
+                add(row, u"\">");
+            }
+            add(row, m_filler);
             if (alignment == 3) {
                 if (!value.isEmpty()) {
-                    line += value;
-                    line += m_filler;
+                    add(row, value);
+                    add(row, m_filler);
                 }
             } else if (filled) {
-                line += value;
-                line += m_filler;
+                add(row, value);
+                add(row, m_filler);
             } else if (!value.isEmpty()) {
-                line += m_filler;
-                line += value;
+                add(row, m_filler);
+                add(row, value);
             }
             if (plan.linkColumn >= 0)
-                line += QLatin1String("</a>");
-            line += QLatin1String("</p></td>\r\n");
+                add(row, u"</a>");
+            add(row, u"</p></td>\r\n");
         }
-        line += QLatin1String("</tr>");
-        rowRoom = std::max(rowRoom, line.size() + 64);
-        buffer.putLine(line);
+        add(row, u"</tr>");
+        buffer.putLine(QString(reinterpret_cast<const QChar*>(row.data()), static_cast<qsizetype>(row.size())));
         finishRow(query);
         ++shown;
         query.next();

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <memory>
+
 #include "data/LiteQuery.h"
 #include "foundation/Toolbox.h"
 #include "platform/SystemLocale.h"
@@ -292,6 +294,69 @@ TEST_P(HTMLReportDatabaseTest, UniqueColumnSkipsRepeatedRows)
     EXPECT_EQ(table.count(QStringLiteral("<p class=\"B0\">")), 2);
     EXPECT_TRUE(table.contains(QStringLiteral("value=\"2\">")));
     EXPECT_FALSE(table.contains(QStringLiteral("<p class=\"T\">")));
+}
+
+// Records the group and value changes of the name column, and each row's date cell.
+class ChangesReport : public THTMLReport {
+public:
+    using THTMLReport::THTMLReport;
+    QStringList groups;
+    QStringList values;
+
+protected:
+    void groupChanged(int column, TLiteQuery& query) override
+    {
+        if (column == 1 && !query.eof())
+            groups << query.asString(1);
+    }
+    void valueChanged(int column, TLiteQuery& query) override
+    {
+        if (column == 1 && !query.eof())
+            values << query.asString(1);
+    }
+};
+
+TEST_P(HTMLReportDatabaseTest, GroupsChangeWithTheTextsAndDatesFollowEachRow)
+{
+    TSystemLocale::setOverride(TSystemLocale{});
+    ASSERT_TRUE(
+        db->exec(QStringLiteral("CREATE TABLE G ( Identifier INTEGER, Name %1, Seen %1 )").arg(db->textType())));
+    ASSERT_TRUE(db->exec(QStringLiteral(
+        "INSERT INTO G VALUES ( 1, 'smith', '2024-03-01 00:00:00' ), ( 2, 'SMITH', '2024-03-01 00:00:00' ), "
+        "( 3, 'Smith Jr', '2024-03-01 10:30:00' ), ( 4, 'ÉCOLE', '2024-03-01 10:30:00' ), "
+        "( 5, 'école', NULL ), ( 6, 'ÉCOLE ', '2024-03-01 00:00:00' ), ( 7, 'École', 'soon' ), "
+        "( 8, NULL, 'soon' ), ( 9, '', '2024-12-31 00:00:00' )")));
+    const auto run = [&](bool ignoreCase, QString* table) {
+        TLiteQuery query(dc.get(), QStringLiteral("SELECT Identifier, Name, Seen FROM G ORDER BY Identifier"));
+        auto report = std::make_unique<ChangesReport>();
+        report->setCompareLowerCase(ignoreCase);
+        report->setQuery(&query);
+        const QString html = report->asHTMLString(0);
+        if (table)
+            *table = html;
+        EXPECT_EQ(report->groups, report->values);
+        return report->groups;
+    };
+    QString table;
+    EXPECT_EQ(run(true, &table),
+              (QStringList{QStringLiteral("smith"), QStringLiteral("Smith Jr"), QStringLiteral("ÉCOLE"),
+                           QStringLiteral("ÉCOLE "), QStringLiteral("École"), QString()}));
+    EXPECT_EQ(run(false, nullptr),
+              (QStringList{QStringLiteral("smith"), QStringLiteral("SMITH"), QStringLiteral("Smith Jr"),
+                           QStringLiteral("ÉCOLE"), QStringLiteral("école"), QStringLiteral("ÉCOLE "),
+                           QStringLiteral("École"), QString()}));
+
+    // Each row's date cell shows its own stored value, the same text read again or not.
+    QStringList dates;
+    for (const QString& line : table.split(QStringLiteral("\r\n")))
+        if (line.contains(QStringLiteral("class=\"B2\"")))
+            dates << line.section(QStringLiteral("&nbsp;"), -1).section(QLatin1Char('<'), 0, 0);
+    EXPECT_EQ(dates,
+              (QStringList{QStringLiteral("03/01/2024"), QStringLiteral("03/01/2024"),
+                           QStringLiteral("03/01/2024&#x20;10:30&#x20;AM"),
+                           QStringLiteral("03/01/2024&#x20;10:30&#x20;AM"), QString(), QStringLiteral("03/01/2024"),
+                           QStringLiteral("soon"), QStringLiteral("soon"), QStringLiteral("12/31/2024")}));
+    TSystemLocale::setOverride(std::nullopt);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, HTMLReportDatabaseTest,

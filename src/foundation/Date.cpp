@@ -425,6 +425,29 @@ QString TDate::asDateString(int layout) const
     });
 }
 
+QString TDate::dayString(const QDate& day, int layout)
+{
+    // The calendar's years 1..9999 but not the day of the zero serial, which stands for
+    // no date: those go the way of asDateString.
+    static const QDate zeroDay = dateOfSerial(zeroDate());
+    if ((layout != 0 && layout != 1) || !day.isValid() || day.year() < 1 || day.year() > 9999 || day == zeroDay)
+        return TDate(toDateTimeSerial(day)).asDateString(layout);
+    return failure::guardedShort<EDateError>(3202, "asDateString", [&] {
+        int year = 0, month = 0, dayOfMonth = 0;
+        day.getDate(&year, &month, &dayOfMonth);
+        const TSystemLocale& locale = TSystemLocale::current();
+        switch (locale.dateOrder) {
+        case TSystemLocale::DateOrder::MDY:
+            return numericDate(month, dayOfMonth, year, locale.dateSeparator, layout == 0);
+        case TSystemLocale::DateOrder::DMY:
+            return numericDate(dayOfMonth, month, year, locale.dateSeparator, layout == 0);
+        case TSystemLocale::DateOrder::YMD:
+            return numericDate(year, month, dayOfMonth, locale.dateSeparator, layout == 0);
+        }
+        return TDate(toDateTimeSerial(day)).asDateString(layout);
+    });
+}
+
 QString TDate::asTimeString(int layout) const
 {
     if (!isValid())

@@ -417,7 +417,7 @@ QString TToolbox::HTMLEncode(const QString& text)
     });
 }
 
-void TToolbox::appendHTMLEncoded(QString& out, QStringView text)
+void TToolbox::appendHTMLEncoded(std::u16string& out, QStringView text)
 {
     const auto method = [text] {
         return QStringLiteral("appendHTMLEncoded( ") + text.toString() + QStringLiteral(" )");
@@ -426,14 +426,12 @@ void TToolbox::appendHTMLEncoded(QString& out, QStringView text)
         const QChar* const begin = text.data();
         const QChar* const end = begin + text.size();
         const QChar* const first = firstToEncode(begin, end);
-        if (first == end) {
-            out += text;
+        out.append(reinterpret_cast<const char16_t*>(begin), static_cast<size_t>(first - begin));
+        if (first == end)
             return;
-        }
-        out += QStringView(begin, first);
-        const qsizetype at = out.size();
-        out.resize(at + encodedLength(first, end));
-        writeEncoded(out.data() + at, first, end);
+        const size_t at = out.size();
+        out.resize(at + static_cast<size_t>(encodedLength(first, end)));
+        writeEncoded(reinterpret_cast<QChar*>(out.data() + at), first, end);
     });
 }
 

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <string>
+
 #include "foundation/VantrellException.h"
 #include "platform/Color.h"
 #include "platform/DateTime.h"
@@ -75,7 +77,7 @@ public:
     static QString formatCurrencyField(const QSqlField& field);
     static QString HTMLEncode(const QString& text);
     // HTMLEncode(text) added to the end of out.
-    static void appendHTMLEncoded(QString& out, QStringView text);
+    static void appendHTMLEncoded(std::u16string& out, QStringView text);
     // "Mon, 14 Dec 2026 13:05:09 GMT" of a local date-time.
     static QString rtf1123Date(TDateTime localTime);
     static bool isValidEmailAddress(const QString& text);

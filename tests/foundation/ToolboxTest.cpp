@@ -200,6 +200,15 @@ TEST(ToolboxHtml, EncodesMarkupBlanksAndControlCharacters)
     EXPECT_EQ(TToolbox::HTMLEncode(QString(QChar(0))), "&#x00;");
     const QString memo(10000, QLatin1Char('<'));
     EXPECT_EQ(TToolbox::HTMLEncode(memo).size(), 40000);
+
+    // Encoding onto the end of a row gives the same characters after what was there.
+    for (const QString& text :
+         {QStringLiteral("a<b> & \"c\" 'd'\r\n"), QString(QChar(26)) + QChar(27) + QChar(1), QString(),
+          QStringLiteral("Zo\u00EB-M\u00FCller,42.50"), QStringLiteral("M\u00FCller&S\u00F6hne\t"), memo}) {
+        std::u16string row = u"<td>";
+        TToolbox::appendHTMLEncoded(row, text);
+        EXPECT_EQ(QString::fromStdU16String(row), QStringLiteral("<td>") + TToolbox::HTMLEncode(text));
+    }
 }
 
 TEST(ToolboxHtml, FontsAndStyles)

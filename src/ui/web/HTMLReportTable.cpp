@@ -9,7 +9,6 @@
 
 #include "data/LiteQuery.h"
 #include "foundation/Date.h"
-#include "foundation/FileBuffer.h"
 #include "foundation/Toolbox.h"
 #include "ui/web/HTMLReport.h"
 
@@ -86,48 +85,82 @@ QString dateTimeText(const QVariant& value)
     // means the calendar day and clock time it spells (and converting each cell through
     // the time zone costs more than writing the page).
     QDate day;
-    QTime time(0, 0);
-    if (value.metaType().id() == QMetaType::QDateTime) {
+    int hour = 0, minute = 0, second = 0, msec = 0;
+    switch (value.typeId()) {
+    case QMetaType::QDateTime: {
         const QDateTime moment = value.toDateTime();
         day = moment.date();
-        time = moment.time();
-    } else if (value.metaType().id() == QMetaType::QDate) {
-        day = value.toDate();
-    } else if (value.metaType().id() == QMetaType::QString) {
+        const QTime time = moment.time();
+        if (!time.isValid())
+            return {};
+        hour = time.hour();
+        minute = time.minute();
+        second = time.second();
+        msec = time.msec();
+        break;
+    }
+    case QMetaType::QDate: day = value.toDate(); break;
+    case QMetaType::QString: {
         // The stored form "YYYY-MM-DD HH:MM:SS" (or with a "T").
-        const QString text = value.toString();
+        const QString& text = *static_cast<const QString*>(value.constData());
         if (text.size() != 19)
             return {};
+        const QChar* c = text.constData();
         for (qsizetype i = 0; i < 19; ++i) {
-            const QChar c = text.at(i);
-            const bool fits = i == 4 || i == 7 ? c == QLatin1Char('-')
-                : i == 10                      ? c == QLatin1Char(' ') || c == QLatin1Char('T')
-                : i == 13 || i == 16           ? c == QLatin1Char(':')
-                                               : c.isDigit() && c.unicode() < 128;
+            const char16_t u = c[i].unicode();
+            const bool fits = i == 4 || i == 7 ? u == u'-'
+                : i == 10                      ? u == u' ' || u == u'T'
+                : i == 13 || i == 16           ? u == u':'
+                                               : u >= u'0' && u <= u'9';
             if (!fits)
                 return {};
         }
         // Every digit was checked above.
-        const auto number = [&text](qsizetype from, qsizetype length) {
+        const auto number = [c](qsizetype from, qsizetype length) {
             int result = 0;
             for (qsizetype i = from; i < from + length; ++i)
-                result = result * 10 + (text.at(i).unicode() - u'0');
+                result = result * 10 + (c[i].unicode() - u'0');
             return result;
         };
         day = QDate(number(0, 4), number(5, 2), number(8, 2));
-        time = QTime(number(11, 2), number(14, 2), number(17, 2));
-    } else {
-        return {};
+        hour = number(11, 2);
+        minute = number(14, 2);
+        second = number(17, 2);
+        if (hour > 23 || minute > 59 || second > 59)
+            return {};
+        break;
     }
-    if (!day.isValid() || !time.isValid())
+    default: return {};
+    }
+    if (!day.isValid())
         return {};
-    QString text = TDate(toDateTimeSerial(day)).asDateString(1);
-    if (time != QTime(0, 0))
-        text += QLatin1Char(' ') + TDate(toDateTimeSerial(day, time)).asTimeString(0);
+    QString text = TDate::dayString(day, 1);
+    if (hour != 0 || minute != 0 || second != 0 || msec != 0)
+        text += QLatin1Char(' ') + TDate(toDateTimeSerial(day, QTime(hour, minute, second, msec))).asTimeString(0);
     return text;
 }
 
 }  // namespace
+
+// Lines each followed by CR LF, gathered in one block of characters.
+struct THTMLReport::TableText {
+    std::u16string text;
+
+    void putLine(const QString& line)
+    {
+        add(text, line);
+        add(text, u"\r\n");
+    }
+    void putLine(const std::u16string& line)
+    {
+        text += line;
+        add(text, u"\r\n");
+    }
+    QString asString() const
+    {
+        return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
+    }
+};
 
 void THTMLReport::putLine(const QString& text)
 {
@@ -166,10 +199,10 @@ QString THTMLReport::cell(char kind, int column, int span, const QString& conten
 QString THTMLReport::asHTMLString(int mode)
 {
     (void)mode;
-    TFileBuffer buffer;
+    TableText buffer;
     m_buffer = &buffer;
     struct Release {
-        TFileBuffer*& buffer;
+        TableText*& buffer;
         ~Release() { buffer = nullptr; }
     } release{m_buffer};
 
@@ -202,7 +235,7 @@ QString THTMLReport::asHTMLString(int mode)
     return buffer.asString();
 }
 
-void THTMLReport::writeQueryRows(TFileBuffer& buffer)
+void THTMLReport::writeQueryRows(TableText& buffer)
 {
     TLiteQuery& query = *m_query;
     const int fields = query.getFieldCount();
@@ -270,8 +303,7 @@ void THTMLReport::writeQueryRows(TFileBuffer& buffer)
                 changed = text;
             }
         }
-        // The row is gathered in a plain character buffer that keeps its room from row
-        // to row, then handed to the table as one text of its own.
+        // The row is gathered in a character buffer that keeps its room from row to row.
         row.clear();
         add(row, u"<tr>\r\n");
         for (int f = 0; f < shownColumns; ++f) {
@@ -283,6 +315,7 @@ void THTMLReport::writeQueryRows(TFileBuffer& buffer)
             const QString& display = f < m_displayText.size() ? m_displayText.at(f) : QString();
             const int alignment = c.levels[0].horizontal;
             value.clear();
+            const QString* encoded = nullptr;  // a text written encoded, in place of value
             bool filled = false;  // the value stands between fillers even when empty
             if (alignment == 3) {
                 if (!display.isEmpty())
@@ -311,7 +344,12 @@ void THTMLReport::writeQueryRows(TFileBuffer& buffer)
                         memo.lastDateSource = stored ? text : QString();
                         memo.hasLastDate = stored;
                     }
-                    TToolbox::appendHTMLEncoded(value, memo.lastDateText.isEmpty() ? text : memo.lastDateText);
+                    encoded = memo.lastDateText.isEmpty() ? &text : &memo.lastDateText;
+                    // The spreadsheet form looks at the written value itself.
+                    if (m_excel) {
+                        value = TToolbox::HTMLEncode(*encoded);
+                        encoded = nullptr;
+                    }
                 }
             }
             add(row, u"  <td");
@@ -335,6 +373,12 @@ void THTMLReport::writeQueryRows(TFileBuffer& buffer)
             } else if (filled) {
                 add(row, value);
                 add(row, m_filler);
+            } else if (encoded) {
+                // An encoded text is empty only when its text is.
+                if (!encoded->isEmpty()) {
+                    add(row, m_filler);
+                    TToolbox::appendHTMLEncoded(row, *encoded);
+                }
             } else if (!value.isEmpty()) {
                 add(row, m_filler);
                 add(row, value);
@@ -344,7 +388,7 @@ void THTMLReport::writeQueryRows(TFileBuffer& buffer)
             add(row, u"</p></td>\r\n");
         }
         add(row, u"</tr>");
-        buffer.putLine(QString(reinterpret_cast<const QChar*>(row.data()), static_cast<qsizetype>(row.size())));
+        buffer.putLine(row);
         finishRow(query);
         ++shown;
         query.next();
@@ -356,7 +400,7 @@ void THTMLReport::writeQueryRows(TFileBuffer& buffer)
     buffer.putLine(QStringLiteral("<input type=\"hidden\" name=\"CheckCount\" value=\"%1\">").arg(shown));
 }
 
-void THTMLReport::writeHandRows(TFileBuffer& buffer)
+void THTMLReport::writeHandRows(TableText& buffer)
 {
     for (int r = 0; r < m_rows.size(); ++r) {
         const char kind = rowKind(r);

@@ -318,6 +318,36 @@ QString TToolbox::formatCurrency(double value)
     });
 }
 
+QString TToolbox::fixedTwoDecimals(double value)
+{
+    // Hundredths that lie clearly off a half (and away from zero, whose sign the general
+    // conversion keeps) round one way only: they are written from the whole number.
+    const double hundredths = value * 100.0;
+    if (!(std::fabs(hundredths) < 1e13))
+        return QString::number(value, 'f', 2);
+    const double nearest = std::nearbyint(hundredths);
+    if (nearest == 0.0 || std::fabs(hundredths - nearest) > 0.49)
+        return QString::number(value, 'f', 2);
+    long long whole = static_cast<long long>(nearest);
+    char16_t text[32];
+    char16_t* end = text + 32;
+    char16_t* out = end;
+    const bool negative = whole < 0;
+    if (negative)
+        whole = -whole;
+    *--out = static_cast<char16_t>(u'0' + whole % 10);
+    *--out = static_cast<char16_t>(u'0' + whole / 10 % 10);
+    *--out = u'.';
+    whole /= 100;
+    do {
+        *--out = static_cast<char16_t>(u'0' + whole % 10);
+        whole /= 10;
+    } while (whole > 0);
+    if (negative)
+        *--out = u'-';
+    return QString(reinterpret_cast<const QChar*>(out), end - out);
+}
+
 QString TToolbox::formatCurrencyField(const QVariant& value)
 {
     if (value.isNull())

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,15 @@ bool sameText(const QString& a, const QString& b, bool ignoreCase)
         if (c != d)
             return false;
     }
+    return true;
+}
+
+// A value of floating point that is not NULL, and its number.
+bool plainDouble(const QVariant& value, double& number)
+{
+    if (value.typeId() != QMetaType::Double || value.isNull())
+        return false;
+    number = *static_cast<const double*>(value.constData());
     return true;
 }
 
@@ -268,22 +278,37 @@ void THTMLReport::writeQueryRows(TableText& buffer)
         }
     }
 
-    // Each column's text when its value last changed.
-    std::vector<QString> changedTexts(static_cast<size_t>(fields));
+    // Each column's value when it last changed, and its text once that was needed.
+    struct Change {
+        QVariant field;
+        QString text;
+        bool textKnown = true;
+    };
+    std::vector<Change> changes(static_cast<size_t>(fields));
     QString uniqueValue;
     std::vector<QVariant> values(static_cast<size_t>(fields));
     std::vector<QString> texts(static_cast<size_t>(fields));
+    std::vector<char> textKnown(static_cast<size_t>(fields));
+    // A field is made a text once per row, and only when the text is wanted (amounts
+    // are written from their numbers).
+    const auto textOf = [&](int f) -> const QString& {
+        const size_t at = static_cast<size_t>(f);
+        if (!textKnown[at]) {
+            texts[at] = fieldAsString(values[at]);
+            textKnown[at] = 1;
+        }
+        return texts[at];
+    };
     std::u16string row;
     QString value;
     int shown = 0;
     while (!query.eof()) {
-        // Each field is read and made a text once per row.
         for (int f = 0; f < fields; ++f) {
             values[static_cast<size_t>(f)] = query.getField(f);
-            texts[static_cast<size_t>(f)] = fieldAsString(values[static_cast<size_t>(f)]);
+            textKnown[static_cast<size_t>(f)] = 0;
         }
         if (m_uniqueColumn >= 0 && m_uniqueColumn < fields) {
-            const QString& text = texts[static_cast<size_t>(m_uniqueColumn)];
+            const QString& text = textOf(m_uniqueColumn);
             if (shown > 0 && text == uniqueValue) {
                 query.next();
                 continue;
@@ -293,14 +318,30 @@ void THTMLReport::writeQueryRows(TableText& buffer)
         }
         prepareRow(query);
         const char kind = rowKind(shown);
-        // A group and a value change together: both follow the column's text.
+        // A group and a value change together: both follow the column's text. Two
+        // numbers of floating point have the same text exactly when they are the same
+        // number (of the same sign), any two NaNs included.
         for (int f = 0; f < fields; ++f) {
-            const QString& text = texts[static_cast<size_t>(f)];
-            QString& changed = changedTexts[static_cast<size_t>(f)];
-            if (!sameText(text, changed, m_compareLowerCase)) {
+            Change& last = changes[static_cast<size_t>(f)];
+            const QVariant& field = values[static_cast<size_t>(f)];
+            double a = 0, b = 0;
+            bool same = false;
+            if (plainDouble(field, a) && plainDouble(last.field, b)) {
+                same = (std::isnan(a) && std::isnan(b)) || (a == b && std::signbit(a) == std::signbit(b));
+            } else {
+                if (!last.textKnown) {
+                    last.text = fieldAsString(last.field);
+                    last.textKnown = true;
+                }
+                same = sameText(textOf(f), last.text, m_compareLowerCase);
+            }
+            if (!same) {
                 groupChanged(f, query);
                 valueChanged(f, query);
-                changed = text;
+                last.field = field;
+                last.textKnown = textKnown[static_cast<size_t>(f)] != 0;
+                if (last.textKnown)
+                    last.text = texts[static_cast<size_t>(f)];
             }
         }
         // The row is gathered in a character buffer that keeps its room from row to row.
@@ -321,12 +362,12 @@ void THTMLReport::writeQueryRows(TableText& buffer)
                 if (!display.isEmpty())
                     value = display;
                 else if (!field.isNull() && !isIntegerMinusOne(field))
-                    value = texts[static_cast<size_t>(f)];
+                    value = textOf(f);
             } else if (alignment == 4) {
                 if (!display.isEmpty()) {
                     value = display;
                 } else if (!field.isNull() && !isIntegerMinusOne(field)) {
-                    value = QString::number(fieldAsDouble(field), 'f', 2);
+                    value = TToolbox::fixedTwoDecimals(fieldAsDouble(field));
                     if (!plainDecimalPoint)
                         value.replace(QLatin1Char('.'), decimalText);
                 }
@@ -335,7 +376,7 @@ void THTMLReport::writeQueryRows(TableText& buffer)
                 if (!display.isEmpty()) {
                     value = display;
                 } else if (!field.isNull()) {
-                    const QString& text = texts[static_cast<size_t>(f)];
+                    const QString& text = textOf(f);
                     ColumnPlan& memo = plans[static_cast<size_t>(f)];
                     // Dates come again row after row: a stored date text is read once.
                     const bool stored = field.typeId() == QMetaType::QString;

@@ -302,12 +302,15 @@ public:
     using THTMLReport::THTMLReport;
     QStringList groups;
     QStringList values;
+    QStringList amounts;
 
 protected:
     void groupChanged(int column, TLiteQuery& query) override
     {
         if (column == 1 && !query.eof())
             groups << query.asString(1);
+        if (column == 3 && !query.eof())
+            amounts << query.asString(3);
     }
     void valueChanged(int column, TLiteQuery& query) override
     {
@@ -319,15 +322,18 @@ protected:
 TEST_P(HTMLReportDatabaseTest, GroupsChangeWithTheTextsAndDatesFollowEachRow)
 {
     TSystemLocale::setOverride(TSystemLocale{});
-    ASSERT_TRUE(
-        db->exec(QStringLiteral("CREATE TABLE G ( Identifier INTEGER, Name %1, Seen %1 )").arg(db->textType())));
+    ASSERT_TRUE(db->exec(
+        QStringLiteral("CREATE TABLE G ( Identifier INTEGER, Name %1, Seen %1, Amount %2 )")
+            .arg(db->textType(),
+                 quillory::test::isPostgres(engine()) ? QStringLiteral("DOUBLE PRECISION") : QStringLiteral("REAL"))));
     ASSERT_TRUE(db->exec(QStringLiteral(
-        "INSERT INTO G VALUES ( 1, 'smith', '2024-03-01 00:00:00' ), ( 2, 'SMITH', '2024-03-01 00:00:00' ), "
-        "( 3, 'Smith Jr', '2024-03-01 10:30:00' ), ( 4, 'ÉCOLE', '2024-03-01 10:30:00' ), "
-        "( 5, 'école', NULL ), ( 6, 'ÉCOLE ', '2024-03-01 00:00:00' ), ( 7, 'École', 'soon' ), "
-        "( 8, NULL, 'soon' ), ( 9, '', '2024-12-31 00:00:00' )")));
+        "INSERT INTO G VALUES ( 1, 'smith', '2024-03-01 00:00:00', 1.5 ), "
+        "( 2, 'SMITH', '2024-03-01 00:00:00', 1.5 ), ( 3, 'Smith Jr', '2024-03-01 10:30:00', 0.30000000000000004 ), "
+        "( 4, 'ÉCOLE', '2024-03-01 10:30:00', 0.3 ), ( 5, 'école', NULL, NULL ), "
+        "( 6, 'ÉCOLE ', '2024-03-01 00:00:00', NULL ), ( 7, 'École', 'soon', 7 ), ( 8, NULL, 'soon', 7 ), "
+        "( 9, '', '2024-12-31 00:00:00', 1e300 )")));
     const auto run = [&](bool ignoreCase, QString* table) {
-        TLiteQuery query(dc.get(), QStringLiteral("SELECT Identifier, Name, Seen FROM G ORDER BY Identifier"));
+        TLiteQuery query(dc.get(), QStringLiteral("SELECT Identifier, Name, Seen, Amount FROM G ORDER BY Identifier"));
         auto report = std::make_unique<ChangesReport>();
         report->setCompareLowerCase(ignoreCase);
         report->setQuery(&query);
@@ -335,6 +341,10 @@ TEST_P(HTMLReportDatabaseTest, GroupsChangeWithTheTextsAndDatesFollowEachRow)
         if (table)
             *table = html;
         EXPECT_EQ(report->groups, report->values);
+        // Amounts change with their numbers: 0.1 + 0.2 is not 0.3, 7 stays 7.
+        EXPECT_EQ(report->amounts,
+                  (QStringList{QStringLiteral("1.5"), QStringLiteral("0.30000000000000004"), QStringLiteral("0.3"),
+                               QString(), QStringLiteral("7"), QStringLiteral("1e+300")}));
         return report->groups;
     };
     QString table;

@@ -123,7 +123,15 @@ bool fieldAsBoolean(const QVariant& field)
 
 QString fieldAsString(const QVariant& field)
 {
-    return field.isNull() ? QString() : field.toString();
+    if (field.isNull())
+        return QString();
+    // The kinds every row brings are taken directly; they read as toString reads them.
+    switch (field.typeId()) {
+    case QMetaType::QString: return *static_cast<const QString*>(field.constData());
+    case QMetaType::LongLong: return QString::number(*static_cast<const qlonglong*>(field.constData()));
+    case QMetaType::Int: return QString::number(*static_cast<const int*>(field.constData()));
+    default: return field.toString();
+    }
 }
 
 TLiteQuery::TLiteQuery(const QString& select) : m_controller(TDataController::instance())

@@ -29,7 +29,15 @@ int codePointRank(char16_t unit)
 
 int nocase(void*, int bytesA, const void* a, int bytesB, const void* b)
 {
-    return sqliteTextRules::compareFolded(textOf(a, bytesA), textOf(b, bytesB));
+    return sqliteTextRules::compareFoldedUtf8(static_cast<const char*>(a), bytesA, static_cast<const char*>(b), bytesB);
+}
+
+bool isAscii(const char* text, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        if (static_cast<unsigned char>(text[i]) >= 0x80)
+            return false;
+    return true;
 }
 
 void upper(sqlite3_context* context, int, sqlite3_value** arguments)
@@ -64,6 +72,22 @@ int compareFolded(const QString& a, const QString& b)
             return codePointRank(p) < codePointRank(q) ? -1 : 1;
     }
     return x.size() == y.size() ? 0 : (x.size() < y.size() ? -1 : 1);
+}
+
+int compareFoldedUtf8(const char* a, int bytesA, const char* b, int bytesB)
+{
+    if (!isAscii(a, bytesA) || !isAscii(b, bytesB))
+        return compareFolded(textOf(a, bytesA), textOf(b, bytesB));
+    // Case folding changes the letters A-Z only, and ASCII code points are their bytes.
+    const auto folded = [](char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c + 0; };
+    const int n = std::min(bytesA, bytesB);
+    for (int i = 0; i < n; ++i) {
+        const int p = folded(a[i]);
+        const int q = folded(b[i]);
+        if (p != q)
+            return p < q ? -1 : 1;
+    }
+    return bytesA == bytesB ? 0 : (bytesA < bytesB ? -1 : 1);
 }
 
 bool install(const QSqlDatabase& db, QSqlError* error)

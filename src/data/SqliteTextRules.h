@@ -17,5 +17,8 @@ bool install(const QSqlDatabase& db, QSqlError* error = nullptr);
 // The collation's order: 0 when the texts are equal but for letter case, else the sign
 // of their difference in code point order of their case-folded forms.
 int compareFolded(const QString& a, const QString& b);
+// compareFolded of two UTF-8 texts as SQLite hands them to the collation; texts of
+// ASCII characters only are compared as they stand, without being made QStrings.
+int compareFoldedUtf8(const char* a, int bytesA, const char* b, int bytesB);
 
 }  // namespace sqliteTextRules

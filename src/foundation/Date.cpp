@@ -50,9 +50,52 @@ int addDigit(int number, QChar digit)
     return std::min(number * 10 + (digit.unicode() - '0'), kNumberCap);
 }
 
+// Writes the digits of a value that is not negative, led by zeros up to the width, at
+// out; the end of what was written.
+char16_t* putPadded(char16_t* out, int value, int width)
+{
+    char16_t digits[12];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char16_t>(u'0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    for (int zeros = width - count; zeros > 0; --zeros)
+        *out++ = u'0';
+    while (count > 0)
+        *out++ = digits[--count];
+    return out;
+}
+
+QString textOf(const char16_t* begin, const char16_t* end)
+{
+    return QString(reinterpret_cast<const QChar*>(begin), end - begin);
+}
+
 QString pad(int value, int width)
 {
-    return QString::number(value).rightJustified(width, QLatin1Char('0'));
+    if (value < 0 || width > 16)
+        return QString::number(value).rightJustified(width, QLatin1Char('0'));
+    char16_t text[32];
+    return textOf(text, putPadded(text, value, width));
+}
+
+// "first<sep>middle<sep>last", each part led by zeros to two digits; with `shortParts`
+// the first and last parts are reduced to their last two digits.
+QString numericDate(int first, int middle, int last, QChar sep, bool shortParts)
+{
+    if (first < 0 || middle < 0 || last < 0) {
+        if (shortParts)
+            return pad(first % 100, 2) + sep + pad(middle, 2) + sep + pad(last % 100, 2);
+        return pad(first, 2) + sep + pad(middle, 2) + sep + pad(last, 2);
+    }
+    char16_t text[48];
+    char16_t* out = putPadded(text, shortParts ? first % 100 : first, 2);
+    *out++ = sep.unicode();
+    out = putPadded(out, middle, 2);
+    *out++ = sep.unicode();
+    out = putPadded(out, shortParts ? last % 100 : last, 2);
+    return textOf(text, out);
 }
 
 // The platform's date encoding, which takes the years 1 to 9999 only.
@@ -356,8 +399,8 @@ QString TDate::asDateString(int layout) const
         const int weekday = date.dayOfWeek() - 1;
         const auto dayYear = [&] { return QString::number(day) + QStringLiteral(", ") + QString::number(year); };
         switch (layout) {
-        case 0: return pad(first % 100, 2) + sep + pad(middle, 2) + sep + pad(last % 100, 2);
-        case 1: return pad(first, 2) + sep + pad(middle, 2) + sep + pad(last, 2);
+        case 0: return numericDate(first, middle, last, sep, true);
+        case 1: return numericDate(first, middle, last, sep, false);
         case 2: return shortMonth(month) + QLatin1Char(' ') + dayYear();
         case 3: return longMonth(month) + QLatin1Char(' ') + dayYear();
         case 4:
@@ -379,6 +422,29 @@ QString TDate::asDateString(int layout) const
         case 12: return shortMonth(month) + QLatin1Char(' ') + pad(year % 100, 2);
         default: return QString();
         }
+    });
+}
+
+QString TDate::dayString(const QDate& day, int layout)
+{
+    // The calendar's years 1..9999 but not the day of the zero serial, which stands for
+    // no date: those go the way of asDateString.
+    static const QDate zeroDay = dateOfSerial(zeroDate());
+    if ((layout != 0 && layout != 1) || !day.isValid() || day.year() < 1 || day.year() > 9999 || day == zeroDay)
+        return TDate(toDateTimeSerial(day)).asDateString(layout);
+    return failure::guardedShort<EDateError>(3202, "asDateString", [&] {
+        int year = 0, month = 0, dayOfMonth = 0;
+        day.getDate(&year, &month, &dayOfMonth);
+        const TSystemLocale& locale = TSystemLocale::current();
+        switch (locale.dateOrder) {
+        case TSystemLocale::DateOrder::MDY:
+            return numericDate(month, dayOfMonth, year, locale.dateSeparator, layout == 0);
+        case TSystemLocale::DateOrder::DMY:
+            return numericDate(dayOfMonth, month, year, locale.dateSeparator, layout == 0);
+        case TSystemLocale::DateOrder::YMD:
+            return numericDate(year, month, dayOfMonth, locale.dateSeparator, layout == 0);
+        }
+        return TDate(toDateTimeSerial(day)).asDateString(layout);
     });
 }
 

@@ -4,6 +4,8 @@
 // shown and written into SQL, and the parser for what a user types into a date field.
 #include <QString>
 
+class QDate;
+
 #include "foundation/VantrellException.h"
 #include "platform/DateTime.h"
 
@@ -25,6 +27,9 @@ public:
     QString asFormattedString(const QString& format) const;
     // Layouts 0..12; an empty text for the sentinels and for any other layout.
     QString asDateString(int layout) const;
+    // asDateString of the day (at midnight), without the way through a day serial for
+    // the short numeric layouts 0 and 1 that report rows write again and again.
+    static QString dayString(const QDate& day, int layout);
     // Time layouts 0..8 of formatTime; an empty text when the value is not valid.
     QString asTimeString(int layout) const;
     // Reads a typed date in the system's date order; a text that is not a date gives

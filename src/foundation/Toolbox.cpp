@@ -348,6 +348,36 @@ QString TToolbox::formatCurrency(double value)
     });
 }
 
+QString TToolbox::fixedTwoDecimals(double value)
+{
+    // Hundredths that lie clearly off a half (and away from zero, whose sign the general
+    // conversion keeps) round one way only: they are written from the whole number.
+    const double hundredths = value * 100.0;
+    if (!(std::fabs(hundredths) < 1e13))
+        return QString::number(value, 'f', 2);
+    const double nearest = std::nearbyint(hundredths);
+    if (nearest == 0.0 || std::fabs(hundredths - nearest) > 0.49)
+        return QString::number(value, 'f', 2);
+    long long whole = static_cast<long long>(nearest);
+    char16_t text[32];
+    char16_t* end = text + 32;
+    char16_t* out = end;
+    const bool negative = whole < 0;
+    if (negative)
+        whole = -whole;
+    *--out = static_cast<char16_t>(u'0' + whole % 10);
+    *--out = static_cast<char16_t>(u'0' + whole / 10 % 10);
+    *--out = u'.';
+    whole /= 100;
+    do {
+        *--out = static_cast<char16_t>(u'0' + whole % 10);
+        whole /= 10;
+    } while (whole > 0);
+    if (negative)
+        *--out = u'-';
+    return QString(reinterpret_cast<const QChar*>(out), end - out);
+}
+
 QString TToolbox::formatCurrencyField(const QVariant& value)
 {
     if (value.isNull())
@@ -369,6 +399,63 @@ bool needsHTMLEncoding(char16_t c)
     return c <= 26 || c == u'&' || c == u' ' || c == u'<' || c == u'>' || c == u'\'' || c == u'"';
 }
 
+// The first character of [begin, end) that needs an entity; end when none does.
+const QChar* firstToEncode(const QChar* begin, const QChar* end)
+{
+    while (begin != end && !needsHTMLEncoding(begin->unicode()))
+        ++begin;
+    return begin;
+}
+
+// The characters the encoded form of [begin, end) takes.
+qsizetype encodedLength(const QChar* begin, const QChar* end)
+{
+    qsizetype length = 0;
+    for (const QChar* p = begin; p != end; ++p) {
+        switch (p->unicode()) {
+        case u'&': length += 5; break;
+        case u'<':
+        case u'>': length += 4; break;
+        case u' ':
+        case u'\'':
+        case u'"': length += 6; break;
+        default: length += p->unicode() <= 26 ? 6 : 1;
+        }
+    }
+    return length;
+}
+
+QChar* putLatin1(QChar* out, const char* text)
+{
+    while (*text)
+        *out++ = QLatin1Char(*text++);
+    return out;
+}
+
+// Writes the encoded form of [begin, end) at out (room for encodedLength characters).
+void writeEncoded(QChar* out, const QChar* begin, const QChar* end)
+{
+    for (const QChar* p = begin; p != end; ++p) {
+        const char16_t c = p->unicode();
+        switch (c) {
+        case u'&': out = putLatin1(out, "&amp;"); break;
+        case u' ': out = putLatin1(out, "&#x20;"); break;
+        case u'<': out = putLatin1(out, "&lt;"); break;
+        case u'>': out = putLatin1(out, "&gt;"); break;
+        case u'\'': out = putLatin1(out, "&apos;"); break;
+        case u'"': out = putLatin1(out, "&quot;"); break;
+        default:
+            if (c <= 26) {
+                static constexpr char kHex[] = "0123456789ABCDEF";
+                const char entity[] = {'&', '#', 'x', kHex[c >> 4], kHex[c & 15], ';', '\0'};
+                out = putLatin1(out, entity);
+            } else {
+                *out++ = *p;
+            }
+        }
+    }
+}
+
 }  // namespace
 
 QString TToolbox::HTMLEncode(const QString& text)
@@ -378,34 +465,33 @@ QString TToolbox::HTMLEncode(const QString& text)
         // Most texts hold nothing to encode: they are handed back as they are.
         const QChar* const begin = text.constData();
         const QChar* const end = begin + text.size();
-        const QChar* first = begin;
-        while (first != end && !needsHTMLEncoding(first->unicode()))
-            ++first;
+        const QChar* const first = firstToEncode(begin, end);
         if (first == end)
             return text;
-        QString result;
-        result.reserve(text.size() + 16);
-        result.append(begin, first - begin);
-        for (const QChar* p = first; p != end; ++p) {
-            const char16_t c = p->unicode();
-            switch (c) {
-            case u'&': result += QLatin1String("&amp;"); break;
-            case u' ': result += QLatin1String("&#x20;"); break;
-            case u'<': result += QLatin1String("&lt;"); break;
-            case u'>': result += QLatin1String("&gt;"); break;
-            case u'\'': result += QLatin1String("&apos;"); break;
-            case u'"': result += QLatin1String("&quot;"); break;
-            default:
-                if (c <= 26) {
-                    static constexpr char kHex[] = "0123456789ABCDEF";
-                    const char entity[] = {'&', '#', 'x', kHex[c >> 4], kHex[c & 15], ';'};
-                    result += QLatin1String(entity, 6);
-                } else {
-                    result += *p;
-                }
-            }
-        }
+        const qsizetype plain = first - begin;
+        QString result(plain + encodedLength(first, end), Qt::Uninitialized);
+        QChar* out = result.data();
+        std::copy(begin, first, out);
+        writeEncoded(out + plain, first, end);
         return result;
+    });
+}
+
+void TToolbox::appendHTMLEncoded(std::u16string& out, QStringView text)
+{
+    const auto method = [text] {
+        return QStringLiteral("appendHTMLEncoded( ") + text.toString() + QStringLiteral(" )");
+    };
+    failure::guardedShort<EToolboxError>(7401, method, [&] {
+        const QChar* const begin = text.data();
+        const QChar* const end = begin + text.size();
+        const QChar* const first = firstToEncode(begin, end);
+        out.append(reinterpret_cast<const char16_t*>(begin), static_cast<size_t>(first - begin));
+        if (first == end)
+            return;
+        const size_t at = out.size();
+        out.resize(at + static_cast<size_t>(encodedLength(first, end)));
+        writeEncoded(reinterpret_cast<QChar*>(out.data() + at), first, end);
     });
 }
 

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <string>
+
 #include "foundation/VantrellException.h"
 #include "platform/Color.h"
 #include "platform/DateTime.h"
@@ -74,6 +76,11 @@ public:
     static QString formatCurrencyField(const QVariant& value);
     static QString formatCurrencyField(const QSqlField& field);
     static QString HTMLEncode(const QString& text);
+    // QString::number(value, 'f', 2): the amounts of report rows, most of them written
+    // without the general conversion.
+    static QString fixedTwoDecimals(double value);
+    // HTMLEncode(text) added to the end of out.
+    static void appendHTMLEncoded(std::u16string& out, QStringView text);
     // "Mon, 14 Dec 2026 13:05:09 GMT" of a local date-time.
     static QString rtf1123Date(TDateTime localTime);
     static bool isValidEmailAddress(const QString& text);

@@ -34,6 +34,32 @@ TEST(LiteQueryFields, NullsReadAsTheProgramsNullValues)
         EXPECT_FALSE(fieldAsBoolean(falsehood)) << falsehood.toString().toStdString();
 }
 
+TEST(LiteQueryFields, TextsReadAsTheValuesOwnTexts)
+{
+    // Whatever kind a driver hands over, a field's text is the value's own text.
+    const QList<QVariant> values = {QVariant(QStringLiteral("Dr. O'Neil")),
+                                    QVariant(QString()),
+                                    QVariant(0),
+                                    QVariant(-17),
+                                    QVariant(2147483647),
+                                    QVariant(qlonglong(-9223372036854775807LL - 1)),
+                                    QVariant(qlonglong(1234567890123LL)),
+                                    QVariant(1234.5),
+                                    QVariant(0.1),
+                                    QVariant(-0.0),
+                                    QVariant(1e21),
+                                    QVariant(true),
+                                    QVariant(QDate(2003, 12, 31)),
+                                    QVariant(QDateTime(QDate(2003, 12, 31), QTime(12, 0))),
+                                    QVariant(QByteArray("bytes"))};
+    for (const QVariant& value : values)
+        EXPECT_EQ(fieldAsString(value), value.toString()) << value.typeName();
+    // A NULL of any kind reads as an empty text.
+    for (const QMetaType type : {QMetaType::fromType<QString>(), QMetaType::fromType<qlonglong>(),
+                                 QMetaType::fromType<int>(), QMetaType::fromType<double>()})
+        EXPECT_TRUE(fieldAsString(QVariant(type, nullptr)).isEmpty()) << type.name();
+}
+
 class LiteQueryOnEngines : public quillory::test::DatabaseTest {
 protected:
     void SetUp() override

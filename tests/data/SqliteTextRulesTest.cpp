@@ -3,6 +3,7 @@
 // (so indexes written by the standard tool stay in order).
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 
 #include "data/SqliteTextRules.h"
@@ -54,6 +55,9 @@ TEST(SqliteTextRules, FoldedComparison)
         const QString b = QString::fromUtf8(c.b);
         EXPECT_EQ(sign(sqliteTextRules::compareFolded(a, b)), c.order) << c.a << " " << c.b;
         EXPECT_EQ(sign(sqliteTextRules::compareFolded(b, a)), -c.order) << c.a << " " << c.b;
+        EXPECT_EQ(sign(sqliteTextRules::compareFoldedUtf8(c.a, int(std::strlen(c.a)), c.b, int(std::strlen(c.b)))),
+                  c.order)
+            << c.a << " " << c.b;
     }
 
     std::mt19937 random(7);
@@ -66,6 +70,9 @@ TEST(SqliteTextRules, FoldedComparison)
         for (int n = length(random); n > 0; --n)
             b += char(character(random));
         ASSERT_EQ(sign(sqliteTextRules::compareFolded(QString::fromLatin1(a), QString::fromLatin1(b))),
+                  asciiNocase(a, b))
+            << a.constData() << " / " << b.constData();
+        ASSERT_EQ(sign(sqliteTextRules::compareFoldedUtf8(a.constData(), int(a.size()), b.constData(), int(b.size()))),
                   asciiNocase(a, b))
             << a.constData() << " / " << b.constData();
     }

@@ -218,6 +218,23 @@ TEST_F(DateTest, OrderedLayoutsFollowTheLocale)
     EXPECT_EQ(date.asDateString(1), QStringLiteral("2026-01-05"));
 }
 
+TEST_F(DateTest, DayStringsMatchTheDatesOwnTexts)
+{
+    // A calendar day gives the text of its date value, in every order and layout,
+    // the day of the zero serial (no date) and the calendar's ends included.
+    const QDate days[] = {QDate(2026, 1, 5), QDate(2024, 2, 29),  QDate(1899, 12, 30), QDate(1899, 12, 31),
+                          QDate(1, 1, 1),    QDate(9999, 12, 31), QDate(100, 3, 7),    QDate(2000, 10, 10)};
+    for (const Order order : {Order::MDY, Order::DMY, Order::YMD}) {
+        setLocale(order, order == Order::DMY ? QLatin1Char('.') : QLatin1Char('/'));
+        for (const QDate& d : days)
+            for (int layout = 0; layout <= 13; ++layout)
+                EXPECT_EQ(TDate::dayString(d, layout), TDate(toDateTimeSerial(d)).asDateString(layout))
+                    << d.toString(Qt::ISODate).toStdString() << " layout " << layout;
+    }
+    EXPECT_EQ(TDate::dayString(QDate(1899, 12, 30), 1), QString());
+    EXPECT_EQ(TDate::dayString(QDate(), 1), QString());
+}
+
 TEST_F(DateTest, ShownDatesReadBackInEveryOrder)
 {
     const TDateTime dates[] = {day(2026, 1, 5), day(2026, 1, 6), day(2024, 2, 29), day(1999, 12, 31), day(2049, 7, 4)};

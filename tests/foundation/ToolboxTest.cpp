@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <limits>
+#include <random>
+#include <vector>
 
 #include "foundation/Toolbox.h"
 #include "platform/InOutError.h"
@@ -208,6 +210,56 @@ TEST(ToolboxHtml, EncodesMarkupBlanksAndControlCharacters)
     EXPECT_EQ(TToolbox::HTMLEncode(QString(QChar(0))), "&#x00;");
     const QString memo(10000, QLatin1Char('<'));
     EXPECT_EQ(TToolbox::HTMLEncode(memo).size(), 40000);
+
+    // Encoding onto the end of a row gives the same characters after what was there.
+    for (const QString& text :
+         {QStringLiteral("a<b> & \"c\" 'd'\r\n"), QString(QChar(26)) + QChar(27) + QChar(1), QString(),
+          QStringLiteral("Zo\u00EB-M\u00FCller,42.50"), QStringLiteral("M\u00FCller&S\u00F6hne\t"), memo}) {
+        std::u16string row = u"<td>";
+        TToolbox::appendHTMLEncoded(row, text);
+        EXPECT_EQ(QString::fromStdU16String(row), QStringLiteral("<td>") + TToolbox::HTMLEncode(text));
+    }
+}
+
+TEST(ToolboxFormat, TwoDecimalsAsTheGeneralConversionWritesThem)
+{
+    // Halves, amounts just off a half, zeros of both signs, the largest amounts and
+    // values that are no amounts at all.
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  0.005,
+                                  -0.005,
+                                  0.125,
+                                  2.675,
+                                  1.005,
+                                  0.015,
+                                  1234.5,
+                                  -1234.5,
+                                  0.1,
+                                  0.29,
+                                  1e12,
+                                  -1e12,
+                                  99999999999.995,
+                                  1e13,
+                                  1e20,
+                                  1e-9,
+                                  -1e-9,
+                                  0.0049999,
+                                  0.0050001,
+                                  -3.0,
+                                  std::numeric_limits<double>::infinity(),
+                                  std::numeric_limits<double>::quiet_NaN(),
+                                  std::numeric_limits<double>::max(),
+                                  std::numeric_limits<double>::denorm_min()};
+    std::mt19937_64 random(20261215);
+    std::uniform_int_distribution<long long> thousandths(-100000000000LL, 100000000000LL);
+    std::uniform_real_distribution<double> anything(-1e7, 1e7);
+    for (int i = 0; i < 100000; ++i) {
+        values.push_back(static_cast<double>(thousandths(random)) / 1000.0);
+        values.push_back(anything(random));
+    }
+    for (const double value : values)
+        ASSERT_EQ(TToolbox::fixedTwoDecimals(value), QString::number(value, 'f', 2)) << value;
 }
 
 TEST(ToolboxHtml, FontsAndStyles)

@@ -53,7 +53,24 @@ QString fontFamilyDeclaration(const QString& familyList)
 
 QString rgb(TColor color)
 {
-    return QStringLiteral("rgb( %1, %2, %3 )").arg(colorRed(color)).arg(colorGreen(color)).arg(colorBlue(color));
+    QString text;
+    text.reserve(24);
+    text += QLatin1String("rgb( ");
+    text += QString::number(colorRed(color));
+    text += QLatin1String(", ");
+    text += QString::number(colorGreen(color));
+    text += QLatin1String(", ");
+    text += QString::number(colorBlue(color));
+    text += QLatin1String(" )");
+    return text;
+}
+
+const QString& FamilyDeclarations::of(const QString& familyList)
+{
+    auto known = m_known.constFind(familyList);
+    if (known == m_known.cend())
+        known = m_known.insert(familyList, fontFamilyDeclaration(familyList));
+    return *known;
 }
 
 QString hexColor(TColor color)

@@ -2,6 +2,7 @@
 // Small writers of CSS values shared by the page writer, the report writer and the style
 // helpers: font-family lists and colours. Values are written unquoted where CSS wants
 // them so; only family names are quoted, each on its own.
+#include <QHash>
 #include <QString>
 
 #include "platform/Color.h"
@@ -13,6 +14,16 @@ namespace css {
 QString fontFamily(const QString& familyList);
 // "font-family: <list>; " or an empty text when the list is empty.
 QString fontFamilyDeclaration(const QString& familyList);
+// fontFamilyDeclaration of each family list, made once for a run of rules that mostly
+// name the same few lists.
+class FamilyDeclarations {
+public:
+    const QString& of(const QString& familyList);
+
+private:
+    QHash<QString, QString> m_known;
+};
+
 // "rgb( r, g, b )" of a stored colour's three low bytes.
 QString rgb(TColor color);
 // "#RRGGBB" of a stored colour (low byte red).

@@ -303,7 +303,8 @@ TColor THTMLReport::columnShade(int column) const
 }
 
 QString THTMLReport::rule(const QString& name, const THTMLReportAttribute& first, const THTMLReportAttribute& second,
-                          const THTMLReportAttribute& third, std::optional<TColor> shift) const
+                          const THTMLReportAttribute& third, std::optional<TColor> shift,
+                          css::FamilyDeclarations& families) const
 {
     auto pick = [&](auto member, auto takesNext) {
         if (!takesNext(first.*member))
@@ -323,28 +324,45 @@ QString THTMLReport::rule(const QString& name, const THTMLReportAttribute& first
     if (shift)
         background = static_cast<TColor>(static_cast<quint32>(background) + static_cast<quint32>(*shift) - 0xFFFFFFu);
 
-    QString body = css::fontFamilyDeclaration(typeface == 16                        ? family
-                                                  : typeface >= 1 && typeface <= 15 ? TToolbox::fontFamilyList(typeface)
-                                                                                    : QString());
-    body += QStringLiteral("line-height: 120%; ");
-    body += QStringLiteral("font-size: %1pt; ").arg(points);
+    QString text;
+    text.reserve(256);
+    text += QLatin1String("  P.");
+    text += name;
+    text += QLatin1String(" { ");
+    text += families.of(typeface == 16                        ? family
+                            : typeface >= 1 && typeface <= 15 ? TToolbox::fontFamilyList(typeface)
+                                                              : QString());
+    text += QLatin1String("line-height: 120%; font-size: ");
+    text += QString::number(points);
+    text += QLatin1String("pt; ");
     if (flags & 2)
-        body += QStringLiteral("font-weight: bold; ");
+        text += QLatin1String("font-weight: bold; ");
     if (flags & 4)
-        body += QStringLiteral("font-style: italic; ");
-    body += QStringLiteral("background-color: ") + css::rgb(background) + QStringLiteral("; ");
-    body += QStringLiteral("color: ") + css::rgb(color) + QStringLiteral("; ");
+        text += QLatin1String("font-style: italic; ");
+    text += QLatin1String("background-color: ");
+    text += css::rgb(background);
+    text += QLatin1String("; color: ");
+    text += css::rgb(color);
+    text += QLatin1String("; ");
     static const char* const horizontals[] = {"", "left", "center", "right", "right"};
     static const char* const verticals[] = {"", "top", "middle", "bottom", "baseline"};
-    if (horizontal >= 1 && horizontal <= 4)
-        body += QStringLiteral("text-align: %1; ").arg(QString::fromLatin1(horizontals[horizontal]));
-    if (vertical >= 1 && vertical <= 4)
-        body += QStringLiteral("vertical-align: %1; ").arg(QString::fromLatin1(verticals[vertical]));
-    return QStringLiteral("  P.") + name + QStringLiteral(" { ") + body + QStringLiteral("}") + kCrLf;
+    if (horizontal >= 1 && horizontal <= 4) {
+        text += QLatin1String("text-align: ");
+        text += QLatin1String(horizontals[horizontal]);
+        text += QLatin1String("; ");
+    }
+    if (vertical >= 1 && vertical <= 4) {
+        text += QLatin1String("vertical-align: ");
+        text += QLatin1String(verticals[vertical]);
+        text += QLatin1String("; ");
+    }
+    text += QLatin1String("}\r\n");
+    return text;
 }
 
 QString THTMLReport::getStyleSheet() const
 {
+    css::FamilyDeclarations families;
     QString text;
     if (m_excel) {
         // Long lines of the table are split into adjacent literals on purpose.
@@ -381,14 +399,14 @@ QString THTMLReport::getStyleSheet() const
         for (const char* line : excel)
             text += QString::fromLatin1(line) + kCrLf;
     }
-    text += rule(QStringLiteral("T"), m_T, m_T, m_T, std::nullopt);
-    text += rule(QStringLiteral("S"), m_S, m_S, m_S, std::nullopt);
-    text += rule(QStringLiteral("H"), m_H, m_H, m_H, std::nullopt);
-    text += rule(QStringLiteral("A"), m_A, m_B, m_B, std::nullopt);
-    text += rule(QStringLiteral("B"), m_B, m_B, m_B, std::nullopt);
-    text += rule(QStringLiteral("X"), m_X, m_X, m_X, std::nullopt);
-    text += rule(QStringLiteral("Y"), m_Y, m_Y, m_Y, std::nullopt);
-    text += rule(QStringLiteral("Z"), m_Z, m_Z, m_Z, std::nullopt);
+    text += rule(QStringLiteral("T"), m_T, m_T, m_T, std::nullopt, families);
+    text += rule(QStringLiteral("S"), m_S, m_S, m_S, std::nullopt, families);
+    text += rule(QStringLiteral("H"), m_H, m_H, m_H, std::nullopt, families);
+    text += rule(QStringLiteral("A"), m_A, m_B, m_B, std::nullopt, families);
+    text += rule(QStringLiteral("B"), m_B, m_B, m_B, std::nullopt, families);
+    text += rule(QStringLiteral("X"), m_X, m_X, m_X, std::nullopt, families);
+    text += rule(QStringLiteral("Y"), m_Y, m_Y, m_Y, std::nullopt, families);
+    text += rule(QStringLiteral("Z"), m_Z, m_Z, m_Z, std::nullopt, families);
     // The alternate row's resolved background shades the third level.
     const TColor alternateBackground = m_A.background != clDefault ? m_A.background : m_B.background;
     for (int n = 0; n < m_columns.size(); ++n) {
@@ -398,15 +416,15 @@ QString THTMLReport::getStyleSheet() const
         const QString number = QString::number(n);
         const TColor shade = columnShade(n);
         if (c.levels[0].defined)
-            text += rule(QStringLiteral("B") + number, c.levels[0], m_B, m_B, shade);
+            text += rule(QStringLiteral("B") + number, c.levels[0], m_B, m_B, shade, families);
         if (c.levels[1].defined)
-            text += rule(QStringLiteral("X") + number, c.levels[1], m_X, m_X, shade);
+            text += rule(QStringLiteral("X") + number, c.levels[1], m_X, m_X, shade, families);
         if (c.levels[2].defined)
-            text += rule(QStringLiteral("Y") + number, c.levels[2], m_Y, m_Y, alternateBackground);
+            text += rule(QStringLiteral("Y") + number, c.levels[2], m_Y, m_Y, alternateBackground, families);
         if (c.levels[3].defined)
-            text += rule(QStringLiteral("Z") + number, c.levels[3], m_Z, m_Z, shade);
+            text += rule(QStringLiteral("Z") + number, c.levels[3], m_Z, m_Z, shade, families);
         if (c.levels[0].defined)
-            text += rule(QStringLiteral("A") + number, m_A, c.levels[0], m_B, shade);
+            text += rule(QStringLiteral("A") + number, m_A, c.levels[0], m_B, shade, families);
     }
     return text;
 }

@@ -21,8 +21,10 @@
 #include "platform/DateTime.h"
 
 class TLiteQuery;
-class TFileBuffer;
 class THTTP;
+namespace css {
+class FamilyDeclarations;
+}
 
 QUILLORY_UNIT_ERROR(EHTMLReportError, "THTMLReport::");
 
@@ -144,11 +146,14 @@ private:
     void setStyle(THTMLReportAttribute& style, int typeface, int points, int flags, TColor background, TColor color,
                   int vertical, int horizontal);
     QString rule(const QString& name, const THTMLReportAttribute& first, const THTMLReportAttribute& second,
-                 const THTMLReportAttribute& third, std::optional<TColor> shift) const;
+                 const THTMLReportAttribute& third, std::optional<TColor> shift,
+                 css::FamilyDeclarations& families) const;
     TColor columnShade(int column) const;
     QString cell(char kind, int column, int span, const QString& content, const QString& numberText) const;
-    void writeQueryRows(TFileBuffer& buffer);
-    void writeHandRows(TFileBuffer& buffer);
+    // The table's text as it is written, line by line.
+    struct TableText;
+    void writeQueryRows(TableText& buffer);
+    void writeHandRows(TableText& buffer);
     char rowKind(int row) const;
 
     THTTP* m_page;
@@ -167,5 +172,5 @@ private:
     int m_uniqueColumn = -1;
     QStringList m_displayText;
     THTMLReportAttribute m_T, m_S, m_H, m_B, m_X, m_Y, m_Z, m_A;
-    TFileBuffer* m_buffer = nullptr;
+    TableText* m_buffer = nullptr;
 };

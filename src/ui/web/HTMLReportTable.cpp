@@ -4,11 +4,12 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "data/LiteQuery.h"
 #include "foundation/Date.h"
-#include "foundation/FileBuffer.h"
 #include "foundation/Toolbox.h"
 #include "ui/web/HTMLReport.h"
 
@@ -22,11 +23,68 @@ bool isNumberText(const QString& text)
     return number.match(text).hasMatch();
 }
 
+// Whether a text holds ASCII characters only.
+bool isAscii(const QString& text)
+{
+    for (const QChar c : text)
+        if (c.unicode() >= 128)
+            return false;
+    return true;
+}
+
+// Whether two texts are the same, or (with `ignoreCase`) the same once lower-cased.
+bool sameText(const QString& a, const QString& b, bool ignoreCase)
+{
+    if (a == b)
+        return true;
+    if (!ignoreCase)
+        return false;
+    // Lower-casing leaves ASCII texts as long as they are and changes A-Z only; other
+    // texts are compared lower-cased.
+    if (!isAscii(a) || !isAscii(b))
+        return a.toLower() == b.toLower();
+    if (a.size() != b.size())
+        return false;
+    const QChar* p = a.constData();
+    const QChar* q = b.constData();
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        char16_t c = p[i].unicode();
+        char16_t d = q[i].unicode();
+        if (c >= u'A' && c <= u'Z')
+            c = static_cast<char16_t>(c + 32);
+        if (d >= u'A' && d <= u'Z')
+            d = static_cast<char16_t>(d + 32);
+        if (c != d)
+            return false;
+    }
+    return true;
+}
+
+// A value of floating point that is not NULL, and its number.
+bool plainDouble(const QVariant& value, double& number)
+{
+    if (value.typeId() != QMetaType::Double || value.isNull())
+        return false;
+    number = *static_cast<const double*>(value.constData());
+    return true;
+}
+
 bool isIntegerMinusOne(const QVariant& value)
 {
     bool ok = false;
     const double number = value.toDouble(&ok);
     return ok && number == -1.0;
+}
+
+void add(std::u16string& to, const QString& text)
+{
+    to.append(reinterpret_cast<const char16_t*>(text.constData()), static_cast<size_t>(text.size()));
+}
+
+template <size_t N>
+void add(std::u16string& to, const char16_t (&text)[N])
+{
+    to.append(text, N - 1);
 }
 
 // A date-time value (or a text in the stored "YYYY-MM-DD HH:MM:SS" form) as the user's
@@ -37,43 +95,82 @@ QString dateTimeText(const QVariant& value)
     // means the calendar day and clock time it spells (and converting each cell through
     // the time zone costs more than writing the page).
     QDate day;
-    QTime time(0, 0);
-    if (value.metaType().id() == QMetaType::QDateTime) {
+    int hour = 0, minute = 0, second = 0, msec = 0;
+    switch (value.typeId()) {
+    case QMetaType::QDateTime: {
         const QDateTime moment = value.toDateTime();
         day = moment.date();
-        time = moment.time();
-    } else if (value.metaType().id() == QMetaType::QDate) {
-        day = value.toDate();
-    } else if (value.metaType().id() == QMetaType::QString) {
+        const QTime time = moment.time();
+        if (!time.isValid())
+            return {};
+        hour = time.hour();
+        minute = time.minute();
+        second = time.second();
+        msec = time.msec();
+        break;
+    }
+    case QMetaType::QDate: day = value.toDate(); break;
+    case QMetaType::QString: {
         // The stored form "YYYY-MM-DD HH:MM:SS" (or with a "T").
-        const QString text = value.toString();
+        const QString& text = *static_cast<const QString*>(value.constData());
         if (text.size() != 19)
             return {};
+        const QChar* c = text.constData();
         for (qsizetype i = 0; i < 19; ++i) {
-            const QChar c = text.at(i);
-            const bool fits = i == 4 || i == 7 ? c == QLatin1Char('-')
-                : i == 10                      ? c == QLatin1Char(' ') || c == QLatin1Char('T')
-                : i == 13 || i == 16           ? c == QLatin1Char(':')
-                                               : c.isDigit() && c.unicode() < 128;
+            const char16_t u = c[i].unicode();
+            const bool fits = i == 4 || i == 7 ? u == u'-'
+                : i == 10                      ? u == u' ' || u == u'T'
+                : i == 13 || i == 16           ? u == u':'
+                                               : u >= u'0' && u <= u'9';
             if (!fits)
                 return {};
         }
-        day = QDate(QStringView(text).mid(0, 4).toInt(), QStringView(text).mid(5, 2).toInt(),
-                    QStringView(text).mid(8, 2).toInt());
-        time = QTime(QStringView(text).mid(11, 2).toInt(), QStringView(text).mid(14, 2).toInt(),
-                     QStringView(text).mid(17, 2).toInt());
-    } else {
-        return {};
+        // Every digit was checked above.
+        const auto number = [c](qsizetype from, qsizetype length) {
+            int result = 0;
+            for (qsizetype i = from; i < from + length; ++i)
+                result = result * 10 + (c[i].unicode() - u'0');
+            return result;
+        };
+        day = QDate(number(0, 4), number(5, 2), number(8, 2));
+        hour = number(11, 2);
+        minute = number(14, 2);
+        second = number(17, 2);
+        if (hour > 23 || minute > 59 || second > 59)
+            return {};
+        break;
     }
-    if (!day.isValid() || !time.isValid())
+    default: return {};
+    }
+    if (!day.isValid())
         return {};
-    QString text = TDate(toDateTimeSerial(day)).asDateString(1);
-    if (time != QTime(0, 0))
-        text += QLatin1Char(' ') + TDate(toDateTimeSerial(day, time)).asTimeString(0);
+    QString text = TDate::dayString(day, 1);
+    if (hour != 0 || minute != 0 || second != 0 || msec != 0)
+        text += QLatin1Char(' ') + TDate(toDateTimeSerial(day, QTime(hour, minute, second, msec))).asTimeString(0);
     return text;
 }
 
 }  // namespace
+
+// Lines each followed by CR LF, gathered in one block of characters.
+struct THTMLReport::TableText {
+    std::u16string text;
+
+    void putLine(const QString& line)
+    {
+        add(text, line);
+        add(text, u"\r\n");
+    }
+    void putLine(const std::u16string& line)
+    {
+        text += line;
+        add(text, u"\r\n");
+    }
+    QString asString() const
+    {
+        return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
+    }
+};
 
 void THTMLReport::putLine(const QString& text)
 {
@@ -112,10 +209,10 @@ QString THTMLReport::cell(char kind, int column, int span, const QString& conten
 QString THTMLReport::asHTMLString(int mode)
 {
     (void)mode;
-    TFileBuffer buffer;
+    TableText buffer;
     m_buffer = &buffer;
     struct Release {
-        TFileBuffer*& buffer;
+        TableText*& buffer;
         ~Release() { buffer = nullptr; }
     } release{m_buffer};
 
@@ -148,7 +245,7 @@ QString THTMLReport::asHTMLString(int mode)
     return buffer.asString();
 }
 
-void THTMLReport::writeQueryRows(TFileBuffer& buffer)
+void THTMLReport::writeQueryRows(TableText& buffer)
 {
     TLiteQuery& query = *m_query;
     const int fields = query.getFieldCount();
@@ -163,6 +260,10 @@ void THTMLReport::writeQueryRows(TFileBuffer& buffer)
         QString openA;
         QString linkStart;  // "<a href=\"data:" + table + "/"
         int linkColumn = -1;
+        // The last stored text read as a date, and what it gave.
+        bool hasLastDate = false;
+        QString lastDateSource;
+        QString lastDateText;
     };
     std::vector<ColumnPlan> plans(static_cast<size_t>(shownColumns));
     for (int f = 0; f < shownColumns; ++f) {
@@ -177,23 +278,37 @@ void THTMLReport::writeQueryRows(TFileBuffer& buffer)
         }
     }
 
-    QStringList groupValues(fields);
-    QStringList lastValues(fields);
+    // Each column's value when it last changed, and its text once that was needed.
+    struct Change {
+        QVariant field;
+        QString text;
+        bool textKnown = true;
+    };
+    std::vector<Change> changes(static_cast<size_t>(fields));
     QString uniqueValue;
     std::vector<QVariant> values(static_cast<size_t>(fields));
     std::vector<QString> texts(static_cast<size_t>(fields));
-    QString line;
-    qsizetype rowRoom = 256;
+    std::vector<char> textKnown(static_cast<size_t>(fields));
+    // A field is made a text once per row, and only when the text is wanted (amounts
+    // are written from their numbers).
+    const auto textOf = [&](int f) -> const QString& {
+        const size_t at = static_cast<size_t>(f);
+        if (!textKnown[at]) {
+            texts[at] = fieldAsString(values[at]);
+            textKnown[at] = 1;
+        }
+        return texts[at];
+    };
+    std::u16string row;
     QString value;
     int shown = 0;
     while (!query.eof()) {
-        // Each field is read and made a text once per row.
         for (int f = 0; f < fields; ++f) {
             values[static_cast<size_t>(f)] = query.getField(f);
-            texts[static_cast<size_t>(f)] = fieldAsString(values[static_cast<size_t>(f)]);
+            textKnown[static_cast<size_t>(f)] = 0;
         }
         if (m_uniqueColumn >= 0 && m_uniqueColumn < fields) {
-            const QString& text = texts[static_cast<size_t>(m_uniqueColumn)];
+            const QString& text = textOf(m_uniqueColumn);
             if (shown > 0 && text == uniqueValue) {
                 query.next();
                 continue;
@@ -203,23 +318,35 @@ void THTMLReport::writeQueryRows(TFileBuffer& buffer)
         }
         prepareRow(query);
         const char kind = rowKind(shown);
+        // A group and a value change together: both follow the column's text. Two
+        // numbers of floating point have the same text exactly when they are the same
+        // number (of the same sign), any two NaNs included.
         for (int f = 0; f < fields; ++f) {
-            const QString& text = texts[static_cast<size_t>(f)];
-            const QString compared = m_compareLowerCase ? text.toLower() : text;
-            if (compared != groupValues.at(f)) {
-                groupChanged(f, query);
-                groupValues[f] = compared;
+            Change& last = changes[static_cast<size_t>(f)];
+            const QVariant& field = values[static_cast<size_t>(f)];
+            double a = 0, b = 0;
+            bool same = false;
+            if (plainDouble(field, a) && plainDouble(last.field, b)) {
+                same = (std::isnan(a) && std::isnan(b)) || (a == b && std::signbit(a) == std::signbit(b));
+            } else {
+                if (!last.textKnown) {
+                    last.text = fieldAsString(last.field);
+                    last.textKnown = true;
+                }
+                same = sameText(textOf(f), last.text, m_compareLowerCase);
             }
-            if (compared != lastValues.at(f)) {
+            if (!same) {
+                groupChanged(f, query);
                 valueChanged(f, query);
-                lastValues[f] = compared;
+                last.field = field;
+                last.textKnown = textKnown[static_cast<size_t>(f)] != 0;
+                if (last.textKnown)
+                    last.text = texts[static_cast<size_t>(f)];
             }
         }
-        // The buffer keeps the last row's text: the next one starts in a fresh block of
-        // about its size.
-        line = QString();
-        line.reserve(rowRoom);
-        line += QLatin1String("<tr>\r\n");
+        // The row is gathered in a character buffer that keeps its room from row to row.
+        row.clear();
+        add(row, u"<tr>\r\n");
         for (int f = 0; f < shownColumns; ++f) {
             const THTMLReportColumn& c = m_columns.at(f);
             if (c.hidden)
@@ -229,17 +356,18 @@ void THTMLReport::writeQueryRows(TFileBuffer& buffer)
             const QString& display = f < m_displayText.size() ? m_displayText.at(f) : QString();
             const int alignment = c.levels[0].horizontal;
             value.clear();
+            const QString* encoded = nullptr;  // a text written encoded, in place of value
             bool filled = false;  // the value stands between fillers even when empty
             if (alignment == 3) {
                 if (!display.isEmpty())
                     value = display;
                 else if (!field.isNull() && !isIntegerMinusOne(field))
-                    value = texts[static_cast<size_t>(f)];
+                    value = textOf(f);
             } else if (alignment == 4) {
                 if (!display.isEmpty()) {
                     value = display;
                 } else if (!field.isNull() && !isIntegerMinusOne(field)) {
-                    value = QString::number(fieldAsDouble(field), 'f', 2);
+                    value = TToolbox::fixedTwoDecimals(fieldAsDouble(field));
                     if (!plainDecimalPoint)
                         value.replace(QLatin1Char('.'), decimalText);
                 }
@@ -248,39 +376,60 @@ void THTMLReport::writeQueryRows(TFileBuffer& buffer)
                 if (!display.isEmpty()) {
                     value = display;
                 } else if (!field.isNull()) {
-                    const QString date = dateTimeText(field);
-                    value = TToolbox::HTMLEncode(date.isEmpty() ? texts[static_cast<size_t>(f)] : date);
+                    const QString& text = textOf(f);
+                    ColumnPlan& memo = plans[static_cast<size_t>(f)];
+                    // Dates come again row after row: a stored date text is read once.
+                    const bool stored = field.typeId() == QMetaType::QString;
+                    if (!stored || !memo.hasLastDate || text != memo.lastDateSource) {
+                        memo.lastDateText = dateTimeText(field);
+                        memo.lastDateSource = stored ? text : QString();
+                        memo.hasLastDate = stored;
+                    }
+                    encoded = memo.lastDateText.isEmpty() ? &text : &memo.lastDateText;
+                    // The spreadsheet form looks at the written value itself.
+                    if (m_excel) {
+                        value = TToolbox::HTMLEncode(*encoded);
+                        encoded = nullptr;
+                    }
                 }
             }
-            line += QLatin1String("  <td");
-            if (m_excel && isNumberText(value))
-                line += QStringLiteral(" class=xl24 x:num=\"") + value + QLatin1Char('"');
-            line += kind == 'A' ? plan.openA : plan.openB;
-            if (plan.linkColumn >= 0) {
-                line += plan.linkStart;
-                line += QString::number(fieldAsInteger(values[static_cast<size_t>(plan.linkColumn)]));
-                line += QLatin1String("\">");
+            add(row, u"  <td");
+            if (m_excel && isNumberText(value)) {
+                add(row, u" class=xl24 x:num=\"");
+                add(row, value);
+                add(row, u"\"");
             }
-            line += m_filler;
+            add(row, kind == 'A' ? plan.openA : plan.openB);
+            if (plan.linkColumn >= 0) {
+                add(row, plan.linkStart);
+                add(row, QString::number(fieldAsInteger(values[static_cast<size_t>(plan.linkColumn)])));
+                add(row, u"\">");
+            }
+            add(row, m_filler);
             if (alignment == 3) {
                 if (!value.isEmpty()) {
-                    line += value;
-                    line += m_filler;
+                    add(row, value);
+                    add(row, m_filler);
                 }
             } else if (filled) {
-                line += value;
-                line += m_filler;
+                add(row, value);
+                add(row, m_filler);
+            } else if (encoded) {
+                // An encoded text is empty only when its text is.
+                if (!encoded->isEmpty()) {
+                    add(row, m_filler);
+                    TToolbox::appendHTMLEncoded(row, *encoded);
+                }
             } else if (!value.isEmpty()) {
-                line += m_filler;
-                line += value;
+                add(row, m_filler);
+                add(row, value);
             }
             if (plan.linkColumn >= 0)
-                line += QLatin1String("</a>");
-            line += QLatin1String("</p></td>\r\n");
+                add(row, u"</a>");
+            add(row, u"</p></td>\r\n");
         }
-        line += QLatin1String("</tr>");
-        rowRoom = std::max(rowRoom, line.size() + 64);
-        buffer.putLine(line);
+        add(row, u"</tr>");
+        buffer.putLine(row);
         finishRow(query);
         ++shown;
         query.next();
@@ -292,7 +441,7 @@ void THTMLReport::writeQueryRows(TFileBuffer& buffer)
     buffer.putLine(QStringLiteral("<input type=\"hidden\" name=\"CheckCount\" value=\"%1\">").arg(shown));
 }
 
-void THTMLReport::writeHandRows(TFileBuffer& buffer)
+void THTMLReport::writeHandRows(TableText& buffer)
 {
     for (int r = 0; r < m_rows.size(); ++r) {
         const char kind = rowKind(r);

@@ -274,10 +274,13 @@ void THTTP::emitStyleSheet()
             "  h1.PageEject { PAGE-BREAK-AFTER: always; }"};
         for (const char* rule : fixed)
             emitLine(QString::fromLatin1(rule));
+        css::FamilyDeclarations families;
         for (const THTTPFont& font : m_fonts) {
             QString rule = QStringLiteral("  ") + font.element + QLatin1Char('.') + font.name + QStringLiteral(" {");
-            rule += css::fontFamilyDeclaration(font.family);
-            rule += QStringLiteral("font-size: %1pt; ").arg(font.points);
+            rule += families.of(font.family);
+            rule += QLatin1String("font-size: ");
+            rule += QString::number(font.points);
+            rule += QLatin1String("pt; ");
             if (font.color != 0)
                 rule += QStringLiteral("color: ") + color(font.color) + QStringLiteral("; ");
             if (font.italic)

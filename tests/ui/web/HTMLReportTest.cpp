@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <memory>
+
 #include "data/LiteQuery.h"
 #include "foundation/Toolbox.h"
 #include "platform/SystemLocale.h"
@@ -292,6 +294,79 @@ TEST_P(HTMLReportDatabaseTest, UniqueColumnSkipsRepeatedRows)
     EXPECT_EQ(table.count(QStringLiteral("<p class=\"B0\">")), 2);
     EXPECT_TRUE(table.contains(QStringLiteral("value=\"2\">")));
     EXPECT_FALSE(table.contains(QStringLiteral("<p class=\"T\">")));
+}
+
+// Records the group and value changes of the name column, and each row's date cell.
+class ChangesReport : public THTMLReport {
+public:
+    using THTMLReport::THTMLReport;
+    QStringList groups;
+    QStringList values;
+    QStringList amounts;
+
+protected:
+    void groupChanged(int column, TLiteQuery& query) override
+    {
+        if (column == 1 && !query.eof())
+            groups << query.asString(1);
+        if (column == 3 && !query.eof())
+            amounts << query.asString(3);
+    }
+    void valueChanged(int column, TLiteQuery& query) override
+    {
+        if (column == 1 && !query.eof())
+            values << query.asString(1);
+    }
+};
+
+TEST_P(HTMLReportDatabaseTest, GroupsChangeWithTheTextsAndDatesFollowEachRow)
+{
+    TSystemLocale::setOverride(TSystemLocale{});
+    ASSERT_TRUE(db->exec(
+        QStringLiteral("CREATE TABLE G ( Identifier INTEGER, Name %1, Seen %1, Amount %2 )")
+            .arg(db->textType(),
+                 quillory::test::isPostgres(engine()) ? QStringLiteral("DOUBLE PRECISION") : QStringLiteral("REAL"))));
+    ASSERT_TRUE(db->exec(QStringLiteral(
+        "INSERT INTO G VALUES ( 1, 'smith', '2024-03-01 00:00:00', 1.5 ), "
+        "( 2, 'SMITH', '2024-03-01 00:00:00', 1.5 ), ( 3, 'Smith Jr', '2024-03-01 10:30:00', 0.30000000000000004 ), "
+        "( 4, 'ÉCOLE', '2024-03-01 10:30:00', 0.3 ), ( 5, 'école', NULL, NULL ), "
+        "( 6, 'ÉCOLE ', '2024-03-01 00:00:00', NULL ), ( 7, 'École', 'soon', 7 ), ( 8, NULL, 'soon', 7 ), "
+        "( 9, '', '2024-12-31 00:00:00', 1e300 )")));
+    const auto run = [&](bool ignoreCase, QString* table) {
+        TLiteQuery query(dc.get(), QStringLiteral("SELECT Identifier, Name, Seen, Amount FROM G ORDER BY Identifier"));
+        auto report = std::make_unique<ChangesReport>();
+        report->setCompareLowerCase(ignoreCase);
+        report->setQuery(&query);
+        const QString html = report->asHTMLString(0);
+        if (table)
+            *table = html;
+        EXPECT_EQ(report->groups, report->values);
+        // Amounts change with their numbers: 0.1 + 0.2 is not 0.3, 7 stays 7.
+        EXPECT_EQ(report->amounts,
+                  (QStringList{QStringLiteral("1.5"), QStringLiteral("0.30000000000000004"), QStringLiteral("0.3"),
+                               QString(), QStringLiteral("7"), QStringLiteral("1e+300")}));
+        return report->groups;
+    };
+    QString table;
+    EXPECT_EQ(run(true, &table),
+              (QStringList{QStringLiteral("smith"), QStringLiteral("Smith Jr"), QStringLiteral("ÉCOLE"),
+                           QStringLiteral("ÉCOLE "), QStringLiteral("École"), QString()}));
+    EXPECT_EQ(run(false, nullptr),
+              (QStringList{QStringLiteral("smith"), QStringLiteral("SMITH"), QStringLiteral("Smith Jr"),
+                           QStringLiteral("ÉCOLE"), QStringLiteral("école"), QStringLiteral("ÉCOLE "),
+                           QStringLiteral("École"), QString()}));
+
+    // Each row's date cell shows its own stored value, the same text read again or not.
+    QStringList dates;
+    for (const QString& line : table.split(QStringLiteral("\r\n")))
+        if (line.contains(QStringLiteral("class=\"B2\"")))
+            dates << line.section(QStringLiteral("&nbsp;"), -1).section(QLatin1Char('<'), 0, 0);
+    EXPECT_EQ(dates,
+              (QStringList{QStringLiteral("03/01/2024"), QStringLiteral("03/01/2024"),
+                           QStringLiteral("03/01/2024&#x20;10:30&#x20;AM"),
+                           QStringLiteral("03/01/2024&#x20;10:30&#x20;AM"), QString(), QStringLiteral("03/01/2024"),
+                           QStringLiteral("soon"), QStringLiteral("soon"), QStringLiteral("12/31/2024")}));
+    TSystemLocale::setOverride(std::nullopt);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, HTMLReportDatabaseTest,

@@ -48,6 +48,12 @@ int TSchema::getCurrentIdentifier() const
     return -1;
 }
 
+bool TSchema::restoreFields(const QList<int>& fields)
+{
+    (void)fields;
+    return restore();
+}
+
 bool TSchema::deleteByID()
 {
     return false;

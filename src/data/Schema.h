@@ -4,6 +4,7 @@
 // and the table's own SELECT, INSERT, UPDATE and DELETE texts run on a data controller.
 // Record windows, wizards, reports and letters work on tables only through this
 // interface.
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -104,6 +105,11 @@ public:
     virtual bool moveTo(int field, const QString& value);
     virtual bool locate(int field, int value);
     virtual QString asXML() const;
+
+    // A restore for a reader that needs only some fields: the rows of the example, of
+    // which only these fields and the Identifier must be read; the other fields may keep
+    // their null values. The schema's own restore reads them all.
+    virtual bool restoreFields(const QList<int>& fields);
 
     // A text literal is a text, never a Boolean.
     void setFieldValue(int field, const char* value) { setFieldValue(field, QString::fromUtf8(value)); }

@@ -16,6 +16,7 @@
 #include "dataentry/records/DataEntryController.h"
 #include "dataentry/records/DataEntryView.h"
 #include "foundation/Date.h"
+#include "schemas/engine/TableSchema.h"
 #include "ui/controls/DateTimeEdit.h"
 #include "ui/controls/GridComboBox.h"
 #include "ui/controls/GridListBox.h"
@@ -169,7 +170,6 @@ void TDataEntryController::refreshListView(bool force)
         list->clear();
         m_listSchema->reset();
         applyUserFilters();
-        m_listSchema->restore();
 
         // The list schema adds no condition for a pattern: the rows are matched here.
         QList<QPair<int, QRegularExpression>> patterns;
@@ -183,12 +183,36 @@ void TDataEntryController::refreshListView(bool force)
                 patterns.append({filter->field, pattern});
         }
 
-        // Only the values the list shows or matches are read as text (a date's text is
-        // costly), and each code is named once per reload.
+        // Only the fields the list shows or matches are read.
         TSchema& rows = *m_listSchema;
         const int fieldCount = rows.getFieldCount();
+        QList<int> wanted{0};
+        for (const auto& [field, proportion] : std::as_const(m_listColumns))
+            wanted.append(field);
+        for (const auto& [field, pattern] : std::as_const(patterns))
+            wanted.append(field);
+        rows.restoreFields(wanted);
+
+        // Only the values the list shows or matches are read as text; each code is named
+        // once per reload, and each date written once (a date's text is costly).
+        const auto* table = dynamic_cast<const TTableSchema*>(&rows);
+        std::vector<bool> dates(static_cast<size_t>(fieldCount), false);
+        if (table)
+            for (const int field : std::as_const(wanted))
+                if (field >= 0 && field < fieldCount)
+                    dates[static_cast<size_t>(field)] = rows.getFieldType(field) == ftDateTime;
+        QHash<double, QString> dateTexts;
         const auto valueOf = [&](int field) {
-            return field >= 0 && field < fieldCount ? rows.getFieldValue(field) : QString();
+            if (field < 0 || field >= fieldCount)
+                return QString();
+            if (dates[static_cast<size_t>(field)]) {
+                const double serial = std::get<double>(table->fieldValue(field));
+                auto known = dateTexts.constFind(serial);
+                if (known == dateTexts.constEnd())
+                    known = dateTexts.insert(serial, rows.getFieldValue(field));
+                return known.value();
+            }
+            return rows.getFieldValue(field);
         };
         struct TListColumn {
             int field;
@@ -212,11 +236,11 @@ void TDataEntryController::refreshListView(bool force)
                 continue;
             texts.clear();
             for (TListColumn& column : columns) {
-                const QString value = valueOf(column.field);
                 if (!column.named) {
-                    texts.append(value);
+                    texts.append(valueOf(column.field));
                     continue;
                 }
+                const QString value = valueOf(column.field);
                 const int code = value.toInt();
                 auto name = column.names.constFind(code);
                 if (name == column.names.constEnd())

@@ -853,6 +853,45 @@ int TfrmDataEntryView::widestTextWidth(const QFont& font, const QStringList& tex
     return widest;
 }
 
+namespace {
+
+// The widest choice of a code list, as measured once per font for one copy of its rows:
+// every window of a table measures the same lists again, and a list with thousands of
+// rows takes a while to measure.
+struct TMeasuredRows {
+    std::weak_ptr<const TLookupRows> rows;
+    QString font;
+    int width = 0;
+};
+
+std::vector<TMeasuredRows>& measuredRows()
+{
+    static std::vector<TMeasuredRows> measured;
+    return measured;
+}
+
+}  // namespace
+
+int TfrmDataEntryView::widestChoiceWidth(const TDisplayField& field, const QFont& font)
+{
+    const TGridComboBox* combo = field.comboBox();
+    if (!combo)
+        return 0;
+    const std::shared_ptr<const TLookupRows> rows = field.lookupRows();
+    // A box that holds other rows than its list's is measured as it is.
+    if (!rows || rows->count() != combo->itemCount())
+        return widestTextWidth(font, combo->itemTexts());
+    std::vector<TMeasuredRows>& measured = measuredRows();
+    std::erase_if(measured, [](const TMeasuredRows& entry) { return entry.rows.expired(); });
+    const QString key = font.key();
+    for (const TMeasuredRows& entry : measured)
+        if (entry.font == key && entry.rows.lock() == rows)
+            return entry.width;
+    const int width = widestTextWidth(font, combo->itemTexts());
+    measured.push_back({rows, key, width});
+    return width;
+}
+
 void TfrmDataEntryView::initDisplay()
 {
     guardedView(3112, "initDisplay", [&] {
@@ -876,7 +915,7 @@ void TfrmDataEntryView::initDisplay()
             m_widestCaption = std::max(m_widestCaption, width);
             // 2. The editor column holds the widest code text beside the combo box's buttons.
             if (TGridComboBox* combo = field->comboBox()) {
-                widestChoice = std::max(widestChoice, widestTextWidth(combo->font(), field->lookupTexts()));
+                widestChoice = std::max(widestChoice, widestChoiceWidth(*field, combo->font()));
                 comboButtons = std::max(comboButtons, combo->getButtonCount() * 17);
             }
         }

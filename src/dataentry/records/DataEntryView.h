@@ -158,6 +158,8 @@ public:
     static QString detailCaptionText(const QString& caption, int count);
     // The width of the widest of the texts in that font, as QFontMetrics measures it.
     static int widestTextWidth(const QFont& font, const QStringList& texts);
+    // The width of the widest choice of a field's combo box in that font.
+    static int widestChoiceWidth(const TDisplayField& field, const QFont& font);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

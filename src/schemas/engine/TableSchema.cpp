@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -972,6 +973,35 @@ bool TTableSchema::restore()
     return found;
 }
 
+bool TTableSchema::restoreFields(const QList<int>& fields)
+{
+    bool found = false;
+    m_definition.errors->guardedRestore(m_definition.errorBase, [&] {
+        TDataController* dc = dataController();
+        const QString where = buildWhereClause();
+        releaseVector();
+        std::vector<int> read{0};
+        for (const int field : fields)
+            if (field > 0 && field < m_fieldCount && std::find(read.begin(), read.end(), field) == read.end())
+                read.push_back(field);
+        QStringList names;
+        for (const int field : read)
+            names.append(QString::fromLatin1(column(field).name));
+        QString select = QStringLiteral("SELECT ") + names.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+            dc->QTable(m_tableName) + where;
+        if (dc->getDialect() != sdAccess) {
+            if (!select.endsWith(QLatin1Char(' ')))
+                select += QLatin1Char(' ');
+            select += QStringLiteral("ORDER BY Identifier");
+        }
+        readFieldRows(select, read);
+        found = !m_records.empty();
+        if (found)
+            first();
+    });
+    return found;
+}
+
 // Every row the SELECT gives is kept: the count only sizes the first allocation.
 void TTableSchema::readRows(int expectedCount, const QString& select)
 {
@@ -988,6 +1018,40 @@ void TTableSchema::readRows(int expectedCount, const QString& select)
             TFieldValue& value = record.cells[field].value;
             const int index = static_cast<int>(field);
             switch (types[field]) {
+            case ftInteger:
+            case ftSmallInt: value = qint32(query.asInteger(index)); break;
+            case ftFloat:
+            case ftMoney: value = query.asDouble(index); break;
+            case ftDateTime: value = query.asDateTime(index); break;
+            case ftBoolean: value = query.asBoolean(index); break;
+            case ftText:
+            case ftMemo: value = query.asString(index); break;
+            }
+        }
+        query.next();
+    }
+    m_recordCount = static_cast<int>(m_records.size());
+    m_cursor = 0;
+}
+
+void TTableSchema::readFieldRows(const QString& select, const std::vector<int>& fields)
+{
+    TLiteQuery query(dataController(), select);
+    std::vector<TFieldType> types;
+    for (const int field : fields)
+        types.push_back(column(field).type);
+    // The fields that are not read keep their null values.
+    TRecord blank;
+    blank.isNew = false;
+    blank.cells.resize(static_cast<size_t>(m_fieldCount));
+    for (int field = 0; field < m_fieldCount; ++field)
+        blank.cells[static_cast<size_t>(field)].value = nullValue(field);
+    while (!query.eof()) {
+        TRecord& record = m_records.emplace_back(blank);
+        for (size_t at = 0; at < fields.size(); ++at) {
+            TFieldValue& value = record.cells[static_cast<size_t>(fields[at])].value;
+            const int index = static_cast<int>(at);
+            switch (types[at]) {
             case ftInteger:
             case ftSmallInt: value = qint32(query.asInteger(index)); break;
             case ftFloat:

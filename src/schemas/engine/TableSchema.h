@@ -97,6 +97,9 @@ public:
     void reset() override;
     int getCurrentIdentifier() const override;
     bool restore() override;
+    // Reads only the Identifier and the fields named; every other field holds its null
+    // value.
+    bool restoreFields(const QList<int>& fields) override;
     bool store() override;
     bool deleteRecords() override;
     bool deleteByID() override;
@@ -202,6 +205,8 @@ private:
     void quickSort(int field, bool ascending, int low, int high);
     bool insertRecord(TRecord& record);
     void readRows(int expectedCount, const QString& select);
+    // Reads the rows of a SELECT whose columns are these fields, in this order.
+    void readFieldRows(const QString& select, const std::vector<int>& fields);
 
     template <class F>
     auto wrapped(int offset, const char* method, F&& body) const;

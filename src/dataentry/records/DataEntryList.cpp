@@ -16,7 +16,6 @@
 #include "dataentry/records/DataEntryController.h"
 #include "dataentry/records/DataEntryView.h"
 #include "foundation/Date.h"
-#include "schemas/engine/TableSchema.h"
 #include "ui/controls/DateTimeEdit.h"
 #include "ui/controls/GridComboBox.h"
 #include "ui/controls/GridListBox.h"
@@ -183,79 +182,54 @@ void TDataEntryController::refreshListView(bool force)
                 patterns.append({filter->field, pattern});
         }
 
-        // Only the fields the list shows or matches are read.
+        // Only the fields the list shows or matches are read, straight into texts, and
+        // each code is named once per reload.
         TSchema& rows = *m_listSchema;
-        const int fieldCount = rows.getFieldCount();
-        QList<int> wanted{0};
-        for (const auto& [field, proportion] : std::as_const(m_listColumns))
-            wanted.append(field);
-        for (const auto& [field, pattern] : std::as_const(patterns))
-            wanted.append(field);
-        rows.restoreFields(wanted);
-
-        // Only the values the list shows or matches are read as text; each code is named
-        // once per reload, and each date written once (a date's text is costly).
-        const auto* table = dynamic_cast<const TTableSchema*>(&rows);
-        std::vector<bool> dates(static_cast<size_t>(fieldCount), false);
-        if (table)
-            for (const int field : std::as_const(wanted))
-                if (field >= 0 && field < fieldCount)
-                    dates[static_cast<size_t>(field)] = rows.getFieldType(field) == ftDateTime;
-        QHash<double, QString> dateTexts;
-        const auto valueOf = [&](int field) {
-            if (field < 0 || field >= fieldCount)
-                return QString();
-            if (dates[static_cast<size_t>(field)]) {
-                const double serial = std::get<double>(table->fieldValue(field));
-                auto known = dateTexts.constFind(serial);
-                if (known == dateTexts.constEnd())
-                    known = dateTexts.insert(serial, rows.getFieldValue(field));
-                return known.value();
-            }
-            return rows.getFieldValue(field);
-        };
         struct TListColumn {
             int field;
             bool named;  // a code shown by its description
             QHash<int, QString> names;
         };
         std::vector<TListColumn> columns;
+        QList<int> wanted{0};
         for (const auto& [field, proportion] : std::as_const(m_listColumns)) {
             (void)proportion;
             const bool named = !rows.getForeignKeyTable(field).isEmpty() && field < m_view->fields().count();
             columns.push_back({field, named, {}});
+            wanted.append(field);
         }
+        for (const auto& [field, pattern] : std::as_const(patterns))
+            wanted.append(field);
+        // The texts of a row: the Identifier, the columns, then the patterns' fields.
+        const qsizetype firstPattern = 1 + static_cast<qsizetype>(columns.size());
         int shown = 0;
         QStringList texts;
-        for (bool more = rows.first(); more && !rows.eof(); more = rows.next()) {
-            bool matches = true;
-            for (const auto& [field, pattern] : patterns)
-                if (!pattern.match(valueOf(field)).hasMatch())
-                    matches = false;
-            if (!matches)
-                continue;
+        rows.readFieldTexts(wanted, [&](const QStringList& values) {
+            for (qsizetype p = 0; p < patterns.size(); ++p)
+                if (!patterns[p].second.match(values[firstPattern + p]).hasMatch())
+                    return;
             texts.clear();
-            for (TListColumn& column : columns) {
+            for (size_t c = 0; c < columns.size(); ++c) {
+                TListColumn& column = columns[c];
+                const QString& value = values[static_cast<qsizetype>(c) + 1];
                 if (!column.named) {
-                    texts.append(valueOf(column.field));
+                    texts.append(value);
                     continue;
                 }
-                const QString value = valueOf(column.field);
                 const int code = value.toInt();
                 auto name = column.names.constFind(code);
                 if (name == column.names.constEnd())
                     name = column.names.insert(code, m_view->getLookupValue(column.field, code));
                 texts.append(name.value());
             }
-            list->add(texts, valueOf(0).toInt());
+            list->add(texts, values[0].toInt());
             ++shown;
-        }
+        });
         list->loaded();
         TDataController* dc = m_listSchema->dataController();
         const int total = TLiteQuery::singleLongDC(
             dc, QStringLiteral("SELECT COUNT(*) FROM ") + dc->QTable(m_listSchema->getTableName()));
-        m_view->setNumberOfItems(total);
-        m_view->setNumberOfVisibleItems(shown);
+        m_view->setNumberOfItems(total, shown);
         // The shown record stays selected when it is still listed.
         const int keep = m_lockedId > 0 ? m_lockedId : selected;
         if (keep > 0)

@@ -634,6 +634,15 @@ void TfrmDataEntryView::setNumberOfItems(int count)
     });
 }
 
+void TfrmDataEntryView::setNumberOfItems(int count, int visibleCount)
+{
+    guardedView(3104, "setNumberOfItems", [&] {
+        m_statusBar->setPanelText(spItems, QString::asprintf("%d Items", count));
+        m_statusBar->setPanelText(spShown, visibleCount < 0 ? QString() : QString::asprintf("%d Shown", visibleCount));
+        m_list->resetSize();
+    });
+}
+
 void TfrmDataEntryView::setNumberOfVisibleItems(int count)
 {
     guardedView(3105, "setNumberOfVisibleItems", [&] {

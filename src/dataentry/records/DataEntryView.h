@@ -91,6 +91,8 @@ public:
     void setIdentifier(int id);
     void setNumberOfItems(int count);
     void setNumberOfVisibleItems(int count);
+    // Both at once, after the list was filled: the list recomputes its rows and sorts once.
+    void setNumberOfItems(int count, int visibleCount);
     void setDetailTableName(int index, const QString& caption);
     void setDetailRecordCount(int index, int count);
     void refreshDetailCaption(int index);

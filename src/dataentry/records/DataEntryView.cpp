@@ -886,9 +886,9 @@ int TfrmDataEntryView::widestChoiceWidth(const TDisplayField& field, const QFont
     const TGridComboBox* combo = field.comboBox();
     if (!combo)
         return 0;
-    const std::shared_ptr<const TLookupRows> rows = field.lookupRows();
-    // A box that holds other rows than its list's is measured as it is.
-    if (!rows || rows->count() != combo->itemCount())
+    // A box whose list is built is measured as it is.
+    const std::shared_ptr<const TLookupRows> rows = combo->sharedRows();
+    if (!rows)
         return widestTextWidth(font, combo->itemTexts());
     std::vector<TMeasuredRows>& measured = measuredRows();
     std::erase_if(measured, [](const TMeasuredRows& entry) { return entry.rows.expired(); });

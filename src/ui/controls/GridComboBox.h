@@ -59,6 +59,8 @@ public:
     // filled from them only when it is first needed; until then choosing and naming an
     // entry read the shared rows.
     void setRows(std::shared_ptr<const TLookupRows> rows);
+    // The rows given by setRows while the list is not built yet (else none).
+    std::shared_ptr<const TLookupRows> sharedRows() const { return m_rows; }
     // The number of entries, and the first cell of each.
     int itemCount() const;
     QStringList itemTexts() const;

@@ -31,7 +31,7 @@ decltype(auto) guardedCombo(int code, const char* method, F&& body)
 
 // The buttons' glyphs: a drop-down arrow, an ellipsis for the edit button and a cross
 // for the clear button (their disabled look comes from the icon).
-QIcon glyph(TGridComboBox::TComboBoxButtonStyle style)
+QIcon drawGlyph(TGridComboBox::TComboBoxButtonStyle style)
 {
     QPixmap picture(10, 10);
     picture.fill(Qt::transparent);
@@ -54,6 +54,21 @@ QIcon glyph(TGridComboBox::TComboBoxButtonStyle style)
     }
     painter.end();
     return QIcon(picture);
+}
+
+// Each glyph is drawn once: every box shows the same ones.
+QIcon glyph(TGridComboBox::TComboBoxButtonStyle style)
+{
+    static std::array<QIcon, 4> glyphs;
+    static std::array<bool, 4> drawn{};
+    const auto at = static_cast<size_t>(style);
+    if (at >= glyphs.size())
+        return drawGlyph(style);
+    if (!drawn[at]) {
+        glyphs[at] = drawGlyph(style);
+        drawn[at] = true;
+    }
+    return glyphs[at];
 }
 
 QString hintOf(TGridComboBox::TComboBoxButtonStyle style)

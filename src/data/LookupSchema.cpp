@@ -18,6 +18,31 @@ constexpr int kInitialRows = 512;
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
+// TLookupRows
+
+TLookupRows::TLookupRows(const QList<QPair<int, QString>>& rows)
+{
+    m_keys.reserve(static_cast<size_t>(rows.size()));
+    m_descriptions.reserve(static_cast<size_t>(rows.size()));
+    for (const auto& [key, description] : rows)
+        append(key, description);
+}
+
+void TLookupRows::append(int key, const QString& description)
+{
+    // A key that comes again keeps its first row.
+    if (!m_firstRowOf.contains(key))
+        m_firstRowOf.insert(key, count());
+    m_keys.push_back(key);
+    m_descriptions.push_back(description);
+}
+
+int TLookupRows::rowOf(int key) const
+{
+    return m_firstRowOf.value(key, -1);
+}
+
+// ---------------------------------------------------------------------------------------
 // TLookupSchema
 
 TLookupSchema::TLookupSchema(TDataController* controller) : TSchema(controller), m_rows(kInitialRows)
@@ -89,6 +114,7 @@ bool TLookupSchema::restoreVector()
     return failure::guarded<ELookupSchemaError>(
         2103, QStringLiteral("restoreVector( ") + m_tableName + QStringLiteral(" )"), [&] {
             IPleaseWaitForm* form = TPleaseWait::form();
+            m_shared.reset();
             m_rows.clear();
             m_firstRowOf.clear();
             m_recordCount = 0;
@@ -135,6 +161,7 @@ bool TLookupSchema::restoreVector()
 
 void TLookupSchema::finishLoading()
 {
+    m_shared.reset();
     m_stale = false;
     m_loaded = true;
     m_recordCount = m_rows.getCount();
@@ -194,6 +221,26 @@ void TLookupSchema::populate(IGridComboBoxTarget& box)
             m_rows.getItem(i, row);
             box.addItem(row.description, row.key);
         }
+    });
+}
+
+std::shared_ptr<const TLookupRows> TLookupSchema::rows()
+{
+    return failure::guarded<ELookupSchemaError>(2127, "populate", [&] {
+        reloadWhenStale();
+        if (!m_shared) {
+            auto shared = std::make_shared<TLookupRows>();
+            shared->m_keys.reserve(static_cast<size_t>(m_rows.getCount()));
+            shared->m_descriptions.reserve(static_cast<size_t>(m_rows.getCount()));
+            shared->m_firstRowOf.reserve(m_rows.getCount());
+            TLookupRecord row;
+            for (int i = 0; i < m_rows.getCount(); ++i) {
+                m_rows.getItem(i, row);
+                shared->append(row.key, row.description);
+            }
+            m_shared = std::move(shared);
+        }
+        return m_shared;
     });
 }
 

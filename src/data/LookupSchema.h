@@ -3,6 +3,8 @@
 // sorted by Description, to fill combo boxes and to name an Identifier fast; and the
 // program's cache of such lists, one per table name, each read once per run.
 #include <QHash>
+#include <QList>
+#include <QPair>
 #include <QString>
 
 #include <memory>
@@ -14,6 +16,31 @@
 #include "foundation/VantrellException.h"
 
 QUILLORY_UNIT_ERROR(ELookupSchemaError, "TLookupSchema::");
+
+// The rows of a code list as they were when it was taken: the Description and the
+// Identifier of each row, in the list's order. It never changes, so several combo boxes
+// can show one copy, and a combo box can fill its drop-down list from it when the list
+// is first needed.
+class TLookupRows {
+public:
+    TLookupRows() = default;
+    // The rows in this order: (Identifier, Description).
+    explicit TLookupRows(const QList<QPair<int, QString>>& rows);
+
+    int count() const { return static_cast<int>(m_keys.size()); }
+    int key(int row) const { return m_keys[static_cast<size_t>(row)]; }
+    const QString& description(int row) const { return m_descriptions[static_cast<size_t>(row)]; }
+    // The first row with this Identifier; -1 when none has it.
+    int rowOf(int key) const;
+
+private:
+    friend class TLookupSchema;
+    void append(int key, const QString& description);
+
+    std::vector<int> m_keys;
+    std::vector<QString> m_descriptions;
+    QHash<int, int> m_firstRowOf;
+};
 
 class TLookupSchema : public TSchema {
 public:
@@ -39,6 +66,9 @@ public:
     // Fills a grid combo box with every cached row in cache order: the Description, with
     // the Identifier as item data.
     void populate(IGridComboBoxTarget& box);
+    // The cached rows as populate gives them (reloaded first when stale), as one shared
+    // copy that stays as it is when the cache is read again.
+    std::shared_ptr<const TLookupRows> rows();
     // The Description of the first cached row with this Identifier; empty when none.
     QString getDescriptionOf(int identifier);
 
@@ -85,6 +115,8 @@ private:
     double m_itemData = -1.0;
     TLookupRecordArray m_rows;
     QHash<int, int> m_firstRowOf;
+    // The shared copy of the rows as they are now; made on request.
+    std::shared_ptr<const TLookupRows> m_shared;
     bool m_stale = false;
     bool m_loaded = false;
     bool m_textKey = false;

@@ -157,3 +157,32 @@ void TRecordLockManager::unlockRecord(const QString& table, int record)
                         QStringLiteral(" ) AND ( RLMUserID = ") + dc->QInt(m_userID) + QStringLiteral(" ) )"));
     });
 }
+
+bool TRecordLockManager::moveLock(const QString& table, int from, int to)
+{
+    if (m_mode != lmSingleUserUnchecked && m_userID <= 0)
+        throw ERecordLockManagerError(QStringLiteral("moveLock - nobody is logged in"), 6302);
+    const bool moved = failure::guarded<ERecordLockManagerError>(6302, "moveLock", [&] {
+        if (m_mode == lmSingleUserUnchecked)
+            return true;
+        if (from <= 0 || from == to)
+            return false;
+        // The row keeps its key; the database's one row per record refuses the move when
+        // the new record is held (by anybody, a stale holder included).
+        TDataController* dc = m_controller;
+        const TActionResult result = dc->actionQueryDetecting(
+            QStringLiteral("UPDATE RLMRecords SET Recnum = ") + dc->QInt(to) +
+            QStringLiteral(" WHERE ( ( Tablename = ") + dc->Q(table) + QStringLiteral(" ) AND ( Recnum = ") +
+            dc->QInt(from) + QStringLiteral(" ) AND ( RLMUserID = ") + dc->QInt(m_userID) + QStringLiteral(" ) )"));
+        return result == TActionResult::Succeeded && dc->getRowsAffected() == 1;
+    });
+    if (moved)
+        return true;
+    // Refused, or nothing of this program's to move: the lock is taken as always (naming
+    // the holder, taking over a stale lock), and the old one let go once it is.
+    if (!lockRecord(table, to))
+        return false;
+    if (from > 0 && from != to)
+        unlockRecord(table, from);
+    return true;
+}

@@ -47,6 +47,12 @@ public:
     bool lockRecord(const QString& table, int record);
     // Removes this program's lock of the record; another holder's lock stays.
     void unlockRecord(const QString& table, int record);
+    // Takes record `to` and lets go of this program's lock of record `from` of the same
+    // table, as lockRecord(to) followed by unlockRecord(from) on success, but as a rule
+    // in one statement: this program's lock row moves to the new record, which the
+    // database refuses when somebody holds that record. False as lockRecord: `to` is
+    // held by somebody (holderID and holderName name the holder) and `from` stays held.
+    bool moveLock(const QString& table, int from, int to);
 
     // The holder found by the last refused lockRecord (0 and empty when the lock row
     // could not be written for another reason).

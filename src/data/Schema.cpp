@@ -48,6 +48,27 @@ int TSchema::getCurrentIdentifier() const
     return -1;
 }
 
+bool TSchema::restoreFields(const QList<int>& fields)
+{
+    (void)fields;
+    return restore();
+}
+
+bool TSchema::readFieldTexts(const QList<int>& fields, const std::function<void(const QStringList&)>& row)
+{
+    if (!restoreFields(fields))
+        return false;
+    const int count = getFieldCount();
+    QStringList texts;
+    for (bool more = first(); more && !eof(); more = next()) {
+        texts.clear();
+        for (const int field : fields)
+            texts.append(field >= 0 && field < count ? getFieldValue(field) : QString());
+        row(texts);
+    }
+    return true;
+}
+
 bool TSchema::deleteByID()
 {
     return false;

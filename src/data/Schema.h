@@ -4,6 +4,7 @@
 // and the table's own SELECT, INSERT, UPDATE and DELETE texts run on a data controller.
 // Record windows, wizards, reports and letters work on tables only through this
 // interface.
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -104,6 +105,17 @@ public:
     virtual bool moveTo(int field, const QString& value);
     virtual bool locate(int field, int value);
     virtual QString asXML() const;
+
+    // A restore for a reader that needs only some fields: the rows of the example, of
+    // which only these fields and the Identifier must be read; the other fields may keep
+    // their null values. The schema's own restore reads them all.
+    virtual bool restoreFields(const QList<int>& fields);
+    // The rows of the example one after the other, without keeping them: `row` gets the
+    // texts of these fields (as getFieldValue gives them; empty for a field the table
+    // does not have) in this order, with the rows in the order restore keeps them.
+    // Answers whether there was a row. The schema's records are left as restoreFields
+    // leaves them, or (for a schema that reads the rows itself) as they were.
+    virtual bool readFieldTexts(const QList<int>& fields, const std::function<void(const QStringList&)>& row);
 
     // A text literal is a text, never a Boolean.
     void setFieldValue(int field, const char* value) { setFieldValue(field, QString::fromUtf8(value)); }

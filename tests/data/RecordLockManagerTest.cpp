@@ -154,6 +154,44 @@ TEST_P(TRecordLockManagerTest, AnotherUsersLockStaysUntilItsHolderLetsGo)
     EXPECT_EQ(db->value("SELECT Tablename FROM RLMRecords").toString(), "O'Brien");
 }
 
+// Moving a lock to another record takes the new record and lets go of the old one in
+// one statement; a record somebody holds is refused as lockRecord refuses it, and the
+// old record stays held.
+TEST_P(TRecordLockManagerTest, MovingALockTakesTheNewRecordAndLetsTheOldOneGo)
+{
+    std::unique_ptr<TDataController> dc2 = secondController();
+    TRecordLockManager alice(dc.get());
+    TRecordLockManager bob(dc2.get());
+    alice.login("alice", "pc1");
+    bob.login("bob", "pc2");
+    ASSERT_TRUE(alice.lockRecord("Policy", 1));
+
+    StatementLog log(dc.get());
+    EXPECT_TRUE(alice.moveLock("Policy", 1, 2));
+    EXPECT_EQ(log.statements.size(), 1);
+    EXPECT_TRUE(bob.lockRecord("Policy", 1));
+    EXPECT_FALSE(bob.lockRecord("Policy", 2));
+    EXPECT_EQ(bob.holderName(), "alice");
+
+    // Bob holds 1: the move is refused, naming him, and 2 stays alice's.
+    EXPECT_FALSE(alice.moveLock("Policy", 2, 1));
+    EXPECT_EQ(alice.holderName(), "bob");
+    EXPECT_FALSE(bob.lockRecord("Policy", 2));
+    // Another table's record of the same number is another record.
+    EXPECT_TRUE(alice.moveLock("Person", 7, 1));
+    EXPECT_EQ(count("RLMRecords WHERE Tablename = 'Person' AND Recnum = 1"), 1);
+
+    // A stale holder's lock is taken over; a record alice does not hold moves nothing
+    // of hers but is still taken.
+    ASSERT_TRUE(db->exec("INSERT INTO RLMRecords VALUES (90, 99, 'Policy', 5)"));
+    EXPECT_TRUE(alice.moveLock("Policy", 2, 5));
+    EXPECT_TRUE(bob.lockRecord("Policy", 2));
+    EXPECT_TRUE(alice.moveLock("Policy", 3, 6));
+    EXPECT_EQ(count(QStringLiteral("RLMRecords WHERE RLMUserID = %1 AND Tablename = 'Policy'").arg(alice.userID())), 2);
+    EXPECT_FALSE(bob.lockRecord("Policy", 5));
+    EXPECT_FALSE(bob.lockRecord("Policy", 6));
+}
+
 TEST_P(TRecordLockManagerTest, QuotesInNamesAreDoubled)
 {
     StatementLog log(dc.get());

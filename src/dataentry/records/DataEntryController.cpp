@@ -339,7 +339,17 @@ bool TDataEntryController::restoreFromSchema(int id)
         // The new record is locked before the shown one is let go, so that a refused lock
         // leaves the user on a record that is still locked.
         const bool alreadyHeld = id == m_lockedId;
-        if (!alreadyHeld && !locks().lockRecord(table, id)) {
+        // A lock held on the shown record moves to the new one (one statement); the lock
+        // of the shown record goes only with a granted lock.
+        const auto lockNew = [&] {
+            if (m_lockedId <= 0)
+                return locks().lockRecord(table, id);
+            if (!locks().moveLock(table, m_lockedId, id))
+                return false;
+            m_lockedId = -1;
+            return true;
+        };
+        if (!alreadyHeld && !lockNew()) {
             QString holder = locks().holderName();
             if (holder.isEmpty())
                 holder = QStringLiteral("(unknown)");

@@ -87,7 +87,11 @@ void TDataEntryController::refreshDetailView()
         list->clear();
         int rows = 0;
         if (read) {
-            detail.schema->restore();
+            // Only the columns the list shows (and the Identifier) are read.
+            QList<int> shownFields;
+            for (const auto& [field, lookup] : std::as_const(detail.displayColumns))
+                shownFields.append(field);
+            detail.schema->restoreFields(shownFields);
             QStringList values;
             for (bool more = detail.schema->first(); more && !detail.schema->eof(); more = detail.schema->next()) {
                 detail.schema->getRecordValues(values);

@@ -169,7 +169,6 @@ void TDataEntryController::refreshListView(bool force)
         list->clear();
         m_listSchema->reset();
         applyUserFilters();
-        m_listSchema->restore();
 
         // The list schema adds no condition for a pattern: the rows are matched here.
         QList<QPair<int, QRegularExpression>> patterns;
@@ -183,36 +182,36 @@ void TDataEntryController::refreshListView(bool force)
                 patterns.append({filter->field, pattern});
         }
 
-        // Only the values the list shows or matches are read as text (a date's text is
-        // costly), and each code is named once per reload.
+        // Only the fields the list shows or matches are read, straight into texts, and
+        // each code is named once per reload.
         TSchema& rows = *m_listSchema;
-        const int fieldCount = rows.getFieldCount();
-        const auto valueOf = [&](int field) {
-            return field >= 0 && field < fieldCount ? rows.getFieldValue(field) : QString();
-        };
         struct TListColumn {
             int field;
             bool named;  // a code shown by its description
             QHash<int, QString> names;
         };
         std::vector<TListColumn> columns;
+        QList<int> wanted{0};
         for (const auto& [field, proportion] : std::as_const(m_listColumns)) {
             (void)proportion;
             const bool named = !rows.getForeignKeyTable(field).isEmpty() && field < m_view->fields().count();
             columns.push_back({field, named, {}});
+            wanted.append(field);
         }
+        for (const auto& [field, pattern] : std::as_const(patterns))
+            wanted.append(field);
+        // The texts of a row: the Identifier, the columns, then the patterns' fields.
+        const qsizetype firstPattern = 1 + static_cast<qsizetype>(columns.size());
         int shown = 0;
         QStringList texts;
-        for (bool more = rows.first(); more && !rows.eof(); more = rows.next()) {
-            bool matches = true;
-            for (const auto& [field, pattern] : patterns)
-                if (!pattern.match(valueOf(field)).hasMatch())
-                    matches = false;
-            if (!matches)
-                continue;
+        rows.readFieldTexts(wanted, [&](const QStringList& values) {
+            for (qsizetype p = 0; p < patterns.size(); ++p)
+                if (!patterns[p].second.match(values[firstPattern + p]).hasMatch())
+                    return;
             texts.clear();
-            for (TListColumn& column : columns) {
-                const QString value = valueOf(column.field);
+            for (size_t c = 0; c < columns.size(); ++c) {
+                TListColumn& column = columns[c];
+                const QString& value = values[static_cast<qsizetype>(c) + 1];
                 if (!column.named) {
                     texts.append(value);
                     continue;
@@ -223,15 +222,14 @@ void TDataEntryController::refreshListView(bool force)
                     name = column.names.insert(code, m_view->getLookupValue(column.field, code));
                 texts.append(name.value());
             }
-            list->add(texts, valueOf(0).toInt());
+            list->add(texts, values[0].toInt());
             ++shown;
-        }
+        });
         list->loaded();
         TDataController* dc = m_listSchema->dataController();
         const int total = TLiteQuery::singleLongDC(
             dc, QStringLiteral("SELECT COUNT(*) FROM ") + dc->QTable(m_listSchema->getTableName()));
-        m_view->setNumberOfItems(total);
-        m_view->setNumberOfVisibleItems(shown);
+        m_view->setNumberOfItems(total, shown);
         // The shown record stays selected when it is still listed.
         const int keep = m_lockedId > 0 ? m_lockedId : selected;
         if (keep > 0)

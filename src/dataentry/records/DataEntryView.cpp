@@ -634,6 +634,15 @@ void TfrmDataEntryView::setNumberOfItems(int count)
     });
 }
 
+void TfrmDataEntryView::setNumberOfItems(int count, int visibleCount)
+{
+    guardedView(3104, "setNumberOfItems", [&] {
+        m_statusBar->setPanelText(spItems, QString::asprintf("%d Items", count));
+        m_statusBar->setPanelText(spShown, visibleCount < 0 ? QString() : QString::asprintf("%d Shown", visibleCount));
+        m_list->resetSize();
+    });
+}
+
 void TfrmDataEntryView::setNumberOfVisibleItems(int count)
 {
     guardedView(3105, "setNumberOfVisibleItems", [&] {
@@ -853,6 +862,45 @@ int TfrmDataEntryView::widestTextWidth(const QFont& font, const QStringList& tex
     return widest;
 }
 
+namespace {
+
+// The widest choice of a code list, as measured once per font for one copy of its rows:
+// every window of a table measures the same lists again, and a list with thousands of
+// rows takes a while to measure.
+struct TMeasuredRows {
+    std::weak_ptr<const TLookupRows> rows;
+    QString font;
+    int width = 0;
+};
+
+std::vector<TMeasuredRows>& measuredRows()
+{
+    static std::vector<TMeasuredRows> measured;
+    return measured;
+}
+
+}  // namespace
+
+int TfrmDataEntryView::widestChoiceWidth(const TDisplayField& field, const QFont& font)
+{
+    const TGridComboBox* combo = field.comboBox();
+    if (!combo)
+        return 0;
+    // A box whose list is built is measured as it is.
+    const std::shared_ptr<const TLookupRows> rows = combo->sharedRows();
+    if (!rows)
+        return widestTextWidth(font, combo->itemTexts());
+    std::vector<TMeasuredRows>& measured = measuredRows();
+    std::erase_if(measured, [](const TMeasuredRows& entry) { return entry.rows.expired(); });
+    const QString key = font.key();
+    for (const TMeasuredRows& entry : measured)
+        if (entry.font == key && entry.rows.lock() == rows)
+            return entry.width;
+    const int width = widestTextWidth(font, combo->itemTexts());
+    measured.push_back({rows, key, width});
+    return width;
+}
+
 void TfrmDataEntryView::initDisplay()
 {
     guardedView(3112, "initDisplay", [&] {
@@ -876,7 +924,7 @@ void TfrmDataEntryView::initDisplay()
             m_widestCaption = std::max(m_widestCaption, width);
             // 2. The editor column holds the widest code text beside the combo box's buttons.
             if (TGridComboBox* combo = field->comboBox()) {
-                widestChoice = std::max(widestChoice, widestTextWidth(combo->font(), field->lookupTexts()));
+                widestChoice = std::max(widestChoice, widestChoiceWidth(*field, combo->font()));
                 comboButtons = std::max(comboButtons, combo->getButtonCount() * 17);
             }
         }

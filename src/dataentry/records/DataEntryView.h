@@ -91,6 +91,8 @@ public:
     void setIdentifier(int id);
     void setNumberOfItems(int count);
     void setNumberOfVisibleItems(int count);
+    // Both at once, after the list was filled: the list recomputes its rows and sorts once.
+    void setNumberOfItems(int count, int visibleCount);
     void setDetailTableName(int index, const QString& caption);
     void setDetailRecordCount(int index, int count);
     void refreshDetailCaption(int index);
@@ -158,6 +160,8 @@ public:
     static QString detailCaptionText(const QString& caption, int count);
     // The width of the widest of the texts in that font, as QFontMetrics measures it.
     static int widestTextWidth(const QFont& font, const QStringList& texts);
+    // The width of the widest choice of a field's combo box in that font.
+    static int widestChoiceWidth(const TDisplayField& field, const QFont& font);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -279,13 +279,19 @@ void TDisplayField::connectChange(QWidget* editor)
 
 void TDisplayField::fillComboBox()
 {
-    m_comboBox->clear();
-    if (m_lookupList)
-        m_lookupList->populate(*m_comboBox);
-    else
-        for (const TLookupRow& row : m_lookupRows)
-            m_comboBox->addItem(row.second, row.first);
+    // The combo box shares the code list's rows; its drop-down list is filled from them
+    // when first opened.
+    m_comboBox->setRows(lookupRows());
     m_comboBox->updateButtons(m_comboBox->isEnabled());
+}
+
+std::shared_ptr<const TLookupRows> TDisplayField::lookupRows() const
+{
+    if (m_lookupList)
+        return m_lookupList->rows();
+    if (!m_givenRows)
+        m_givenRows = std::make_shared<const TLookupRows>(m_lookupRows);
+    return m_givenRows;
 }
 
 void TDisplayField::setLookupList(TLookupSchema* list)
@@ -301,6 +307,7 @@ void TDisplayField::setLookupRows(const QList<TLookupRow>& rows)
     m_lookup = true;
     m_lookupList = nullptr;
     m_lookupRows = rows;
+    m_givenRows.reset();
     if (m_comboBox)
         fillComboBox();
 }
@@ -317,13 +324,7 @@ QString TDisplayField::lookupDescription(int identifier) const
 
 QStringList TDisplayField::lookupTexts() const
 {
-    QStringList texts;
-    if (!m_comboBox)
-        return texts;
-    TGridListBox* list = m_comboBox->list();
-    for (int row = list->getFixedRows(); row <= list->getLastRow(); ++row)
-        texts.append(list->getCell(0, row));
-    return texts;
+    return m_comboBox ? m_comboBox->itemTexts() : QStringList();
 }
 
 TLiteLabel* TDisplayField::captionLabel() const

@@ -25,6 +25,7 @@ class TLiteCheckBox;
 class TLiteEdit;
 class TLiteLabel;
 class TLiteMemo;
+class TLookupRows;
 class TLookupSchema;
 class TRealEdit;
 
@@ -114,6 +115,8 @@ public:
     QString lookupDescription(int identifier) const;
     // Every Description the field's combo box offers.
     QStringList lookupTexts() const;
+    // The rows of the field's code list (or the given rows) as one shared copy.
+    std::shared_ptr<const TLookupRows> lookupRows() const;
 
     // The controls (nullptr where the kind has none).
     TLiteLabel* captionLabel() const;
@@ -162,6 +165,8 @@ private:
     bool m_lookup = false;
     TLookupSchema* m_lookupList = nullptr;
     QList<TLookupRow> m_lookupRows;
+    // The given rows as shared rows, made when first needed.
+    mutable std::shared_ptr<const TLookupRows> m_givenRows;
     bool m_required = false;
     bool m_readOnly = false;
     bool m_hidden = false;

@@ -1,8 +1,10 @@
 #include "schemas/engine/TableSchema.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -972,6 +974,95 @@ bool TTableSchema::restore()
     return found;
 }
 
+QString TTableSchema::fieldSelect(const QList<int>& fields, std::vector<int>& read)
+{
+    TDataController* dc = dataController();
+    const QString where = buildWhereClause();
+    read.assign(1, 0);
+    for (const int field : fields)
+        if (field > 0 && field < m_fieldCount && std::find(read.begin(), read.end(), field) == read.end())
+            read.push_back(field);
+    QStringList names;
+    for (const int field : read)
+        names.append(QString::fromLatin1(column(field).name));
+    QString select = QStringLiteral("SELECT ") + names.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+        dc->QTable(m_tableName) + where;
+    // Outside the Access dialect, "the database's order" is the order of the keys.
+    if (dc->getDialect() != sdAccess) {
+        if (!select.endsWith(QLatin1Char(' ')))
+            select += QLatin1Char(' ');
+        select += QStringLiteral("ORDER BY Identifier");
+    }
+    return select;
+}
+
+bool TTableSchema::restoreFields(const QList<int>& fields)
+{
+    bool found = false;
+    m_definition.errors->guardedRestore(m_definition.errorBase, [&] {
+        std::vector<int> read;
+        const QString select = fieldSelect(fields, read);
+        releaseVector();
+        readFieldRows(select, read);
+        found = !m_records.empty();
+        if (found)
+            first();
+    });
+    return found;
+}
+
+bool TTableSchema::readFieldTexts(const QList<int>& fields, const std::function<void(const QStringList&)>& row)
+{
+    bool found = false;
+    m_definition.errors->guardedRestore(m_definition.errorBase, [&] {
+        std::vector<int> read;
+        const QString select = fieldSelect(fields, read);
+        // Where each asked-for field is in the SELECT (-1: not in the table).
+        std::vector<int> at;
+        for (const int field : fields)
+            at.push_back(field >= 0 && field < m_fieldCount
+                             ? static_cast<int>(std::find(read.begin(), read.end(), field) - read.begin())
+                             : -1);
+        std::vector<TFieldType> types;
+        for (const int field : read)
+            types.push_back(column(field).type);
+        // A date's text is costly to write and dates come again: each is written once.
+        QHash<double, QString> dates;
+        std::vector<QString> values(read.size());
+        QStringList texts;
+        TLiteQuery query(dataController(), select);
+        for (; !query.eof(); query.next()) {
+            found = true;
+            for (size_t c = 0; c < read.size(); ++c) {
+                const int index = static_cast<int>(c);
+                QString& text = values[c];
+                switch (types[c]) {
+                case ftInteger:
+                case ftSmallInt: text = valueText(qint32(query.asInteger(index)), types[c]); break;
+                case ftFloat:
+                case ftMoney: text = valueText(query.asDouble(index), types[c]); break;
+                case ftDateTime: {
+                    const double serial = query.asDateTime(index);
+                    auto known = dates.constFind(serial);
+                    if (known == dates.constEnd())
+                        known = dates.insert(serial, valueText(serial, ftDateTime));
+                    text = known.value();
+                    break;
+                }
+                case ftBoolean: text = valueText(query.asBoolean(index), types[c]); break;
+                case ftText:
+                case ftMemo: text = query.asString(index); break;
+                }
+            }
+            texts.clear();
+            for (const int c : at)
+                texts.append(c < 0 ? QString() : values[static_cast<size_t>(c)]);
+            row(texts);
+        }
+    });
+    return found;
+}
+
 // Every row the SELECT gives is kept: the count only sizes the first allocation.
 void TTableSchema::readRows(int expectedCount, const QString& select)
 {
@@ -988,6 +1079,40 @@ void TTableSchema::readRows(int expectedCount, const QString& select)
             TFieldValue& value = record.cells[field].value;
             const int index = static_cast<int>(field);
             switch (types[field]) {
+            case ftInteger:
+            case ftSmallInt: value = qint32(query.asInteger(index)); break;
+            case ftFloat:
+            case ftMoney: value = query.asDouble(index); break;
+            case ftDateTime: value = query.asDateTime(index); break;
+            case ftBoolean: value = query.asBoolean(index); break;
+            case ftText:
+            case ftMemo: value = query.asString(index); break;
+            }
+        }
+        query.next();
+    }
+    m_recordCount = static_cast<int>(m_records.size());
+    m_cursor = 0;
+}
+
+void TTableSchema::readFieldRows(const QString& select, const std::vector<int>& fields)
+{
+    TLiteQuery query(dataController(), select);
+    std::vector<TFieldType> types;
+    for (const int field : fields)
+        types.push_back(column(field).type);
+    // The fields that are not read keep their null values.
+    TRecord blank;
+    blank.isNew = false;
+    blank.cells.resize(static_cast<size_t>(m_fieldCount));
+    for (int field = 0; field < m_fieldCount; ++field)
+        blank.cells[static_cast<size_t>(field)].value = nullValue(field);
+    while (!query.eof()) {
+        TRecord& record = m_records.emplace_back(blank);
+        for (size_t at = 0; at < fields.size(); ++at) {
+            TFieldValue& value = record.cells[static_cast<size_t>(fields[at])].value;
+            const int index = static_cast<int>(at);
+            switch (types[at]) {
             case ftInteger:
             case ftSmallInt: value = qint32(query.asInteger(index)); break;
             case ftFloat:

@@ -97,6 +97,11 @@ public:
     void reset() override;
     int getCurrentIdentifier() const override;
     bool restore() override;
+    // Reads only the Identifier and the fields named; every other field holds its null
+    // value.
+    bool restoreFields(const QList<int>& fields) override;
+    // Reads the rows straight into texts; the records stay as they are.
+    bool readFieldTexts(const QList<int>& fields, const std::function<void(const QStringList&)>& row) override;
     bool store() override;
     bool deleteRecords() override;
     bool deleteByID() override;
@@ -202,6 +207,11 @@ private:
     void quickSort(int field, bool ascending, int low, int high);
     bool insertRecord(TRecord& record);
     void readRows(int expectedCount, const QString& select);
+    // Reads the rows of a SELECT whose columns are these fields, in this order.
+    void readFieldRows(const QString& select, const std::vector<int>& fields);
+    // "SELECT <the Identifier and these fields> FROM <table> <WHERE text of the example>
+    // ORDER BY Identifier"; `read` gets the fields selected, in their order.
+    QString fieldSelect(const QList<int>& fields, std::vector<int>& read);
 
     template <class F>
     auto wrapped(int offset, const char* method, F&& body) const;

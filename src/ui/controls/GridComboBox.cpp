@@ -11,9 +11,11 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 #include "data/DataController.h"
 #include "data/LiteQuery.h"
+#include "data/LookupSchema.h"
 #include "ui/controls/GridListBox.h"
 #include "ui/controls/LiteComboBox.h"
 #include "ui/controls/LiteLabel.h"
@@ -29,7 +31,7 @@ decltype(auto) guardedCombo(int code, const char* method, F&& body)
 
 // The buttons' glyphs: a drop-down arrow, an ellipsis for the edit button and a cross
 // for the clear button (their disabled look comes from the icon).
-QIcon glyph(TGridComboBox::TComboBoxButtonStyle style)
+QIcon drawGlyph(TGridComboBox::TComboBoxButtonStyle style)
 {
     QPixmap picture(10, 10);
     picture.fill(Qt::transparent);
@@ -52,6 +54,21 @@ QIcon glyph(TGridComboBox::TComboBoxButtonStyle style)
     }
     painter.end();
     return QIcon(picture);
+}
+
+// Each glyph is drawn once: every box shows the same ones.
+QIcon glyph(TGridComboBox::TComboBoxButtonStyle style)
+{
+    static std::array<QIcon, 4> glyphs;
+    static std::array<bool, 4> drawn{};
+    const auto at = static_cast<size_t>(style);
+    if (at >= glyphs.size())
+        return drawGlyph(style);
+    if (!drawn[at]) {
+        glyphs[at] = drawGlyph(style);
+        drawn[at] = true;
+    }
+    return glyphs[at];
 }
 
 QString hintOf(TGridComboBox::TComboBoxButtonStyle style)
@@ -108,33 +125,7 @@ TGridComboBox::TGridComboBox(QWidget* parent) : TLiteEdit(parent)
             m_buttons[static_cast<size_t>(i)] = button;
         }
 
-        m_listForm = new DropDownWindow(this, [this] { listFormHidden(); });
-        m_listForm->resize(width(), 200);
-        auto* formLayout = new QVBoxLayout(m_listForm);
-        formLayout->setContentsMargins(0, 0, 0, 0);
-        m_listPanel = new TLitePanel(m_listForm);
-        m_listPanel->setFrameShape(QFrame::Box);
-        m_listPanel->setLineWidth(1);
-        QPalette panelColours = m_listPanel->palette();
-        panelColours.setColor(QPalette::WindowText, Qt::black);
-        m_listPanel->setPalette(panelColours);
-        formLayout->addWidget(m_listPanel);
-        auto* panelLayout = new QVBoxLayout(m_listPanel);
-        panelLayout->setContentsMargins(1, 1, 1, 1);
-        m_list = new TGridListBox(m_listPanel);
-        m_list->setPersistentWidths(false);
-        m_list->setFixedRows(0);
-        m_list->setColCount(1);
-        m_list->setFrameShape(QFrame::NoFrame);
-        m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_list->setDefaultRowHeight(std::max(15, QFontMetrics(m_list->font()).height() + 2));
-        m_list->setIndexKeys(true);
-        panelLayout->addWidget(m_list);
-        connect(m_list, &TGridListBox::OnCarriageReturn, this, [this] { selectItem(); });
-        connect(m_list, &TGridListBox::OnEscape, this, [this] { cancelSelection(); });
-        connect(m_list, &TGridListBox::OnMouseUp, this,
-                [this](Qt::MouseButton button, const QPoint&) { selectItemWithMouse(button); });
-
+        // The drop-down window and its list are built when first needed (buildList).
         m_label = new TLiteLabel(this);
         m_label->setColor(clWhite);
         m_label->setIndent(2);
@@ -151,6 +142,110 @@ TGridComboBox::TGridComboBox(QWidget* parent) : TLiteEdit(parent)
     }
 }
 
+void TGridComboBox::buildList()
+{
+    m_listForm = new DropDownWindow(this, [this] { listFormHidden(); });
+    m_listForm->resize(width(), 200);
+    auto* formLayout = new QVBoxLayout(m_listForm);
+    formLayout->setContentsMargins(0, 0, 0, 0);
+    m_listPanel = new TLitePanel(m_listForm);
+    m_listPanel->setFrameShape(QFrame::Box);
+    m_listPanel->setLineWidth(1);
+    QPalette panelColours = m_listPanel->palette();
+    panelColours.setColor(QPalette::WindowText, Qt::black);
+    m_listPanel->setPalette(panelColours);
+    formLayout->addWidget(m_listPanel);
+    auto* panelLayout = new QVBoxLayout(m_listPanel);
+    panelLayout->setContentsMargins(1, 1, 1, 1);
+    m_list = new TGridListBox(m_listPanel);
+    m_list->setPersistentWidths(false);
+    m_list->setFixedRows(0);
+    m_list->setColCount(m_listColumns.value_or(1));
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setDefaultRowHeight(std::max(15, QFontMetrics(m_list->font()).height() + 2));
+    m_list->setIndexKeys(m_listIndexKeys);
+    if (m_listFont)
+        m_list->setFont(*m_listFont);
+    if (m_listEnabled)
+        m_list->setEnabled(*m_listEnabled);
+    panelLayout->addWidget(m_list);
+    connect(m_list, &TGridListBox::OnCarriageReturn, this, [this] { selectItem(); });
+    connect(m_list, &TGridListBox::OnEscape, this, [this] { cancelSelection(); });
+    connect(m_list, &TGridListBox::OnMouseUp, this,
+            [this](Qt::MouseButton button, const QPoint&) { selectItemWithMouse(button); });
+    // The label stays above everything else in the box.
+    m_label->raise();
+
+    if (const std::shared_ptr<const TLookupRows> rows = std::exchange(m_rows, nullptr))
+        for (int row = 0; row < rows->count(); ++row)
+            m_list->add(QStringList{rows->description(row)}, rows->key(row));
+    if (m_pendingSelection)
+        m_list->setItemIndex(m_pendingRow);
+}
+
+TGridListBox* TGridComboBox::ensureList() const
+{
+    if (!m_list)
+        const_cast<TGridComboBox*>(this)->buildList();
+    return m_list;
+}
+
+TGridListBox* TGridComboBox::list() const
+{
+    return ensureList();
+}
+
+QFrame* TGridComboBox::listForm() const
+{
+    ensureList();
+    return m_listForm;
+}
+
+int TGridComboBox::listItemIndex() const
+{
+    if (m_list)
+        return m_list->getItemIndex();
+    // As the list keeps it: a choice outside its rows is no choice.
+    if (!m_pendingSelection || m_pendingRow < 0 || m_pendingRow >= itemCount())
+        return -1;
+    return m_pendingRow;
+}
+
+void TGridComboBox::setListItemIndex(int entry)
+{
+    if (m_list) {
+        m_list->setItemIndex(entry);
+        return;
+    }
+    m_pendingSelection = true;
+    m_pendingRow = entry;
+}
+
+QString TGridComboBox::entryText(int entry) const
+{
+    if (m_list)
+        return m_list->getCell(0, entry + m_list->getFixedRows());
+    return m_rows ? m_rows->description(entry) : QString();
+}
+
+int TGridComboBox::itemCount() const
+{
+    if (m_list)
+        return m_list->itemCount();
+    return m_rows ? m_rows->count() : 0;
+}
+
+QStringList TGridComboBox::itemTexts() const
+{
+    QStringList texts;
+    const int count = itemCount();
+    texts.reserve(count);
+    for (int entry = 0; entry < count; ++entry)
+        texts.append(entryText(entry));
+    return texts;
+}
+
 TGridComboBox::~TGridComboBox() = default;
 
 // ---------------------------------------------------------------------------------------
@@ -160,7 +255,13 @@ void TGridComboBox::clear()
 {
     guardedCombo(3814, "clear", [&] {
         QLineEdit::clear();
-        m_list->clear();
+        if (m_list) {
+            m_list->clear();
+        } else {
+            m_rows.reset();
+            m_pendingSelection = false;
+            m_pendingRow = 0;
+        }
         m_label->clear();
         updateButtons(m_controlEnabled);
     });
@@ -169,9 +270,25 @@ void TGridComboBox::clear()
 void TGridComboBox::addRow(const QStringList& cells, int itemData)
 {
     guardedCombo(3818, "addItem", [&] {
-        m_list->add(cells, itemData);
+        ensureList()->add(cells, itemData);
         if (m_list->itemCount() == 1)
             updateButtons(m_controlEnabled);
+    });
+}
+
+void TGridComboBox::setRows(std::shared_ptr<const TLookupRows> rows)
+{
+    guardedCombo(3818, "addItem", [&] {
+        clear();
+        if (!rows || rows->count() == 0)
+            return;
+        if (m_list) {
+            for (int row = 0; row < rows->count(); ++row)
+                m_list->add(QStringList{rows->description(row)}, rows->key(row));
+        } else {
+            m_rows = std::move(rows);
+        }
+        updateButtons(m_controlEnabled);
     });
 }
 
@@ -197,6 +314,7 @@ void TGridComboBox::setLookupTableWithDC(TDataController* controller, const QStr
         const QString select =
             QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY Description").arg(keyColumn, textColumn, table);
         TLiteQuery query(controller ? controller : TDataController::instance(), select);
+        ensureList();
         if (clearFirst)
             m_list->clear();
         if (query.isOpen()) {
@@ -214,8 +332,8 @@ void TGridComboBox::setLookupTableWithDC(TDataController* controller, const QStr
 
 void TGridComboBox::showChoice()
 {
-    const int item = m_list->getItemIndex();
-    const QString text = item >= 0 ? m_list->getCell(0, item + m_list->getFixedRows()) : QString();
+    const int item = listItemIndex();
+    const QString text = item >= 0 ? entryText(item) : QString();
     if (m_label->isVisibleTo(this)) {
         m_label->setText(text);
         // Raising repaints the label: only when something lies over it.
@@ -229,14 +347,22 @@ void TGridComboBox::showChoice()
 
 int TGridComboBox::getCurrentItemData() const
 {
-    return m_list ? m_list->getCurrentItemData() : -1;
+    if (m_list)
+        return m_list->getCurrentItemData();
+    const int item = listItemIndex();
+    return item < 0 || !m_rows ? -1 : m_rows->key(item);
 }
 
 void TGridComboBox::setCurrentItemData(int itemData)
 {
     guardedCombo(3813, "setCurrentItemData", [&] {
-        if (!m_list->setCurrentItemData(itemData))
-            m_list->setItemIndex(-1);  // an unknown item data chooses nothing
+        if (m_list) {
+            if (!m_list->setCurrentItemData(itemData))
+                m_list->setItemIndex(-1);  // an unknown item data chooses nothing
+        } else {
+            const int row = itemData == -1 || !m_rows ? -1 : m_rows->rowOf(itemData);
+            setListItemIndex(row);
+        }
         showChoice();
         updateButtons(m_controlEnabled);
     });
@@ -245,11 +371,11 @@ void TGridComboBox::setCurrentItemData(int itemData)
 int TGridComboBox::getItemIndex() const
 {
     return guardedCombo(3816, "getItemIndex", [&] {
-        const int item = m_list->getItemIndex();
+        const int item = listItemIndex();
         if (item >= 0)
             return item;
-        if (!text().isEmpty()) {
-            const int row = m_list->indexOf(text());
+        if (!text().isEmpty() && itemCount() > 0) {
+            const int row = ensureList()->indexOf(text());
             if (row >= m_list->getFixedRows())
                 return row - m_list->getFixedRows();
         }
@@ -260,7 +386,7 @@ int TGridComboBox::getItemIndex() const
 void TGridComboBox::setItemIndex(int entry)
 {
     guardedCombo(3817, "setItemIndex", [&] {
-        m_list->setItemIndex(entry < 0 ? -1 : entry);
+        setListItemIndex(entry < 0 ? -1 : entry);
         showChoice();
         updateButtons(m_controlEnabled);
     });
@@ -274,7 +400,7 @@ QString TGridComboBox::getTextValue() const
 void TGridComboBox::setTextValue(const QString& value)
 {
     guardedCombo(3821, "setTextValue", [&] {
-        const int row = m_list->indexOf(value);
+        const int row = ensureList()->indexOf(value);
         m_list->setItemIndex(row < 0 ? -1 : row - m_list->getFixedRows());
         showChoice();
     });
@@ -348,8 +474,8 @@ void TGridComboBox::updateButtons(bool enabled)
     for (int i = 0; i < buttonSlots; ++i) {
         TLiteSpeedButton* button = m_buttons[static_cast<size_t>(i)];
         switch (m_buttonStyles[static_cast<size_t>(i)]) {
-        case cbbDropDown: button->setEnabled(enabled && m_list->itemCount() > 0); break;
-        case cbbClear: button->setEnabled(enabled && m_list->getItemIndex() >= 0); break;
+        case cbbDropDown: button->setEnabled(enabled && itemCount() > 0); break;
+        case cbbClear: button->setEnabled(enabled && listItemIndex() >= 0); break;
         case cbbEdit: button->setEnabled(false); break;
         case cbbNone: break;
         }
@@ -395,6 +521,7 @@ void TGridComboBox::showList(bool visible)
             setFocus();
             return;
         }
+        ensureList();
         m_itemAtOpen = m_list->getItemIndex();
         m_chosen = false;
         m_list->resetSize();
@@ -457,7 +584,7 @@ void TGridComboBox::listFormHidden()
 {
     // Closed without a choice (Escape, a click elsewhere, the drop-down button): the
     // list goes back to the entry that is shown, so text and item data agree.
-    if (!m_chosen && m_list->getItemIndex() != m_itemAtOpen)
+    if (m_list && !m_chosen && m_list->getItemIndex() != m_itemAtOpen)
         m_list->setItemIndex(m_itemAtOpen);
 }
 
@@ -535,17 +662,23 @@ void TGridComboBox::setVisible(bool visible)
 
 void TGridComboBox::setListIndexKeys(bool value)
 {
-    m_list->setIndexKeys(value);
+    m_listIndexKeys = value;
+    if (m_list)
+        m_list->setIndexKeys(value);
 }
 
 void TGridComboBox::setListColCount(int count)
 {
-    m_list->setColCount(count);
+    m_listColumns = count;
+    if (m_list)
+        m_list->setColCount(count);
 }
 
 void TGridComboBox::setListFont(const QFont& listFont)
 {
-    m_list->setFont(listFont);
+    m_listFont = listFont;
+    if (m_list)
+        m_list->setFont(listFont);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -616,7 +749,7 @@ void TGridComboBox::keyPressEvent(QKeyEvent* event)
         const bool opener = event->key() == Qt::Key_F4 || event->key() == Qt::Key_Down;
         if (!character && !opener)
             return;
-        if (m_list->itemCount() <= 0)
+        if (itemCount() <= 0)
             return;
         showList(true);
         if (character) {
@@ -665,13 +798,17 @@ void TGridComboBox::resizeEvent(QResizeEvent* event)
 void TGridComboBox::changeEvent(QEvent* event)
 {
     TLiteEdit::changeEvent(event);
-    if (event->type() == QEvent::EnabledChange && m_enableAll && m_list) {
+    if (event->type() == QEvent::EnabledChange && m_enableAll && m_label) {
         m_controlEnabled = isEnabled();
         updateButtons(m_controlEnabled);
-        m_list->setEnabled(isEnabled());
+        m_listEnabled = isEnabled();
+        if (m_list)
+            m_list->setEnabled(isEnabled());
         if (m_label->isVisibleTo(this))
             m_label->setEnabled(isEnabled());
-    } else if (event->type() == QEvent::FontChange && m_list) {
-        m_list->setFont(font());
+    } else if (event->type() == QEvent::FontChange && m_label) {
+        m_listFont = font();
+        if (m_list)
+            m_list->setFont(font());
     }
 }

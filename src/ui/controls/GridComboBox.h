@@ -7,6 +7,8 @@
 #include <QStringList>
 
 #include <array>
+#include <memory>
+#include <optional>
 
 #include "foundation/ComboTargets.h"
 #include "foundation/VantrellException.h"
@@ -14,6 +16,7 @@
 
 class TDataController;
 class TGridListBox;
+class TLookupRows;
 class TLiteLabel;
 class TLitePanel;
 class TLiteSpeedButton;
@@ -51,6 +54,16 @@ public:
     void setLookupTableWithDC(TDataController* controller, const QString& table, const QString& keyColumn,
                               bool clearFirst, const QString& textColumn);
     QString getLookupTable() const { return m_lookupTable; }
+    // Empties the box (as clear) and offers these rows: one entry per row, its
+    // Description with the Identifier as item data. The drop-down list is built and
+    // filled from them only when it is first needed; until then choosing and naming an
+    // entry read the shared rows.
+    void setRows(std::shared_ptr<const TLookupRows> rows);
+    // The rows given by setRows while the list is not built yet (else none).
+    std::shared_ptr<const TLookupRows> sharedRows() const { return m_rows; }
+    // The number of entries, and the first cell of each.
+    int itemCount() const;
+    QStringList itemTexts() const;
 
     // The choice.
     int getCurrentItemData() const;
@@ -64,8 +77,9 @@ public:
 
     // The pieces the box is made of.
     TLiteSpeedButton* getButton(int index) const;
-    TGridListBox* list() const { return m_list; }
-    QFrame* listForm() const { return m_listForm; }
+    // The drop-down window and its list (built when first asked for).
+    TGridListBox* list() const;
+    QFrame* listForm() const;
     TLiteLabel* textLabel() const { return m_label; }
     bool isListVisible() const;
 
@@ -132,6 +146,13 @@ private:
     void listFormHidden();
     void showChoice();
     void setEditRect();
+    // Builds the drop-down window and its list, filled with the rows not yet in it.
+    TGridListBox* ensureList() const;
+    void buildList();
+    // The choice in the list (or in the rows not yet in a list): the entry, -1 none.
+    int listItemIndex() const;
+    void setListItemIndex(int entry);
+    QString entryText(int entry) const;
 
     QString m_lookupTable;
     bool m_textVisible = true;
@@ -151,4 +172,13 @@ private:
     QFrame* m_listForm = nullptr;
     TLitePanel* m_listPanel = nullptr;
     TGridListBox* m_list = nullptr;
+    // Until the list is built: the rows it is to hold and its choice (a row, as the
+    // list keeps it, and whether one was made), and what is to be set on it.
+    std::shared_ptr<const TLookupRows> m_rows;
+    int m_pendingRow = 0;
+    bool m_pendingSelection = false;
+    bool m_listIndexKeys = true;
+    std::optional<int> m_listColumns;
+    std::optional<QFont> m_listFont;
+    std::optional<bool> m_listEnabled;
 };

@@ -59,6 +59,30 @@ TEST_P(DataEntryViewDatabaseTest, LookupFieldsReadTheirTables)
     EXPECT_GE(db->value(QStringLiteral("SELECT COUNT(*) FROM Person")).toInt(), 1);
 }
 
+// Windows on one cached code list share its rows and measure its widest choice once;
+// once the list is read again with a longer Description, a new window makes room for it.
+TEST_P(DataEntryViewDatabaseTest, TheEditorColumnFollowsTheCodeListsWidestChoice)
+{
+    TLookupSchemaCollection lookups(dc.get());
+    const auto editorWidth = [&] {
+        TfrmDataEntryView view(nullptr, QStringLiteral("PersonDataEntryView"));
+        view.setDataController(dc.get());
+        view.setLookupCollection(&lookups);
+        TDisplayField* gender = view.addLookupField(QStringLiteral("Gender"), QStringLiteral("GenderList"));
+        view.initDisplay();
+        EXPECT_EQ(gender->comboBox()->sharedRows(), lookups.getTable(QStringLiteral("GenderList"))->rows());
+        return view.fields().editorWidth();
+    };
+    const int first = editorWidth();
+    EXPECT_EQ(editorWidth(), first);
+
+    TLookupSchema* genders = lookups.getTable(QStringLiteral("GenderList"));
+    genders->reset();
+    genders->setDescription(QStringLiteral("A much longer description than any other gender has"));
+    ASSERT_TRUE(genders->store());
+    EXPECT_GT(editorWidth(), first);
+}
+
 QUILLORY_INSTANTIATE_SCHEMA_ENGINES(DataEntryViewDatabaseTest);
 
 }  // namespace

@@ -76,6 +76,45 @@ TEST_P(StoreRestore, RestoreCountsThenReadsInKeyOrder)
         12281);
 }
 
+// A reader that needs a few fields gets the same rows with those fields and the
+// Identifier read, in one SELECT; the other fields hold their null values.
+TEST_P(StoreRestore, RestoreOfSomeFieldsReadsOnlyThose)
+{
+    for (const int key : {3, 1, 2}) {
+        TCasesSchema cases(dc.get());
+        cases.setIdentifier(key);
+        cases.setPersonID(2);
+        cases.setDescription(QStringLiteral("case %1").arg(key));
+        cases.setStartDate(toDateTimeSerial(QDate(2024, 3, key)));
+        ASSERT_TRUE(cases.store());
+    }
+    addCase(5, QStringLiteral("another person"));
+    statements.clear();
+
+    TCasesSchema cases(dc.get());
+    cases.setPersonID(2);
+    ASSERT_TRUE(cases.restoreFields({TCasesSchema::fStartDate, TCasesSchema::fDescription, TCasesSchema::fStartDate}));
+    ASSERT_EQ(statements.size(), 1);
+    EXPECT_EQ(statements[0],
+              "SELECT Identifier, StartDate, Description FROM Cases WHERE ( ( PersonID = 2 ) ) ORDER BY Identifier");
+    QStringList read;
+    for (bool more = cases.first(); more; more = cases.next()) {
+        read.append(QStringLiteral("%1 %2 %3")
+                        .arg(cases.getIdentifier())
+                        .arg(cases.getDescription(), TDate(cases.getStartDate()).asDateString(11)));
+        EXPECT_TRUE(cases.isNull(TCasesSchema::fPersonID));
+        EXPECT_TRUE(cases.isNull(TCasesSchema::fRemarks));
+    }
+    EXPECT_EQ(read,
+              (QStringList{"1 case 1 DATE( '2024-03-01' )", "2 case 2 DATE( '2024-03-02' )",
+                           "3 case 3 DATE( '2024-03-03' )"}));
+
+    cases.reset();
+    cases.setPersonID(9);
+    EXPECT_FALSE(cases.restoreFields({TCasesSchema::fDescription}));
+    EXPECT_EQ(cases.getRecordCount(), 0);
+}
+
 TEST_P(StoreRestore, RestoreKeepsRowsBeyondTheCount)
 {
     addCase(2, QStringLiteral("one"));

@@ -235,6 +235,67 @@ TEST_F(GridComboTest, EnablingTextAloneOrEverything)
     EXPECT_EQ(combo->getButton(0)->x(), combo->width() - 30);
 }
 
+// A box given shared rows answers as a box filled entry by entry, before its drop-down
+// list is built and after, and the built list holds the rows with the choice selected.
+TEST_F(GridComboTest, SharedRowsActAsAddedEntries)
+{
+    const QList<QPair<int, QString>> rows{{10, QStringLiteral("Deductible")},
+                                          {20, QStringLiteral("Co-payment")},
+                                          {10, QStringLiteral("Deductible again")},
+                                          {30, QStringLiteral("Limit")}};
+    TGridComboBox added(window.get());
+    for (const auto& [key, text] : rows)
+        added.addItem(text, key);
+    combo->setStyle(GC::csDropDownList);
+    added.setStyle(GC::csDropDownList);
+    combo->addItem(QStringLiteral("left over"), 99);
+    combo->setRows(std::make_shared<const TLookupRows>(rows));
+
+    const auto same = [&](const char* step) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(combo->text(), added.text());
+        EXPECT_EQ(combo->getTextValue(), added.getTextValue());
+        EXPECT_EQ(combo->getItemIndex(), added.getItemIndex());
+        EXPECT_EQ(combo->getCurrentItemData(), added.getCurrentItemData());
+        EXPECT_EQ(combo->itemCount(), added.itemCount());
+        EXPECT_EQ(combo->itemTexts(), added.itemTexts());
+        for (int button = 0; button < GC::buttonSlots; ++button)
+            EXPECT_EQ(combo->getButton(button)->isEnabled(), added.getButton(button)->isEnabled());
+    };
+    same("filled");
+    // A key that two rows carry chooses the first; -1 and unknown keys choose nothing.
+    for (const int key : {20, 10, 30, -1, 99, 30}) {
+        combo->setCurrentItemData(key);
+        added.setCurrentItemData(key);
+        same(qPrintable(QStringLiteral("key %1").arg(key)));
+    }
+    for (const int entry : {2, -1, 7, 1}) {
+        combo->setItemIndex(entry);
+        added.setItemIndex(entry);
+        same(qPrintable(QStringLiteral("entry %1").arg(entry)));
+    }
+
+    // Opening builds the list: every row, the choice selected.
+    QTest::mouseClick(dropDown(), Qt::LeftButton);
+    ASSERT_TRUE(combo->isListVisible());
+    EXPECT_EQ(combo->list()->itemCount(), static_cast<int>(rows.size()));
+    EXPECT_EQ(combo->list()->getItemIndex(), 1);
+    EXPECT_EQ(combo->list()->getCell(0, 2), QStringLiteral("Deductible again"));
+    QTest::keyClick(combo->list(), Qt::Key_Down);
+    QTest::keyClick(combo->list(), Qt::Key_Return);
+    added.setItemIndex(2);
+    same("chosen in the list");
+
+    // Emptied, the box offers nothing until rows come again.
+    combo->clear();
+    added.clear();
+    same("cleared");
+    combo->setRows(std::make_shared<const TLookupRows>(rows));
+    combo->setCurrentItemData(30);
+    EXPECT_EQ(combo->text(), QStringLiteral("Limit"));
+    EXPECT_EQ(combo->list()->getCurrentItemData(), 30);
+}
+
 // Fills from the database: the combo's own lookup, the lookup cache and a table schema.
 class GridComboFillTest : public quillory::test::SchemaDatabaseTest {};
 
@@ -268,6 +329,19 @@ TEST_P(GridComboFillTest, LookupsAndTableSchemasFillTheRealControl)
     cached.setCurrentItemData(1);
     EXPECT_EQ(cached.text(),
               db->value(QStringLiteral("SELECT Description FROM GenderList WHERE Identifier = 1")).toString());
+
+    // The shared rows are those populate gives; a box keeps the rows it was given when
+    // the cache is read again, and the next request sees the new rows.
+    const std::shared_ptr<const TLookupRows> shared = lookup.rows();
+    EXPECT_EQ(lookup.rows(), shared);
+    TGridComboBox sharing;
+    sharing.setRows(shared);
+    EXPECT_EQ(sharing.itemTexts(), cached.itemTexts());
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO GenderList ( Identifier, Description ) VALUES ( 77, 'Zz' )")));
+    ASSERT_TRUE(lookup.restoreVector());
+    EXPECT_EQ(sharing.itemCount(), genders);
+    EXPECT_EQ(lookup.rows()->count(), genders + 1);
+    EXPECT_EQ(lookup.rows()->description(lookup.rows()->rowOf(77)), QStringLiteral("Zz"));
 
     ASSERT_TRUE(db->exec(
         QStringLiteral("INSERT INTO Person ( Identifier, Description ) VALUES ( 2, 'Dana' ), ( 3, 'Robin' )")));

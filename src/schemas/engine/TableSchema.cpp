@@ -1063,6 +1063,25 @@ bool TTableSchema::readFieldTexts(const QList<int>& fields, const std::function<
     return found;
 }
 
+namespace {
+
+// One field of the query's current row, read as its column's type.
+void readColumnValue(TLiteQuery& query, int index, TFieldType type, TTableSchema::TFieldValue& value)
+{
+    switch (type) {
+    case ftInteger:
+    case ftSmallInt: value = qint32(query.asInteger(index)); break;
+    case ftFloat:
+    case ftMoney: value = query.asDouble(index); break;
+    case ftDateTime: value = query.asDateTime(index); break;
+    case ftBoolean: value = query.asBoolean(index); break;
+    case ftText:
+    case ftMemo: value = query.asString(index); break;
+    }
+}
+
+}  // namespace
+
 // Every row the SELECT gives is kept: the count only sizes the first allocation.
 void TTableSchema::readRows(int expectedCount, const QString& select)
 {
@@ -1076,18 +1095,7 @@ void TTableSchema::readRows(int expectedCount, const QString& select)
         record.isNew = false;
         record.cells.resize(types.size());
         for (size_t field = 0; field < types.size(); ++field) {
-            TFieldValue& value = record.cells[field].value;
-            const int index = static_cast<int>(field);
-            switch (types[field]) {
-            case ftInteger:
-            case ftSmallInt: value = qint32(query.asInteger(index)); break;
-            case ftFloat:
-            case ftMoney: value = query.asDouble(index); break;
-            case ftDateTime: value = query.asDateTime(index); break;
-            case ftBoolean: value = query.asBoolean(index); break;
-            case ftText:
-            case ftMemo: value = query.asString(index); break;
-            }
+            readColumnValue(query, static_cast<int>(field), types[field], record.cells[field].value);
         }
         query.next();
     }
@@ -1110,18 +1118,8 @@ void TTableSchema::readFieldRows(const QString& select, const std::vector<int>& 
     while (!query.eof()) {
         TRecord& record = m_records.emplace_back(blank);
         for (size_t at = 0; at < fields.size(); ++at) {
-            TFieldValue& value = record.cells[static_cast<size_t>(fields[at])].value;
-            const int index = static_cast<int>(at);
-            switch (types[at]) {
-            case ftInteger:
-            case ftSmallInt: value = qint32(query.asInteger(index)); break;
-            case ftFloat:
-            case ftMoney: value = query.asDouble(index); break;
-            case ftDateTime: value = query.asDateTime(index); break;
-            case ftBoolean: value = query.asBoolean(index); break;
-            case ftText:
-            case ftMemo: value = query.asString(index); break;
-            }
+            readColumnValue(query, static_cast<int>(at), types[at],
+                            record.cells[static_cast<size_t>(fields[at])].value);
         }
         query.next();
     }

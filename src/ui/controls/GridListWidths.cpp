@@ -97,9 +97,15 @@ void TGridListBox::storeColumnWidths()
         const QString prefix = widthKeyPrefix();
         if (prefix.isEmpty())
             return;
+        // Each write saves the settings file: a width the file already holds is left as it
+        // is, so closing a window whose columns were not resized writes nothing.
         TCommonSettings& settings = TCommonSettings::instance();
-        for (int c = 0; c < m_colCount; ++c)
-            settings.writeInteger(prefix + QString::number(c), getColWidth(c));
+        for (int c = 0; c < m_colCount; ++c) {
+            const QString key = prefix + QString::number(c);
+            const int w = getColWidth(c);
+            if (w == 0 || settings.readIntegerValue(key) != w)
+                settings.writeInteger(key, w);
+        }
     });
 }
 

@@ -453,6 +453,14 @@ TEST_F(GridListTest, ColumnWidths)
     list->setColWidth(1, 50);
     list->restoreColumnWidths();
     EXPECT_EQ(list->getColWidth(1), 140);
+    // Every column is stored again where the file lacks its width or holds something else.
+    settings.deleteValue(QStringLiteral("frmSortList.list.ColWidth0"));
+    settings.writeString(QStringLiteral("frmSortList.list.ColWidth2"), QStringLiteral("wide"));
+    list->storeColumnWidths();
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(settings.readIntegerValue(QStringLiteral("frmSortList.list.ColWidth") + QString::number(c)),
+                  list->getColWidth(c))
+            << "column " << c;
 
     // A list without a name keeps nothing.
     list->setObjectName(QString());

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 #include "data/DataController.h"
@@ -76,7 +77,28 @@ int TDataMatchReport::findRow(int visitID) const
 {
     if (visitID <= 0)
         return -1;
+    const auto index = static_cast<size_t>(visitID);
+    if (index < m_firstRowByID.size()) {
+        const int row = m_firstRowByID[index];
+        if (row >= 0 || m_firstRow.isEmpty())
+            return row;
+    }
     return m_firstRow.value(visitID, -1);
+}
+
+void TDataMatchReport::noteFirstRow(int visitID, int row)
+{
+    if (visitID <= 0 || findRow(visitID) >= 0)
+        return;
+    const auto index = static_cast<size_t>(visitID);
+    // The array grows only as far as a few times the rows read, so scattered large
+    // Identifiers cannot make it huge.
+    if (index >= m_firstRowByID.size() && index < 4 * (static_cast<size_t>(row) + 1024))
+        m_firstRowByID.resize(std::max(index + 1, m_firstRowByID.size() * 2), -1);
+    if (index < m_firstRowByID.size())
+        m_firstRowByID[index] = row;
+    else
+        m_firstRow.insert(visitID, row);
 }
 
 QString TDataMatchReport::visitSelect(TDataController& dc, int nameFormat) const
@@ -181,8 +203,7 @@ void TDataMatchReport::readVisits(TDataController& dc, int nameFormat)
         const QString doctor = visits.asString(2);
         const QString patient = visits.asString(3);
         row.visit = patient.isEmpty() ? doctor : doctor + QStringLiteral(" FOR ") + patient;
-        if (row.visitID > 0 && !m_firstRow.contains(row.visitID))
-            m_firstRow.insert(row.visitID, static_cast<int>(m_rows.size()));
+        noteFirstRow(row.visitID, static_cast<int>(m_rows.size()));
         m_rows.append(std::move(row));
     }
 }
@@ -327,6 +348,7 @@ void TDataMatchReport::execute()
 
     m_rows.clear();
     m_firstRow.clear();
+    m_firstRowByID.clear();
     m_dayTexts.clear();
     readVisits(*dc, nameFormat);
     mergeBills(*dc);

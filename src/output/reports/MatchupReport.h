@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <vector>
+
 #include "output/reports/ReportRoad.h"
 #include "platform/DateTime.h"
 
@@ -77,7 +79,13 @@ private:
     const QString& dayText(TDateTime date);
 
     QList<TMatchRow> m_rows;
-    QHash<int, int> m_firstRow;  // visit Identifier -> its first row
+    // Records the first row of a visit unless it has one already.
+    void noteFirstRow(int visitID, int row);
+
+    // Visit Identifier -> its first row (-1: none). Identifiers are mostly dense, so they
+    // index a plain array; an Identifier far beyond the rows read so far goes into the hash.
+    std::vector<int> m_firstRowByID;
+    QHash<int, int> m_firstRow;
     QHash<TDateTime, QString> m_dayTexts;  // the days written so far
     QString m_providerAccounts;
     QString m_pageFile;

@@ -472,6 +472,29 @@ TEST_P(DetailReportsTest, MatchupRowsAndFilters)
     }
 }
 
+TEST_P(DetailReportsTest, MatchupFindsTheRecordsOfAVisitWithAFarIdentifier)
+{
+    // A visit whose Identifier lies far beyond the others still takes its own bill.
+    const int far = visit(clinic, day(2024, 3, 25), 0, QStringLiteral("Visit far"));
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE MedicalVisit SET Identifier = 90000001 WHERE Identifier = ") +
+                         QString::number(far)));
+    bill(clinicAccount, 90000001, QStringLiteral("INV-FAR"), 30.0, day(2024, 3, 25));
+    TDataMatchReport report;
+    report.eobMode = TDataMatchReport::OnlyIfPresent;
+    report.paymentMode = TDataMatchReport::OnlyIfPresent;
+    report.execute();
+    EXPECT_EQ(report.findRow(90000000), -1);
+    for (const int id : {90000001, visit2}) {
+        const int r = report.findRow(id);
+        ASSERT_GE(r, 0) << id;
+        EXPECT_EQ(report.rows().at(r).visitID, id);
+        EXPECT_EQ(report.rows().at(r).bill.section(QLatin1Char(' '), 0, 0),
+                  id == visit2 ? QStringLiteral("INV-2") : QStringLiteral("INV-FAR"));
+    }
+    // No row of its own for the far visit's bill.
+    EXPECT_EQ(report.rows().size(), 5);
+}
+
 TEST_P(DetailReportsTest, DialogsStartTheReportsAndTheLinksNameTheirRecords)
 {
     // The visit detail dialog: OK only with a visit; the page in a browser window.

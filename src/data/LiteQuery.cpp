@@ -137,7 +137,8 @@ QString fieldAsString(const QVariant& field)
 TLiteQuery::TLiteQuery(const QString& select) : m_controller(TDataController::instance())
 {
     failure::guarded<ELiteQueryError, ELiteQueryAccessViolation>(
-        5404, QStringLiteral("create( \"") + select + QStringLiteral("\" )"), [&] { execute(select); });
+        5404, [&select] { return QStringLiteral("create( \"") + select + QStringLiteral("\" )"); },
+        [&] { execute(select); });
 }
 
 TLiteQuery::TLiteQuery(TDataController* controller, const QString& select) : m_controller(controller)

@@ -251,6 +251,14 @@ TEST(LiteQueryNoConnection, RaisesInsteadOfUsingNoConnection)
         EXPECT_EQ(e.code(), 5403);
     }
     EXPECT_THROW(dc.actionQuery("DELETE FROM T"), EDataControllerError);
+    // On the program's own controller, unopened here, the failure names the statement.
+    try {
+        TLiteQuery q("SELECT 1 AS Marker");
+        ADD_FAILURE() << "a query ran without a connection";
+    } catch (const ELiteQueryError& e) {
+        EXPECT_EQ(e.code(), 5404);
+        EXPECT_TRUE(e.getTrace().contains("create( \"SELECT 1 AS Marker\" )")) << e.getTrace().toStdString();
+    }
 }
 
 TEST_P(LiteQueryOnEngines, OnlyRetryRepeatsAFailedSelect)

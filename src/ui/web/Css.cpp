@@ -53,16 +53,32 @@ QString fontFamilyDeclaration(const QString& familyList)
 
 QString rgb(TColor color)
 {
-    QString text;
-    text.reserve(24);
-    text += QLatin1String("rgb( ");
-    text += QString::number(colorRed(color));
-    text += QLatin1String(", ");
-    text += QString::number(colorGreen(color));
-    text += QLatin1String(", ");
-    text += QString::number(colorBlue(color));
-    text += QLatin1String(" )");
-    return text;
+    // Written digit by digit: a style sheet asks for this a few dozen times a page.
+    char text[24];
+    int length = 0;
+    auto put = [&](const char* part) {
+        while (*part)
+            text[length++] = *part++;
+    };
+    auto putNumber = [&](int value) {
+        char digits[12];
+        int count = 0;
+        unsigned int rest = static_cast<unsigned int>(value);
+        do {
+            digits[count++] = static_cast<char>('0' + rest % 10);
+            rest /= 10;
+        } while (rest != 0);
+        while (count > 0)
+            text[length++] = digits[--count];
+    };
+    put("rgb( ");
+    putNumber(colorRed(color));
+    put(", ");
+    putNumber(colorGreen(color));
+    put(", ");
+    putNumber(colorBlue(color));
+    put(" )");
+    return QString::fromLatin1(text, length);
 }
 
 const QString& FamilyDeclarations::of(const QString& familyList)

@@ -99,16 +99,18 @@ QString THTTP::color(TColor value)
 
 bool THTTP::init(const QString& title, const QString& templateFile, const QString& outputFile)
 {
-    return failure::guarded<EHTTPError>(4418, QStringLiteral("init( ") + title + QStringLiteral(" )"), [&] {
-        if (!title.isEmpty())
-            m_title = title;
-        if (!templateFile.isEmpty())
-            m_templateFile = templateFile;
-        if (!outputFile.isEmpty())
-            m_outputFile = outputFile;
-        m_state |= READY;
-        return loadTemplate() && beginTransmission();
-    });
+    return failure::guarded<EHTTPError>(
+        4418, [&title] { return QStringLiteral("init( ") + title + QStringLiteral(" )"); },
+        [&] {
+            if (!title.isEmpty())
+                m_title = title;
+            if (!templateFile.isEmpty())
+                m_templateFile = templateFile;
+            if (!outputFile.isEmpty())
+                m_outputFile = outputFile;
+            m_state |= READY;
+            return loadTemplate() && beginTransmission();
+        });
 }
 
 bool THTTP::initTemporary(const QString& title, const QString& nameTemplate)

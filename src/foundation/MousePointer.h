@@ -46,3 +46,23 @@ private:
     bool m_overrideSet = false;
     int m_eventHolds = 0;
 };
+
+// Holds back the pending events for the life of the guard (TMousePointer::holdEvents): a
+// piece of work that asks for the busy cursor, or refills a list, is painted once, by the
+// event loop, when it is done. release() lets the events run earlier.
+class THeldEvents {
+public:
+    THeldEvents() { TMousePointer::instance().holdEvents(); }
+    ~THeldEvents() { release(); }
+    THeldEvents(const THeldEvents&) = delete;
+    THeldEvents& operator=(const THeldEvents&) = delete;
+    void release()
+    {
+        if (m_held)
+            TMousePointer::instance().releaseEvents();
+        m_held = false;
+    }
+
+private:
+    bool m_held = true;
+};

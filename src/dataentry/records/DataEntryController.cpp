@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QMdiSubWindow>
+#include <optional>
 
 #include "data/LookupSchema.h"
 #include "data/RecordLockManager.h"
@@ -47,10 +48,10 @@ const QString lockConflictCaption = QStringLiteral("Record Lock Conflict");
 class TBusyCursor {
 public:
     enum TEvents { LetEventsRun, HoldEvents };
-    explicit TBusyCursor(TEvents events = LetEventsRun) : m_eventsHeld(events == HoldEvents)
+    explicit TBusyCursor(TEvents events = LetEventsRun)
     {
-        if (m_eventsHeld)
-            TMousePointer::instance().holdEvents();
+        if (events == HoldEvents)
+            m_events.emplace();
         TMousePointer::instance().push(crHourGlass);
     }
     ~TBusyCursor() { release(); }
@@ -62,14 +63,12 @@ public:
         if (m_held)
             TMousePointer::instance().pop();
         m_held = false;
-        if (m_eventsHeld)
-            TMousePointer::instance().releaseEvents();
-        m_eventsHeld = false;
+        m_events.reset();
     }
 
 private:
     bool m_held = true;
-    bool m_eventsHeld = false;
+    std::optional<THeldEvents> m_events;
 };
 
 }  // namespace

@@ -70,60 +70,6 @@ QString selectOf(int kind, const QString& first)
                "HealthcareProviderAccount.HealthcareProviderID )");
 }
 
-// A word-wrapped help text. Every layout pass asks its height for the width offered, and
-// each answer lays the whole text out again; the answers for the widths asked last are
-// kept until the text or anything else that shapes it changes.
-class TWrappedLabel : public TLiteLabel {
-public:
-    TWrappedLabel(const QString& caption, QWidget* parent) : TLiteLabel(caption, parent) { setWordWrap(true); }
-
-    int heightForWidth(int width) const override
-    {
-        const TShape shape{text(), margin(), indent(), int(alignment())};
-        if (!(shape == m_shape)) {
-            m_shape = shape;
-            m_heights.clear();
-        }
-        for (const auto& [asked, height] : m_heights)
-            if (asked == width)
-                return height;
-        const int height = TLiteLabel::heightForWidth(width);
-        if (m_heights.size() >= 4)
-            m_heights.erase(m_heights.begin());
-        m_heights.emplace_back(width, height);
-        return height;
-    }
-
-protected:
-    bool event(QEvent* event) override
-    {
-        switch (event->type()) {
-        case QEvent::FontChange:
-        case QEvent::StyleChange:
-        case QEvent::ContentsRectChange:
-        case QEvent::Polish:
-        case QEvent::LayoutDirectionChange: m_heights.clear(); break;
-        default: break;
-        }
-        return TLiteLabel::event(event);
-    }
-
-private:
-    struct TShape {
-        QString text;
-        int margin = 0;
-        int indent = 0;
-        int alignment = 0;
-        bool operator==(const TShape& other) const
-        {
-            return text == other.text && margin == other.margin && indent == other.indent &&
-                alignment == other.alignment;
-        }
-    };
-    mutable TShape m_shape;
-    mutable std::vector<std::pair<int, int>> m_heights;
-};
-
 TLiteLabel* valueLabel(QWidget* parent)
 {
     auto* label = new TLiteLabel(parent);
@@ -166,16 +112,6 @@ TLiteSpeedButton* textButton(const QString& text, const QString& name, QWidget* 
     return button;
 }
 
-// Holds back the pending events while a list is refilled: the SELECT's busy cursor would
-// otherwise let the window repaint a half-filled list; the event loop paints it once when
-// the list is complete.
-class THeldEvents {
-public:
-    THeldEvents() { TMousePointer::instance().holdEvents(); }
-    ~THeldEvents() { TMousePointer::instance().releaseEvents(); }
-    THeldEvents(const THeldEvents&) = delete;
-    THeldEvents& operator=(const THeldEvents&) = delete;
-};
 
 void broadcastTableChanged(const QString& table)
 {
@@ -526,6 +462,7 @@ QString TfrmMatchBillToEOB::step2Select() const
 
 void TfrmMatchBillToEOB::fillList(TGridListBox* list, const QString& select)
 {
+    // The SELECT's busy cursor would otherwise let the window repaint a half-filled list.
     const THeldEvents held;
     m_filling = true;
     try {

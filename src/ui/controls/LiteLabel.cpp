@@ -1,5 +1,7 @@
 #include "ui/controls/LiteLabel.h"
 
+#include <QEvent>
+
 TLiteLabel::TLiteLabel(QWidget* parent) : QLabel(parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -60,4 +62,39 @@ TLitePanel::TLitePanel(QWidget* parent) : QFrame(parent)
     // Only the panel's own surface lets the mouse through: it ignores the mouse, so the
     // events go on to its parent, while its children are found and get theirs. (Marking
     // the panel transparent for the mouse would hide its children from the mouse too.)
+}
+
+TWrappedLabel::TWrappedLabel(const QString& caption, QWidget* parent) : TLiteLabel(caption, parent)
+{
+    setWordWrap(true);
+}
+
+int TWrappedLabel::heightForWidth(int width) const
+{
+    const TShape shape{text(), margin(), indent(), int(alignment())};
+    if (!(shape == m_shape)) {
+        m_shape = shape;
+        m_heights.clear();
+    }
+    for (const auto& [asked, height] : m_heights)
+        if (asked == width)
+            return height;
+    const int height = TLiteLabel::heightForWidth(width);
+    if (m_heights.size() >= 4)
+        m_heights.erase(m_heights.begin());
+    m_heights.emplace_back(width, height);
+    return height;
+}
+
+bool TWrappedLabel::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+    case QEvent::ContentsRectChange:
+    case QEvent::Polish:
+    case QEvent::LayoutDirectionChange: m_heights.clear(); break;
+    default: break;
+    }
+    return TLiteLabel::event(event);
 }

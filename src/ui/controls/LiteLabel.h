@@ -4,6 +4,8 @@
 // focus highlight.
 #include <QFrame>
 #include <QLabel>
+#include <utility>
+#include <vector>
 
 #include "foundation/VantrellException.h"
 #include "platform/Color.h"
@@ -33,6 +35,30 @@ private:
     TColor m_focusColor = 0xC0FFFF;
     bool m_focused = false;
     bool m_colorSet = false;
+};
+
+// A word-wrapped text. Every layout pass asks its height for the width offered, and each
+// answer lays the whole text out again; the answers for the widths asked last are kept
+// until the text or anything else that shapes it changes.
+class TWrappedLabel : public TLiteLabel {
+    Q_OBJECT
+public:
+    explicit TWrappedLabel(const QString& caption, QWidget* parent = nullptr);
+    int heightForWidth(int width) const override;
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    struct TShape {
+        QString text;
+        int margin = 0;
+        int indent = 0;
+        int alignment = 0;
+        bool operator==(const TShape& other) const = default;
+    };
+    mutable TShape m_shape;
+    mutable std::vector<std::pair<int, int>> m_heights;
 };
 
 class TLiteStaticText : public QLabel {

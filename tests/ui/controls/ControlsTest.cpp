@@ -252,6 +252,36 @@ TEST(LabelAndSpacerTest, FocusColourAndLines)
     EXPECT_EQ(TSpacer::lines(QSize(40, 6), true).first(), QLine(2, 2, 38, 2));
 }
 
+// The wrapped label remembers its heights, but every change that shapes the text is seen:
+// each answer equals a plain word-wrapped label's for the same text, font and width.
+TEST(LabelAndSpacerTest, WrappedLabelHeightsFollowTextFontAndMargin)
+{
+    const QString words = QStringLiteral("From the list below, select a Medical Bill that you will match with an "
+                                         "Explanation of Benefits; click Next when you are done.");
+    TWrappedLabel wrapped(words);
+    QLabel plain(words);
+    plain.setWordWrap(true);
+    const auto expectSame = [&](const char* when) {
+        for (const int width : {60, 120, 300, 60, 120})
+            EXPECT_EQ(wrapped.heightForWidth(width), plain.heightForWidth(width)) << when << ", width " << width;
+    };
+    expectSame("first");
+    wrapped.setText(words + words);
+    plain.setText(words + words);
+    expectSame("longer text");
+    QFont big = wrapped.font();
+    big.setPointSize(big.pointSize() * 2);
+    wrapped.setFont(big);
+    plain.setFont(big);
+    expectSame("larger font");
+    wrapped.setMargin(12);
+    plain.setMargin(12);
+    expectSame("margin");
+    wrapped.setIndent(30);
+    plain.setIndent(30);
+    expectSame("indent");
+}
+
 // Counts the paint events a widget receives.
 class PaintCounter : public QObject {
 public:

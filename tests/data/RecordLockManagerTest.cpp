@@ -10,6 +10,7 @@
 #include <QThread>
 
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "data/RecordLockManager.h"
@@ -80,6 +81,35 @@ protected:
     int count(const QString& where) { return db->value("SELECT COUNT(*) FROM " + where).toInt(); }
 };
 
+// Two programs on one database, logged in: alice on the fixture's controller, bob on a
+// second one.
+class TRecordLockTwoUsersTest : public TRecordLockManagerTest {
+protected:
+    void SetUp() override
+    {
+        TRecordLockManagerTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        dc2 = secondController();
+        alice.emplace(dc.get());
+        bob.emplace(dc2.get());
+        alice->login("alice", "pc1");
+        bob->login("bob", "pc2");
+        ASSERT_NE(alice->userID(), bob->userID());
+    }
+    void TearDown() override
+    {
+        bob.reset();
+        alice.reset();
+        dc2.reset();
+        TRecordLockManagerTest::TearDown();
+    }
+
+    std::unique_ptr<TDataController> dc2;
+    std::optional<TRecordLockManager> alice;
+    std::optional<TRecordLockManager> bob;
+};
+
 TEST(TRecordLockManagerModes, DataSharingModeValues)
 {
     EXPECT_EQ(TRecordLockManager::modeOf("1"), lmMultiUser);
@@ -129,67 +159,55 @@ TEST_P(TRecordLockManagerTest, SameRecordInASecondWindowIsRefusedAndNamesTheHold
     }
 }
 
-TEST_P(TRecordLockManagerTest, AnotherUsersLockStaysUntilItsHolderLetsGo)
+TEST_P(TRecordLockTwoUsersTest, AnotherUsersLockStaysUntilItsHolderLetsGo)
 {
-    std::unique_ptr<TDataController> dc2 = secondController();
-    TRecordLockManager alice(dc.get());
-    TRecordLockManager bob(dc2.get());
-    alice.login("alice", "pc1");
-    bob.login("bob", "pc2");
-    ASSERT_NE(alice.userID(), bob.userID());
+    ASSERT_TRUE(alice->lockRecord("O'Brien", 3));
+    EXPECT_FALSE(bob->lockRecord("O'Brien", 3));
+    EXPECT_EQ(bob->holderID(), alice->userID());
+    EXPECT_EQ(bob->holderName(), "alice");
 
-    ASSERT_TRUE(alice.lockRecord("O'Brien", 3));
-    EXPECT_FALSE(bob.lockRecord("O'Brien", 3));
-    EXPECT_EQ(bob.holderID(), alice.userID());
-    EXPECT_EQ(bob.holderName(), "alice");
-
-    bob.unlockRecord("O'Brien", 3);  // not his lock
+    bob->unlockRecord("O'Brien", 3);  // not his lock
     EXPECT_EQ(count("RLMRecords WHERE Recnum = 3"), 1);
-    EXPECT_FALSE(bob.lockRecord("O'Brien", 3));
+    EXPECT_FALSE(bob->lockRecord("O'Brien", 3));
 
-    alice.unlockRecord("O'Brien", 3);
-    EXPECT_TRUE(bob.lockRecord("O'Brien", 3));
-    EXPECT_FALSE(alice.lockRecord("O'Brien", 3));
-    EXPECT_EQ(alice.holderName(), "bob");
+    alice->unlockRecord("O'Brien", 3);
+    EXPECT_TRUE(bob->lockRecord("O'Brien", 3));
+    EXPECT_FALSE(alice->lockRecord("O'Brien", 3));
+    EXPECT_EQ(alice->holderName(), "bob");
     EXPECT_EQ(db->value("SELECT Tablename FROM RLMRecords").toString(), "O'Brien");
 }
 
 // Moving a lock to another record takes the new record and lets go of the old one in
 // one statement; a record somebody holds is refused as lockRecord refuses it, and the
 // old record stays held.
-TEST_P(TRecordLockManagerTest, MovingALockTakesTheNewRecordAndLetsTheOldOneGo)
+TEST_P(TRecordLockTwoUsersTest, MovingALockTakesTheNewRecordAndLetsTheOldOneGo)
 {
-    std::unique_ptr<TDataController> dc2 = secondController();
-    TRecordLockManager alice(dc.get());
-    TRecordLockManager bob(dc2.get());
-    alice.login("alice", "pc1");
-    bob.login("bob", "pc2");
-    ASSERT_TRUE(alice.lockRecord("Policy", 1));
+    ASSERT_TRUE(alice->lockRecord("Policy", 1));
 
     StatementLog log(dc.get());
-    EXPECT_TRUE(alice.moveLock("Policy", 1, 2));
+    EXPECT_TRUE(alice->moveLock("Policy", 1, 2));
     EXPECT_EQ(log.statements.size(), 1);
-    EXPECT_TRUE(bob.lockRecord("Policy", 1));
-    EXPECT_FALSE(bob.lockRecord("Policy", 2));
-    EXPECT_EQ(bob.holderName(), "alice");
+    EXPECT_TRUE(bob->lockRecord("Policy", 1));
+    EXPECT_FALSE(bob->lockRecord("Policy", 2));
+    EXPECT_EQ(bob->holderName(), "alice");
 
     // Bob holds 1: the move is refused, naming him, and 2 stays alice's.
-    EXPECT_FALSE(alice.moveLock("Policy", 2, 1));
-    EXPECT_EQ(alice.holderName(), "bob");
-    EXPECT_FALSE(bob.lockRecord("Policy", 2));
+    EXPECT_FALSE(alice->moveLock("Policy", 2, 1));
+    EXPECT_EQ(alice->holderName(), "bob");
+    EXPECT_FALSE(bob->lockRecord("Policy", 2));
     // Another table's record of the same number is another record.
-    EXPECT_TRUE(alice.moveLock("Person", 7, 1));
+    EXPECT_TRUE(alice->moveLock("Person", 7, 1));
     EXPECT_EQ(count("RLMRecords WHERE Tablename = 'Person' AND Recnum = 1"), 1);
 
     // A stale holder's lock is taken over; a record alice does not hold moves nothing
     // of hers but is still taken.
     ASSERT_TRUE(db->exec("INSERT INTO RLMRecords VALUES (90, 99, 'Policy', 5)"));
-    EXPECT_TRUE(alice.moveLock("Policy", 2, 5));
-    EXPECT_TRUE(bob.lockRecord("Policy", 2));
-    EXPECT_TRUE(alice.moveLock("Policy", 3, 6));
-    EXPECT_EQ(count(QStringLiteral("RLMRecords WHERE RLMUserID = %1 AND Tablename = 'Policy'").arg(alice.userID())), 2);
-    EXPECT_FALSE(bob.lockRecord("Policy", 5));
-    EXPECT_FALSE(bob.lockRecord("Policy", 6));
+    EXPECT_TRUE(alice->moveLock("Policy", 2, 5));
+    EXPECT_TRUE(bob->lockRecord("Policy", 2));
+    EXPECT_TRUE(alice->moveLock("Policy", 3, 6));
+    EXPECT_EQ(count(QStringLiteral("RLMRecords WHERE RLMUserID = %1 AND Tablename = 'Policy'").arg(alice->userID())), 2);
+    EXPECT_FALSE(bob->lockRecord("Policy", 5));
+    EXPECT_FALSE(bob->lockRecord("Policy", 6));
 }
 
 TEST_P(TRecordLockManagerTest, QuotesInNamesAreDoubled)
@@ -245,25 +263,20 @@ TEST_P(TRecordLockManagerTest, LockOfAHolderNoLongerRegisteredIsTakenOver)
     EXPECT_EQ(count(QStringLiteral("RLMRecords WHERE RLMUserID = %1").arg(manager.userID())), 2);
 }
 
-TEST_P(TRecordLockManagerTest, LogoutRemovesEveryLockOfThisProgramOnly)
+TEST_P(TRecordLockTwoUsersTest, LogoutRemovesEveryLockOfThisProgramOnly)
 {
-    std::unique_ptr<TDataController> dc2 = secondController();
-    TRecordLockManager alice(dc.get());
-    TRecordLockManager bob(dc2.get());
-    alice.login("alice", "pc1");
-    bob.login("bob", "pc2");
     for (int record = 1; record <= 3; ++record)
-        ASSERT_TRUE(alice.lockRecord("Policy", record));
-    ASSERT_TRUE(bob.lockRecord("Policy", 4));
+        ASSERT_TRUE(alice->lockRecord("Policy", record));
+    ASSERT_TRUE(bob->lockRecord("Policy", 4));
 
-    alice.logout();
-    EXPECT_EQ(alice.userID(), -1);
+    alice->logout();
+    EXPECT_EQ(alice->userID(), -1);
     EXPECT_EQ(count("RLMRecords"), 1);
     EXPECT_EQ(count("RLMUsers"), 1);
-    EXPECT_TRUE(bob.lockRecord("Policy", 1));
+    EXPECT_TRUE(bob->lockRecord("Policy", 1));
 
     // Nobody is logged in: a lock would have no holder.
-    const auto e = quillory::test::raised<ERecordLockManagerError>([&] { alice.lockRecord("Policy", 9); });
+    const auto e = quillory::test::raised<ERecordLockManagerError>([&] { alice->lockRecord("Policy", 9); });
     EXPECT_EQ(e.code(), 6302);
     EXPECT_EQ(e.message(), "TRecordLockManager::lockRecord - nobody is logged in");
 }
@@ -280,6 +293,7 @@ TEST_P(TRecordLockManagerTest, DatabaseFailuresAreRaisedWithTheMethodsLine)
 }
 
 QUILLORY_INSTANTIATE_ALL_ENGINES(TRecordLockManagerTest);
+QUILLORY_INSTANTIATE_ALL_ENGINES(TRecordLockTwoUsersTest);
 
 TEST(TRecordLockManagerScripts, CommittedScriptsKeepOneLockPerRecord)
 {

@@ -2,13 +2,18 @@
 
 #include <QButtonGroup>
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QStackedWidget>
+#include <QStyleOptionComboBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -30,6 +35,61 @@
 #include "ui/framework/Controller.h"
 #include "ui/framework/ModalRunner.h"
 #include "ui/framework/ViewCommands.h"
+
+int widestComboItemWidth(const QComboBox* combo)
+{
+    // A text's ink reaches from its first glyph's left bearing to its last glyph's right
+    // one, its advances between: from the characters alone that is known up to kerning
+    // and rounding. Texts are measured from the widest such estimate down, until the
+    // rest cannot reach the widest measured. Texts with characters other than printable
+    // Latin-1 ones are all measured.
+    const QFontMetrics fm = combo->fontMetrics();
+    const QFontMetricsF exact(combo->font());
+    const int count = combo->count();
+    std::vector<std::pair<qreal, int>> estimates;
+    estimates.reserve(size_t(count));
+    std::array<qreal, 256> advance;
+    std::array<qreal, 256> leftBearing;
+    std::array<qreal, 256> rightBearing;
+    std::array<bool, 256> known{};
+    bool estimable = true;
+    for (int i = 0; i < count && estimable; ++i) {
+        const QString text = combo->itemText(i);
+        qreal width = 0;
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u < 0x20 || (u >= 0x7F && u < 0xA0) || u == 0xAD || u > 0xFF) {
+                estimable = false;
+                break;
+            }
+            if (!known[u]) {
+                known[u] = true;
+                advance[u] = exact.horizontalAdvance(c);
+                leftBearing[u] = exact.leftBearing(c);
+                rightBearing[u] = exact.rightBearing(c);
+            }
+            width += advance[u];
+        }
+        if (estimable && !text.isEmpty())
+            width -= leftBearing[text.front().unicode()] + rightBearing[text.back().unicode()];
+        estimates.emplace_back(width, i);
+    }
+    int widest = -1;
+    if (!estimable) {
+        for (int i = 0; i < count; ++i)
+            widest = std::max(widest, fm.boundingRect(combo->itemText(i)).width());
+        return widest;
+    }
+    std::sort(estimates.begin(), estimates.end(),
+              [](const auto& a, const auto& b) { return a.first > b.first; });
+    const qreal slack = 2 + fm.height() / 2.0;
+    for (const auto& [estimate, i] : estimates) {
+        if (widest >= 0 && estimate + slack < widest)
+            break;
+        widest = std::max(widest, fm.boundingRect(combo->itemText(i)).width());
+    }
+    return widest;
+}
 
 namespace {
 
@@ -118,6 +178,59 @@ void broadcastTableChanged(const QString& table)
     TControllerCollection::instance().broadcastExceptSender(vcTableChanged, -1, nullptr, table);
 }
 
+// The provider filter sizes itself to its names as a combo box does when it is first
+// shown, but measures only the names that can be the widest: a book lists a hundred
+// providers and more, and measuring each of them was a large part of opening the window.
+class TProviderFilter : public TLiteComboBox {
+public:
+    using TLiteComboBox::TLiteComboBox;
+
+    QSize sizeHint() const override
+    {
+        if (sizeAdjustPolicy() != AdjustToContentsOnFirstShow || minimumContentsLength() != 0 ||
+            !placeholderText().isEmpty())
+            return TLiteComboBox::sizeHint();
+        if (!m_hint.isValid())
+            m_hint = contentsHint();
+        return m_hint;
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        // The size taken before the first showing is forgotten then, as the combo box
+        // forgets its own.
+        if (!m_shown)
+            m_hint = QSize();
+        m_shown = true;
+        TLiteComboBox::showEvent(event);
+    }
+
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            m_hint = QSize();
+        TLiteComboBox::changeEvent(event);
+    }
+
+private:
+    QSize contentsHint() const
+    {
+        for (int i = 0; i < count(); ++i)
+            if (!itemIcon(i).isNull())
+                return TLiteComboBox::sizeHint();
+        const QFontMetrics fm = fontMetrics();
+        QSize hint(count() == 0 ? 7 * fm.horizontalAdvance(QLatin1Char('x')) : widestComboItemWidth(this),
+                   std::max(int(std::ceil(QFontMetricsF(fm).height())), 14) + 2);
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        return style()->sizeFromContents(QStyle::CT_ComboBox, &option, hint, this);
+    }
+
+    mutable QSize m_hint;
+    bool m_shown = false;
+};
+
 }  // namespace
 
 TfrmMatchBillToEOB::TfrmMatchBillToEOB(QWidget* owner) : TViewDialog(owner, QStringLiteral("frmMatchBillToEOB"))
@@ -199,7 +312,7 @@ void TfrmMatchBillToEOB::buildSelectPage(QWidget* page)
 
     auto* filters = new QGridLayout;
     m_providerLabel = new TLiteLabel(QStringLiteral("Only show this &Healthcare Provider:"), page);
-    m_provider = new TLiteComboBox(page);
+    m_provider = new TProviderFilter(page);
     m_provider->setObjectName(QStringLiteral("cboProvider"));
     m_providerLabel->setBuddy(m_provider);
     connect(m_provider, &QComboBox::activated, this, [this] { refillStep1(); });

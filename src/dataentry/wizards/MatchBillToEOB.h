@@ -9,7 +9,6 @@
 #include "ui/framework/View.h"
 
 class QButtonGroup;
-class QComboBox;
 class QGroupBox;
 class QStackedWidget;
 class TGridListBox;
@@ -159,10 +158,6 @@ private:
     bool m_laterPagesBuilt = false;
     bool m_saved = false;
 };
-
-// The width a combo box sizing itself to its items gives its widest item text, found
-// without measuring every text.
-int widestComboItemWidth(const QComboBox* combo);
 
 // The window as the menu opens it: nothing chosen yet.
 void showMatchBillToEOB();

@@ -1,6 +1,11 @@
 #include "ui/controls/LiteComboBox.h"
 
+#include <QFontMetricsF>
 #include <QRegularExpression>
+
+#include <algorithm>
+#include <array>
+#include <vector>
 
 #include "data/DataController.h"
 #include "data/LiteQuery.h"
@@ -106,4 +111,59 @@ void TLiteComboBox::focusOutEvent(QFocusEvent* event)
     QComboBox::focusOutEvent(event);
     postChildMessage(this, cm::ChildDisabled);
     showColor(clWindow);
+}
+
+int widestComboItemWidth(const QComboBox* combo)
+{
+    // A text's ink reaches from its first glyph's left bearing to its last glyph's right
+    // one, its advances between: from the characters alone that is known up to kerning
+    // and rounding. Texts are measured from the widest such estimate down, until the
+    // rest cannot reach the widest measured. Texts with characters other than printable
+    // Latin-1 ones are all measured.
+    const QFontMetrics fm = combo->fontMetrics();
+    const QFontMetricsF exact(combo->font());
+    const int count = combo->count();
+    std::vector<std::pair<qreal, int>> estimates;
+    estimates.reserve(size_t(count));
+    std::array<qreal, 256> advance;
+    std::array<qreal, 256> leftBearing;
+    std::array<qreal, 256> rightBearing;
+    std::array<bool, 256> known{};
+    bool estimable = true;
+    for (int i = 0; i < count && estimable; ++i) {
+        const QString text = combo->itemText(i);
+        qreal width = 0;
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u < 0x20 || (u >= 0x7F && u < 0xA0) || u == 0xAD || u > 0xFF) {
+                estimable = false;
+                break;
+            }
+            if (!known[u]) {
+                known[u] = true;
+                advance[u] = exact.horizontalAdvance(c);
+                leftBearing[u] = exact.leftBearing(c);
+                rightBearing[u] = exact.rightBearing(c);
+            }
+            width += advance[u];
+        }
+        if (estimable && !text.isEmpty())
+            width -= leftBearing[text.front().unicode()] + rightBearing[text.back().unicode()];
+        estimates.emplace_back(width, i);
+    }
+    int widest = -1;
+    if (!estimable) {
+        for (int i = 0; i < count; ++i)
+            widest = std::max(widest, fm.boundingRect(combo->itemText(i)).width());
+        return widest;
+    }
+    std::sort(estimates.begin(), estimates.end(),
+              [](const auto& a, const auto& b) { return a.first > b.first; });
+    const qreal slack = 2 + fm.height() / 2.0;
+    for (const auto& [estimate, i] : estimates) {
+        if (widest >= 0 && estimate + slack < widest)
+            break;
+        widest = std::max(widest, fm.boundingRect(combo->itemText(i)).width());
+    }
+    return widest;
 }

@@ -55,3 +55,7 @@ private:
 // A table or column name fit to be written into a statement: letters, digits and
 // underscores, beginning with a letter or underscore.
 bool isPlainSqlName(const QString& name);
+
+// The width a combo box sizing itself to its items gives its widest item text, found
+// without measuring every text.
+int widestComboItemWidth(const QComboBox* combo);

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QDate>
 #include <QGroupBox>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -300,6 +302,13 @@ TEST_P(MatchBillToEOBTest, TheSelectPageListsNothingUntilAPickAndFiltersWhatItLi
         EXPECT_FALSE(window.nextButton()->isEnabled());
         EXPECT_FALSE(window.backButton()->isEnabled());
         saveScreen(&dialog, QStringLiteral("MatchBillToEOB-Opened"));
+        // The provider filter is as wide as a stock combo box holding its names.
+        TLiteComboBox stock;
+        stock.setFont(window.providerFilter()->font());
+        for (int i = 0; i < window.providerFilter()->count(); ++i)
+            stock.addItem(window.providerFilter()->itemText(i), QString(), i);
+        stock.show();
+        EXPECT_EQ(window.providerFilter()->sizeHint(), stock.sizeHint());
 
         click(window.pickBillButton());
         EXPECT_TRUE(window.list(1)->isEnabled());

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -496,3 +497,43 @@ INSTANTIATE_TEST_SUITE_P(Engines, LookupFillTest,
                          quillory::test::engineParamName);
 
 }  // namespace
+
+// The widest item of a combo box, found without measuring every item, is the one a
+// measure of every item finds: names that differ by a few characters or by their ends'
+// bearings and kerning, in upright and slanted faces, and names beyond Latin-1.
+TEST(ListControlsTest, TheWidestNameIsFoundAsMeasuringEveryNameFindsIt)
+{
+    std::vector<QStringList> nameSets = {
+        {QStringLiteral("Lab Corp")},
+        {QString(), QStringLiteral("A")},
+        {QStringLiteral("Huron Valley Specialty Associates #2"), QStringLiteral("Huron Valley Specialty Associates #3"),
+         QStringLiteral("Arbor Hills Specialty Associates #2"), QStringLiteral("Maple Grove Clinic")},
+        {QStringLiteral("jiffy staff"), QStringLiteral("WWWW"), QStringLiteral("iiiiiiiiiiiiiiii"),
+         QStringLiteral("fjfjfjf"), QStringLiteral("AVAVAVAV"), QStringLiteral("To Wa Ty Yo")},
+        {QStringLiteral("llllllllll"), QStringLiteral("mmmm"), QStringLiteral("Dr. Åsa Ñúñez-Ölander"),
+         QStringLiteral("Dr. Asa Nunez-Olander")},
+        {QStringLiteral("Clinic"), QStringLiteral("Zahnärzte Müller"), QStringLiteral("Клиника Иванова"),
+         QStringLiteral("診療所")},
+    };
+    // Many names of nearly one width.
+    QStringList numbered;
+    for (int i = 0; i < 150; ++i)
+        numbered << QStringLiteral("Provider %1 Medical Group").arg(i * 7919 % 1000);
+    nameSets.push_back(numbered);
+    for (const char* family : {"DejaVu Sans", "DejaVu Serif", "Liberation Sans"}) {
+        for (const bool italic : {false, true}) {
+            QFont font{QString::fromLatin1(family), 11};
+            font.setItalic(italic);
+            for (const QStringList& names : nameSets) {
+                QComboBox combo;
+                combo.setFont(font);
+                combo.addItems(names);
+                int widest = -1;
+                for (const QString& name : names)
+                    widest = std::max(widest, combo.fontMetrics().boundingRect(name).width());
+                EXPECT_EQ(widestComboItemWidth(&combo), widest)
+                    << family << (italic ? " italic: " : ": ") << names.join(QStringLiteral(" | ")).toStdString();
+            }
+        }
+    }
+}

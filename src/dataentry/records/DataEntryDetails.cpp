@@ -104,6 +104,9 @@ void TDataEntryController::refreshDetailView()
         }
         list->loaded();
         list->horizontalScrollBar()->setValue(0);
+        // The list takes the size of its new rows now (its scroll bar, and with it the
+        // room of its columns), not after the window was painted with the old size.
+        list->doItemsLayout();
         m_view->setDetailRecordCount(0, rows);
         m_view->refreshDetailCaption(0);
     });

@@ -462,7 +462,8 @@ void TDisplayField::setVisible(bool value)
 
 void TDisplayField::setValue(const QString& text)
 {
-    guardedField(3404, QStringLiteral("setValue( ") + text + QStringLiteral(" )"), [&] {
+    const auto method = [&] { return QStringLiteral("setValue( ") + text + QStringLiteral(" )"); };
+    guardedField(3404, method, [&] {
         m_value = text;
         const bool loading = m_loading;
         m_loading = true;

@@ -58,6 +58,10 @@ public:
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+    // The headings look the same whatever row or cell is chosen: a new choice in the list
+    // repaints none of them.
+    void currentChanged(const QModelIndex& current, const QModelIndex& old) override;
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 

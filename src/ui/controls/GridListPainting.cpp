@@ -97,6 +97,10 @@ void TGridListHeader::paintSection(QPainter* painter, const QRect& rect, int log
     m_list->paintHeading(painter, rect, logicalIndex);
 }
 
+void TGridListHeader::currentChanged(const QModelIndex&, const QModelIndex&) {}
+
+void TGridListHeader::selectionChanged(const QItemSelection&, const QItemSelection&) {}
+
 void TGridListHeader::mousePressEvent(QMouseEvent* event)
 {
     m_pressedAt = event->position().toPoint();

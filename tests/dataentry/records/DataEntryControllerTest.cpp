@@ -15,12 +15,15 @@
 #include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QXmlStreamReader>
 
 #include <memory>
+#include <utility>
 
 #include "data/LookupSchema.h"
 #include "data/RecordLockManager.h"
@@ -835,6 +838,75 @@ TEST_P(DataEntryControllerTest, TheXMLCopyLeavesOutWhatXMLCannotCarry)
                              QStringLiteral("</BriefDescription>")))
         << xml.toStdString();
     EXPECT_FALSE(xml.contains(QStringLiteral("<Remarks>")));
+}
+
+// What a window shows after moves from record to record (once its events have run) is what
+// painting it afresh gives: the parts a move repaints and those it leaves alone, such as
+// the list headings, add up to the whole picture.
+TEST_P(DataEntryControllerTest, MovesLeaveOnScreenWhatAFreshPaintShows)
+{
+    const QStringList rows = {
+        "INSERT INTO Policy (Identifier, Description, PrimaryInsuredID) VALUES (2, 'Acme Health - PPO', 2)",
+        "INSERT INTO MedicalBill (Identifier, Description, InvoiceNumber, PersonID, PolicyID, TotalAmount, "
+        "PatientAmount, ServiceDate) VALUES (2, 'Dr. Smith - 1001', '1001', 2, 2, 200, 40, '2024-01-05 00:00:00')",
+        "INSERT INTO MedicalBill (Identifier, Description, InvoiceNumber, TotalAmount) VALUES "
+        "(3, 'Lab - 77', '77', 15.5)",
+        "INSERT INTO MedicalBill (Identifier, Description, InvoiceNumber, PersonID, ServiceDate) VALUES "
+        "(4, 'Dr. Smith - 1002', '1002', 2, '2024-02-11 00:00:00')",
+        "INSERT INTO MedicalBill (Identifier, Description, InvoiceNumber) VALUES (5, 'Dr. Jones - 5', '5')",
+        "INSERT INTO MedicalBillDetails (Identifier, MedicalBillID, ServiceDescription, Cost) VALUES "
+        "(1, 2, 'Office visit', 120)",
+        "INSERT INTO MedicalBillDetails (Identifier, MedicalBillID, ServiceDescription, Cost) VALUES "
+        "(2, 2, 'X-ray of the left arm, two views and a long description', 80)",
+        "INSERT INTO MedicalBillDetails (Identifier, MedicalBillID, ServiceDescription, Cost) VALUES "
+        "(3, 4, 'Office visit', 120)",
+        "INSERT INTO MedicalBillDetails (Identifier, MedicalBillID, ServiceDescription, Cost) VALUES "
+        "(4, 5, 'Cast', 60)",
+        "INSERT INTO MedicalBillDetails (Identifier, MedicalBillID, ServiceDescription, Cost) VALUES "
+        "(5, 5, 'Sling', 12)",
+        "INSERT INTO MedicalBillDetails (Identifier, MedicalBillID, ServiceDescription, Cost) VALUES "
+        "(6, 5, 'Follow-up', 40)",
+    };
+    for (const QString& row : rows)
+        ASSERT_TRUE(exec(row)) << row.toStdString();
+    // A blinking text cursor would make two pictures of one moment differ.
+    struct SteadyCursor {
+        int flash = QGuiApplication::styleHints()->cursorFlashTime();
+        SteadyCursor() { QGuiApplication::styleHints()->setCursorFlashTime(0); }
+        ~SteadyCursor() { QGuiApplication::styleHints()->setCursorFlashTime(flash); }
+    } steady;
+    TDataEntryController* c = createControllerByName(QStringLiteral("MedicalBill"), dc.get());
+    opened.append(c);
+    c->setWindowMenuItem(nullptr);
+    TfrmDataEntryView* v = c->view();
+    v->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(v));
+    QApplication::processEvents();
+    const auto shownIsFresh = [&](const char* step) {
+        for (int round = 0; round < 3; ++round)
+            QApplication::processEvents();
+        const QImage shown = v->screen()->grabWindow(v->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage fresh = v->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(shown.size(), fresh.size()) << step;
+        EXPECT_TRUE(shown == fresh) << step;
+    };
+    shownIsFresh("opened");
+    const std::pair<TViewCommand, const char*> moves[] = {
+        {vcFirstRecord, "first"}, {vcNextRecord, "next"},   {vcNextRecord, "next again"},
+        {vcLastRecord, "last"},   {vcPriorRecord, "prior"}, {vcFirstRecord, "first again"},
+    };
+    for (const auto& [command, step] : moves) {
+        send(c, command);
+        EXPECT_GT(c->lockedRecord(), 0) << step;
+        shownIsFresh(step);
+    }
+    // A row chosen in the list, and a detail row clicked.
+    v->list()->setCurrentItemData(3);
+    send(c, vcListSelect);
+    shownIsFresh("list click");
+    v->listDetails()->setItemIndex(0);
+    send(c, vcDetailClick);
+    shownIsFresh("detail click");
 }
 
 TEST_P(DataEntryControllerTest, TheWindowGoesIntoTheMainWindowsArea)

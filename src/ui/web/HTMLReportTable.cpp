@@ -12,6 +12,7 @@
 #include "foundation/Date.h"
 #include "foundation/Toolbox.h"
 #include "ui/web/HTMLReport.h"
+#include "ui/web/HTTP.h"
 
 namespace {
 
@@ -152,19 +153,38 @@ QString dateTimeText(const QVariant& value)
 
 }  // namespace
 
-// Lines each followed by CR LF, gathered in one block of characters.
+// Lines each followed by CR LF, gathered in one block of characters. With a page, the
+// block is handed to the page whenever it has grown past a piece (at a line's end, so
+// no character is split), and the last piece ends the page's line.
 struct THTMLReport::TableText {
+    static constexpr size_t kPiece = 65536;
+
     std::u16string text;
+    THTTP* page = nullptr;
+    bool started = false;
 
     void putLine(const QString& line)
     {
         add(text, line);
         add(text, u"\r\n");
+        handOver();
     }
     void putLine(const std::u16string& line)
     {
         text += line;
         add(text, u"\r\n");
+        handOver();
+    }
+    void handOver()
+    {
+        if (page && text.size() >= kPiece)
+            emitPart(false);
+    }
+    void emitPart(bool last)
+    {
+        page->emitLinePart(QStringView(text.data(), static_cast<qsizetype>(text.size())), !started, last);
+        started = true;
+        text.clear();
     }
     QString asString() const
     {
@@ -210,6 +230,21 @@ QString THTMLReport::asHTMLString(int mode)
 {
     (void)mode;
     TableText buffer;
+    writeTable(buffer);
+    return buffer.asString();
+}
+
+void THTMLReport::writeHTML(THTTP& page)
+{
+    TableText buffer;
+    buffer.page = &page;
+    buffer.text.reserve(TableText::kPiece + 8192);
+    writeTable(buffer);
+    buffer.emitPart(true);
+}
+
+void THTMLReport::writeTable(TableText& buffer)
+{
     m_buffer = &buffer;
     struct Release {
         TableText*& buffer;
@@ -242,7 +277,6 @@ QString THTMLReport::asHTMLString(int mode)
     else
         writeHandRows(buffer);
     buffer.putLine(QStringLiteral("</tbody>") + kCrLf + QStringLiteral("</table>"));
-    return buffer.asString();
 }
 
 void THTMLReport::writeQueryRows(TableText& buffer)
@@ -321,7 +355,7 @@ void THTMLReport::writeQueryRows(TableText& buffer)
         // A group and a value change together: both follow the column's text. Two
         // numbers of floating point have the same text exactly when they are the same
         // number (of the same sign), any two NaNs included.
-        for (int f = 0; f < fields; ++f) {
+        for (int f = 0; f < (m_watchChanges ? fields : 0); ++f) {
             Change& last = changes[static_cast<size_t>(f)];
             const QVariant& field = values[static_cast<size_t>(f)];
             double a = 0, b = 0;

@@ -1,5 +1,6 @@
 // The report writer's table text: the frame, the rows of the query with their hooks,
 // and the hand-filled rows.
+#include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -87,6 +88,28 @@ void add(std::u16string& to, const char16_t (&text)[N])
 {
     to.append(text, N - 1);
 }
+
+// The decimal digits of a number (QString::number's text) added to the end.
+void addInteger(std::u16string& to, int number)
+{
+    char16_t digits[12];
+    char16_t* end = digits + 12;
+    char16_t* out = end;
+    // Negated as unsigned, so that the smallest int keeps its digits.
+    unsigned int magnitude = number < 0 ? 0u - static_cast<unsigned int>(number) : static_cast<unsigned int>(number);
+    do {
+        *--out = static_cast<char16_t>(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude > 0);
+    if (number < 0)
+        *--out = u'-';
+    to.append(out, static_cast<size_t>(end - out));
+}
+
+// The length of the stored date-time form "YYYY-MM-DD HH:MM:SS".
+constexpr qsizetype kStoredDateLength = 19;
+// The date texts a column keeps before it starts again (a bound on the memory).
+constexpr qsizetype kDateTextsKept = 8192;
 
 // A date-time value (or a text in the stored "YYYY-MM-DD HH:MM:SS" form) as the user's
 // short date, followed by the time when it has one; an empty text for anything else.
@@ -294,10 +317,9 @@ void THTMLReport::writeQueryRows(TableText& buffer)
         QString openA;
         QString linkStart;  // "<a href=\"data:" + table + "/"
         int linkColumn = -1;
-        // The last stored text read as a date, and what it gave.
-        bool hasLastDate = false;
-        QString lastDateSource;
-        QString lastDateText;
+        // Stored date texts read before, and what they gave: a column's dates come
+        // again and again.
+        QHash<QString, QString> dateTexts;
     };
     std::vector<ColumnPlan> plans(static_cast<size_t>(shownColumns));
     for (int f = 0; f < shownColumns; ++f) {
@@ -324,17 +346,21 @@ void THTMLReport::writeQueryRows(TableText& buffer)
     std::vector<QString> texts(static_cast<size_t>(fields));
     std::vector<char> textKnown(static_cast<size_t>(fields));
     // A field is made a text once per row, and only when the text is wanted (amounts
-    // are written from their numbers).
+    // are written from their numbers); a stored text is read where it is, not copied.
     const auto textOf = [&](int f) -> const QString& {
         const size_t at = static_cast<size_t>(f);
+        const QVariant& field = values[at];
+        if (field.typeId() == QMetaType::QString)
+            return *static_cast<const QString*>(field.constData());
         if (!textKnown[at]) {
-            texts[at] = fieldAsString(values[at]);
+            texts[at] = fieldAsString(field);
             textKnown[at] = 1;
         }
         return texts[at];
     };
     std::u16string row;
     QString value;
+    QString dateShown;
     int shown = 0;
     while (!query.eof()) {
         for (int f = 0; f < fields; ++f) {
@@ -373,9 +399,9 @@ void THTMLReport::writeQueryRows(TableText& buffer)
                 groupChanged(f, query);
                 valueChanged(f, query);
                 last.field = field;
-                last.textKnown = textKnown[static_cast<size_t>(f)] != 0;
+                last.textKnown = textKnown[static_cast<size_t>(f)] != 0 || field.typeId() == QMetaType::QString;
                 if (last.textKnown)
-                    last.text = texts[static_cast<size_t>(f)];
+                    last.text = textOf(f);
             }
         }
         // The row is gathered in a character buffer that keeps its room from row to row.
@@ -411,15 +437,27 @@ void THTMLReport::writeQueryRows(TableText& buffer)
                     value = display;
                 } else if (!field.isNull()) {
                     const QString& text = textOf(f);
-                    ColumnPlan& memo = plans[static_cast<size_t>(f)];
-                    // Dates come again row after row: a stored date text is read once.
-                    const bool stored = field.typeId() == QMetaType::QString;
-                    if (!stored || !memo.hasLastDate || text != memo.lastDateSource) {
-                        memo.lastDateText = dateTimeText(field);
-                        memo.lastDateSource = stored ? text : QString();
-                        memo.hasLastDate = stored;
+                    encoded = &text;
+                    const int type = field.typeId();
+                    if (type == QMetaType::QString) {
+                        // Only a text of the stored form's length can be a date; each one
+                        // is read once.
+                        if (text.size() == kStoredDateLength) {
+                            QHash<QString, QString>& known = plans[static_cast<size_t>(f)].dateTexts;
+                            auto found = known.constFind(text);
+                            if (found == known.cend()) {
+                                if (known.size() >= kDateTextsKept)
+                                    known.clear();
+                                found = known.insert(text, dateTimeText(field));
+                            }
+                            if (!found->isEmpty())
+                                encoded = &*found;
+                        }
+                    } else if (type == QMetaType::QDateTime || type == QMetaType::QDate) {
+                        dateShown = dateTimeText(field);
+                        if (!dateShown.isEmpty())
+                            encoded = &dateShown;
                     }
-                    encoded = memo.lastDateText.isEmpty() ? &text : &memo.lastDateText;
                     // The spreadsheet form looks at the written value itself.
                     if (m_excel) {
                         value = TToolbox::HTMLEncode(*encoded);
@@ -436,7 +474,7 @@ void THTMLReport::writeQueryRows(TableText& buffer)
             add(row, kind == 'A' ? plan.openA : plan.openB);
             if (plan.linkColumn >= 0) {
                 add(row, plan.linkStart);
-                add(row, QString::number(fieldAsInteger(values[static_cast<size_t>(plan.linkColumn)])));
+                addInteger(row, fieldAsInteger(values[static_cast<size_t>(plan.linkColumn)]));
                 add(row, u"\">");
             }
             add(row, m_filler);

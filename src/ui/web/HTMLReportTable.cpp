@@ -1,6 +1,5 @@
 // The report writer's table text: the frame, the rows of the query with their hooks,
 // and the hand-filled rows.
-#include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -108,8 +107,6 @@ void addInteger(std::u16string& to, int number)
 
 // The length of the stored date-time form "YYYY-MM-DD HH:MM:SS".
 constexpr qsizetype kStoredDateLength = 19;
-// The date texts a column keeps before it starts again (a bound on the memory).
-constexpr qsizetype kDateTextsKept = 8192;
 
 // A date-time value (or a text in the stored "YYYY-MM-DD HH:MM:SS" form) as the user's
 // short date, followed by the time when it has one; an empty text for anything else.
@@ -317,9 +314,10 @@ void THTMLReport::writeQueryRows(TableText& buffer)
         QString openA;
         QString linkStart;  // "<a href=\"data:" + table + "/"
         int linkColumn = -1;
-        // Stored date texts read before, and what they gave: a column's dates come
-        // again and again.
-        QHash<QString, QString> dateTexts;
+        // The last stored date text read, and what it gave: dates come again row
+        // after row.
+        QString lastDateSource;
+        QString lastDateText;
     };
     std::vector<ColumnPlan> plans(static_cast<size_t>(shownColumns));
     for (int f = 0; f < shownColumns; ++f) {
@@ -440,18 +438,15 @@ void THTMLReport::writeQueryRows(TableText& buffer)
                     encoded = &text;
                     const int type = field.typeId();
                     if (type == QMetaType::QString) {
-                        // Only a text of the stored form's length can be a date; each one
-                        // is read once.
+                        // Only a text of the stored form's length can be a date.
                         if (text.size() == kStoredDateLength) {
-                            QHash<QString, QString>& known = plans[static_cast<size_t>(f)].dateTexts;
-                            auto found = known.constFind(text);
-                            if (found == known.cend()) {
-                                if (known.size() >= kDateTextsKept)
-                                    known.clear();
-                                found = known.insert(text, dateTimeText(field));
+                            ColumnPlan& memo = plans[static_cast<size_t>(f)];
+                            if (memo.lastDateSource.isNull() || text != memo.lastDateSource) {
+                                memo.lastDateText = dateTimeText(field);
+                                memo.lastDateSource = text;
                             }
-                            if (!found->isEmpty())
-                                encoded = &*found;
+                            if (!memo.lastDateText.isEmpty())
+                                encoded = &memo.lastDateText;
                         }
                     } else if (type == QMetaType::QDateTime || type == QMetaType::QDate) {
                         dateShown = dateTimeText(field);

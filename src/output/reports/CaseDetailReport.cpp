@@ -40,7 +40,9 @@ void TCaseDetailReport::execute()
     TCaseDetailHTMLReport writer(&page.writer());
     if (options.exportFormat)
         writer.setExcelCompatible(true);
-    const QString style = TVisitDetailSections::styleSheet();
+    QString folder;
+    const QString style = TVisitDetailSections::styleSheet(&folder);
+    page.useFolder(folder);
     TLiteQuery visits(dc, select);
     page.writer().appendStyle(style);
     const int idColumn = 11;

@@ -254,13 +254,15 @@ void TCorrespondenceHistoryReport::execute()
         TCorrespondenceHistoryHTMLReport*& report;
         ~Forget() { report = nullptr; }
     } forget{report};
-    TReportPage::applySettings(writer, exportFormat);
-    // No group or value hooks: the writer need not lower-case every value to compare it.
-    writer.setCompareLowerCase(false);
+    TReportPage::applySettings(writer, exportFormat, &page);
+    // No group or value hooks: the writer need not compare each row's values with the last.
+    writer.setWatchChanges(false);
     writer.setTitle(QStringLiteral("Correspondence History"));
     writer.addDateRangeSubtitle(QStringLiteral("Correspondence Dates "), oldestSentDate, newestSentDate);
     writer.addDateRangeSubtitle(QStringLiteral("Resolution Dates "), oldestClosedDate, newestClosedDate);
 
+    // The remarks' style reads its setting before the query holds the connection.
+    const QString remarksCss = remarksStyle();
     TLiteQuery query(sql);
     writer.setQuery(&query);
     writer.setColumnCaption(0, QStringLiteral("Date Sent"));
@@ -281,5 +283,5 @@ void TCorrespondenceHistoryReport::execute()
     for (int column = 11; column < writer.getColumnCount(); ++column)
         writer.hideColumn(column);
     fileName = page.write(writer, QStringLiteral("Correspondence History"), QStringLiteral("CorrespondenceHistory"),
-                          remarksStyle());
+                          remarksCss);
 }

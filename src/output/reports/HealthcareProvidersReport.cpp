@@ -122,9 +122,9 @@ void THealthcareProvidersReport::execute()
     const QString sql = selectText();
     TReportPage page;
     THealthcareProvidersHTMLReport report(&page.writer());
-    TReportPage::applySettings(report, exportFormat);
-    // No group or value hooks: the writer need not lower-case every value to compare it.
-    report.setCompareLowerCase(false);
+    TReportPage::applySettings(report, exportFormat, &page);
+    // No group or value hooks: the writer need not compare each row's values with the last.
+    report.setWatchChanges(false);
     report.setTitle(QStringLiteral("Healthcare Providers"));
     if (!subtitle().isEmpty())
         report.addSubtitle(subtitle());

@@ -319,9 +319,13 @@ void TDataMatchReport::execute()
     if (providerID >= 0 && cachedDescription("HealthcareProvider", providerID, description))
         titles.addSubtitle(QStringLiteral("Healthcare Provider ") + description);
 
-    const TSettingsGateway settings;
-    const QString titleFace = settings.getPermanentValue(QStringLiteral("ReportTitlesTypeface.Name"));
-    const QString bodyFace = settings.getPermanentValue(QStringLiteral("ReportBodyTypeface.Name"));
+    // The typefaces and the report folder in one statement.
+    const QHash<QString, QString> settings =
+        TReportRoad::settings({QStringLiteral("ReportTitlesTypeface.Name"), QStringLiteral("ReportBodyTypeface.Name"),
+                               QStringLiteral("ReportFolder")});
+    const QString titleFace = settings.value(QStringLiteral("ReportTitlesTypeface.Name"));
+    const QString bodyFace = settings.value(QStringLiteral("ReportBodyTypeface.Name"));
+    page.useFolder(settings.value(QStringLiteral("ReportFolder")));
     THTMLFontFace header;
     header.name = bodyFace;
     header.size = 9;
@@ -368,7 +372,7 @@ void TDataMatchReport::execute()
     page.writer().appendStyle(styleRules(table.getStyleSheet()));
     m_pageFile = page.write(QStringLiteral("Matchup"), QStringLiteral("Matchup"), [&](THTTP& html) {
         html.emitLine(titles.asHTML());
-        html.emitLine(table.asHTML());
+        table.writeHTML(html);
     });
 }
 

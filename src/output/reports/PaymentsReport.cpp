@@ -247,9 +247,9 @@ void TPaymentsReport::execute()
     const QString sql = selectText();
     TReportPage page;
     TPaymentsHTMLReport report(&page.writer());
-    TReportPage::applySettings(report, exportFormat);
-    // No group or value hooks: the writer need not lower-case every value to compare it.
-    report.setCompareLowerCase(false);
+    TReportPage::applySettings(report, exportFormat, &page);
+    // No group or value hooks: the writer need not compare each row's values with the last.
+    report.setWatchChanges(false);
     report.setTitle(QStringLiteral("Payments"));
     for (const QString& subtitle : subtitles())
         report.addSubtitle(subtitle);

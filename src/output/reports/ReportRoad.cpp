@@ -235,12 +235,16 @@ void TReportPage::setShowModeOverride(int mode)
     showModeOverride() = mode;
 }
 
-void TReportPage::applySettings(THTMLReport& report, bool exportFormat)
+void TReportPage::applySettings(THTMLReport& report, bool exportFormat, TReportPage* page)
 {
-    const QHash<QString, QString> values =
-        TReportRoad::settings({QStringLiteral("ReportAlternateRowColor"), QStringLiteral("ReportAlternateColumnColor"),
-                               QStringLiteral("ReportAlternateRowCount"), QStringLiteral("ReportTitlesTypeface.Name"),
-                               QStringLiteral("ReportBodyTypeface.Name"), QStringLiteral("ReportRelativeTextSize")});
+    QStringList keys = {QStringLiteral("ReportAlternateRowColor"), QStringLiteral("ReportAlternateColumnColor"),
+                        QStringLiteral("ReportAlternateRowCount"), QStringLiteral("ReportTitlesTypeface.Name"),
+                        QStringLiteral("ReportBodyTypeface.Name"), QStringLiteral("ReportRelativeTextSize")};
+    if (page)
+        keys << QStringLiteral("ReportFolder");
+    const QHash<QString, QString> values = TReportRoad::settings(keys);
+    if (page)
+        page->useFolder(values.value(QStringLiteral("ReportFolder")));
     auto integer = [&values](const char* key) { return TToolbox::toInteger(values.value(QLatin1String(key))); };
     if (exportFormat)
         report.setExcelCompatible(true);
@@ -262,7 +266,7 @@ QString TReportPage::write(THTMLReport& report, const QString& pageTitle, const 
     if (!extraCss.isEmpty())
         m_writer->appendStyle(extraCss);
     m_writer->appendStyle(report.getStyleSheet());
-    return write(pageTitle, baseName, [&report](THTTP& page) { page.emitLine(report.asHTMLString(0)); });
+    return write(pageTitle, baseName, [&report](THTTP& page) { report.writeHTML(page); });
 }
 
 QString TReportPage::write(const QString& pageTitle, const QString& baseName,
@@ -281,7 +285,8 @@ QString TReportPage::write(const QString& pageTitle, const QString& baseName,
 
 void TReportPage::open(const QString& pageTitle, const QString& baseName)
 {
-    const QString name = TPageFiles::randomName(TReportRoad::setting(QStringLiteral("ReportFolder")) + baseName);
+    const QString folder = m_folder.isEmpty() ? TReportRoad::setting(QStringLiteral("ReportFolder")) : m_folder;
+    const QString name = TPageFiles::randomName(folder + baseName);
     if (!m_writer->init(pageTitle, QString(), name))
         throw EReportError(QStringLiteral("write - the report could not be written into the report folder: ") +
                                m_writer->getLastErrorMessage(),

@@ -106,8 +106,13 @@ public:
     THTTP& writer() const { return *m_writer; }
 
     // Steps 5 and 6: the spreadsheet form and the report settings (alternate rows and
-    // columns, typefaces, relative text size).
-    static void applySettings(THTMLReport& report, bool exportFormat);
+    // columns, typefaces, relative text size). Given the page, the report folder is read
+    // with them in one statement and kept for the page's open.
+    static void applySettings(THTMLReport& report, bool exportFormat, TReportPage* page = nullptr);
+    // The report folder as read with a report's other settings (TReportRoad::settings),
+    // for this run's open; without it open reads the folder itself. Read before the
+    // report's own queries are open, the folder needs no connection of its own.
+    void useFolder(const QString& folder) { m_folder = folder; }
 
     // Step 8 and 9: the report's CSS after extraCss, the page opened as a new file of
     // the report folder named after baseName, the table written, the page shown. The
@@ -149,6 +154,7 @@ private:
 
     std::unique_ptr<THTTP> m_writer;
     QString m_fileName;
+    QString m_folder;  // the report folder read for this run; empty: read at open
     QString m_lines;  // gathered by emitLine, not yet written
     bool m_open = false;
 };

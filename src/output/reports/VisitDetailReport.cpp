@@ -50,7 +50,9 @@ void TVisitDetailReport::execute()
     TVisitDetailHTMLReport writer(&page.writer());
     if (options.exportFormat)
         writer.setExcelCompatible(true);
-    const QString style = TVisitDetailSections::styleSheet();
+    QString folder;
+    const QString style = TVisitDetailSections::styleSheet(&folder);
+    page.useFolder(folder);
     TLiteQuery visit(dc, select);
     page.writer().appendStyle(style);
     m_pageFile = page.write(TVisitDetailSections::pageTitle(), TVisitDetailSections::fileBase(), [&](THTTP& html) {

@@ -46,7 +46,9 @@ public:
     // Identifier as the last result column and ordered by it when asked.
     static QString visitSelect(const QString& condition, bool withIdentifier);
     // The page's 42 style rules, from the report typeface and colour settings.
-    static QString styleSheet();
+    // Given `reportFolder`, the report folder is read with the same statement, for
+    // TReportPage::useFolder.
+    static QString styleSheet(QString* reportFolder = nullptr);
     // The SELECTs of the sections, by the Identifier of the visit or of the parent record.
     static QString billsSelect(TDataController& dc, int visitID);
     static QString billDetailsSelect(TDataController& dc, int billID);

@@ -122,13 +122,19 @@ QString TVisitDetailSections::visitSelect(const QString& condition, bool withIde
     return select;
 }
 
-QString TVisitDetailSections::styleSheet()
+QString TVisitDetailSections::styleSheet(QString* reportFolder)
 {
-    // The three settings with one statement.
+    // The three settings (and the report folder) with one statement.
     const QString titlesKey = QStringLiteral("ReportTitlesTypeface.Name");
     const QString bodyKey = QStringLiteral("ReportBodyTypeface.Name");
     const QString alternateKey = QStringLiteral("ReportAlternateColumnColor");
-    const QHash<QString, QString> settings = TReportRoad::settings({titlesKey, bodyKey, alternateKey});
+    const QString folderKey = QStringLiteral("ReportFolder");
+    QStringList keys{titlesKey, bodyKey, alternateKey};
+    if (reportFolder)
+        keys << folderKey;
+    const QHash<QString, QString> settings = TReportRoad::settings(keys);
+    if (reportFolder)
+        *reportFolder = settings.value(folderKey);
     const QString titles = settings.value(titlesKey);
     const QString body = settings.value(bodyKey);
     const TColor alternate = static_cast<TColor>(TToolbox::toInteger(settings.value(alternateKey)));

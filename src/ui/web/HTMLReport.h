@@ -104,6 +104,10 @@ public:
     void setAlternateRowCount(int count) { m_alternateRowCount = count; }
     int getAlternateRowCount() const { return m_alternateRowCount; }
     void setCompareLowerCase(bool on) { m_compareLowerCase = on; }
+    // Off: groupChanged and valueChanged are not called for the rows (only at the end of
+    // the rows, for every column), so no row's values are compared with the last; for a
+    // report that has neither hook.
+    void setWatchChanges(bool on) { m_watchChanges = on; }
     // T, S, H, B, X, Y, Z or A.
     const THTMLReportAttribute& style(char letter) const;
 
@@ -124,6 +128,10 @@ public:
 
     // --- Table text ---
     QString asHTMLString(int mode = 0);
+    // The same text written into the page as one line, as page.emitLine(asHTMLString())
+    // writes it, but handed over in pieces while it is made: a long report is never held
+    // whole in memory.
+    void writeHTML(THTTP& page);
     void putLine(const QString& text);
     // A text written in that column of the current row instead of the query's value
     // (markup of the caller's, written as it stands); prepareRow sets it.
@@ -152,6 +160,7 @@ private:
     QString cell(char kind, int column, int span, const QString& content, const QString& numberText) const;
     // The table's text as it is written, line by line.
     struct TableText;
+    void writeTable(TableText& buffer);
     void writeQueryRows(TableText& buffer);
     void writeHandRows(TableText& buffer);
     char rowKind(int row) const;
@@ -169,6 +178,7 @@ private:
     int m_alternateRowCount = 0;
     int m_relativeStep = 0;
     bool m_compareLowerCase = true;
+    bool m_watchChanges = true;
     int m_uniqueColumn = -1;
     QStringList m_displayText;
     THTMLReportAttribute m_T, m_S, m_H, m_B, m_X, m_Y, m_Z, m_A;

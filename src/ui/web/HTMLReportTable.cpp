@@ -12,6 +12,7 @@
 #include "foundation/Date.h"
 #include "foundation/Toolbox.h"
 #include "ui/web/HTMLReport.h"
+#include "ui/web/HTTP.h"
 
 namespace {
 
@@ -87,6 +88,26 @@ void add(std::u16string& to, const char16_t (&text)[N])
     to.append(text, N - 1);
 }
 
+// The decimal digits of a number (QString::number's text) added to the end.
+void addInteger(std::u16string& to, int number)
+{
+    char16_t digits[12];
+    char16_t* end = digits + 12;
+    char16_t* out = end;
+    // Negated as unsigned, so that the smallest int keeps its digits.
+    unsigned int magnitude = number < 0 ? 0u - static_cast<unsigned int>(number) : static_cast<unsigned int>(number);
+    do {
+        *--out = static_cast<char16_t>(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude > 0);
+    if (number < 0)
+        *--out = u'-';
+    to.append(out, static_cast<size_t>(end - out));
+}
+
+// The length of the stored date-time form "YYYY-MM-DD HH:MM:SS".
+constexpr qsizetype kStoredDateLength = 19;
+
 // A date-time value (or a text in the stored "YYYY-MM-DD HH:MM:SS" form) as the user's
 // short date, followed by the time when it has one; an empty text for anything else.
 QString dateTimeText(const QVariant& value)
@@ -152,19 +173,38 @@ QString dateTimeText(const QVariant& value)
 
 }  // namespace
 
-// Lines each followed by CR LF, gathered in one block of characters.
+// Lines each followed by CR LF, gathered in one block of characters. With a page, the
+// block is handed to the page whenever it has grown past a piece (at a line's end, so
+// no character is split), and the last piece ends the page's line.
 struct THTMLReport::TableText {
+    static constexpr size_t kPiece = 65536;
+
     std::u16string text;
+    THTTP* page = nullptr;
+    bool started = false;
 
     void putLine(const QString& line)
     {
         add(text, line);
         add(text, u"\r\n");
+        handOver();
     }
     void putLine(const std::u16string& line)
     {
         text += line;
         add(text, u"\r\n");
+        handOver();
+    }
+    void handOver()
+    {
+        if (page && text.size() >= kPiece)
+            emitPart(false);
+    }
+    void emitPart(bool last)
+    {
+        page->emitLinePart(QStringView(text.data(), static_cast<qsizetype>(text.size())), !started, last);
+        started = true;
+        text.clear();
     }
     QString asString() const
     {
@@ -210,6 +250,21 @@ QString THTMLReport::asHTMLString(int mode)
 {
     (void)mode;
     TableText buffer;
+    writeTable(buffer);
+    return buffer.asString();
+}
+
+void THTMLReport::writeHTML(THTTP& page)
+{
+    TableText buffer;
+    buffer.page = &page;
+    buffer.text.reserve(TableText::kPiece + 8192);
+    writeTable(buffer);
+    buffer.emitPart(true);
+}
+
+void THTMLReport::writeTable(TableText& buffer)
+{
     m_buffer = &buffer;
     struct Release {
         TableText*& buffer;
@@ -242,7 +297,6 @@ QString THTMLReport::asHTMLString(int mode)
     else
         writeHandRows(buffer);
     buffer.putLine(QStringLiteral("</tbody>") + kCrLf + QStringLiteral("</table>"));
-    return buffer.asString();
 }
 
 void THTMLReport::writeQueryRows(TableText& buffer)
@@ -260,8 +314,8 @@ void THTMLReport::writeQueryRows(TableText& buffer)
         QString openA;
         QString linkStart;  // "<a href=\"data:" + table + "/"
         int linkColumn = -1;
-        // The last stored text read as a date, and what it gave.
-        bool hasLastDate = false;
+        // The last stored date text read, and what it gave: dates come again row
+        // after row.
         QString lastDateSource;
         QString lastDateText;
     };
@@ -290,17 +344,21 @@ void THTMLReport::writeQueryRows(TableText& buffer)
     std::vector<QString> texts(static_cast<size_t>(fields));
     std::vector<char> textKnown(static_cast<size_t>(fields));
     // A field is made a text once per row, and only when the text is wanted (amounts
-    // are written from their numbers).
+    // are written from their numbers); a stored text is read where it is, not copied.
     const auto textOf = [&](int f) -> const QString& {
         const size_t at = static_cast<size_t>(f);
+        const QVariant& field = values[at];
+        if (field.typeId() == QMetaType::QString)
+            return *static_cast<const QString*>(field.constData());
         if (!textKnown[at]) {
-            texts[at] = fieldAsString(values[at]);
+            texts[at] = fieldAsString(field);
             textKnown[at] = 1;
         }
         return texts[at];
     };
     std::u16string row;
     QString value;
+    QString dateShown;
     int shown = 0;
     while (!query.eof()) {
         for (int f = 0; f < fields; ++f) {
@@ -321,7 +379,7 @@ void THTMLReport::writeQueryRows(TableText& buffer)
         // A group and a value change together: both follow the column's text. Two
         // numbers of floating point have the same text exactly when they are the same
         // number (of the same sign), any two NaNs included.
-        for (int f = 0; f < fields; ++f) {
+        for (int f = 0; f < (m_watchChanges ? fields : 0); ++f) {
             Change& last = changes[static_cast<size_t>(f)];
             const QVariant& field = values[static_cast<size_t>(f)];
             double a = 0, b = 0;
@@ -339,9 +397,9 @@ void THTMLReport::writeQueryRows(TableText& buffer)
                 groupChanged(f, query);
                 valueChanged(f, query);
                 last.field = field;
-                last.textKnown = textKnown[static_cast<size_t>(f)] != 0;
+                last.textKnown = textKnown[static_cast<size_t>(f)] != 0 || field.typeId() == QMetaType::QString;
                 if (last.textKnown)
-                    last.text = texts[static_cast<size_t>(f)];
+                    last.text = textOf(f);
             }
         }
         // The row is gathered in a character buffer that keeps its room from row to row.
@@ -377,15 +435,24 @@ void THTMLReport::writeQueryRows(TableText& buffer)
                     value = display;
                 } else if (!field.isNull()) {
                     const QString& text = textOf(f);
-                    ColumnPlan& memo = plans[static_cast<size_t>(f)];
-                    // Dates come again row after row: a stored date text is read once.
-                    const bool stored = field.typeId() == QMetaType::QString;
-                    if (!stored || !memo.hasLastDate || text != memo.lastDateSource) {
-                        memo.lastDateText = dateTimeText(field);
-                        memo.lastDateSource = stored ? text : QString();
-                        memo.hasLastDate = stored;
+                    encoded = &text;
+                    const int type = field.typeId();
+                    if (type == QMetaType::QString) {
+                        // Only a text of the stored form's length can be a date.
+                        if (text.size() == kStoredDateLength) {
+                            ColumnPlan& memo = plans[static_cast<size_t>(f)];
+                            if (memo.lastDateSource.isNull() || text != memo.lastDateSource) {
+                                memo.lastDateText = dateTimeText(field);
+                                memo.lastDateSource = text;
+                            }
+                            if (!memo.lastDateText.isEmpty())
+                                encoded = &memo.lastDateText;
+                        }
+                    } else if (type == QMetaType::QDateTime || type == QMetaType::QDate) {
+                        dateShown = dateTimeText(field);
+                        if (!dateShown.isEmpty())
+                            encoded = &dateShown;
                     }
-                    encoded = memo.lastDateText.isEmpty() ? &text : &memo.lastDateText;
                     // The spreadsheet form looks at the written value itself.
                     if (m_excel) {
                         value = TToolbox::HTMLEncode(*encoded);
@@ -402,7 +469,7 @@ void THTMLReport::writeQueryRows(TableText& buffer)
             add(row, kind == 'A' ? plan.openA : plan.openB);
             if (plan.linkColumn >= 0) {
                 add(row, plan.linkStart);
-                add(row, QString::number(fieldAsInteger(values[static_cast<size_t>(plan.linkColumn)])));
+                addInteger(row, fieldAsInteger(values[static_cast<size_t>(plan.linkColumn)]));
                 add(row, u"\">");
             }
             add(row, m_filler);

@@ -2,6 +2,7 @@
 
 #include "foundation/Toolbox.h"
 #include "ui/web/Css.h"
+#include "ui/web/HTTP.h"
 
 namespace {
 
@@ -61,17 +62,31 @@ QString THTMLTable::getStyleSheet() const
     return text + QStringLiteral("</style>") + kCrLf;
 }
 
-QString THTMLTable::asHTML() const
+namespace {
+
+void add(std::u16string& to, QStringView text)
 {
-    QString text = QStringLiteral("<table align=\"center\" cellspacing=\"0\" cellpadding=\"0\">") + kCrLf;
-    text += QStringLiteral("<tr>");
+    to.append(reinterpret_cast<const char16_t*>(text.data()), static_cast<size_t>(text.size()));
+}
+
+// Characters gathered before they are handed to the page.
+constexpr size_t kPiece = 65536;
+
+}  // namespace
+
+void THTMLTable::writeTable(std::u16string& text, const std::function<void(std::u16string&)>& handOver) const
+{
+    add(text, u"<table align=\"center\" cellspacing=\"0\" cellpadding=\"0\">\r\n");
+    add(text, u"<tr>");
     for (int i = 0; i < m_columns.size(); ++i) {
         const THTMLTableColumn& c = m_columns.at(i);
-        text += QStringLiteral("<th align=\"center\" bgcolor=\"#") + bgcolor(c.header.background()) +
-            QStringLiteral("\"><p class=\"H%1\">&nbsp;").arg(i) + TToolbox::HTMLEncode(c.caption) +
-            QStringLiteral("&nbsp;</p></th>");
+        add(text,
+            QStringLiteral("<th align=\"center\" bgcolor=\"#") + bgcolor(c.header.background()) +
+                QStringLiteral("\"><p class=\"H%1\">&nbsp;").arg(i));
+        TToolbox::appendHTMLEncoded(text, c.caption);
+        add(text, u"&nbsp;</p></th>");
     }
-    text += QStringLiteral("</tr>") + kCrLf;
+    add(text, u"</tr>\r\n");
     const qsizetype rows = m_columns.isEmpty() ? 0 : m_columns.first().cells.size();
     // Each column's cell opening, made once for all its rows.
     QStringList openings;
@@ -79,20 +94,43 @@ QString THTMLTable::asHTML() const
         openings << QStringLiteral("<td bgcolor=\"#") + bgcolor(m_columns.at(k).body.background()) +
                 QStringLiteral("\"><p class=\"B%1\">").arg(k);
     for (qsizetype j = 0; j < rows; ++j) {
-        text += QLatin1String("<tr>");
+        add(text, u"<tr>");
         for (int k = 0; k < m_columns.size(); ++k) {
             const QStringList& cells = m_columns.at(k).cells;
             if (j >= cells.size() || cells.at(j).isEmpty()) {
-                text += QLatin1String("<td>&nbsp;</td>");
+                add(text, u"<td>&nbsp;</td>");
                 continue;
             }
-            text += openings.at(k);
-            text += TToolbox::HTMLEncode(cells.at(j));
-            text += QLatin1String("&nbsp;</p></td>");
+            add(text, openings.at(k));
+            TToolbox::appendHTMLEncoded(text, cells.at(j));
+            add(text, u"&nbsp;</p></td>");
         }
-        text += QLatin1String("</tr>\r\n");
+        add(text, u"</tr>\r\n");
+        if (handOver)
+            handOver(text);
     }
-    // Appended, not added: the table is not copied once more at the end.
-    text += QLatin1String("</table>\r\n");
-    return text;
+    add(text, u"</table>\r\n");
+}
+
+QString THTMLTable::asHTML() const
+{
+    std::u16string text;
+    writeTable(text, {});
+    return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
+}
+
+void THTMLTable::writeHTML(THTTP& page) const
+{
+    std::u16string text;
+    text.reserve(kPiece + 8192);
+    bool first = true;
+    // A piece ends after a row: no character is split.
+    writeTable(text, [&](std::u16string& gathered) {
+        if (gathered.size() < kPiece)
+            return;
+        page.emitLinePart(QStringView(gathered.data(), static_cast<qsizetype>(gathered.size())), first, false);
+        first = false;
+        gathered.clear();
+    });
+    page.emitLinePart(QStringView(text.data(), static_cast<qsizetype>(text.size())), first, true);
 }

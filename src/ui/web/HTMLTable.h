@@ -8,6 +8,11 @@
 
 #include "platform/Color.h"
 
+#include <functional>
+#include <string>
+
+class THTTP;
+
 // A font as the table's styles use it.
 struct THTMLFontFace {
     QString name = QStringLiteral("MS Sans Serif");
@@ -56,8 +61,15 @@ public:
 
     QString getStyleSheet() const;
     QString asHTML() const;
+    // The same text written into the page as one line, as page.emitLine(asHTML()) writes
+    // it, but handed over in pieces while it is made.
+    void writeHTML(THTTP& page) const;
 
 private:
+    // The table's text into `text`; `handOver` (when given) takes what has gathered
+    // after a row and may empty it.
+    void writeTable(std::u16string& text, const std::function<void(std::u16string&)>& handOver) const;
+
     QList<THTMLTableColumn> m_columns;
     int m_nextColumn = 0;
     THTMLFont m_header;

@@ -330,6 +330,25 @@ void THTTP::emitLine(const QString& text)
     });
 }
 
+void THTTP::emitLinePart(QStringView text, bool first, bool last)
+{
+    failure::guarded<EHTTPError>(4412, "emit", [&] {
+        if (!(m_state & CONNECTED))
+            throw EHTTPError(QStringLiteral("emit - HTTP controller not in CONNECTED state"), 4406);
+        if (!(m_state & READY))
+            throw EHTTPError(QStringLiteral("emit - HTTP controller not in READY state"), 4411);
+        try {
+            if (m_prettyPrint && first)
+                write(QByteArray(2 * (m_depth + 1), ' '), 4407);
+            write(text.toUtf8(), 4408);
+            if (m_prettyPrint && last)
+                write(QByteArrayLiteral("\r\n"), 4409);
+        } catch (const std::exception& e) {
+            throw EHTTPError(QStringLiteral("emit - Exception - ") + exceptionMessage(e), 4410);
+        }
+    });
+}
+
 void THTTP::pageEject()
 {
     emitLine(QStringLiteral("<h1 class=\"PageEject\">&nbsp;</h1>"));

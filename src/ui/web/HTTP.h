@@ -82,6 +82,11 @@ public:
     bool initTemporary(const QString& title, const QString& nameTemplate);
     // Writes one line of the page as it stands (4406, 4411, 4407-4410 wrapped by 4412).
     void emitLine(const QString& text);
+    // One line written in parts as it is made: the first part gets the indentation
+    // emitLine puts before a line, the last the line end; together the parts give the
+    // bytes emitLine gives for their whole. A part ends between two characters (no
+    // surrogate pair split); the errors are emitLine's.
+    void emitLinePart(QStringView text, bool first, bool last);
     // A page break when printed.
     void pageEject();
     // Ends the page when it is open and shows it by the mode (ShowMode).

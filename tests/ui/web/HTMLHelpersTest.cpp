@@ -1,10 +1,14 @@
 // The small builders of hand-built pages: style sheet, table and titles.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "support/TestHelpers.h"
 #include "ui/web/HTMLStyleSheet.h"
 #include "ui/web/HTMLTable.h"
 #include "ui/web/HTMLTitles.h"
+#include "ui/web/HTTP.h"
 
 namespace {
 
@@ -54,6 +58,37 @@ TEST(HTMLTable, RowsOfEncodedCells)
                                     "font-size: 8pt; background-color: rgb( 192, 192, 192 ); color: rgb( 0, 0, "
                                     "0 ); vertical-align: middle; }\r\n")));
     EXPECT_TRUE(css.endsWith(QStringLiteral("</style>\r\n")));
+}
+
+// A long table handed to the page in pieces gives the bytes of the whole table emitted
+// as one line, four-byte characters and encoded texts included.
+TEST(HTMLTable, PageWrittenInPiecesIsTheWholeTableWrittenAtOnce)
+{
+    THTMLTable table;
+    for (const char* caption : {"Date", "Visit", "Bill"})
+        table.addColumn(QString::fromLatin1(caption), THTMLFontFace(), THTMLFontFace(), clWhite, 0xC0FFC0);
+    for (int row = 0; row < 4000; ++row) {
+        table.addCell(QStringLiteral("03 Jan 24"));
+        table.addCell(row % 7 ? QStringLiteral("Dr \U0001F600 Zoë <%1> & co").arg(row) : QString());
+        table.addCell(QStringLiteral("INV-%1  (12.50)").arg(row));
+    }
+    QTemporaryDir dir;
+    const auto pageBytes = [&](bool inPieces) {
+        THTTP page;
+        EXPECT_TRUE(page.init(QStringLiteral("Matchup"), QString(),
+                              dir.filePath(inPieces ? QStringLiteral("pieces") : QStringLiteral("whole"))));
+        if (inPieces)
+            table.writeHTML(page);
+        else
+            page.emitLine(table.asHTML());
+        page.done(THTTP::smNone);
+        QFile file(page.getOutputFileName());
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    };
+    const QByteArray whole = pageBytes(false);
+    EXPECT_GT(whole.size(), 3 * 65536);  // several pieces
+    EXPECT_EQ(pageBytes(true), whole);
 }
 
 TEST(HTMLTitles, TitleBlockAndRules)

@@ -369,6 +369,53 @@ TEST_P(HTMLReportDatabaseTest, GroupsChangeWithTheTextsAndDatesFollowEachRow)
     TSystemLocale::setOverride(std::nullopt);
 }
 
+// A long report handed to the page in pieces gives the page bytes of the whole table
+// emitted as one line; with the change hooks off the rows are the same and no hook runs.
+TEST_P(HTMLReportDatabaseTest, PageWrittenInPiecesIsTheWholeTableWrittenAtOnce)
+{
+    TSystemLocale::setOverride(TSystemLocale{});
+    const bool pg = quillory::test::isPostgres(engine());
+    ASSERT_TRUE(db->exec(QStringLiteral("CREATE TABLE L ( Identifier INTEGER, Name %1, Seen %1, Amount %2 )")
+                             .arg(db->textType(), pg ? QStringLiteral("DOUBLE PRECISION") : QStringLiteral("REAL"))));
+    // Four-byte characters (a surrogate pair each) all over the rows, so that pieces end
+    // next to them; every tenth row has its name again.
+    ASSERT_TRUE(db->exec(QStringLiteral(
+        "INSERT INTO L WITH RECURSIVE n ( i ) AS ( SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000 ) "
+        "SELECT i, CASE WHEN i % 10 = 0 THEN 'same' ELSE 'Zoë \U0001F600 <&> ' || CAST( i AS VARCHAR(10) ) END, "
+        "'2024-03-01 10:30:00', i * 0.25 FROM n")));
+    QTemporaryDir dir;
+    const auto pageText = [&](bool inPieces, bool watch, QStringList* groups) {
+        THTTP page;
+        ChangesReport report(&page);
+        report.setWatchChanges(watch);
+        TLiteQuery query(dc.get(), QStringLiteral("SELECT Identifier, Name, Seen, Amount FROM L ORDER BY Identifier"));
+        report.setQuery(&query);
+        report.setColumnLink(1, QStringLiteral("Person"), 0);
+        report.setAlternateRowCount(3);
+        page.appendStyle(report.getStyleSheet());
+        const QString name = dir.filePath(QStringLiteral("L_%1%2").arg(int(inPieces)).arg(int(watch)));
+        EXPECT_TRUE(page.init(QStringLiteral("Long"), QString(), name));
+        if (inPieces)
+            report.writeHTML(page);
+        else
+            page.emitLine(report.asHTMLString(0));
+        page.done(THTTP::smNone);
+        *groups = report.groups;
+        QFile file(page.getOutputFileName());
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    };
+    QStringList wholeGroups, pieceGroups, unwatchedGroups;
+    const QByteArray whole = pageText(false, true, &wholeGroups);
+    EXPECT_GT(whole.size(), 3 * 65536);  // several pieces
+    EXPECT_EQ(pageText(true, true, &pieceGroups), whole);
+    EXPECT_EQ(pieceGroups, wholeGroups);
+    EXPECT_EQ(wholeGroups.size(), 3000);
+    EXPECT_EQ(pageText(true, false, &unwatchedGroups), whole);
+    EXPECT_TRUE(unwatchedGroups.isEmpty());
+    TSystemLocale::setOverride(std::nullopt);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, HTMLReportDatabaseTest,
                          ::testing::Values(quillory::test::Engine::SQLite, quillory::test::Engine::PostgreSQL),
                          quillory::test::engineParamName);

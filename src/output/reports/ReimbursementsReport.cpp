@@ -124,9 +124,9 @@ void TReimbursementsReport::execute()
         TReimbursementsHTMLReport*& report;
         ~Forget() { report = nullptr; }
     } forget{report};
-    TReportPage::applySettings(writer, exportFormat);
-    // No group or value hooks: the writer need not lower-case every value to compare it.
-    writer.setCompareLowerCase(false);
+    TReportPage::applySettings(writer, exportFormat, &page);
+    // No group or value hooks: the writer need not compare each row's values with the last.
+    writer.setWatchChanges(false);
     writer.setTitle(QStringLiteral("Insurance Reimbursement Claims"));
     if (!stateSubtitle().isEmpty())
         writer.addSubtitle(stateSubtitle());

@@ -311,23 +311,7 @@ void THTTP::write(const QByteArray& bytes, int code)
 
 void THTTP::emitLine(const QString& text)
 {
-    failure::guarded<EHTTPError>(4412, "emit", [&] {
-        if (!(m_state & CONNECTED))
-            throw EHTTPError(QStringLiteral("emit - HTTP controller not in CONNECTED state"), 4406);
-        if (!(m_state & READY))
-            throw EHTTPError(QStringLiteral("emit - HTTP controller not in READY state"), 4411);
-        try {
-            if (m_prettyPrint) {
-                write(QByteArray(2 * (m_depth + 1), ' '), 4407);
-                write(text.toUtf8(), 4408);
-                write(QByteArrayLiteral("\r\n"), 4409);
-            } else {
-                write(text.toUtf8(), 4408);
-            }
-        } catch (const std::exception& e) {
-            throw EHTTPError(QStringLiteral("emit - Exception - ") + exceptionMessage(e), 4410);
-        }
-    });
+    emitLinePart(text, true, true);
 }
 
 void THTTP::emitLinePart(QStringView text, bool first, bool last)

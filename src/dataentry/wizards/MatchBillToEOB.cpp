@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QStackedWidget>
-#include <QStandardItemModel>
 #include <QStyleOptionComboBox>
 #include <QVBoxLayout>
 
@@ -176,16 +175,6 @@ private:
     mutable QSize m_hint;
     bool m_shown = false;
 };
-
-// A provider's row of the filter as TLiteComboBox::addItem makes it: the name, its
-// Identifier as the item data and an empty second text.
-QStandardItem* providerItem(const QString& name, int identifier)
-{
-    auto* item = new QStandardItem(name);
-    item->setData(identifier, TLiteComboBox::ItemDataRole);
-    item->setData(QString(), TLiteComboBox::SecondTextRole);
-    return item;
-}
 
 }  // namespace
 
@@ -448,22 +437,12 @@ void TfrmMatchBillToEOB::initialize()
     m_provider->addItem(QStringLiteral("(All Healthcare Providers)"), QString(), -1);
     if (TSchema* providers =
             TCustomControllerManager::instance().getSingletonSchemaByName(QStringLiteral("HealthcareProvider"))) {
-        // The names go into the list in one insertion, each with the data addItem gives
-        // it: added one at a time, every name and each of its data updated the list.
+        // The names go into the list in one insertion: added one at a time, every name
+        // and each of its data updated the list.
         std::vector<std::pair<QString, int>> names;
         for (bool more = providers->first(); more && !providers->eof(); more = providers->next())
             names.emplace_back(providers->getFieldValue(1), providers->getFieldIntegerValue(0));
-        if (auto* model = qobject_cast<QStandardItemModel*>(m_provider->model())) {
-            QList<QStandardItem*> items;
-            items.reserve(qsizetype(names.size()));
-            for (const auto& [name, identifier] : names)
-                items.append(providerItem(name, identifier));
-            if (!items.isEmpty())
-                model->invisibleRootItem()->appendRows(items);
-        } else {
-            for (const auto& [name, identifier] : names)
-                m_provider->addItem(name, QString(), identifier);
-        }
+        m_provider->addItems(names);
     }
     m_provider->setCurrentIndex(0);
     updateControls();

@@ -61,12 +61,14 @@ void increment(std::string& digits)
 // "#,##0.00" of a value of 0 or more: rounded half away from zero on the value's
 // 15-digit decimal form (so 1.005 gives 1.01, as it reads), "," thousands, "." decimals.
 // Worked in plain characters: lists format thousands of amounts at a time.
-// Whole cents written with thousands separators and two decimals: 123456 -> "1,234.56".
-QString groupedCents(long long cents)
+// Whole cents written with thousands separators and two decimals between the two given
+// characters: 123456, '(', ')' -> "(1,234.56)". One allocation for the whole text.
+QString groupedCents(long long cents, char16_t open, char16_t close)
 {
-    char16_t text[40];
-    char16_t* const end = text + 40;
+    char16_t text[42];
+    char16_t* const end = text + 42;
     char16_t* out = end;
+    *--out = close;
     *--out = static_cast<char16_t>(u'0' + cents % 10);
     *--out = static_cast<char16_t>(u'0' + cents / 10 % 10);
     *--out = u'.';
@@ -79,10 +81,12 @@ QString groupedCents(long long cents)
         whole /= 10;
         ++written;
     } while (whole > 0);
+    *--out = open;
     return QString(reinterpret_cast<const QChar*>(out), end - out);
 }
 
-QString moneyText(double value)
+// The amount between the two given characters (both Latin-1).
+QString moneyText(double value, char16_t open, char16_t close)
 {
     // The amount is rounded half up at the cents of its 15-digit decimal form. Below 10^11
     // that form lies within 0.05 cents of the value, so hundredths that lie clearly off a
@@ -91,7 +95,7 @@ QString moneyText(double value)
     if (hundredths >= 0 && hundredths < 1e13) {
         const double nearest = std::nearbyint(hundredths);
         if (std::fabs(hundredths - nearest) <= 0.4)
-            return groupedCents(static_cast<long long>(nearest));
+            return groupedCents(static_cast<long long>(nearest), open, close);
     }
     const QString e = QString::number(value, 'e', 14);  // d.dddddddddddddde+XX
     const qsizetype ePos = e.indexOf(QLatin1Char('e'));
@@ -117,7 +121,8 @@ QString moneyText(double value)
         cents.insert(0, 3 - cents.size(), '0');
     const size_t whole = cents.size() - 2;
     std::string text;
-    text.reserve(whole + whole / 3 + 3);
+    text.reserve(whole + whole / 3 + 5);
+    text += static_cast<char>(open);
     for (size_t i = 0; i < whole; ++i) {
         if (i > 0 && (whole - i) % 3 == 0)
             text += ',';
@@ -125,6 +130,7 @@ QString moneyText(double value)
     }
     text += '.';
     text.append(cents, whole, 2);
+    text += static_cast<char>(close);
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
@@ -343,8 +349,8 @@ QString TToolbox::formatCurrency(double value)
         if (value >= -0.004 && value <= 0.004)
             return QStringLiteral(" - 0 - ");
         if (value > 0)
-            return QLatin1Char(' ') + moneyText(value) + QLatin1Char(' ');
-        return QLatin1Char('(') + moneyText(-value) + QLatin1Char(')');
+            return moneyText(value, u' ', u' ');
+        return moneyText(-value, u'(', u')');
     });
 }
 

@@ -183,6 +183,79 @@ TEST(ToolboxMoney, FormatsAndReadsBack)
     EXPECT_TRUE(e.message().startsWith("TToolbox::formatCurrency( float ) - "));
 }
 
+// The amount as its definition reads: the 15-digit decimal form rounded half up at the
+// cents, grouped by thousands, between blanks or (for a negative amount) parentheses.
+QString decimalRoute(double value)
+{
+    if (value == -1.0)
+        return QString();
+    if (value >= -0.004 && value <= 0.004)
+        return QStringLiteral(" - 0 - ");
+    const double magnitude = std::fabs(value);
+    const QString e = QString::number(magnitude, 'e', 14);
+    const qsizetype ePos = e.indexOf(QLatin1Char('e'));
+    QString digits = e.left(ePos);
+    digits.remove(QLatin1Char('.'));
+    const int beforeCentsPoint = e.mid(ePos + 1).toInt() + 3;
+    QString cents;
+    if (beforeCentsPoint <= 0) {
+        cents = beforeCentsPoint == 0 && digits.at(0) >= QLatin1Char('5') ? "1" : "0";
+    } else if (beforeCentsPoint >= digits.size()) {
+        cents = digits + QString(beforeCentsPoint - digits.size(), QLatin1Char('0'));
+    } else {
+        cents = digits.left(beforeCentsPoint);
+        if (digits.at(beforeCentsPoint) >= QLatin1Char('5')) {
+            qsizetype i = cents.size();
+            while (i > 0 && cents.at(i - 1) == QLatin1Char('9'))
+                cents[--i] = QLatin1Char('0');
+            if (i == 0)
+                cents.prepend(QLatin1Char('1'));
+            else
+                cents[i - 1] = QChar(cents.at(i - 1).unicode() + 1);
+        }
+    }
+    while (cents.size() < 3)
+        cents.prepend(QLatin1Char('0'));
+    QString whole = cents.left(cents.size() - 2);
+    for (qsizetype at = whole.size() - 3; at > 0; at -= 3)
+        whole.insert(at, QLatin1Char(','));
+    const QString text = whole + QLatin1Char('.') + cents.right(2);
+    return value > 0 ? QLatin1Char(' ') + text + QLatin1Char(' ') : QLatin1Char('(') + text + QLatin1Char(')');
+}
+
+TEST(ToolboxMoney, WritesWhatTheDecimalFormReads)
+{
+    std::vector<double> values = {-1.0, -0.0, 0.0049, -0.0049, 0.005, -0.005, 0.0051, 0.015, 0.025,
+                                  1.005, -1.005, 2.675, 1.115, 10.235, 99.995, 999.995, 1e11 - 0.005,
+                                  1e11 + 0.005, 1e13, 123456789012.345, 9.99999999999995e12, 1e15 + 0.5,
+                                  1e20, -1e20, 1e300, std::numeric_limits<double>::max(),
+                                  std::numeric_limits<double>::min(), -std::numeric_limits<double>::denorm_min()};
+    // Every cent and every half cent of the everyday range, both signs.
+    for (int halfCents = 0; halfCents < 400000; ++halfCents) {
+        values.push_back(halfCents / 200.0);
+        values.push_back(-halfCents / 200.0);
+    }
+    // Amounts of every size, and the nearest doubles around a half cent.
+    std::mt19937_64 random(20261215);
+    std::uniform_real_distribution<double> exponent(-4.0, 16.0);
+    for (int i = 0; i < 200000; ++i) {
+        const double value = std::pow(10.0, exponent(random));
+        values.push_back(i % 2 ? value : -value);
+        const double halfCent = (std::floor(value * 100.0) + 0.5) / 100.0;
+        values.push_back(std::nextafter(halfCent, 0.0));
+        values.push_back(std::nextafter(halfCent, 1e300));
+    }
+    for (const double value : values)
+        ASSERT_EQ(TToolbox::formatCurrency(value), decimalRoute(value)) << qPrintable(QString::number(value, 'g', 17));
+
+    for (const double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity()}) {
+        const EToolboxError e = raised<EToolboxError>([bad] { TToolbox::formatCurrency(bad); });
+        EXPECT_EQ(e.code(), 7403);
+        EXPECT_EQ(e.message(), QStringLiteral("TToolbox::formatCurrency( float ) - not a number"));
+    }
+}
+
 TEST(ToolboxMoney, FieldsReadNullAsEmpty)
 {
     EXPECT_EQ(TToolbox::formatCurrencyField(QVariant()), "");

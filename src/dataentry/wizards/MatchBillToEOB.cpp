@@ -437,8 +437,12 @@ void TfrmMatchBillToEOB::initialize()
     m_provider->addItem(QStringLiteral("(All Healthcare Providers)"), QString(), -1);
     if (TSchema* providers =
             TCustomControllerManager::instance().getSingletonSchemaByName(QStringLiteral("HealthcareProvider"))) {
+        // The names go into the list in one insertion: added one at a time, every name
+        // and each of its data updated the list.
+        std::vector<std::pair<QString, int>> names;
         for (bool more = providers->first(); more && !providers->eof(); more = providers->next())
-            m_provider->addItem(providers->getFieldValue(1), QString(), providers->getFieldIntegerValue(0));
+            names.emplace_back(providers->getFieldValue(1), providers->getFieldIntegerValue(0));
+        m_provider->addItems(names);
     }
     m_provider->setCurrentIndex(0);
     updateControls();

@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QRegularExpression>
+#include <QStandardItemModel>
 
 #include <algorithm>
 #include <array>
@@ -52,6 +53,26 @@ void TLiteComboBox::addItem(const QString& text, const QString& secondText, int 
     const int index = count() - 1;
     setItemData(index, itemData, ItemDataRole);
     setItemData(index, secondText, SecondTextRole);
+}
+
+void TLiteComboBox::addItems(const std::vector<std::pair<QString, int>>& items)
+{
+    auto* model = qobject_cast<QStandardItemModel*>(this->model());
+    if (!model) {
+        for (const auto& [text, itemData] : items)
+            addItem(text, QString(), itemData);
+        return;
+    }
+    QList<QStandardItem*> rows;
+    rows.reserve(qsizetype(items.size()));
+    for (const auto& [text, itemData] : items) {
+        auto* row = new QStandardItem(text);
+        row->setData(itemData, ItemDataRole);
+        row->setData(QString(), SecondTextRole);
+        rows.append(row);
+    }
+    if (!rows.isEmpty())
+        model->invisibleRootItem()->appendRows(rows);
 }
 
 int TLiteComboBox::getItemData(int index) const

@@ -4,6 +4,9 @@
 // reporting focus and clicks to its form.
 #include <QComboBox>
 
+#include <utility>
+#include <vector>
+
 #include "foundation/ComboTargets.h"
 #include "foundation/VantrellException.h"
 #include "platform/Color.h"
@@ -23,6 +26,10 @@ public:
     // IComboBoxTarget: the items, their second texts and item data.
     void clear() override;
     void addItem(const QString& text, const QString& secondText, int itemData) override;
+    // Adds the texts with their item data (and no second text), as addItem does one by
+    // one, in one insertion.
+    void addItems(const std::vector<std::pair<QString, int>>& items);
+    using QComboBox::addItems;
 
     int getItemData(int index) const;
     QString getSecondText(int index) const;

@@ -309,6 +309,20 @@ TEST_P(MatchBillToEOBTest, TheSelectPageListsNothingUntilAPickAndFiltersWhatItLi
             stock.addItem(window.providerFilter()->itemText(i), QString(), i);
         stock.show();
         EXPECT_EQ(window.providerFilter()->sizeHint(), stock.sizeHint());
+        // Its rows are the ones addItem makes: the same texts, item data, second texts and flags.
+        TLiteComboBox added;
+        std::vector<int> identifiers;
+        for (int i = 0; i < window.providerFilter()->count(); ++i) {
+            identifiers.push_back(window.providerFilter()->getItemData(i));
+            added.addItem(window.providerFilter()->itemText(i), QString(), identifiers.back());
+        }
+        EXPECT_EQ(identifiers, (std::vector<int>{-1, 2, 3}));
+        for (int i = 0; i < added.count(); ++i) {
+            const QModelIndex row = window.providerFilter()->model()->index(i, 0);
+            const QModelIndex expected = added.model()->index(i, 0);
+            EXPECT_EQ(row.model()->itemData(row), expected.model()->itemData(expected)) << i;
+            EXPECT_EQ(row.flags(), expected.flags()) << i;
+        }
 
         click(window.pickBillButton());
         EXPECT_TRUE(window.list(1)->isEnabled());

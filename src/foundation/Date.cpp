@@ -425,6 +425,34 @@ QString TDate::asDateString(int layout) const
     });
 }
 
+int TDate::putShortDay(char16_t* out, int year, int month, int dayOfMonth)
+{
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || dayOfMonth < 1)
+        return -1;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (dayOfMonth > (month == 2 && leap ? 29 : kDays[month - 1]))
+        return -1;
+    // The day of the zero serial stands for no date.
+    if (year == 1899 && month == 12 && dayOfMonth == 30)
+        return -1;
+    const TSystemLocale& locale = TSystemLocale::current();
+    int first = 0, middle = 0, last = 0;
+    switch (locale.dateOrder) {
+    case TSystemLocale::DateOrder::MDY: first = month, middle = dayOfMonth, last = year; break;
+    case TSystemLocale::DateOrder::DMY: first = dayOfMonth, middle = month, last = year; break;
+    case TSystemLocale::DateOrder::YMD: first = year, middle = month, last = dayOfMonth; break;
+    default: return -1;
+    }
+    const char16_t separator = locale.dateSeparator.unicode();
+    char16_t* at = putPadded(out, first, 2);
+    *at++ = separator;
+    at = putPadded(at, middle, 2);
+    *at++ = separator;
+    at = putPadded(at, last, 2);
+    return static_cast<int>(at - out);
+}
+
 QString TDate::dayString(const QDate& day, int layout)
 {
     // The calendar's years 1..9999 but not the day of the zero serial, which stands for

@@ -30,6 +30,12 @@ public:
     // asDateString of the day (at midnight), without the way through a day serial for
     // the short numeric layouts 0 and 1 that report rows write again and again.
     static QString dayString(const QDate& day, int layout);
+    // The day of a year, month and day of month written at out as dayString writes it
+    // with layout 1 (the user's short date with the full year), from the digits alone:
+    // the count of characters written (at most 16), or -1 for anything unusual (no day
+    // of the calendar's years 1..9999, the day of the zero serial, an unknown date
+    // order), which goes the general way.
+    static int putShortDay(char16_t* out, int year, int month, int dayOfMonth);
     // Time layouts 0..8 of formatTime; an empty text when the value is not valid.
     QString asTimeString(int layout) const;
     // Reads a typed date in the system's date order; a text that is not a date gives

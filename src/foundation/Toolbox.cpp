@@ -400,9 +400,50 @@ QString TToolbox::formatCurrencyField(const QSqlField& field)
 
 namespace {
 
+// The characters below 64 that are written as entities: 0..26, blank, " & ' < >.
+constexpr unsigned long long kEntityMask = ((1ULL << 27) - 1) | (1ULL << ' ') | (1ULL << '"') | (1ULL << '&') |
+    (1ULL << '\'') | (1ULL << '<') | (1ULL << '>');
+
 bool needsHTMLEncoding(char16_t c)
 {
-    return c <= 26 || c == u'&' || c == u' ' || c == u'<' || c == u'>' || c == u'\'' || c == u'"';
+    return c < 64 && ((kEntityMask >> c) & 1) != 0;
+}
+
+// Each character below 64 as an entity (at most six characters), with its length;
+// only those of the mask are used.
+struct Entities {
+    char16_t text[64][6];
+    unsigned char length[64];
+
+    Entities()
+    {
+        static constexpr char kHex[] = "0123456789ABCDEF";
+        for (int c = 0; c < 64; ++c) {
+            const char entity[] = {'&', '#', 'x', kHex[c >> 4], kHex[c & 15], ';', '\0'};
+            const char* written = entity;
+            switch (c) {
+            case '&': written = "&amp;"; break;
+            case ' ': written = "&#x20;"; break;
+            case '<': written = "&lt;"; break;
+            case '>': written = "&gt;"; break;
+            case '\'': written = "&apos;"; break;
+            case '"': written = "&quot;"; break;
+            default: break;
+            }
+            int n = 0;
+            for (; written[n]; ++n)
+                text[c][n] = static_cast<char16_t>(written[n]);
+            for (int k = n; k < 6; ++k)
+                text[c][k] = u'\0';
+            length[c] = static_cast<unsigned char>(n);
+        }
+    }
+};
+
+const Entities& entities()
+{
+    static const Entities table;
+    return table;
 }
 
 // The first character of [begin, end) that needs an entity; end when none does.
@@ -416,49 +457,31 @@ const QChar* firstToEncode(const QChar* begin, const QChar* end)
 // The characters the encoded form of [begin, end) takes.
 qsizetype encodedLength(const QChar* begin, const QChar* end)
 {
-    qsizetype length = 0;
+    const Entities& table = entities();
+    qsizetype length = end - begin;
     for (const QChar* p = begin; p != end; ++p) {
-        switch (p->unicode()) {
-        case u'&': length += 5; break;
-        case u'<':
-        case u'>': length += 4; break;
-        case u' ':
-        case u'\'':
-        case u'"': length += 6; break;
-        default: length += p->unicode() <= 26 ? 6 : 1;
-        }
+        const char16_t c = p->unicode();
+        if (needsHTMLEncoding(c))
+            length += table.length[c] - 1;
     }
     return length;
-}
-
-QChar* putLatin1(QChar* out, const char* text)
-{
-    while (*text)
-        *out++ = QLatin1Char(*text++);
-    return out;
 }
 
 // Writes the encoded form of [begin, end) at out (room for encodedLength characters).
 void writeEncoded(QChar* out, const QChar* begin, const QChar* end)
 {
+    const Entities& table = entities();
+    char16_t* at = reinterpret_cast<char16_t*>(out);
     for (const QChar* p = begin; p != end; ++p) {
         const char16_t c = p->unicode();
-        switch (c) {
-        case u'&': out = putLatin1(out, "&amp;"); break;
-        case u' ': out = putLatin1(out, "&#x20;"); break;
-        case u'<': out = putLatin1(out, "&lt;"); break;
-        case u'>': out = putLatin1(out, "&gt;"); break;
-        case u'\'': out = putLatin1(out, "&apos;"); break;
-        case u'"': out = putLatin1(out, "&quot;"); break;
-        default:
-            if (c <= 26) {
-                static constexpr char kHex[] = "0123456789ABCDEF";
-                const char entity[] = {'&', '#', 'x', kHex[c >> 4], kHex[c & 15], ';', '\0'};
-                out = putLatin1(out, entity);
-            } else {
-                *out++ = *p;
-            }
+        if (!needsHTMLEncoding(c)) {
+            *at++ = c;
+            continue;
         }
+        const unsigned char n = table.length[c];
+        for (unsigned char k = 0; k < n; ++k)
+            at[k] = table.text[c][k];
+        at += n;
     }
 }
 

@@ -3,6 +3,9 @@
 #include <QDate>
 #include <QTime>
 
+#include <utility>
+#include <vector>
+
 #include "foundation/Date.h"
 #include "foundation/Toolbox.h"
 #include "platform/Clock.h"
@@ -233,6 +236,37 @@ TEST_F(DateTest, DayStringsMatchTheDatesOwnTexts)
     }
     EXPECT_EQ(TDate::dayString(QDate(1899, 12, 30), 1), QString());
     EXPECT_EQ(TDate::dayString(QDate(), 1), QString());
+}
+
+TEST_F(DateTest, ShortDaysFromDigitsAreTheDatesOwnTexts)
+{
+    // Days across the calendar, its ends and leap days among them, written from their
+    // digits against the general route, in every order and with separators of each kind.
+    std::vector<QDate> days = {QDate(1, 1, 1),     QDate(9999, 12, 31), QDate(5, 6, 7),     QDate(99, 12, 31),
+                               QDate(100, 1, 1),   QDate(1899, 12, 29), QDate(1899, 12, 31), QDate(1900, 1, 1),
+                               QDate(2000, 2, 29), QDate(2024, 2, 29),  QDate(2024, 12, 31), QDate(2026, 1, 5)};
+    for (qint64 jd = QDate(1, 1, 1).toJulianDay(); jd <= QDate(9999, 12, 31).toJulianDay(); jd += 997)
+        days.push_back(QDate::fromJulianDay(jd));
+    for (const auto& [order, separator] : {std::pair{Order::MDY, u'/'}, std::pair{Order::DMY, u'.'},
+                                           std::pair{Order::YMD, u' '}, std::pair{Order::YMD, u'-'}}) {
+        setLocale(order, QChar(separator));
+        for (const QDate& d : days) {
+            char16_t text[16];
+            const int length = TDate::putShortDay(text, d.year(), d.month(), d.day());
+            ASSERT_GT(length, 0) << d.toString(Qt::ISODate).toStdString();
+            EXPECT_EQ(QString(reinterpret_cast<const QChar*>(text), length),
+                      TDate(toDateTimeSerial(d)).asDateString(1))
+                << d.toString(Qt::ISODate).toStdString();
+        }
+        // No day of the calendar, or the day of the zero serial: the general way.
+        const int unusual[][3] = {{1899, 12, 30}, {0, 1, 1},    {10000, 1, 1}, {-1, 1, 1},  {2024, 0, 1},
+                                  {2024, 13, 1},  {2024, 1, 0}, {2024, 1, 32}, {2023, 2, 29}, {1900, 2, 29},
+                                  {2024, 4, 31}};
+        for (const auto& u : unusual) {
+            char16_t text[16];
+            EXPECT_EQ(TDate::putShortDay(text, u[0], u[1], u[2]), -1) << u[0] << "-" << u[1] << "-" << u[2];
+        }
+    }
 }
 
 TEST_F(DateTest, ShownDatesReadBackInEveryOrder)

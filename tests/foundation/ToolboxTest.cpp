@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QRandomGenerator>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -10,8 +11,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <iterator>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "foundation/Toolbox.h"
@@ -291,6 +294,61 @@ TEST(ToolboxHtml, EncodesMarkupBlanksAndControlCharacters)
         std::u16string row = u"<td>";
         TToolbox::appendHTMLEncoded(row, text);
         EXPECT_EQ(QString::fromStdU16String(row), QStringLiteral("<td>") + TToolbox::HTMLEncode(text));
+    }
+}
+
+namespace {
+
+// Entity encoding written out character by character: what the encoders must give.
+QString encodedPlainly(const QString& text)
+{
+    QString result;
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        switch (c) {
+        case u'&': result += QStringLiteral("&amp;"); break;
+        case u' ': result += QStringLiteral("&#x20;"); break;
+        case u'<': result += QStringLiteral("&lt;"); break;
+        case u'>': result += QStringLiteral("&gt;"); break;
+        case u'\'': result += QStringLiteral("&apos;"); break;
+        case u'"': result += QStringLiteral("&quot;"); break;
+        default:
+            if (c <= 26)
+                result += QStringLiteral("&#x%1;").arg(QString::number(c, 16).toUpper(), 2, QLatin1Char('0'));
+            else
+                result += ch;
+        }
+    }
+    return result;
+}
+
+}  // namespace
+
+TEST(ToolboxHtml, EncodersMatchThePlainEncodingOnHostileTexts)
+{
+    QString everyCharacter;
+    for (char16_t c = 0; c < 300; ++c)
+        everyCharacter += QChar(c);
+    QString mixed;
+    QRandomGenerator random(7);
+    const char16_t pool[] = {0, 1, 9, 10, 13, 26, 27, 31, u' ', u'"', u'&', u'\'', u'<', u'>', u'?', u'@',
+                             u'a', u'~', 0x7F, 0xA0, 0xC5, 0x3A9, 0xFFFD, 0xD83D, 0xDE00};
+    for (int i = 0; i < 5000; ++i)
+        mixed += QChar(pool[random.bounded(static_cast<int>(std::size(pool)))]);
+    const QString texts[] = {QString(),
+                             QStringLiteral("Glasses"),
+                             QStringLiteral(" <script>alert(\"x\")</script> & 'q' "),
+                             QStringLiteral("&amp;&lt;&#x20;"),
+                             QStringLiteral("\u00c5\u03a9\U0001F600 \U0001F468\u200D\U0001F469<\U00010348>"),
+                             QString(QChar(0)) + QStringLiteral("tab\there\r\nnext") + QChar(26) + QChar(27),
+                             everyCharacter,
+                             mixed};
+    for (const QString& text : texts) {
+        const QString expected = encodedPlainly(text);
+        EXPECT_EQ(TToolbox::HTMLEncode(text), expected);
+        std::u16string row = u"<td>";
+        TToolbox::appendHTMLEncoded(row, text);
+        EXPECT_EQ(QString::fromStdU16String(row), QStringLiteral("<td>") + expected);
     }
 }
 

@@ -171,6 +171,33 @@ QString dateTimeText(const QVariant& value)
     return text;
 }
 
+// A text in the stored form of a plain day, "YYYY-MM-DD 00:00:00" (or with a "T"),
+// written at out as dateTimeText writes it, straight from its digits: the count of
+// characters, or -1 for any other text, which goes the way of dateTimeText.
+int putStoredDay(char16_t* out, const QString& text)
+{
+    if (text.size() != kStoredDateLength)
+        return -1;
+    const char16_t* const c = reinterpret_cast<const char16_t*>(text.constData());
+    if (c[4] != u'-' || c[7] != u'-' || (c[10] != u' ' && c[10] != u'T'))
+        return -1;
+    static constexpr char16_t kMidnight[] = u"00:00:00";
+    for (int i = 0; i < 8; ++i)
+        if (c[11 + i] != kMidnight[i])
+            return -1;
+    int parts[3] = {0, 0, 0};
+    static constexpr int kFrom[] = {0, 5, 8};
+    static constexpr int kLength[] = {4, 2, 2};
+    for (int p = 0; p < 3; ++p)
+        for (int i = kFrom[p]; i < kFrom[p] + kLength[p]; ++i) {
+            const char16_t u = c[i];
+            if (u < u'0' || u > u'9')
+                return -1;
+            parts[p] = parts[p] * 10 + (u - u'0');
+        }
+    return TDate::putShortDay(out, parts[0], parts[1], parts[2]);
+}
+
 }  // namespace
 
 // Lines each followed by CR LF, gathered in one block of characters. With a page, the
@@ -415,6 +442,8 @@ void THTMLReport::writeQueryRows(TableText& buffer)
             const int alignment = c.levels[0].horizontal;
             value.clear();
             const QString* encoded = nullptr;  // a text written encoded, in place of value
+            char16_t day[16];
+            int dayLength = -1;  // a stored plain day written from its digits, in place of value
             bool filled = false;  // the value stands between fillers even when empty
             if (alignment == 3) {
                 if (!display.isEmpty())
@@ -439,7 +468,10 @@ void THTMLReport::writeQueryRows(TableText& buffer)
                     const int type = field.typeId();
                     if (type == QMetaType::QString) {
                         // Only a text of the stored form's length can be a date.
-                        if (text.size() == kStoredDateLength) {
+                        if (text.size() == kStoredDateLength && !m_excel &&
+                            (dayLength = putStoredDay(day, text)) > 0) {
+                            encoded = nullptr;
+                        } else if (text.size() == kStoredDateLength) {
                             ColumnPlan& memo = plans[static_cast<size_t>(f)];
                             if (memo.lastDateSource.isNull() || text != memo.lastDateSource) {
                                 memo.lastDateText = dateTimeText(field);
@@ -454,7 +486,7 @@ void THTMLReport::writeQueryRows(TableText& buffer)
                             encoded = &dateShown;
                     }
                     // The spreadsheet form looks at the written value itself.
-                    if (m_excel) {
+                    if (m_excel && encoded) {
                         value = TToolbox::HTMLEncode(*encoded);
                         encoded = nullptr;
                     }
@@ -481,6 +513,9 @@ void THTMLReport::writeQueryRows(TableText& buffer)
             } else if (filled) {
                 add(row, value);
                 add(row, m_filler);
+            } else if (dayLength > 0) {
+                add(row, m_filler);
+                TToolbox::appendHTMLEncoded(row, QStringView(day, dayLength));
             } else if (encoded) {
                 // An encoded text is empty only when its text is.
                 if (!encoded->isEmpty()) {

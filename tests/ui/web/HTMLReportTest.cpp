@@ -5,9 +5,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <iterator>
 #include <memory>
+#include <utility>
 
 #include "data/LiteQuery.h"
+#include "foundation/Date.h"
 #include "foundation/Toolbox.h"
 #include "platform/SystemLocale.h"
 #include "support/DatabaseFixture.h"
@@ -366,6 +369,58 @@ TEST_P(HTMLReportDatabaseTest, GroupsChangeWithTheTextsAndDatesFollowEachRow)
                            QStringLiteral("03/01/2024&#x20;10:30&#x20;AM"),
                            QStringLiteral("03/01/2024&#x20;10:30&#x20;AM"), QString(), QStringLiteral("03/01/2024"),
                            QStringLiteral("soon"), QStringLiteral("soon"), QStringLiteral("12/31/2024")}));
+    TSystemLocale::setOverride(std::nullopt);
+}
+
+// Stored days at midnight are written from their digits; each cell shows what the
+// date's own text gives (or the stored text, for what is no day), in every date order
+// and with separators that are encoded.
+TEST_P(HTMLReportDatabaseTest, StoredDaysShowTheDatesOwnShortText)
+{
+    const struct {
+        const char* stored;
+        QDate day;  // invalid: the cell shows the stored text
+    } cases[] = {
+        {"2024-03-01 00:00:00", QDate(2024, 3, 1)},   {"2024-03-01 00:00:00", QDate(2024, 3, 1)},
+        {"0001-01-01 00:00:00", QDate(1, 1, 1)},      {"9999-12-31 00:00:00", QDate(9999, 12, 31)},
+        {"2000-02-29 00:00:00", QDate(2000, 2, 29)},  {"2024-05-06T00:00:00", QDate(2024, 5, 6)},
+        {"1899-12-31 00:00:00", QDate(1899, 12, 31)}, {"0099-11-09 00:00:00", QDate(99, 11, 9)},
+        {"1899-12-30 00:00:00", QDate()},             {"0000-01-01 00:00:00", QDate()},
+        {"2023-02-29 00:00:00", QDate()},             {"1900-02-29 00:00:00", QDate()},
+        {"2024-13-01 00:00:00", QDate()},             {"2024-00-10 00:00:00", QDate()},
+        {"2024-01-00 00:00:00", QDate()},             {"2024-04-31 00:00:00", QDate()},
+        {"2024/01/01 00:00:00", QDate()},             {"2024-01-01x00:00:00", QDate()},
+        {"2024-0a-01 00:00:00", QDate()},             {"+024-01-01 00:00:00", QDate()},
+        {"2024-01-01 00:00:00 ", QDate()},            {"2024-01-01 00:00:0a", QDate()},
+        {"2024-01-01 24:00:00", QDate()},             {"2024-03-01 00:00:00", QDate(2024, 3, 1)},
+    };
+    ASSERT_TRUE(db->exec(QStringLiteral("CREATE TABLE D ( Identifier INTEGER, Seen %1 )").arg(db->textType())));
+    for (size_t i = 0; i < std::size(cases); ++i)
+        ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO D VALUES ( %1, '%2' )")
+                                 .arg(i)
+                                 .arg(QString::fromLatin1(cases[i].stored))));
+    for (const auto& [order, separator] :
+         {std::pair{TSystemLocale::DateOrder::MDY, u'/'}, std::pair{TSystemLocale::DateOrder::DMY, u'.'},
+          std::pair{TSystemLocale::DateOrder::YMD, u' '}, std::pair{TSystemLocale::DateOrder::DMY, u'&'}}) {
+        TSystemLocale locale;
+        locale.dateOrder = order;
+        locale.dateSeparator = QChar(separator);
+        TSystemLocale::setOverride(locale);
+        TLiteQuery query(dc.get(), QStringLiteral("SELECT Identifier, Seen FROM D ORDER BY Identifier"));
+        ChangesReport report;
+        report.setQuery(&query);
+        QStringList shown;
+        for (const QString& line : report.asHTMLString(0).split(QStringLiteral("\r\n")))
+            if (line.contains(QStringLiteral("class=\"B1\"")))
+                shown << line.section(QStringLiteral("<p class=\"B1\">"), 1).section(QStringLiteral("</p>"), 0, 0);
+        QStringList expected;
+        for (const auto& c : cases) {
+            const QString text = c.day.isValid() ? TDate(toDateTimeSerial(c.day)).asDateString(1)
+                                                 : QString::fromLatin1(c.stored);
+            expected << QStringLiteral("&nbsp;&nbsp;") + TToolbox::HTMLEncode(text);
+        }
+        EXPECT_EQ(shown, expected) << "separator " << QString(QChar(separator)).toStdString();
+    }
     TSystemLocale::setOverride(std::nullopt);
 }
 

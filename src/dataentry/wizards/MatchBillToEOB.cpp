@@ -2,13 +2,11 @@
 
 #include <QButtonGroup>
 #include <QEvent>
-#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QStackedWidget>
-#include <QStyleOptionComboBox>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -123,59 +121,6 @@ void broadcastTableChanged(const QString& table)
     TControllerCollection::instance().broadcastExceptSender(vcTableChanged, -1, nullptr, table);
 }
 
-// The provider filter sizes itself to its names as a combo box does when it is first
-// shown, but measures only the names that can be the widest: a book lists a hundred
-// providers and more, and measuring each of them was a large part of opening the window.
-class TProviderFilter : public TLiteComboBox {
-public:
-    using TLiteComboBox::TLiteComboBox;
-
-    QSize sizeHint() const override
-    {
-        if (sizeAdjustPolicy() != AdjustToContentsOnFirstShow || minimumContentsLength() != 0 ||
-            !placeholderText().isEmpty())
-            return TLiteComboBox::sizeHint();
-        if (!m_hint.isValid())
-            m_hint = contentsHint();
-        return m_hint;
-    }
-
-protected:
-    void showEvent(QShowEvent* event) override
-    {
-        // The size taken before the first showing is forgotten then, as the combo box
-        // forgets its own.
-        if (!m_shown)
-            m_hint = QSize();
-        m_shown = true;
-        TLiteComboBox::showEvent(event);
-    }
-
-    void changeEvent(QEvent* event) override
-    {
-        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
-            m_hint = QSize();
-        TLiteComboBox::changeEvent(event);
-    }
-
-private:
-    QSize contentsHint() const
-    {
-        for (int i = 0; i < count(); ++i)
-            if (!itemIcon(i).isNull())
-                return TLiteComboBox::sizeHint();
-        const QFontMetrics fm = fontMetrics();
-        QSize hint(count() == 0 ? 7 * fm.horizontalAdvance(QLatin1Char('x')) : widestComboItemWidth(this),
-                   std::max(int(std::ceil(QFontMetricsF(fm).height())), 14) + 2);
-        QStyleOptionComboBox option;
-        initStyleOption(&option);
-        return style()->sizeFromContents(QStyle::CT_ComboBox, &option, hint, this);
-    }
-
-    mutable QSize m_hint;
-    bool m_shown = false;
-};
-
 }  // namespace
 
 TfrmMatchBillToEOB::TfrmMatchBillToEOB(QWidget* owner) : TViewDialog(owner, QStringLiteral("frmMatchBillToEOB"))
@@ -257,7 +202,7 @@ void TfrmMatchBillToEOB::buildSelectPage(QWidget* page)
 
     auto* filters = new QGridLayout;
     m_providerLabel = new TLiteLabel(QStringLiteral("Only show this &Healthcare Provider:"), page);
-    m_provider = new TProviderFilter(page);
+    m_provider = new TQuickSizedComboBox(page);
     m_provider->setObjectName(QStringLiteral("cboProvider"));
     m_providerLabel->setBuddy(m_provider);
     connect(m_provider, &QComboBox::activated, this, [this] { refillStep1(); });

@@ -1,11 +1,15 @@
 #include "ui/controls/LiteComboBox.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QRegularExpression>
 #include <QStandardItemModel>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include "data/DataController.h"
@@ -187,4 +191,44 @@ int widestComboItemWidth(const QComboBox* combo)
         widest = std::max(widest, fm.boundingRect(combo->itemText(i)).width());
     }
     return widest;
+}
+
+QSize TQuickSizedComboBox::sizeHint() const
+{
+    if (sizeAdjustPolicy() != AdjustToContentsOnFirstShow || minimumContentsLength() != 0 ||
+        !placeholderText().isEmpty())
+        return TLiteComboBox::sizeHint();
+    if (!m_hint.isValid())
+        m_hint = contentsHint();
+    return m_hint;
+}
+
+void TQuickSizedComboBox::showEvent(QShowEvent* event)
+{
+    // The size taken before the first showing is forgotten then, as the combo box
+    // forgets its own.
+    if (!m_shown)
+        m_hint = QSize();
+    m_shown = true;
+    TLiteComboBox::showEvent(event);
+}
+
+void TQuickSizedComboBox::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        m_hint = QSize();
+    TLiteComboBox::changeEvent(event);
+}
+
+QSize TQuickSizedComboBox::contentsHint() const
+{
+    for (int i = 0; i < count(); ++i)
+        if (!itemIcon(i).isNull())
+            return TLiteComboBox::sizeHint();
+    const QFontMetrics fm = fontMetrics();
+    QSize hint(count() == 0 ? 7 * fm.horizontalAdvance(QLatin1Char('x')) : widestComboItemWidth(this),
+               std::max(int(std::ceil(QFontMetricsF(fm).height())), 14) + 2);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    return style()->sizeFromContents(QStyle::CT_ComboBox, &option, hint, this);
 }

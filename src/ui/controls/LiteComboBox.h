@@ -66,3 +66,22 @@ bool isPlainSqlName(const QString& name);
 // The width a combo box sizing itself to its items gives its widest item text, found
 // without measuring every text.
 int widestComboItemWidth(const QComboBox* combo);
+
+// A combo box that sizes itself to its items as a combo box does when it is first shown,
+// but measures only the texts that can be the widest: a list of a hundred names and more
+// is otherwise measured name by name at the first layout.
+class TQuickSizedComboBox : public TLiteComboBox {
+public:
+    using TLiteComboBox::TLiteComboBox;
+    QSize sizeHint() const override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    QSize contentsHint() const;
+
+    mutable QSize m_hint;
+    bool m_shown = false;
+};

@@ -47,6 +47,10 @@ public:
     // The SELECTs the two lists run now (step 2 only once a step-1 record is chosen).
     QString step1Select() const;
     QString step2Select() const;
+    // A list row's date text of a stored date field: the text TDate::listText gives the
+    // date fieldAsDateTime reads. A plain day stored as text ("YYYY-MM-DD", or with a
+    // midnight time) is written from its digits alone; every other field goes that way.
+    static QString listDateText(const QVariant& field);
 
     int pickMode() const { return m_pickMode; }
     int step1Identifier() const { return m_step1Id; }

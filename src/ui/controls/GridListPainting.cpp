@@ -181,11 +181,11 @@ void TGridListBox::drawCellText(QPainter* painter, const QRect& rect, int column
         left = rect.left() + (getColWidth(column) - freePixels - metrics.horizontalAdvance(text)) / 2;
     // A text wider than its column is read from its start: it is cut at the right only.
     left = std::max(left, leftEdge);
-    painter->save();
+    // The clip stays until the caller restores the painter, which it does right after
+    // the text: every caller draws the text last, inside its own save and restore.
     if (m_headingWrap == cwTrim)
         painter->setClipRect(rect.adjusted(0, 0, -freePixels, 0), Qt::IntersectClip);
     painter->drawText(QPoint(left, top + metrics.ascent()), text);
-    painter->restore();
 }
 
 void TGridListBox::paintCell(QPainter* painter, const QRect& rect, int column, int row) const

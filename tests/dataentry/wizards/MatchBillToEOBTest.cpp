@@ -11,13 +11,16 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "data/DataController.h"
+#include "data/LiteQuery.h"
 #include "dataentry/records/CustomDataEntryControllers.h"
 #include "dataentry/records/DataEntryView.h"
 #include "dataentry/wizards/MatchBillToEOB.h"
 #include "dataentry/wizards/WizardCommands.h"
+#include "foundation/Date.h"
 #include "foundation/MessageDlg.h"
 #include "platform/Clock.h"
 #include "platform/DateTime.h"
@@ -500,6 +503,62 @@ TEST_P(MatchBillToEOBTest, AFailingStatementAtAnyWriteLeavesNothing)
 
 INSTANTIATE_TEST_SUITE_P(Engines, MatchBillToEOBTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
                          engineParamName);
+
+// A row's date text read from the stored digits is the text of the date the field reads
+// as: every day of the years around the zero serial and the ends of the calendar, in
+// both stored forms, and the fields that must go the general way.
+TEST(MatchBillToEOBDateTextTest, StoredDaysReadAsTheirDatesDo)
+{
+    const auto general = [](const QVariant& field) { return TDate::listText(fieldAsDateTime(field)); };
+    int days = 0;
+    for (const auto& [from, to] :
+         {std::pair{QDate(1, 1, 1), QDate(1, 12, 31)}, std::pair{QDate(1896, 1, 1), QDate(1904, 12, 31)},
+          std::pair{QDate(1999, 1, 1), QDate(2001, 3, 1)}, std::pair{QDate(9999, 1, 1), QDate(9999, 12, 31)}})
+        for (QDate day = from; day <= to; day = day.addDays(1)) {
+            const QString stored = day.toString(QStringLiteral("yyyy-MM-dd"));
+            for (const QString& text :
+                 {stored, stored + QStringLiteral(" 00:00:00"), stored + QStringLiteral("T00:00:00")})
+                ASSERT_EQ(M::listDateText(text), general(text)) << text.toStdString();
+            ++days;
+        }
+    EXPECT_GT(days, 4000);
+    EXPECT_EQ(M::listDateText(QStringLiteral("2026-03-01 00:00:00")), QStringLiteral("03/01/26"));
+    EXPECT_EQ(M::listDateText(QStringLiteral("1899-12-30")), QString());
+
+    const QVariant others[] = {
+        QVariant(),
+        QVariant(QMetaType(QMetaType::QString)),
+        QString(),
+        QStringLiteral("0000-01-01"),
+        QStringLiteral("2023-02-29"),
+        QStringLiteral("2024-02-29"),
+        QStringLiteral("2024-13-01"),
+        QStringLiteral("2024-00-10"),
+        QStringLiteral("2024-04-31"),
+        QStringLiteral("2024-04-00"),
+        QStringLiteral(" 2024-04-01"),
+        QStringLiteral("2024-04-01 "),
+        QStringLiteral("2024/04/01"),
+        QStringLiteral("2024-4-01"),
+        QStringLiteral("2O24-04-01"),
+        QStringLiteral("2024-04-01 13:45:10"),
+        QStringLiteral("2024-04-01 00:00:01"),
+        QStringLiteral("2024-04-01 24:00:00"),
+        QStringLiteral("2024-04-01 00:00:00.000"),
+        QStringLiteral("2024-04-01x00:00:00"),
+        QStringLiteral("1899-12-30 00:00:00"),
+        QStringLiteral("1899-12-30 00:11:15"),
+        QStringLiteral("45383"),
+        QStringLiteral("garbage"),
+        QVariant(45383.0),
+        QVariant(45383),
+        QVariant(QDate(2024, 4, 1)),
+        QVariant(QDateTime(QDate(2024, 4, 1), QTime(0, 0))),
+        QVariant(QDate(1899, 12, 30)),
+    };
+    for (const QVariant& field : others)
+        EXPECT_EQ(M::listDateText(field), general(field)) << field.toString().toStdString();
+}
 
 // The main window's menu item opens the window.
 class MatchBillToEOBCommandTest : public MainWindowFixture {};

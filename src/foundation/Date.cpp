@@ -626,14 +626,12 @@ bool TDate::isDateSet(TDateTime value)
     return value != invalidDate() && value != zeroDate() && value != nullDate();
 }
 
-QString TDate::listText(TDateTime value)
+namespace {
+
+// "mm/dd/yy" of a day's parts.
+QString listTextOf(int month, int day, int year)
 {
-    if (!isDateSet(value))
-        return {};
-    const QDate date = dateOfSerial(value);
-    if (!date.isValid())
-        return {};
-    const int parts[3] = {date.month(), date.day(), date.year() % 100};
+    const int parts[3] = {month, day, year % 100};
     QString text(8, QLatin1Char('/'));
     QChar* out = text.data();
     for (int part = 0; part < 3; ++part) {
@@ -641,6 +639,48 @@ QString TDate::listText(TDateTime value)
         out[3 * part + 1] = QLatin1Char(static_cast<char>('0' + parts[part] % 10));
     }
     return text;
+}
+
+}  // namespace
+
+QString TDate::listText(TDateTime value)
+{
+    if (!isDateSet(value))
+        return {};
+    const QDate date = dateOfSerial(value);
+    if (!date.isValid())
+        return {};
+    return listTextOf(date.month(), date.day(), date.year());
+}
+
+bool TDate::listTextOfStoredDay(QStringView stored, QString& text)
+{
+    const qsizetype size = stored.size();
+    if (size != 10 && size != 19)
+        return false;
+    const char16_t* c = stored.utf16();
+    if (c[4] != u'-' || c[7] != u'-')
+        return false;
+    if (size == 19) {
+        static constexpr char16_t kMidnight[] = u"00:00:00";
+        if (c[10] != u' ' && c[10] != u'T')
+            return false;
+        for (int i = 0; i < 8; ++i)
+            if (c[11 + i] != kMidnight[i])
+                return false;
+    }
+    for (const int i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (c[i] < u'0' || c[i] > u'9')
+            return false;
+    const int year = (c[0] - u'0') * 1000 + (c[1] - u'0') * 100 + (c[2] - u'0') * 10 + (c[3] - u'0');
+    const int month = (c[5] - u'0') * 10 + (c[6] - u'0');
+    const int day = (c[8] - u'0') * 10 + (c[9] - u'0');
+    // The day of the zero serial is no date set: it goes the general way, as does anything
+    // that is no day of the calendar.
+    if (year < 1 || !QDate::isValid(year, month, day) || (year == 1899 && month == 12 && day == 30))
+        return false;
+    text = listTextOf(month, day, year);
+    return true;
 }
 
 bool TDate::isDateValid(TDateTime value)

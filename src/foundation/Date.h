@@ -68,6 +68,10 @@ public:
     // one per row, and the general formatter goes through the local time of day); empty
     // for a date not set or outside the calendar.
     static QString listText(TDateTime value);
+    // listText of a plain day stored as text ("YYYY-MM-DD", or with a midnight time after
+    // a blank or a "T"), made from its digits into text; false for any other text, whose
+    // serial then goes to listText.
+    static bool listTextOfStoredDay(QStringView stored, QString& text);
     // 0 <= year < 3000, 1 <= month <= 12 and 1 <= day <= daysInMonth(month, year).
     static bool isValidDay(int month, int day, int year);
     // The month a word names by its first letters ("JAN", "JUNE"); -1 for none.

@@ -115,14 +115,6 @@ TLiteSpeedButton* textButton(const QString& text, const QString& name, QWidget* 
     return button;
 }
 
-// The days of a month of the (proleptic) Gregorian calendar.
-int daysOfMonth(int month, int year)
-{
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return month == 2 && leap ? 29 : kDays[month - 1];
-}
-
 void broadcastTableChanged(const QString& table)
 {
     TControllerCollection::instance().broadcastExceptSender(vcTableChanged, -1, nullptr, table);
@@ -476,39 +468,10 @@ QString TfrmMatchBillToEOB::step2Select() const
 
 QString TfrmMatchBillToEOB::listDateText(const QVariant& field)
 {
-    if (!field.isNull() && field.typeId() == QMetaType::QString) {
-        const QString& stored = *static_cast<const QString*>(field.constData());
-        const qsizetype size = stored.size();
-        const char16_t* c = reinterpret_cast<const char16_t*>(stored.constData());
-        const auto isDigit = [](char16_t u) { return u >= u'0' && u <= u'9'; };
-        bool plain = (size == 10 || size == 19) && c[4] == u'-' && c[7] == u'-';
-        if (plain && size == 19) {
-            static constexpr char16_t kMidnight[] = u"00:00:00";
-            plain = c[10] == u' ' || c[10] == u'T';
-            for (int i = 0; plain && i < 8; ++i)
-                plain = c[11 + i] == kMidnight[i];
-        }
-        for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
-            plain = plain && isDigit(c[i]);
-        if (plain) {
-            const int year = (c[0] - u'0') * 1000 + (c[1] - u'0') * 100 + (c[2] - u'0') * 10 + (c[3] - u'0');
-            const int month = (c[5] - u'0') * 10 + (c[6] - u'0');
-            const int day = (c[8] - u'0') * 10 + (c[9] - u'0');
-            // The day of the zero serial is no date set: it goes the general way, as does
-            // anything that is no day of the calendar.
-            if (year >= 1 && month >= 1 && month <= 12 && day >= 1 && day <= daysOfMonth(month, year) &&
-                !(year == 1899 && month == 12 && day == 30)) {
-                const int parts[3] = {month, day, year % 100};
-                QString text(8, QLatin1Char('/'));
-                QChar* out = text.data();
-                for (int part = 0; part < 3; ++part) {
-                    out[3 * part] = QLatin1Char(static_cast<char>('0' + parts[part] / 10));
-                    out[3 * part + 1] = QLatin1Char(static_cast<char>('0' + parts[part] % 10));
-                }
-                return text;
-            }
-        }
-    }
+    QString text;
+    if (!field.isNull() && field.typeId() == QMetaType::QString &&
+        TDate::listTextOfStoredDay(*static_cast<const QString*>(field.constData()), text))
+        return text;
     return TDate::listText(fieldAsDateTime(field));
 }
 

@@ -512,15 +512,27 @@ void TToolbox::appendHTMLEncoded(std::u16string& out, QStringView text)
         return QStringLiteral("appendHTMLEncoded( ") + text.toString() + QStringLiteral(" )");
     };
     failure::guardedShort<EToolboxError>(7401, method, [&] {
-        const QChar* const begin = text.data();
-        const QChar* const end = begin + text.size();
-        const QChar* const first = firstToEncode(begin, end);
-        out.append(reinterpret_cast<const char16_t*>(begin), static_cast<size_t>(first - begin));
-        if (first == end)
-            return;
-        const size_t at = out.size();
-        out.resize(at + static_cast<size_t>(encodedLength(first, end)));
-        writeEncoded(reinterpret_cast<QChar*>(out.data() + at), first, end);
+        // One pass through a block on the stack that takes every entity whole (each is
+        // kept six characters wide in the table), handed to the row a block at a time.
+        constexpr qsizetype kBlock = 256;
+        char16_t block[kBlock * 6];
+        const Entities& table = entities();
+        const char16_t* p = reinterpret_cast<const char16_t*>(text.data());
+        const char16_t* const end = p + text.size();
+        while (p != end) {
+            const char16_t* const stop = p + std::min<qsizetype>(end - p, kBlock);
+            char16_t* at = block;
+            for (; p != stop; ++p) {
+                const char16_t c = *p;
+                if (!needsHTMLEncoding(c)) {
+                    *at++ = c;
+                    continue;
+                }
+                std::memcpy(at, table.text[c], sizeof table.text[c]);
+                at += table.length[c];
+            }
+            out.append(block, static_cast<size_t>(at - block));
+        }
     });
 }
 

@@ -356,32 +356,43 @@ QString TToolbox::formatCurrency(double value)
 
 QString TToolbox::fixedTwoDecimals(double value)
 {
+    char16_t text[kFixedTwoDecimalsRoom];
+    const int length = putFixedTwoDecimals(text, value);
+    if (length < 0)
+        return QString::number(value, 'f', 2);
+    return QString(reinterpret_cast<const QChar*>(text), length);
+}
+
+int TToolbox::putFixedTwoDecimals(char16_t* out, double value)
+{
     // Hundredths that lie clearly off a half (and away from zero, whose sign the general
     // conversion keeps) round one way only: they are written from the whole number.
     const double hundredths = value * 100.0;
     if (!(std::fabs(hundredths) < 1e13))
-        return QString::number(value, 'f', 2);
+        return -1;
     const double nearest = std::nearbyint(hundredths);
     if (nearest == 0.0 || std::fabs(hundredths - nearest) > 0.49)
-        return QString::number(value, 'f', 2);
+        return -1;
     long long whole = static_cast<long long>(nearest);
-    char16_t text[32];
-    char16_t* end = text + 32;
-    char16_t* out = end;
+    char16_t text[kFixedTwoDecimalsRoom];
+    char16_t* const end = text + kFixedTwoDecimalsRoom;
+    char16_t* at = end;
     const bool negative = whole < 0;
     if (negative)
         whole = -whole;
-    *--out = static_cast<char16_t>(u'0' + whole % 10);
-    *--out = static_cast<char16_t>(u'0' + whole / 10 % 10);
-    *--out = u'.';
+    *--at = static_cast<char16_t>(u'0' + whole % 10);
+    *--at = static_cast<char16_t>(u'0' + whole / 10 % 10);
+    *--at = u'.';
     whole /= 100;
     do {
-        *--out = static_cast<char16_t>(u'0' + whole % 10);
+        *--at = static_cast<char16_t>(u'0' + whole % 10);
         whole /= 10;
     } while (whole > 0);
     if (negative)
-        *--out = u'-';
-    return QString(reinterpret_cast<const QChar*>(out), end - out);
+        *--at = u'-';
+    const int length = static_cast<int>(end - at);
+    std::copy(at, end, out);
+    return length;
 }
 
 QString TToolbox::formatCurrencyField(const QVariant& value)

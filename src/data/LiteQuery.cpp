@@ -4,6 +4,7 @@
 #include <QSqlRecord>
 
 #include <cmath>
+#include <limits>
 
 #include "data/DataController.h"
 #include "data/DriverKind.h"
@@ -63,6 +64,14 @@ int fieldAsInteger(const QVariant& field)
 {
     if (field.isNull())
         return -1;
+    // Whole numbers that fit are taken directly (keys come this way row after row).
+    if (field.typeId() == QMetaType::LongLong) {
+        const qlonglong whole = *static_cast<const qlonglong*>(field.constData());
+        if (whole >= std::numeric_limits<int>::min() && whole <= std::numeric_limits<int>::max())
+            return static_cast<int>(whole);
+    } else if (field.typeId() == QMetaType::Int) {
+        return *static_cast<const int*>(field.constData());
+    }
     bool ok = false;
     const int value = field.toInt(&ok);
     if (ok)

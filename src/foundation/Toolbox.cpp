@@ -356,32 +356,43 @@ QString TToolbox::formatCurrency(double value)
 
 QString TToolbox::fixedTwoDecimals(double value)
 {
+    char16_t text[kFixedTwoDecimalsRoom];
+    const int length = putFixedTwoDecimals(text, value);
+    if (length < 0)
+        return QString::number(value, 'f', 2);
+    return QString(reinterpret_cast<const QChar*>(text), length);
+}
+
+int TToolbox::putFixedTwoDecimals(char16_t* out, double value)
+{
     // Hundredths that lie clearly off a half (and away from zero, whose sign the general
     // conversion keeps) round one way only: they are written from the whole number.
     const double hundredths = value * 100.0;
     if (!(std::fabs(hundredths) < 1e13))
-        return QString::number(value, 'f', 2);
+        return -1;
     const double nearest = std::nearbyint(hundredths);
     if (nearest == 0.0 || std::fabs(hundredths - nearest) > 0.49)
-        return QString::number(value, 'f', 2);
+        return -1;
     long long whole = static_cast<long long>(nearest);
-    char16_t text[32];
-    char16_t* end = text + 32;
-    char16_t* out = end;
+    char16_t text[kFixedTwoDecimalsRoom];
+    char16_t* const end = text + kFixedTwoDecimalsRoom;
+    char16_t* at = end;
     const bool negative = whole < 0;
     if (negative)
         whole = -whole;
-    *--out = static_cast<char16_t>(u'0' + whole % 10);
-    *--out = static_cast<char16_t>(u'0' + whole / 10 % 10);
-    *--out = u'.';
+    *--at = static_cast<char16_t>(u'0' + whole % 10);
+    *--at = static_cast<char16_t>(u'0' + whole / 10 % 10);
+    *--at = u'.';
     whole /= 100;
     do {
-        *--out = static_cast<char16_t>(u'0' + whole % 10);
+        *--at = static_cast<char16_t>(u'0' + whole % 10);
         whole /= 10;
     } while (whole > 0);
     if (negative)
-        *--out = u'-';
-    return QString(reinterpret_cast<const QChar*>(out), end - out);
+        *--at = u'-';
+    const int length = static_cast<int>(end - at);
+    std::copy(at, end, out);
+    return length;
 }
 
 QString TToolbox::formatCurrencyField(const QVariant& value)
@@ -512,15 +523,27 @@ void TToolbox::appendHTMLEncoded(std::u16string& out, QStringView text)
         return QStringLiteral("appendHTMLEncoded( ") + text.toString() + QStringLiteral(" )");
     };
     failure::guardedShort<EToolboxError>(7401, method, [&] {
-        const QChar* const begin = text.data();
-        const QChar* const end = begin + text.size();
-        const QChar* const first = firstToEncode(begin, end);
-        out.append(reinterpret_cast<const char16_t*>(begin), static_cast<size_t>(first - begin));
-        if (first == end)
-            return;
-        const size_t at = out.size();
-        out.resize(at + static_cast<size_t>(encodedLength(first, end)));
-        writeEncoded(reinterpret_cast<QChar*>(out.data() + at), first, end);
+        // One pass through a block on the stack that takes every entity whole (each is
+        // kept six characters wide in the table), handed to the row a block at a time.
+        constexpr qsizetype kBlock = 256;
+        char16_t block[kBlock * 6];
+        const Entities& table = entities();
+        const char16_t* p = reinterpret_cast<const char16_t*>(text.data());
+        const char16_t* const end = p + text.size();
+        while (p != end) {
+            const char16_t* const stop = p + std::min<qsizetype>(end - p, kBlock);
+            char16_t* at = block;
+            for (; p != stop; ++p) {
+                const char16_t c = *p;
+                if (!needsHTMLEncoding(c)) {
+                    *at++ = c;
+                    continue;
+                }
+                std::memcpy(at, table.text[c], sizeof table.text[c]);
+                at += table.length[c];
+            }
+            out.append(block, static_cast<size_t>(at - block));
+        }
     });
 }
 

@@ -79,6 +79,11 @@ public:
     // QString::number(value, 'f', 2): the amounts of report rows, most of them written
     // without the general conversion.
     static QString fixedTwoDecimals(double value);
+    // The same text written at out (room for kFixedTwoDecimalsRoom characters) where it
+    // can be made from the whole hundredths: its length, or -1 where only the general
+    // conversion gives it (fixedTwoDecimals then makes it that way).
+    static constexpr int kFixedTwoDecimalsRoom = 32;
+    static int putFixedTwoDecimals(char16_t* out, double value);
     // HTMLEncode(text) added to the end of out.
     static void appendHTMLEncoded(std::u16string& out, QStringView text);
     // "Mon, 14 Dec 2026 13:05:09 GMT" of a local date-time.

@@ -2,6 +2,9 @@
 // failed or cancelled SELECT, and connections held by nested queries.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "data/LiteQuery.h"
 #include "data/TableRights.h"
 #include "foundation/MousePointer.h"
@@ -32,6 +35,27 @@ TEST(LiteQueryFields, NullsReadAsTheProgramsNullValues)
     for (const QVariant& falsehood :
          {QVariant(0), QVariant(false), QVariant(QStringLiteral("f")), QVariant(QStringLiteral("0"))})
         EXPECT_FALSE(fieldAsBoolean(falsehood)) << falsehood.toString().toStdString();
+}
+
+TEST(LiteQueryFields, WholeNumbersReadAsTheGeneralConversionReadsThem)
+{
+    // Keys and counts come as 64-bit integers: those that fit read as the value's own
+    // conversion reads them; the others go its way (and are not cut to 32 bits silently
+    // by the direct read).
+    for (const qlonglong whole : {0LL, 1LL, -1LL, 42LL, 2147483647LL, -2147483647LL - 1, 2147483648LL,
+                                  -2147483649LL, 1LL << 40, std::numeric_limits<qlonglong>::max(),
+                                  std::numeric_limits<qlonglong>::min()}) {
+        const QVariant field(whole);
+        bool ok = false;
+        const int general = field.toInt(&ok);
+        if (ok && whole >= std::numeric_limits<int>::min() && whole <= std::numeric_limits<int>::max())
+            EXPECT_EQ(fieldAsInteger(field), general) << whole;
+        else
+            EXPECT_EQ(fieldAsInteger(field), ok ? general : static_cast<int>(std::llround(field.toDouble())))
+                << whole;
+    }
+    for (const int whole : {0, -1, 7, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()})
+        EXPECT_EQ(fieldAsInteger(QVariant(whole)), whole);
 }
 
 TEST(LiteQueryFields, TextsReadAsTheValuesOwnTexts)

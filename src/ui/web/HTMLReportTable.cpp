@@ -445,6 +445,8 @@ void THTMLReport::writeQueryRows(TableText& buffer)
             char16_t day[16];
             int dayLength = -1;  // a stored plain day written from its digits, in place of value
             bool filled = false;  // the value stands between fillers even when empty
+            char16_t amount[TToolbox::kFixedTwoDecimalsRoom];
+            int amountLength = -1;  // an amount written from its hundredths, in place of value
             if (alignment == 3) {
                 if (!display.isEmpty())
                     value = display;
@@ -454,9 +456,15 @@ void THTMLReport::writeQueryRows(TableText& buffer)
                 if (!display.isEmpty()) {
                     value = display;
                 } else if (!field.isNull() && !isIntegerMinusOne(field)) {
-                    value = TToolbox::fixedTwoDecimals(fieldAsDouble(field));
-                    if (!plainDecimalPoint)
-                        value.replace(QLatin1Char('.'), decimalText);
+                    const double number = fieldAsDouble(field);
+                    // The spreadsheet form looks at the written value itself.
+                    if (plainDecimalPoint && !m_excel)
+                        amountLength = TToolbox::putFixedTwoDecimals(amount, number);
+                    if (amountLength < 0) {
+                        value = TToolbox::fixedTwoDecimals(number);
+                        if (!plainDecimalPoint)
+                            value.replace(QLatin1Char('.'), decimalText);
+                    }
                 }
                 filled = true;
             } else {
@@ -511,7 +519,10 @@ void THTMLReport::writeQueryRows(TableText& buffer)
                     add(row, m_filler);
                 }
             } else if (filled) {
-                add(row, value);
+                if (amountLength > 0)
+                    row.append(amount, static_cast<size_t>(amountLength));
+                else
+                    add(row, value);
                 add(row, m_filler);
             } else if (dayLength > 0) {
                 add(row, m_filler);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <limits>
 #include <memory>
 
 #include "data/DataController.h"
@@ -69,16 +70,40 @@ QString joined(std::initializer_list<QStringView> pieces)
     return text;
 }
 
+// fieldAsInteger of an Identifier field, read straight from the value when it holds a
+// whole number that fits (as the engines give Identifiers), else the general way.
+int identifierOf(const QVariant& field)
+{
+    if (field.isNull())
+        return -1;
+    switch (field.typeId()) {
+    case QMetaType::Int: return *static_cast<const int*>(field.constData());
+    case QMetaType::LongLong: {
+        const qlonglong value = *static_cast<const qlonglong*>(field.constData());
+        if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max())
+            return static_cast<int>(value);
+        break;
+    }
+    default: break;
+    }
+    return fieldAsInteger(field);
+}
+
 // An amount field as formatCurrencyField writes it: at room (kCurrencyRoom characters)
 // when it can be written there, else into general.
 QStringView amountText(const QVariant& field, char16_t* room, QString& general)
 {
     if (field.isNull())
         return QStringView();
-    bool ok = false;
-    double value = field.toDouble(&ok);
-    if (!ok)
-        value = TToolbox::toReal(field.toString());
+    double value = 0.0;
+    if (field.typeId() == QMetaType::Double) {
+        value = *static_cast<const double*>(field.constData());
+    } else {
+        bool ok = false;
+        value = field.toDouble(&ok);
+        if (!ok)
+            value = TToolbox::toReal(field.toString());
+    }
     const int count = TToolbox::putCurrency(room, value);
     if (count >= 0)
         return QStringView(room, count);
@@ -229,7 +254,7 @@ void TDataMatchReport::readVisits(TDataController& dc, int nameFormat)
     TLiteQuery visits(&dc, visitSelect(dc, nameFormat));
     for (; visits.isOpen() && !visits.eof(); visits.next()) {
         TMatchRow row;
-        row.visitID = visits.asInteger(0);
+        row.visitID = identifierOf(visits.getField(0));
         const QVariant date = visits.getField(1);
         row.serviceDate = fieldAsDateTime(date);
         row.hasServiceDate = !date.isNull() && TDate::isDateSet(row.serviceDate);
@@ -303,7 +328,7 @@ void TDataMatchReport::mergeBills(TDataController& dc)
     TLiteQuery bills(&dc, billSelect(dc));
     for (; bills.isOpen() && !bills.eof(); bills.next()) {
         // The text is made only for a record that is shown.
-        if (QString* text = merge(bills.asInteger(0), billMode, &TMatchRow::bill)) {
+        if (QString* text = merge(identifierOf(bills.getField(0)), billMode, &TMatchRow::bill)) {
             char16_t room[TToolbox::kCurrencyRoom];
             QString general;
             const QString invoice = bills.asString(2);
@@ -318,7 +343,7 @@ void TDataMatchReport::mergeEOBs(TDataController& dc)
 {
     TLiteQuery eobs(&dc, eobSelect(dc));
     for (; eobs.isOpen() && !eobs.eof(); eobs.next()) {
-        if (QString* text = merge(eobs.asInteger(0), eobMode, &TMatchRow::eob)) {
+        if (QString* text = merge(identifierOf(eobs.getField(0)), eobMode, &TMatchRow::eob)) {
             char16_t room[TToolbox::kCurrencyRoom];
             QString general;
             const QString claim = eobs.asString(2);
@@ -331,7 +356,7 @@ void TDataMatchReport::mergePayments(TDataController& dc)
 {
     TLiteQuery payments(&dc, paymentSelect(dc));
     for (; payments.isOpen() && !payments.eof(); payments.next()) {
-        if (QString* text = merge(payments.asInteger(0), paymentMode, &TMatchRow::payment)) {
+        if (QString* text = merge(identifierOf(payments.getField(0)), paymentMode, &TMatchRow::payment)) {
             // The day is written straight into the text: payments seldom share one.
             char16_t dayRoom[kDayRoom];
             QStringView day;

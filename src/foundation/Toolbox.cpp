@@ -63,10 +63,9 @@ void increment(std::string& digits)
 // Worked in plain characters: lists format thousands of amounts at a time.
 // Whole cents written with thousands separators and two decimals between the two given
 // characters: 123456, '(', ')' -> "(1,234.56)". One allocation for the whole text.
-QString groupedCents(long long cents, char16_t open, char16_t close)
+// Written backwards from end; the first character written is returned.
+char16_t* putGroupedCents(char16_t* const end, long long cents, char16_t open, char16_t close)
 {
-    char16_t text[42];
-    char16_t* const end = text + 42;
     char16_t* out = end;
     *--out = close;
     *--out = static_cast<char16_t>(u'0' + cents % 10);
@@ -82,7 +81,30 @@ QString groupedCents(long long cents, char16_t open, char16_t close)
         ++written;
     } while (whole > 0);
     *--out = open;
+    return out;
+}
+
+QString groupedCents(long long cents, char16_t open, char16_t close)
+{
+    char16_t text[42];
+    char16_t* const end = text + 42;
+    const char16_t* const out = putGroupedCents(end, cents, open, close);
     return QString(reinterpret_cast<const QChar*>(out), end - out);
+}
+
+// The whole cents of an amount of 0 or more whose hundredths lie clearly off a half, so
+// that they round the same way from the value as from its 15-digit decimal form; false
+// for others.
+bool clearCents(double value, long long& cents)
+{
+    const double hundredths = value * 100.0;
+    if (!(hundredths >= 0 && hundredths < 1e13))
+        return false;
+    const double nearest = std::nearbyint(hundredths);
+    if (!(std::fabs(hundredths - nearest) <= 0.4))
+        return false;
+    cents = static_cast<long long>(nearest);
+    return true;
 }
 
 // The amount between the two given characters (both Latin-1).
@@ -91,12 +113,8 @@ QString moneyText(double value, char16_t open, char16_t close)
     // The amount is rounded half up at the cents of its 15-digit decimal form. Below 10^11
     // that form lies within 0.05 cents of the value, so hundredths that lie clearly off a
     // half round the same way from the value itself, without the decimal detour.
-    const double hundredths = value * 100.0;
-    if (hundredths >= 0 && hundredths < 1e13) {
-        const double nearest = std::nearbyint(hundredths);
-        if (std::fabs(hundredths - nearest) <= 0.4)
-            return groupedCents(static_cast<long long>(nearest), open, close);
-    }
+    if (long long whole = 0; clearCents(value, whole))
+        return groupedCents(whole, open, close);
     const QString e = QString::number(value, 'e', 14);  // d.dddddddddddddde+XX
     const qsizetype ePos = e.indexOf(QLatin1Char('e'));
     std::string digits;
@@ -352,6 +370,28 @@ QString TToolbox::formatCurrency(double value)
             return moneyText(value, u' ', u' ');
         return moneyText(-value, u'(', u')');
     });
+}
+
+int TToolbox::putCurrency(char16_t* out, double value)
+{
+    if (!std::isfinite(value))
+        return -1;
+    if (value == -1.0)
+        return 0;
+    if (value >= -0.004 && value <= 0.004) {
+        std::memcpy(out, u" - 0 - ", 7 * sizeof(char16_t));
+        return 7;
+    }
+    const bool negative = !(value > 0);
+    long long cents = 0;
+    if (!clearCents(negative ? -value : value, cents))
+        return -1;
+    char16_t text[kCurrencyRoom];
+    char16_t* const end = text + kCurrencyRoom;
+    const char16_t* const start = putGroupedCents(end, cents, negative ? u'(' : u' ', negative ? u')' : u' ');
+    const auto count = static_cast<size_t>(end - start);
+    std::memcpy(out, start, count * sizeof(char16_t));
+    return static_cast<int>(count);
 }
 
 QString TToolbox::fixedTwoDecimals(double value)

@@ -75,6 +75,12 @@ public:
     // formatCurrency of the value; NULL gives an empty text.
     static QString formatCurrencyField(const QVariant& value);
     static QString formatCurrencyField(const QSqlField& field);
+    // formatCurrency of the value written at out (room for kCurrencyRoom characters), for
+    // rows that put the amount straight into a longer text: the count of characters
+    // written, or -1 when the value takes the general way (formatCurrency), as a value
+    // that is not a number or whose cents lie about a half away from the value does.
+    static constexpr int kCurrencyRoom = 42;
+    static int putCurrency(char16_t* out, double value);
     static QString HTMLEncode(const QString& text);
     // QString::number(value, 'f', 2): the amounts of report rows, most of them written
     // without the general conversion.

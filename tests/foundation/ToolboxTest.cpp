@@ -226,7 +226,9 @@ QString decimalRoute(double value)
     return value > 0 ? QLatin1Char(' ') + text + QLatin1Char(' ') : QLatin1Char('(') + text + QLatin1Char(')');
 }
 
-TEST(ToolboxMoney, WritesWhatTheDecimalFormReads)
+// Amounts about every way of rounding: edges, every cent and half cent of the everyday
+// range, amounts of every size and the nearest doubles around a half cent.
+std::vector<double> moneyValues()
 {
     std::vector<double> values = {-1.0, -0.0, 0.0049, -0.0049, 0.005, -0.005, 0.0051, 0.015, 0.025,
                                   1.005, -1.005, 2.675, 1.115, 10.235, 99.995, 999.995, 1e11 - 0.005,
@@ -248,7 +250,12 @@ TEST(ToolboxMoney, WritesWhatTheDecimalFormReads)
         values.push_back(std::nextafter(halfCent, 0.0));
         values.push_back(std::nextafter(halfCent, 1e300));
     }
-    for (const double value : values)
+    return values;
+}
+
+TEST(ToolboxMoney, WritesWhatTheDecimalFormReads)
+{
+    for (const double value : moneyValues())
         ASSERT_EQ(TToolbox::formatCurrency(value), decimalRoute(value)) << qPrintable(QString::number(value, 'g', 17));
 
     for (const double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
@@ -257,6 +264,30 @@ TEST(ToolboxMoney, WritesWhatTheDecimalFormReads)
         EXPECT_EQ(e.code(), 7403);
         EXPECT_EQ(e.message(), QStringLiteral("TToolbox::formatCurrency( float ) - not a number"));
     }
+}
+
+TEST(ToolboxMoney, PutsWhatFormatCurrencyWrites)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    std::vector<double> values = moneyValues();
+    values.insert(values.end(), {nan, infinity, -infinity, -1.0, 0.004, -0.004, 0.0041, -0.0041, 1e13, -1e13});
+    for (const double value : values) {
+        char16_t text[TToolbox::kCurrencyRoom];
+        const int count = TToolbox::putCurrency(text, value);
+        if (count < 0)
+            continue;
+        ASSERT_LE(count, TToolbox::kCurrencyRoom);
+        ASSERT_EQ(QString(reinterpret_cast<const QChar*>(text), count), TToolbox::formatCurrency(value))
+            << qPrintable(QString::number(value, 'g', 17));
+    }
+    // Whole cents are written here; unusual values take the general way.
+    char16_t text[TToolbox::kCurrencyRoom];
+    for (int cents = -300000; cents < 300000; cents += 7)
+        ASSERT_GE(TToolbox::putCurrency(text, cents / 100.0), 0) << cents;
+    EXPECT_EQ(TToolbox::putCurrency(text, 1234567890.12), 18);
+    for (const double bad : {nan, infinity, -infinity, 1e13, 1.005})
+        EXPECT_EQ(TToolbox::putCurrency(nullptr, bad), -1) << bad;
 }
 
 TEST(ToolboxMoney, FieldsReadNullAsEmpty)

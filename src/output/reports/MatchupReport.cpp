@@ -9,6 +9,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <initializer_list>
+#include <limits>
 #include <memory>
 
 #include "data/DataController.h"
@@ -51,6 +53,62 @@ bool cachedDescription(const char* table, int id, QString& description)
         return false;
     description = schema->getFieldValue(1);
     return true;
+}
+
+// The pieces joined into one text with a single allocation.
+QString joined(std::initializer_list<QStringView> pieces)
+{
+    qsizetype size = 0;
+    for (const QStringView piece : pieces)
+        size += piece.size();
+    QString text(size, Qt::Uninitialized);
+    QChar* out = text.data();
+    for (const QStringView piece : pieces) {
+        std::copy(piece.begin(), piece.end(), out);
+        out += piece.size();
+    }
+    return text;
+}
+
+// fieldAsInteger of an Identifier field, read straight from the value when it holds a
+// whole number that fits (as the engines give Identifiers), else the general way.
+int identifierOf(const QVariant& field)
+{
+    if (field.isNull())
+        return -1;
+    switch (field.typeId()) {
+    case QMetaType::Int: return *static_cast<const int*>(field.constData());
+    case QMetaType::LongLong: {
+        const qlonglong value = *static_cast<const qlonglong*>(field.constData());
+        if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max())
+            return static_cast<int>(value);
+        break;
+    }
+    default: break;
+    }
+    return fieldAsInteger(field);
+}
+
+// An amount field as formatCurrencyField writes it: at room (kCurrencyRoom characters)
+// when it can be written there, else into general.
+QStringView amountText(const QVariant& field, char16_t* room, QString& general)
+{
+    if (field.isNull())
+        return QStringView();
+    double value = 0.0;
+    if (field.typeId() == QMetaType::Double) {
+        value = *static_cast<const double*>(field.constData());
+    } else {
+        bool ok = false;
+        value = field.toDouble(&ok);
+        if (!ok)
+            value = TToolbox::toReal(field.toString());
+    }
+    const int count = TToolbox::putCurrency(room, value);
+    if (count >= 0)
+        return QStringView(room, count);
+    general = TToolbox::formatCurrency(value);
+    return general;
 }
 
 }  // namespace
@@ -196,13 +254,13 @@ void TDataMatchReport::readVisits(TDataController& dc, int nameFormat)
     TLiteQuery visits(&dc, visitSelect(dc, nameFormat));
     for (; visits.isOpen() && !visits.eof(); visits.next()) {
         TMatchRow row;
-        row.visitID = visits.asInteger(0);
+        row.visitID = identifierOf(visits.getField(0));
         const QVariant date = visits.getField(1);
         row.serviceDate = fieldAsDateTime(date);
         row.hasServiceDate = !date.isNull() && TDate::isDateSet(row.serviceDate);
         const QString doctor = visits.asString(2);
         const QString patient = visits.asString(3);
-        row.visit = patient.isEmpty() ? doctor : doctor + QStringLiteral(" FOR ") + patient;
+        row.visit = patient.isEmpty() ? doctor : joined({doctor, u" FOR ", patient});
         noteFirstRow(row.visitID, static_cast<int>(m_rows.size()));
         m_rows.append(std::move(row));
     }
@@ -225,13 +283,44 @@ QString* TDataMatchReport::merge(int visitID, int mode, QString TMatchRow::*text
     return &(m_rows[r].*text);
 }
 
+int TDataMatchReport::putDay(char16_t* out, TDateTime date)
+{
+    static constexpr char16_t kMonths[12][4] = {u"Jan", u"Feb", u"Mar", u"Apr", u"May", u"Jun",
+                                                u"Jul", u"Aug", u"Sep", u"Oct", u"Nov", u"Dec"};
+    if (!TDate::isDateSet(date))
+        return 0;
+    const QDate day = dateOfSerial(date);
+    if (!day.isValid())
+        return 0;
+    int year = 0;
+    int month = 0;
+    int dayOfMonth = 0;
+    day.getDate(&year, &month, &dayOfMonth);
+    if (year < 1 || year > 9999)
+        return -1;
+    const int yy = year % 100;
+    out[0] = static_cast<char16_t>(u'0' + dayOfMonth / 10);
+    out[1] = static_cast<char16_t>(u'0' + dayOfMonth % 10);
+    out[2] = u' ';
+    out[3] = kMonths[month - 1][0];
+    out[4] = kMonths[month - 1][1];
+    out[5] = kMonths[month - 1][2];
+    out[6] = u' ';
+    out[7] = static_cast<char16_t>(u'0' + yy / 10);
+    out[8] = static_cast<char16_t>(u'0' + yy % 10);
+    return kDayRoom;
+}
+
 const QString& TDataMatchReport::dayText(TDateTime date)
 {
-    // Many visits and payments share a day: each day is written out once per run.
-    auto found = m_dayTexts.constFind(date);
-    if (found == m_dayTexts.cend())
-        found = m_dayTexts.insert(date, TReportRoad::shortDay(date));
-    return *found;
+    // Rows come by date, so a day is mostly the one before; the row cells share its text.
+    if (date != m_lastDay) {
+        char16_t text[kDayRoom];
+        const int count = putDay(text, date);
+        m_lastDayText = count >= 0 ? QString(reinterpret_cast<const QChar*>(text), count) : TReportRoad::shortDay(date);
+        m_lastDay = date;
+    }
+    return m_lastDayText;
 }
 
 void TDataMatchReport::mergeBills(TDataController& dc)
@@ -239,17 +328,13 @@ void TDataMatchReport::mergeBills(TDataController& dc)
     TLiteQuery bills(&dc, billSelect(dc));
     for (; bills.isOpen() && !bills.eof(); bills.next()) {
         // The text is made only for a record that is shown.
-        if (QString* text = merge(bills.asInteger(0), billMode, &TMatchRow::bill)) {
+        if (QString* text = merge(identifierOf(bills.getField(0)), billMode, &TMatchRow::bill)) {
+            char16_t room[TToolbox::kCurrencyRoom];
+            QString general;
             const QString invoice = bills.asString(2);
-            const QString amount = TToolbox::formatCurrencyField(bills.getField(4));
+            const QStringView amount = amountText(bills.getField(4), room, general);
             const QString status = bills.asString(5);
-            text->clear();
-            text->reserve(invoice.size() + amount.size() + status.size() + 2);
-            *text += invoice;
-            *text += QLatin1Char(' ');
-            *text += amount;
-            *text += QLatin1Char(' ');
-            *text += status;
+            *text = joined({invoice, u" ", amount, u" ", status});
         }
     }
 }
@@ -258,14 +343,11 @@ void TDataMatchReport::mergeEOBs(TDataController& dc)
 {
     TLiteQuery eobs(&dc, eobSelect(dc));
     for (; eobs.isOpen() && !eobs.eof(); eobs.next()) {
-        if (QString* text = merge(eobs.asInteger(0), eobMode, &TMatchRow::eob)) {
+        if (QString* text = merge(identifierOf(eobs.getField(0)), eobMode, &TMatchRow::eob)) {
+            char16_t room[TToolbox::kCurrencyRoom];
+            QString general;
             const QString claim = eobs.asString(2);
-            const QString amount = TToolbox::formatCurrencyField(eobs.getField(3));
-            text->clear();
-            text->reserve(claim.size() + amount.size() + 1);
-            *text += claim;
-            *text += QLatin1Char(' ');
-            *text += amount;
+            *text = joined({claim, u" ", amountText(eobs.getField(3), room, general)});
         }
     }
 }
@@ -274,15 +356,25 @@ void TDataMatchReport::mergePayments(TDataController& dc)
 {
     TLiteQuery payments(&dc, paymentSelect(dc));
     for (; payments.isOpen() && !payments.eof(); payments.next()) {
-        if (QString* text = merge(payments.asInteger(0), paymentMode, &TMatchRow::payment)) {
-            const QVariant paid = payments.getField(2);
-            const QString amount = TToolbox::formatCurrencyField(payments.getField(3));
-            const QString day = paid.isNull() ? QString() : dayText(fieldAsDateTime(paid));
-            text->clear();
-            text->reserve(day.size() + amount.size() + 2);
-            *text += day;
-            *text += QLatin1String(" $");
-            *text += amount;
+        if (QString* text = merge(identifierOf(payments.getField(0)), paymentMode, &TMatchRow::payment)) {
+            // The day is written straight into the text: payments seldom share one.
+            char16_t dayRoom[kDayRoom];
+            QStringView day;
+            QString generalDay;
+            if (const QVariant paid = payments.getField(2); !paid.isNull()) {
+                const TDateTime date = fieldAsDateTime(paid);
+                const int count = putDay(dayRoom, date);
+                if (count >= 0) {
+                    day = QStringView(dayRoom, count);
+                } else {
+                    generalDay = TReportRoad::shortDay(date);
+                    day = generalDay;
+                }
+            }
+            char16_t room[TToolbox::kCurrencyRoom];
+            QString general;
+            const QStringView amount = amountText(payments.getField(3), room, general);
+            *text = joined({day, u" $", amount});
         }
     }
 }
@@ -353,7 +445,8 @@ void TDataMatchReport::execute()
     m_rows.clear();
     m_firstRow.clear();
     m_firstRowByID.clear();
-    m_dayTexts.clear();
+    m_lastDay = 0.0;
+    m_lastDayText.clear();
     readVisits(*dc, nameFormat);
     mergeBills(*dc);
     mergeEOBs(*dc);

@@ -29,6 +29,7 @@ struct TMatchRow {
     QString eob;
     QString payment;
 };
+Q_DECLARE_TYPEINFO(TMatchRow, Q_RELOCATABLE_TYPE);
 
 class TDataMatchReport {
 public:
@@ -65,6 +66,12 @@ public:
     int eobMode = Always;
     int paymentMode = Always;
 
+    // The day of a date as "dd mmm yy" (the short day of report rows) written at out (room
+    // for kDayRoom characters): the count written, 0 for a date that is not set, or -1 for
+    // a day outside the years 1..9999, which goes the general way.
+    static constexpr int kDayRoom = 9;
+    static int putDay(char16_t* out, TDateTime date);
+
     const QList<TMatchRow>& rows() const { return m_rows; }
     QString pageFile() const { return m_pageFile; }
 
@@ -75,7 +82,7 @@ private:
     // The text of that kind in the record's row, nullptr when the record is not shown
     // (rows are added or hidden as the mode says).
     QString* merge(int visitID, int mode, QString TMatchRow::*text);
-    // A day as "dd mmm yy".
+    // A day as "dd mmm yy"; the text of the day before is kept, as rows come by date.
     const QString& dayText(TDateTime date);
 
     QList<TMatchRow> m_rows;
@@ -86,7 +93,8 @@ private:
     // index a plain array; an Identifier far beyond the rows read so far goes into the hash.
     std::vector<int> m_firstRowByID;
     QHash<int, int> m_firstRow;
-    QHash<TDateTime, QString> m_dayTexts;  // the days written so far
+    TDateTime m_lastDay = 0.0;  // the date last written by dayText, and its text
+    QString m_lastDayText;
     QString m_providerAccounts;
     QString m_pageFile;
 };

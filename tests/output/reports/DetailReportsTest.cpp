@@ -12,8 +12,11 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <limits>
+#include <vector>
 
 #include "dataentry/records/CustomDataEntryControllers.h"
+#include "foundation/Date.h"
 #include "foundation/Settings.h"
 #include "foundation/Toolbox.h"
 #include "output/reports/CaseDetailReport.h"
@@ -21,6 +24,7 @@
 #include "output/reports/ReportRoad.h"
 #include "output/reports/VisitDetailReport.h"
 #include "platform/Clock.h"
+#include "platform/DateTime.h"
 #include "platform/SystemLocale.h"
 #include "schemas/household/CasesSchema.h"
 #include "schemas/household/CorrespondenceSchema.h"
@@ -673,6 +677,41 @@ TEST_P(DetailReportsTest, PagesAreTheExpectedPagesOnEveryEngine)
         }
         EXPECT_EQ(page, readPage(file)) << c.name;
     }
+}
+
+TEST(MatchupDays, WrittenAsTheShortDayOfReports)
+{
+    // Every day of a few centuries, times of day, the sentinels and the calendar's edges.
+    std::vector<TDateTime> dates = {TDate::nullDate(),
+                                    TDate::invalidDate(),
+                                    TDate::zeroDate(),
+                                    -0.5,
+                                    1.0,
+                                    -1.0,
+                                    toDateTimeSerial(QDate(1, 1, 1)),
+                                    toDateTimeSerial(QDate(9999, 12, 31)),
+                                    toDateTimeSerial(QDate(10000, 1, 1)),
+                                    toDateTimeSerial(QDate(-5, 3, 1)),
+                                    std::numeric_limits<double>::quiet_NaN(),
+                                    1e300,
+                                    -1e300};
+    for (TDateTime serial = toDateTimeSerial(QDate(1890, 1, 1)); serial < toDateTimeSerial(QDate(2110, 1, 1));
+         serial += 1.0)
+        dates.push_back(serial);
+    for (const double time : {0.25, 0.999, -0.75})
+        dates.push_back(toDateTimeSerial(QDate(2024, 2, 29)) + time);
+    int general = 0;
+    for (const TDateTime date : dates) {
+        char16_t text[TDataMatchReport::kDayRoom];
+        const int count = TDataMatchReport::putDay(text, date);
+        if (count < 0) {
+            ++general;
+            continue;
+        }
+        ASSERT_EQ(QString(reinterpret_cast<const QChar*>(text), count), TReportRoad::shortDay(date))
+            << qPrintable(QString::number(date, 'g', 17));
+    }
+    EXPECT_LE(general, 2);  // at most the years 10000 and -5
 }
 
 QUILLORY_INSTANTIATE_ALL_ENGINES(DetailReportsTest);

@@ -70,25 +70,6 @@ QString joined(std::initializer_list<QStringView> pieces)
     return text;
 }
 
-// fieldAsInteger of an Identifier field, read straight from the value when it holds a
-// whole number that fits (as the engines give Identifiers), else the general way.
-int identifierOf(const QVariant& field)
-{
-    if (field.isNull())
-        return -1;
-    switch (field.typeId()) {
-    case QMetaType::Int: return *static_cast<const int*>(field.constData());
-    case QMetaType::LongLong: {
-        const qlonglong value = *static_cast<const qlonglong*>(field.constData());
-        if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max())
-            return static_cast<int>(value);
-        break;
-    }
-    default: break;
-    }
-    return fieldAsInteger(field);
-}
-
 // An amount field as formatCurrencyField writes it: at room (kCurrencyRoom characters)
 // when it can be written there, else into general.
 QStringView amountText(const QVariant& field, char16_t* room, QString& general)
@@ -254,7 +235,7 @@ void TDataMatchReport::readVisits(TDataController& dc, int nameFormat)
     TLiteQuery visits(&dc, visitSelect(dc, nameFormat));
     for (; visits.isOpen() && !visits.eof(); visits.next()) {
         TMatchRow row;
-        row.visitID = identifierOf(visits.getField(0));
+        row.visitID = visits.asInteger(0);
         const QVariant date = visits.getField(1);
         row.serviceDate = fieldAsDateTime(date);
         row.hasServiceDate = !date.isNull() && TDate::isDateSet(row.serviceDate);
@@ -283,40 +264,12 @@ QString* TDataMatchReport::merge(int visitID, int mode, QString TMatchRow::*text
     return &(m_rows[r].*text);
 }
 
-int TDataMatchReport::putDay(char16_t* out, TDateTime date)
-{
-    static constexpr char16_t kMonths[12][4] = {u"Jan", u"Feb", u"Mar", u"Apr", u"May", u"Jun",
-                                                u"Jul", u"Aug", u"Sep", u"Oct", u"Nov", u"Dec"};
-    if (!TDate::isDateSet(date))
-        return 0;
-    const QDate day = dateOfSerial(date);
-    if (!day.isValid())
-        return 0;
-    int year = 0;
-    int month = 0;
-    int dayOfMonth = 0;
-    day.getDate(&year, &month, &dayOfMonth);
-    if (year < 1 || year > 9999)
-        return -1;
-    const int yy = year % 100;
-    out[0] = static_cast<char16_t>(u'0' + dayOfMonth / 10);
-    out[1] = static_cast<char16_t>(u'0' + dayOfMonth % 10);
-    out[2] = u' ';
-    out[3] = kMonths[month - 1][0];
-    out[4] = kMonths[month - 1][1];
-    out[5] = kMonths[month - 1][2];
-    out[6] = u' ';
-    out[7] = static_cast<char16_t>(u'0' + yy / 10);
-    out[8] = static_cast<char16_t>(u'0' + yy % 10);
-    return kDayRoom;
-}
-
 const QString& TDataMatchReport::dayText(TDateTime date)
 {
     // Rows come by date, so a day is mostly the one before; the row cells share its text.
     if (date != m_lastDay) {
-        char16_t text[kDayRoom];
-        const int count = putDay(text, date);
+        char16_t text[TReportRoad::kShortDayRoom];
+        const int count = TReportRoad::putShortDay(text, date);
         m_lastDayText = count >= 0 ? QString(reinterpret_cast<const QChar*>(text), count) : TReportRoad::shortDay(date);
         m_lastDay = date;
     }
@@ -328,7 +281,7 @@ void TDataMatchReport::mergeBills(TDataController& dc)
     TLiteQuery bills(&dc, billSelect(dc));
     for (; bills.isOpen() && !bills.eof(); bills.next()) {
         // The text is made only for a record that is shown.
-        if (QString* text = merge(identifierOf(bills.getField(0)), billMode, &TMatchRow::bill)) {
+        if (QString* text = merge(bills.asInteger(0), billMode, &TMatchRow::bill)) {
             char16_t room[TToolbox::kCurrencyRoom];
             QString general;
             const QString invoice = bills.asString(2);
@@ -343,7 +296,7 @@ void TDataMatchReport::mergeEOBs(TDataController& dc)
 {
     TLiteQuery eobs(&dc, eobSelect(dc));
     for (; eobs.isOpen() && !eobs.eof(); eobs.next()) {
-        if (QString* text = merge(identifierOf(eobs.getField(0)), eobMode, &TMatchRow::eob)) {
+        if (QString* text = merge(eobs.asInteger(0), eobMode, &TMatchRow::eob)) {
             char16_t room[TToolbox::kCurrencyRoom];
             QString general;
             const QString claim = eobs.asString(2);
@@ -356,14 +309,14 @@ void TDataMatchReport::mergePayments(TDataController& dc)
 {
     TLiteQuery payments(&dc, paymentSelect(dc));
     for (; payments.isOpen() && !payments.eof(); payments.next()) {
-        if (QString* text = merge(identifierOf(payments.getField(0)), paymentMode, &TMatchRow::payment)) {
+        if (QString* text = merge(payments.asInteger(0), paymentMode, &TMatchRow::payment)) {
             // The day is written straight into the text: payments seldom share one.
-            char16_t dayRoom[kDayRoom];
+            char16_t dayRoom[TReportRoad::kShortDayRoom];
             QStringView day;
             QString generalDay;
             if (const QVariant paid = payments.getField(2); !paid.isNull()) {
                 const TDateTime date = fieldAsDateTime(paid);
-                const int count = putDay(dayRoom, date);
+                const int count = TReportRoad::putShortDay(dayRoom, date);
                 if (count >= 0) {
                     day = QStringView(dayRoom, count);
                 } else {

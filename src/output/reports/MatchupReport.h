@@ -66,12 +66,6 @@ public:
     int eobMode = Always;
     int paymentMode = Always;
 
-    // The day of a date as "dd mmm yy" (the short day of report rows) written at out (room
-    // for kDayRoom characters): the count written, 0 for a date that is not set, or -1 for
-    // a day outside the years 1..9999, which goes the general way.
-    static constexpr int kDayRoom = 9;
-    static int putDay(char16_t* out, TDateTime date);
-
     const QList<TMatchRow>& rows() const { return m_rows; }
     QString pageFile() const { return m_pageFile; }
 

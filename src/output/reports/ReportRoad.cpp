@@ -204,10 +204,37 @@ QString TReportRoad::longDay(TDateTime date)
 
 QString TReportRoad::shortDay(TDateTime date)
 {
+    char16_t text[kShortDayRoom];
+    const int count = putShortDay(text, date);
+    if (count >= 0)
+        return QString(reinterpret_cast<const QChar*>(text), count);
+    const QDate day = dayOf(date);
+    return QString::asprintf("%02d %s %02d", day.day(), kMonths[day.month() - 1], day.year() % 100);
+}
+
+int TReportRoad::putShortDay(char16_t* out, TDateTime date)
+{
     const QDate day = dayOf(date);
     if (!day.isValid())
-        return QString();
-    return QString::asprintf("%02d %s %02d", day.day(), kMonths[day.month() - 1], day.year() % 100);
+        return 0;
+    int year = 0;
+    int month = 0;
+    int dayOfMonth = 0;
+    day.getDate(&year, &month, &dayOfMonth);
+    if (year < 1 || year > 9999)
+        return -1;
+    const int yy = year % 100;
+    const char* const name = kMonths[month - 1];
+    out[0] = static_cast<char16_t>(u'0' + dayOfMonth / 10);
+    out[1] = static_cast<char16_t>(u'0' + dayOfMonth % 10);
+    out[2] = u' ';
+    out[3] = static_cast<char16_t>(name[0]);
+    out[4] = static_cast<char16_t>(name[1]);
+    out[5] = static_cast<char16_t>(name[2]);
+    out[6] = u' ';
+    out[7] = static_cast<char16_t>(u'0' + yy / 10);
+    out[8] = static_cast<char16_t>(u'0' + yy % 10);
+    return kShortDayRoom;
 }
 
 QString TReportRoad::dateText(const QVariant& field)

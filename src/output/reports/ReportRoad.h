@@ -88,6 +88,11 @@ public:
     // work is done: these are written for every row of long reports.
     static QString longDay(TDateTime date);
     static QString shortDay(TDateTime date);
+    // shortDay written at out (room for kShortDayRoom characters): the count written, 0 for
+    // a date that is not set, or -1 for a day outside the years 1..9999, which only
+    // shortDay writes.
+    static constexpr int kShortDayRoom = 9;
+    static int putShortDay(char16_t* out, TDateTime date);
     // A stored date field as longDay writes it; empty for NULL.
     static QString dateText(const QVariant& field);
 };

@@ -679,7 +679,7 @@ TEST_P(DetailReportsTest, PagesAreTheExpectedPagesOnEveryEngine)
     }
 }
 
-TEST(MatchupDays, WrittenAsTheShortDayOfReports)
+TEST(ReportShortDays, WrittenFromTheDaysParts)
 {
     // Every day of a few centuries, times of day, the sentinels and the calendar's edges.
     std::vector<TDateTime> dates = {TDate::nullDate(),
@@ -702,14 +702,22 @@ TEST(MatchupDays, WrittenAsTheShortDayOfReports)
         dates.push_back(toDateTimeSerial(QDate(2024, 2, 29)) + time);
     int general = 0;
     for (const TDateTime date : dates) {
-        char16_t text[TDataMatchReport::kDayRoom];
-        const int count = TDataMatchReport::putDay(text, date);
+        char16_t text[TReportRoad::kShortDayRoom];
+        const int count = TReportRoad::putShortDay(text, date);
         if (count < 0) {
             ++general;
             continue;
         }
-        ASSERT_EQ(QString(reinterpret_cast<const QChar*>(text), count), TReportRoad::shortDay(date))
+        // What the general formatter writes of the day.
+        static const char* const kMonthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+        const QDate day = TDate::isDateSet(date) ? dateOfSerial(date) : QDate();
+        const QString expected = day.isValid() ? QString::asprintf("%02d %s %02d", day.day(),
+                                                                   kMonthNames[day.month() - 1], day.year() % 100)
+                                               : QString();
+        ASSERT_EQ(QString(reinterpret_cast<const QChar*>(text), count), expected)
             << qPrintable(QString::number(date, 'g', 17));
+        ASSERT_EQ(TReportRoad::shortDay(date), expected);
     }
     EXPECT_LE(general, 2);  // at most the years 10000 and -5
 }

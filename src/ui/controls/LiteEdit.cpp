@@ -1,6 +1,8 @@
 #include "ui/controls/LiteEdit.h"
 
 #include <QKeyEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 #include "foundation/Random.h"
 #include "foundation/Toolbox.h"
@@ -60,11 +62,53 @@ void TLiteEdit::replaceText(const QString& text, int cursor)
     // A read-only edit reports no undo even when it holds some: it is always set.
     const bool unchanged = !isReadOnly() && inputMask().isEmpty() && !isUndoAvailable() && !isRedoAvailable() &&
         !isModified() && !hasSelectedText() && text.size() <= maxLength() && this->text() == text;
-    if (!unchanged)
-        setText(text);
     const int position = cursor < 0 ? static_cast<int>(text.size()) : cursor;
-    if (cursorPosition() != position)
-        setCursorPosition(position);
+    if (unchanged) {
+        if (cursorPosition() != position)
+            setCursorPosition(position);
+        return;
+    }
+    // The frame does not depend on the text: unless something else about the edit changes
+    // on the way (its colours, state, size or place), only the text area is painted again.
+    // The edit asks for a whole-widget paint on every text change; those requests are held
+    // back while the text is set.
+    const bool narrow = isVisible() && updatesEnabled() && !m_settingText && actions().isEmpty();
+    if (!narrow) {
+        setText(text);
+        if (cursorPosition() != position)
+            setCursorPosition(position);
+        return;
+    }
+    const QRect before = geometry();
+    const bool framed = hasFrame();
+    m_settingText = true;
+    m_wholePaint = false;
+    setAttribute(Qt::WA_UpdatesDisabled, true);
+    struct Release {
+        TLiteEdit& edit;
+        ~Release()
+        {
+            edit.setAttribute(Qt::WA_UpdatesDisabled, false);
+            edit.m_settingText = false;
+        }
+    };
+    {
+        const Release release{*this};
+        setText(text);
+        if (cursorPosition() != position)
+            setCursorPosition(position);
+    }
+    if (m_wholePaint || geometry() != before || hasFrame() != framed || !isVisible())
+        update();
+    else
+        update(textArea());
+}
+
+QRect TLiteEdit::textArea() const
+{
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    return style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
 }
 
 int TLiteEdit::getLongint() const
@@ -123,6 +167,10 @@ void TLiteEdit::keyReleaseEvent(QKeyEvent* event)
 
 void TLiteEdit::changeEvent(QEvent* event)
 {
+    // A change of colours, font, style or state while a text is set needs the whole edit
+    // painted, not only its text area.
+    if (m_settingText)
+        m_wholePaint = true;
     QLineEdit::changeEvent(event);
     if (event->type() == QEvent::EnabledChange)
         failure::guarded<ELiteEditError>(5116, "WMEnable", [&] {

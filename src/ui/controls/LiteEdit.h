@@ -50,10 +50,14 @@ protected:
 
 private:
     void showColor(TColor color);
+    // The part of the edit its text is drawn in, inside the frame.
+    QRect textArea() const;
 
     TColor m_focusColor = clFocusYellow;
     TColor m_disabledColor = clBtnFace;
     TColor m_shownColor = clWindow;
     TUndoStack* m_undoStack = nullptr;
     bool m_keyPressLock = false;
+    bool m_settingText = false;  // replaceText is setting a text, holding back paints
+    bool m_wholePaint = false;  // something besides the text changed meanwhile
 };

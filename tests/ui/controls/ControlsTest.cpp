@@ -5,7 +5,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QGridLayout>
+#include <QPaintEvent>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QStyleHints>
 #include <QTest>
 #include <QTimer>
 
@@ -354,6 +357,94 @@ TEST(LiteEditReplaceTest, ReplacingATextLeavesNoUndoAndPaintsOnlyWhatChanged)
     edit.replaceText(QStringLiteral("xyzm"), 0);
     edit.setReadOnly(false);
     EXPECT_FALSE(edit.isUndoAvailable());
+}
+
+// Joins the regions a widget is asked to paint.
+class PaintedRegion : public QObject {
+public:
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent*>(event)->region();
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// What edits show on screen after their texts are replaced is what painting them afresh
+// gives, in each state an edit can be in: a new text repaints the inside of the frame
+// only, and the whole edit when something else about it changed with the text.
+TEST(LiteEditReplaceTest, AReplacedTextOnScreenIsWhatAFreshPaintShows)
+{
+    // A blinking text cursor would make two pictures of one moment differ.
+    struct SteadyCursor {
+        int flash = QGuiApplication::styleHints()->cursorFlashTime();
+        SteadyCursor() { QGuiApplication::styleHints()->setCursorFlashTime(0); }
+        ~SteadyCursor() { QGuiApplication::styleHints()->setCursorFlashTime(flash); }
+    } steady;
+    QWidget host;
+    host.resize(420, 200);
+    const auto place = [&](int row, int width) {
+        auto* edit = new TLiteEdit(&host);
+        edit->setGeometry(10 + (row % 2) * 200, 10 + (row / 2) * 30, width, 22);
+        return edit;
+    };
+    TLiteEdit* left = place(0, 150);
+    TLiteEdit* right = place(1, 150);
+    right->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    TLiteEdit* narrow = place(2, 50);  // long texts scroll
+    TLiteEdit* readOnly = place(3, 150);
+    readOnly->setReadOnly(true);
+    TLiteEdit* disabled = place(4, 150);
+    disabled->setEnabled(false);
+    TLiteEdit* focused = place(5, 150);
+    TLiteEdit* recoloured = place(6, 150);  // its new text changes the colours of its frame
+    QObject::connect(recoloured, &QLineEdit::textChanged, recoloured, [recoloured](const QString& text) {
+        QPalette p = recoloured->palette();
+        p.setColor(QPalette::Window, text.size() % 2 == 0 ? Qt::green : Qt::magenta);
+        recoloured->setPalette(p);
+        recoloured->setEnabled(!text.startsWith(QLatin1Char('A')));
+    });
+    TLiteEdit* unframed = place(7, 150);  // its new text takes its frame away
+    QObject::connect(unframed, &QLineEdit::textChanged, unframed,
+                     [unframed](const QString& text) { unframed->setFrame(text.size() < 10); });
+    const std::vector<TLiteEdit*> edits = {left, right, narrow, readOnly, disabled, focused, recoloured, unframed};
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    QApplication::setActiveWindow(&host);
+    focused->setFocus();
+    QApplication::processEvents();
+
+    const QString texts[] = {
+        QStringLiteral("Dr. Smith - 1001"),
+        QString(),
+        QStringLiteral("A much longer text than any of these edits shows at once"),
+        QStringLiteral("77"),
+        QStringLiteral("Jones"),
+    };
+    for (const QString& text : texts) {
+        std::vector<std::unique_ptr<PaintedRegion>> regions;
+        for (TLiteEdit* edit : edits) {
+            regions.push_back(std::make_unique<PaintedRegion>());
+            edit->installEventFilter(regions.back().get());
+        }
+        for (TLiteEdit* edit : edits)
+            edit->replaceText(text, 0);
+        for (int round = 0; round < 3; ++round)
+            QApplication::processEvents();
+        // The frames of the edits whose looks stay are left as they are.
+        for (size_t i = 0; i < 6; ++i) {
+            const QRegion outside = regions[i]->painted.subtracted(edits[i]->rect().adjusted(1, 1, -1, -1));
+            EXPECT_TRUE(outside.isEmpty()) << text.toStdString() << " edit " << i;
+        }
+        regions.clear();  // the fresh paint below paints every edit whole
+        const QImage shown = host.screen()->grabWindow(host.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage fresh = host.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(shown.size(), fresh.size());
+        EXPECT_TRUE(shown == fresh) << text.toStdString();
+    }
 }
 
 TEST(LabelAndSpacerTest, PanelPassesItsOwnClicksOnButNotItsChildrens)

@@ -84,7 +84,7 @@ void TDataEntryController::refreshDetailView()
                 detail.schema->setFieldValue(detailField, value);
         }
         TGridListBox* list = m_view->listDetails();
-        list->clear();
+        list->clearForRefill();
         int rows = 0;
         if (read) {
             // Only the columns the list shows (and the Identifier) are read.

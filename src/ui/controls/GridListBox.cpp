@@ -527,20 +527,31 @@ void TGridListBox::resetSize()
 
 void TGridListBox::clear()
 {
-    guardedList(3951, "clear", [&] {
-        m_hasSelection = false;
-        setRowCount(m_fixedRows + 1);
-        m_lastRow = m_fixedRows - 1;
-        m_selectedColumn = -1;
-        m_cells->setRowCount(1);
-        for (int c = 0; c < storedColumns; ++c)
-            m_cells->setCell(c, m_fixedRows, QString());
-        m_cells->setRowCount(1);
-        syncCurrent();
+    guardedList(3951, "clear", [&] { empty(true); });
+}
+
+void TGridListBox::clearForRefill()
+{
+    guardedList(3951, "clear", [&] { empty(false); });
+}
+
+void TGridListBox::empty(bool layOut)
+{
+    m_hasSelection = false;
+    setRowCount(m_fixedRows + 1);
+    m_lastRow = m_fixedRows - 1;
+    m_selectedColumn = -1;
+    m_cells->setRowCount(1);
+    for (int c = 0; c < storedColumns; ++c)
+        m_cells->setCell(c, m_fixedRows, QString());
+    m_cells->setRowCount(1);
+    syncCurrent();
+    if (layOut)
         setTopRow(m_fixedRows);
-        viewport()->update();
-        m_header->viewport()->update();
-    });
+    else
+        verticalScrollBar()->setValue(0);
+    viewport()->update();
+    m_header->viewport()->update();
 }
 
 // ---------------------------------------------------------------------------------------

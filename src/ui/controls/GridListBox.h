@@ -203,6 +203,10 @@ public:
     void regen();
     void resetSize();
     void clear();
+    // Empties the list as clear() does for a refill that lays the list out when it is
+    // complete (doItemsLayout): its scroll bars keep their ranges until then, so that a
+    // list refilled at once does not hide and show them on the way.
+    void clearForRefill();
 
     // Selection.
     int getItemIndex() const;
@@ -288,6 +292,8 @@ private:
     void rowsAdded();
     void installPainting();
     void syncCurrent();
+    // clear(), laying the list out at once or leaving that to the refill's end.
+    void empty(bool layOut);
     // Repaints one row of the grid (a fixed row or one out of sight paints nothing).
     void updateRow(int row);
     void scrollToFirstColumn();

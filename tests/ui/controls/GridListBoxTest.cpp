@@ -184,6 +184,83 @@ TEST(GridListUpdate, ABatchOfAddsEqualsTheAddsOneByOne)
     EXPECT_FALSE(unpaired.list->isUpdating());
 }
 
+// A list emptied for a refill that lays it out at its end ends as a list cleared at once
+// does: scroll bars, their ranges and places, column widths and picture, whatever the list
+// held before; and a scroll bar needed before and after the refill keeps a range all the
+// way, so that it is not hidden and shown again.
+TEST(GridListUpdate, ARefillKeepsTheScrollBarsAndEndsAsAClearedList)
+{
+    TSystemLocale::setOverride(TSystemLocale{});
+    struct Probe {
+        std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+        TGridListBox* list = new TGridListBox(window.get());
+        Probe()
+        {
+            auto* layout = new QVBoxLayout(window.get());
+            layout->addWidget(list);
+            list->setPersistentWidths(false);
+            list->setFixedRows(1);
+            list->setDefaultRowHeight(15);
+            list->setForceZeroLeft(true);
+            list->setColCount(3);
+            list->setTrackAutoSize(true);
+            list->loaded();
+            window->resize(320, 200);
+            window->show();
+        }
+        void refill(int rows, bool keepScrollBars)
+        {
+            if (keepScrollBars)
+                list->clearForRefill();
+            else
+                list->clear();
+            for (int i = 0; i < rows; ++i)
+                list->add({QStringLiteral("line %1").arg(i), QString::number(i * 7), QStringLiteral("x")}, 10 + i);
+            list->loaded();
+            list->horizontalScrollBar()->setValue(0);
+            list->doItemsLayout();
+        }
+    };
+    Probe cleared;
+    Probe refilled;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(cleared.window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(refilled.window.get()));
+    QSignalSpy ranges(refilled.list->verticalScrollBar(), &QScrollBar::rangeChanged);
+    const int fills[] = {60, 150, 3, 0, 2, 60, 1, 0};
+    for (const int rows : fills) {
+        SCOPED_TRACE(rows);
+        // The lists start the refill scrolled down where they can be.
+        for (Probe* probe : {&cleared, &refilled})
+            probe->list->verticalScrollBar()->setValue(probe->list->verticalScrollBar()->maximum() / 2);
+        const bool barBefore = refilled.list->verticalScrollBar()->maximum() > 0;
+        ranges.clear();
+        cleared.refill(rows, false);
+        refilled.refill(rows, true);
+        const bool barAfter = refilled.list->verticalScrollBar()->maximum() > 0;
+        if (barBefore && barAfter) {
+            for (const QList<QVariant>& range : std::as_const(ranges))
+                EXPECT_GT(range.at(1).toInt(), 0);
+        }
+        for (int round = 0; round < 3; ++round)
+            QApplication::processEvents();
+        for (const Qt::Orientation o : {Qt::Vertical, Qt::Horizontal}) {
+            const QScrollBar* a =
+                o == Qt::Vertical ? cleared.list->verticalScrollBar() : cleared.list->horizontalScrollBar();
+            const QScrollBar* b =
+                o == Qt::Vertical ? refilled.list->verticalScrollBar() : refilled.list->horizontalScrollBar();
+            EXPECT_EQ(b->isVisible(), a->isVisible()) << o;
+            EXPECT_EQ(b->minimum(), a->minimum()) << o;
+            EXPECT_EQ(b->maximum(), a->maximum()) << o;
+            EXPECT_EQ(b->value(), a->value()) << o;
+        }
+        EXPECT_EQ(refilled.list->getScrollBarShown(), cleared.list->getScrollBarShown());
+        EXPECT_EQ(refilled.list->model()->rowCount(), cleared.list->model()->rowCount());
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(refilled.list->getColWidth(c), cleared.list->getColWidth(c)) << "column " << c;
+        EXPECT_EQ(refilled.list->grab().toImage(), cleared.list->grab().toImage());
+    }
+}
+
 TEST_F(GridListTest, SelectionByItemData)
 {
     list->setColCount(1);

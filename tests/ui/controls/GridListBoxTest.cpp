@@ -108,20 +108,31 @@ TEST_F(GridListTest, FillsRowByRowAndTrimsToTheData)
     EXPECT_EQ(list->getCell(1, 1), QString());
 }
 
+namespace {
+
+// A list alone in a window of its own, its column widths not kept between windows.
+struct ListInWindow {
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+    TGridListBox* list = new TGridListBox(window.get());
+    ListInWindow()
+    {
+        auto* layout = new QVBoxLayout(window.get());
+        layout->addWidget(list);
+        list->setPersistentWidths(false);
+    }
+};
+
+}  // namespace
+
 // Rows added in one update give the list that the same rows added one by one give to a
 // grid sized for them beforehand: texts, item data, size, column widths (which follow the
 // scroll bar) and picture.
 TEST(GridListUpdate, ABatchOfAddsEqualsTheAddsOneByOne)
 {
     TSystemLocale::setOverride(TSystemLocale{});
-    struct Probe {
-        std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
-        TGridListBox* list = new TGridListBox(window.get());
+    struct Probe : ListInWindow {
         Probe()
         {
-            auto* layout = new QVBoxLayout(window.get());
-            layout->addWidget(list);
-            list->setPersistentWidths(false);
             list->setColumnNumbers(true);
             list->setColCount(3);
             list->setForceZeroLeft(true);
@@ -191,14 +202,9 @@ TEST(GridListUpdate, ABatchOfAddsEqualsTheAddsOneByOne)
 TEST(GridListUpdate, ARefillKeepsTheScrollBarsAndEndsAsAClearedList)
 {
     TSystemLocale::setOverride(TSystemLocale{});
-    struct Probe {
-        std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
-        TGridListBox* list = new TGridListBox(window.get());
+    struct Probe : ListInWindow {
         Probe()
         {
-            auto* layout = new QVBoxLayout(window.get());
-            layout->addWidget(list);
-            list->setPersistentWidths(false);
             list->setFixedRows(1);
             list->setDefaultRowHeight(15);
             list->setForceZeroLeft(true);

@@ -435,13 +435,18 @@ int TToolbox::putFixedTwoDecimals(char16_t* out, double value)
     return length;
 }
 
-QString TToolbox::formatCurrencyField(const QVariant& value)
+double TToolbox::currencyFieldValue(const QVariant& value)
 {
-    if (value.isNull())
-        return QString();
+    if (value.typeId() == QMetaType::Double)
+        return *static_cast<const double*>(value.constData());
     bool ok = false;
     const double number = value.toDouble(&ok);
-    return formatCurrency(ok ? number : toReal(value.toString()));
+    return ok ? number : toReal(value.toString());
+}
+
+QString TToolbox::formatCurrencyField(const QVariant& value)
+{
+    return value.isNull() ? QString() : formatCurrency(currencyFieldValue(value));
 }
 
 QString TToolbox::formatCurrencyField(const QSqlField& field)
@@ -518,22 +523,26 @@ qsizetype encodedLength(const QChar* begin, const QChar* end)
     return length;
 }
 
-// Writes the encoded form of [begin, end) at out (room for encodedLength characters).
-void writeEncoded(QChar* out, const QChar* begin, const QChar* end)
+// Writes the encoded form of [p, end) at out and returns where it ends. Every entity is
+// copied six characters wide, so out needs five characters of room past the encoded form.
+char16_t* writeEncoded(char16_t* out, const char16_t* p, const char16_t* end)
 {
     const Entities& table = entities();
-    char16_t* at = reinterpret_cast<char16_t*>(out);
-    for (const QChar* p = begin; p != end; ++p) {
-        const char16_t c = p->unicode();
+    for (; p != end; ++p) {
+        const char16_t c = *p;
         if (!needsHTMLEncoding(c)) {
-            *at++ = c;
+            *out++ = c;
             continue;
         }
-        const unsigned char n = table.length[c];
-        for (unsigned char k = 0; k < n; ++k)
-            at[k] = table.text[c][k];
-        at += n;
+        std::memcpy(out, table.text[c], sizeof table.text[c]);
+        out += table.length[c];
     }
+    return out;
+}
+
+const char16_t* utf16(const QChar* at)
+{
+    return reinterpret_cast<const char16_t*>(at);
 }
 
 }  // namespace
@@ -549,10 +558,12 @@ QString TToolbox::HTMLEncode(const QString& text)
         if (first == end)
             return text;
         const qsizetype plain = first - begin;
-        QString result(plain + encodedLength(first, end), Qt::Uninitialized);
+        const qsizetype length = plain + encodedLength(first, end);
+        QString result(length + 5, Qt::Uninitialized);
         QChar* out = result.data();
         std::copy(begin, first, out);
-        writeEncoded(out + plain, first, end);
+        writeEncoded(reinterpret_cast<char16_t*>(out + plain), utf16(first), utf16(end));
+        result.truncate(length);
         return result;
     });
 }
@@ -567,22 +578,13 @@ void TToolbox::appendHTMLEncoded(std::u16string& out, QStringView text)
         // kept six characters wide in the table), handed to the row a block at a time.
         constexpr qsizetype kBlock = 256;
         char16_t block[kBlock * 6];
-        const Entities& table = entities();
-        const char16_t* p = reinterpret_cast<const char16_t*>(text.data());
+        const char16_t* p = utf16(text.data());
         const char16_t* const end = p + text.size();
         while (p != end) {
             const char16_t* const stop = p + std::min<qsizetype>(end - p, kBlock);
-            char16_t* at = block;
-            for (; p != stop; ++p) {
-                const char16_t c = *p;
-                if (!needsHTMLEncoding(c)) {
-                    *at++ = c;
-                    continue;
-                }
-                std::memcpy(at, table.text[c], sizeof table.text[c]);
-                at += table.length[c];
-            }
-            out.append(block, static_cast<size_t>(at - block));
+            const char16_t* const written = writeEncoded(block, p, stop);
+            out.append(block, static_cast<size_t>(written - block));
+            p = stop;
         }
     });
 }

@@ -74,6 +74,9 @@ public:
     static QString formatCurrency(double value);
     // formatCurrency of the value; NULL gives an empty text.
     static QString formatCurrencyField(const QVariant& value);
+    // The number formatCurrencyField writes for a field that is not NULL: its value, or
+    // what its text reads as when it holds no number.
+    static double currencyFieldValue(const QVariant& value);
     static QString formatCurrencyField(const QSqlField& field);
     // formatCurrency of the value written at out (room for kCurrencyRoom characters), for
     // rows that put the amount straight into a longer text: the count of characters

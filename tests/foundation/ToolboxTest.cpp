@@ -295,6 +295,10 @@ TEST(ToolboxMoney, FieldsReadNullAsEmpty)
     EXPECT_EQ(TToolbox::formatCurrencyField(QVariant()), "");
     EXPECT_EQ(TToolbox::formatCurrencyField(QVariant(5.5)), " 5.50 ");
     EXPECT_EQ(TToolbox::formatCurrencyField(QVariant(QStringLiteral("12.3400"))), " 12.34 ");
+    // Whole numbers and money texts that are no number read as the amount they show.
+    EXPECT_EQ(TToolbox::formatCurrencyField(QVariant(qlonglong(1234))), " 1,234.00 ");
+    EXPECT_EQ(TToolbox::currencyFieldValue(QVariant(QStringLiteral("(1,234.50)"))), -1234.5);
+    EXPECT_EQ(TToolbox::currencyFieldValue(QVariant(7)), 7.0);
     QSqlField field(QStringLiteral("TotalAmount"), QMetaType(QMetaType::Double));
     EXPECT_EQ(TToolbox::formatCurrencyField(field), "");
     field.setValue(-3.0);

@@ -76,15 +76,7 @@ QStringView amountText(const QVariant& field, char16_t* room, QString& general)
 {
     if (field.isNull())
         return QStringView();
-    double value = 0.0;
-    if (field.typeId() == QMetaType::Double) {
-        value = *static_cast<const double*>(field.constData());
-    } else {
-        bool ok = false;
-        value = field.toDouble(&ok);
-        if (!ok)
-            value = TToolbox::toReal(field.toString());
-    }
+    const double value = TToolbox::currencyFieldValue(field);
     const int count = TToolbox::putCurrency(room, value);
     if (count >= 0)
         return QStringView(room, count);
@@ -268,9 +260,7 @@ const QString& TDataMatchReport::dayText(TDateTime date)
 {
     // Rows come by date, so a day is mostly the one before; the row cells share its text.
     if (date != m_lastDay) {
-        char16_t text[TReportRoad::kShortDayRoom];
-        const int count = TReportRoad::putShortDay(text, date);
-        m_lastDayText = count >= 0 ? QString(reinterpret_cast<const QChar*>(text), count) : TReportRoad::shortDay(date);
+        m_lastDayText = TReportRoad::shortDay(date);
         m_lastDay = date;
     }
     return m_lastDayText;

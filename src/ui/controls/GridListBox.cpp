@@ -532,7 +532,7 @@ void TGridListBox::clear()
 
 void TGridListBox::clearForRefill()
 {
-    guardedList(3951, "clear", [&] { empty(false); });
+    guardedList(3951, "clearForRefill", [&] { empty(false); });
 }
 
 void TGridListBox::empty(bool layOut)

@@ -41,6 +41,8 @@ struct THTMLReportAttribute {
     TColor color = -1;
     int horizontal = 0;  // 1 left, 2 center, 3 right (integer), 4 right (money)
     int vertical = 0;  // 1 top, 2 middle, 3 bottom, 4 baseline
+
+    bool operator==(const THTMLReportAttribute&) const = default;
 };
 
 struct THTMLReportColumn {
@@ -124,6 +126,8 @@ public:
     void setColumnFontStyle(int column, int flags);
     void setColumnTextAlignment(int column, int horizontal);
 
+    // The rules of the styles and columns as they are now. The text last made is kept
+    // (per thread) with what it was made from, and given again while those are equal.
     QString getStyleSheet() const;
 
     // --- Table text ---
@@ -157,6 +161,7 @@ private:
                  const THTMLReportAttribute& third, std::optional<TColor> shift,
                  css::FamilyDeclarations& families) const;
     TColor columnShade(int column) const;
+    QString makeStyleSheet() const;
     QString cell(char kind, int column, int span, const QString& content, const QString& numberText) const;
     // The table's text as it is written, line by line.
     struct TableText;

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <utility>
@@ -85,6 +86,51 @@ TEST(HTMLReportStyles, RelativeSizesAndColumnShades)
     const QString b1 = ruleLines(css).filter(QStringLiteral("P.B1 ")).value(0);
     EXPECT_TRUE(b1.contains(QStringLiteral("background-color: rgb( 208, 255, 255 );"))) << b1.toStdString();
     EXPECT_TRUE(b1.contains(QStringLiteral("text-align: right;")));
+}
+
+// The style sheet made last is given again only to a report whose styles are the same:
+// each change below gives its own sheet right after the unchanged report's.
+TEST(HTMLReportStyles, EveryStyleChangeGivesItsOwnSheet)
+{
+    const auto columns = [](THTMLReport& report) {
+        for (int i = 0; i < 4; ++i)
+            report.setColumnStyle(report.addColumn(QStringLiteral("c")), -1, 0, -1, 1, clDefault, clDefault, 2, 3);
+    };
+    const std::function<void(THTMLReport&)> changes[] = {
+        [](THTMLReport& r) { r.setExcelCompatible(true); },
+        [](THTMLReport& r) { r.setAlternateColumnColor(0xFFFFD0); },
+        [](THTMLReport& r) { r.setTitleStyle(0, 20, 0, clDefault, clDefault, 0, 0); },
+        [](THTMLReport& r) { r.setSubtitleStyle(0, -1, 2, clDefault, clDefault, 0, 0); },
+        [](THTMLReport& r) { r.setHeaderStyle(0, -1, 0, 0x00FF00, clDefault, 0, 0); },
+        [](THTMLReport& r) { r.setAlternateRowStyle(0, -1, 0, 0xF0F0F0, clDefault, 0, 0); },
+        [](THTMLReport& r) { r.setBodyStyle(0, 0, -1, 0, clDefault, 0x0000FF, 0, 0); },
+        [](THTMLReport& r) { r.setBodyStyle(1, 0, -1, 4, clDefault, clDefault, 0, 0); },
+        [](THTMLReport& r) { r.setBodyStyle(2, 0, -1, 0, clDefault, clDefault, 3, 0); },
+        [](THTMLReport& r) { r.setBodyStyle(3, 0, -1, 0, clDefault, clDefault, 0, 3); },
+        [](THTMLReport& r) { r.setTypefaces(QStringLiteral("Arial"), QStringLiteral("Verdana")); },
+        [](THTMLReport& r) { r.setTypefaceCodes(3, 0); },
+        [](THTMLReport& r) { r.setRelativeTextSize(2); },
+        [](THTMLReport& r) { r.hideColumn(1); },
+        [](THTMLReport& r) { r.setColumnStyle(2, 0, 0, 14, 0, clDefault, clDefault, 0, 0); },
+        [](THTMLReport& r) { r.setColumnStyle(2, 1, 0, 14, 0, clDefault, clDefault, 0, 0); },
+        [](THTMLReport& r) { r.setColumnStyle(2, 2, 0, 14, 0, clDefault, clDefault, 0, 0); },
+        [](THTMLReport& r) { r.setColumnStyle(2, 3, 0, 14, 0, clDefault, clDefault, 0, 0); },
+        [](THTMLReport& r) {
+            r.setColumnStyle(r.addColumn(QStringLiteral("more")), 0, 0, -1, 1, clDefault, clDefault, 2, 1);
+        },
+    };
+    THTMLReport plain;
+    columns(plain);
+    for (size_t i = 0; i < std::size(changes); ++i) {
+        THTMLReport changed;
+        columns(changed);
+        const QString before = changed.getStyleSheet();
+        changes[i](changed);
+        const QString plainSheet = plain.getStyleSheet();
+        EXPECT_EQ(before, plainSheet) << i;
+        EXPECT_NE(changed.getStyleSheet(), plainSheet) << i;
+        EXPECT_EQ(plain.getStyleSheet(), plainSheet) << i;
+    }
 }
 
 TEST(HTMLReportText, HandFilledTableIsEncodedExactlyOnce)

@@ -470,6 +470,74 @@ TEST_P(HTMLReportDatabaseTest, StoredDaysShowTheDatesOwnShortText)
     TSystemLocale::setOverride(std::nullopt);
 }
 
+// Integer and amount cells written from their numbers show the texts of the numbers
+// (QString::number, two decimals), nothing for -1 and NULL, in the page and in the
+// spreadsheet form, which reads the written text.
+TEST_P(HTMLReportDatabaseTest, NumberCellsShowTheNumbersTexts)
+{
+    TSystemLocale::setOverride(TSystemLocale{});
+    const bool pg = quillory::test::isPostgres(engine());
+    ASSERT_TRUE(db->exec(QStringLiteral("CREATE TABLE N ( Identifier INTEGER, Whole %1, Amount %2 )")
+                             .arg(pg ? QStringLiteral("BIGINT") : QStringLiteral("INTEGER"),
+                                  pg ? QStringLiteral("DOUBLE PRECISION") : QStringLiteral("REAL"))));
+    const struct {
+        const char* whole;
+        const char* amount;
+        const char* wholeText;  // the cell's text between the fillers; empty: none
+        const char* amountText;
+    } cases[] = {
+        {"0", "0", "0", "0.00"},
+        {"-1", "-1", "", ""},
+        {"NULL", "NULL", "", ""},
+        {"7", "12.5", "7", "12.50"},
+        {"-2", "-0.004", "-2", "-0.00"},
+        {"1234567890123", "1234567.891", "1234567890123", "1234567.89"},
+        {"-9223372036854775807", "-2.675", "-9223372036854775807", "-2.67"},
+        {"9223372036854775807", "1e300", "9223372036854775807", ""},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i)
+        ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO N VALUES ( %1, %2, %3 )")
+                                 .arg(i)
+                                 .arg(QString::fromLatin1(cases[i].whole), QString::fromLatin1(cases[i].amount))));
+    for (const bool spreadsheet : {false, true}) {
+        TLiteQuery query(dc.get(), QStringLiteral("SELECT Identifier, Whole, Amount FROM N ORDER BY Identifier"));
+        THTMLReport report;
+        report.setQuery(&query);
+        report.hideColumn(0);
+        report.setColumnTextAlignment(1, 3);
+        report.setColumnTextAlignment(2, 4);
+        report.setExcelCompatible(spreadsheet);
+        QStringList wholes, amounts;
+        for (const QString& line : report.asHTMLString(0).split(QStringLiteral("\r\n"))) {
+            if (line.contains(QStringLiteral("<p class=\"B1\">")))
+                wholes << line;
+            if (line.contains(QStringLiteral("<p class=\"B2\">")))
+                amounts << line;
+        }
+        ASSERT_EQ(wholes.size(), static_cast<qsizetype>(std::size(cases)));
+        ASSERT_EQ(amounts.size(), static_cast<qsizetype>(std::size(cases)));
+        const QString filler = spreadsheet ? QString() : QStringLiteral("&nbsp;");
+        const auto cell = [&](int column, const QString& text, bool filled) {
+            const QString number = spreadsheet && !text.isEmpty()
+                ? QStringLiteral(" class=xl24 x:num=\"") + text + QLatin1Char('"')
+                : QString();
+            const QString content = text.isEmpty() && !filled ? QString() : text + filler;
+            return QStringLiteral("  <td") + number + QStringLiteral("><p class=\"B%1\">").arg(column) + filler +
+                content + QStringLiteral("</p></td>");
+        };
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            QString amount = QString::fromLatin1(cases[i].amountText);
+            if (QString::fromLatin1(cases[i].amount) == QLatin1String("1e300"))
+                amount = QString::number(1e300, 'f', 2);
+            EXPECT_EQ(wholes.at(static_cast<qsizetype>(i)), cell(1, QString::fromLatin1(cases[i].wholeText), false))
+                << i << " spreadsheet " << spreadsheet;
+            EXPECT_EQ(amounts.at(static_cast<qsizetype>(i)), cell(2, amount, true))
+                << i << " spreadsheet " << spreadsheet;
+        }
+    }
+    TSystemLocale::setOverride(std::nullopt);
+}
+
 // A long report handed to the page in pieces gives the page bytes of the whole table
 // emitted as one line; with the change hooks off the rows are the same and no hook runs.
 TEST_P(HTMLReportDatabaseTest, PageWrittenInPiecesIsTheWholeTableWrittenAtOnce)

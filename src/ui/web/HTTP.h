@@ -116,8 +116,10 @@ private:
     bool loadTemplate();
     bool beginTransmission();
     bool createOutput();
+    // The page's head and the start of its body, emitted as one batch of lines.
     void emitFrame();
-    void emitStyleSheet();
+    // The lines of the style block.
+    QStringList styleSheetLines() const;
     void endTransmission();
     void emitTemplate();
     void write(const QByteArray& bytes, int code);

@@ -91,6 +91,17 @@ TEST_F(HTTPTest, WritesTheWholePageExactly)
     EXPECT_EQ(QFile::permissions(page.getOutputFileName()) & 0x7777,
               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
     EXPECT_TRUE(TPageFiles::contains(page.getOutputFileName()));
+
+    // Without pretty printing the lines follow each other bare.
+    THTTP bare;
+    bare.setPrettyPrint(false);
+    bare.appendStyle(QStringLiteral("  P.T { color: red; }"));
+    ASSERT_TRUE(bare.init(QStringLiteral("Payments"), QString(), path(QStringLiteral("Payments_bare"))));
+    bare.emitLine(QStringLiteral("<p>Caller&#x27;s line</p>"));
+    bare.pageEject();
+    bare.done(THTTP::smNone);
+    const QString plain = QString::fromUtf8(kExpectedPage).mid(2).replace(QStringLiteral("\r\n  "), QString()).chopped(2);
+    EXPECT_EQ(QString::fromUtf8(readFile(path(QStringLiteral("Payments_bare.html")))), plain);
 }
 
 TEST_F(HTTPTest, TitleAndMetaTextsAreEncodedOnce)

@@ -12,9 +12,12 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <QVariant>
 
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "foundation/VantrellException.h"
 #include "platform/Color.h"
@@ -137,6 +140,14 @@ public:
     // whole in memory.
     void writeHTML(THTTP& page);
     void putLine(const QString& text);
+    // The line putLine(opening + HTMLEncode(text) + closing) writes, the text encoded
+    // straight into the table's text.
+    void putEncodedLine(QStringView opening, const QString& text, QStringView closing);
+    // The current row's value of a query column as the writer read it, the value the
+    // query's own reads give: for prepareRow, finishRow and the change hooks. Outside a
+    // row being written the query is read (and raises as its reads raise); without a
+    // query the value is NULL.
+    const QVariant& field(int column) const;
     // A text written in that column of the current row instead of the query's value
     // (markup of the caller's, written as it stands); prepareRow sets it.
     void setDisplayText(int column, const QString& text);
@@ -188,4 +199,6 @@ private:
     QStringList m_displayText;
     THTMLReportAttribute m_T, m_S, m_H, m_B, m_X, m_Y, m_Z, m_A;
     TableText* m_buffer = nullptr;
+    const std::vector<QVariant>* m_rowValues = nullptr;  // the current row's, while one is written
+    mutable QVariant m_fieldRead;  // a value field read from the query itself
 };

@@ -272,6 +272,26 @@ void THTMLReport::putLine(const QString& text)
         m_buffer->putLine(text);
 }
 
+void THTMLReport::putEncodedLine(QStringView opening, const QString& text, QStringView closing)
+{
+    if (!m_buffer)
+        return;
+    std::u16string& to = m_buffer->text;
+    to.append(reinterpret_cast<const char16_t*>(opening.data()), static_cast<size_t>(opening.size()));
+    TToolbox::appendHTMLEncoded(to, text);
+    to.append(reinterpret_cast<const char16_t*>(closing.data()), static_cast<size_t>(closing.size()));
+    add(to, u"\r\n");
+    m_buffer->handOver();
+}
+
+const QVariant& THTMLReport::field(int column) const
+{
+    if (m_rowValues && column >= 0 && column < static_cast<int>(m_rowValues->size()))
+        return (*m_rowValues)[static_cast<size_t>(column)];
+    m_fieldRead = m_query ? m_query->getField(column) : QVariant();
+    return m_fieldRead;
+}
+
 void THTMLReport::setDisplayText(int column, const QString& text)
 {
     while (m_displayText.size() <= column)
@@ -429,11 +449,18 @@ void THTMLReport::writeQueryRows(TableText& buffer)
     QString value;
     QString dateShown;
     int shown = 0;
+    // The hooks read the row's values through field while a row is written.
+    struct Forget {
+        const std::vector<QVariant>*& values;
+        ~Forget() { values = nullptr; }
+    } forget{m_rowValues};
     while (!query.eof()) {
+        m_rowValues = nullptr;
         for (int f = 0; f < fields; ++f) {
             values[static_cast<size_t>(f)] = query.getField(f);
             textKnown[static_cast<size_t>(f)] = 0;
         }
+        m_rowValues = &values;
         if (m_uniqueColumn >= 0 && m_uniqueColumn < fields) {
             const QString& text = textOf(m_uniqueColumn);
             if (shown > 0 && text == uniqueValue) {
@@ -596,8 +623,10 @@ void THTMLReport::writeQueryRows(TableText& buffer)
         buffer.handOver();
         finishRow(query);
         ++shown;
+        m_rowValues = nullptr;
         query.next();
     }
+    m_rowValues = nullptr;
     endOfRows(query);
     for (int f = 0; f < fields; ++f)
         groupChanged(f, query);

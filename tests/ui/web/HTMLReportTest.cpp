@@ -538,6 +538,65 @@ TEST_P(HTMLReportDatabaseTest, NumberCellsShowTheNumbersTexts)
     TSystemLocale::setOverride(std::nullopt);
 }
 
+// Writes each row's note twice, as an encoded line and as putLine of the encoded text,
+// and compares the row's values as the writer read them with the query's own reads.
+class NotesReport : public THTMLReport {
+public:
+    using THTMLReport::THTMLReport;
+    int rowsCompared = 0;
+    bool fieldsDiffer = false;
+    bool pastTheRowsRaised = false;
+
+protected:
+    void prepareRow(TLiteQuery& query) override
+    {
+        for (int column = 0; column < query.getFieldCount(); ++column)
+            fieldsDiffer = fieldsDiffer || field(column) != query.getField(column) ||
+                field(column).typeId() != query.getField(column).typeId();
+        ++rowsCompared;
+    }
+    void finishRow(TLiteQuery& query) override
+    {
+        putEncodedLine(u"<tr><td><p class=\"N\">", fieldAsString(field(1)), u"</p></td></tr>");
+        putLine(QStringLiteral("<tr><td><p class=\"N\">") + TToolbox::HTMLEncode(query.asString(1)) +
+                QStringLiteral("</p></td></tr>"));
+    }
+    void endOfReport(TLiteQuery&) override
+    {
+        try {
+            field(0);
+        } catch (const ELiteQueryError&) {
+            pastTheRowsRaised = true;
+        }
+    }
+};
+
+TEST_P(HTMLReportDatabaseTest, EncodedLinesAndRowFieldsMatchTheQuerysOwn)
+{
+    const bool pg = quillory::test::isPostgres(engine());
+    ASSERT_TRUE(db->exec(QStringLiteral("CREATE TABLE R ( Identifier INTEGER, Note %1, Amount %2, Seen %1 )")
+                             .arg(db->textType(), pg ? QStringLiteral("DOUBLE PRECISION") : QStringLiteral("REAL"))));
+    ASSERT_TRUE(db->exec(QStringLiteral(
+        "INSERT INTO R VALUES ( 1, 'plain', 1.5, '2024-03-01 00:00:00' ), ( 2, '', NULL, NULL ), "
+        "( 3, NULL, -1, 'x' ), ( 4, 'Zoë \U0001F600 <&> \"q\" ''a''', 0, '' ), "
+        "( 5, 'line one' || CHR( 13 ) || CHR( 10 ) || 'line' || CHR( 9 ) || 'two', 2, NULL )")
+                             .replace(QStringLiteral("CHR("), pg ? QStringLiteral("CHR(") : QStringLiteral("CHAR("))));
+    TLiteQuery query(dc.get(), QStringLiteral("SELECT Identifier, Note, Amount, Seen FROM R ORDER BY Identifier"));
+    NotesReport report;
+    report.setQuery(&query);
+    QStringList notes;
+    for (const QString& line : report.asHTMLString(0).split(QStringLiteral("\r\n")))
+        if (line.startsWith(QStringLiteral("<tr><td><p class=\"N\">")))
+            notes << line;
+    ASSERT_EQ(notes.size(), 10);
+    for (qsizetype i = 0; i < notes.size(); i += 2)
+        EXPECT_EQ(notes.at(i), notes.at(i + 1)) << i;
+    EXPECT_TRUE(notes.at(8).contains(QStringLiteral("one&#x0D;&#x0A;line&#x09;two"))) << notes.at(8).toStdString();
+    EXPECT_EQ(report.rowsCompared, 5);
+    EXPECT_FALSE(report.fieldsDiffer);
+    EXPECT_TRUE(report.pastTheRowsRaised);
+}
+
 // A long report handed to the page in pieces gives the page bytes of the whole table
 // emitted as one line; with the change hooks off the rows are the same and no hook runs.
 TEST_P(HTMLReportDatabaseTest, PageWrittenInPiecesIsTheWholeTableWrittenAtOnce)

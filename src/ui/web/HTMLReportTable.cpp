@@ -107,8 +107,8 @@ int putInteger(char16_t* out, qlonglong number)
     char16_t* const end = digits + 21;
     char16_t* at = end;
     // Negated as unsigned, so that the smallest number keeps its digits.
-    unsigned long long magnitude = number < 0 ? 0ull - static_cast<unsigned long long>(number)
-                                              : static_cast<unsigned long long>(number);
+    unsigned long long magnitude =
+        number < 0 ? 0ull - static_cast<unsigned long long>(number) : static_cast<unsigned long long>(number);
     do {
         *--at = static_cast<char16_t>(u'0' + magnitude % 10);
         magnitude /= 10;
@@ -412,8 +412,8 @@ void THTMLReport::writeQueryRows(TableText& buffer)
         }
         for (int k = 0; k < 2; ++k) {
             std::u16string& after = plan.leadAfterCell[k];
-            add(after, QStringLiteral("><p class=\"") + QLatin1Char(k == 0 ? 'B' : 'A') + suffix +
-                    QStringLiteral("\">"));
+            add(after,
+                QStringLiteral("><p class=\"") + QLatin1Char(k == 0 ? 'B' : 'A') + suffix + QStringLiteral("\">"));
             after += plan.linkColumn >= 0 ? linkStart : filler;
             plan.lead[k] = u"  <td" + after;
         }

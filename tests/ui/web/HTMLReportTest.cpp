@@ -576,11 +576,11 @@ TEST_P(HTMLReportDatabaseTest, EncodedLinesAndRowFieldsMatchTheQuerysOwn)
     const bool pg = quillory::test::isPostgres(engine());
     ASSERT_TRUE(db->exec(QStringLiteral("CREATE TABLE R ( Identifier INTEGER, Note %1, Amount %2, Seen %1 )")
                              .arg(db->textType(), pg ? QStringLiteral("DOUBLE PRECISION") : QStringLiteral("REAL"))));
-    ASSERT_TRUE(db->exec(QStringLiteral(
-        "INSERT INTO R VALUES ( 1, 'plain', 1.5, '2024-03-01 00:00:00' ), ( 2, '', NULL, NULL ), "
-        "( 3, NULL, -1, 'x' ), ( 4, 'Zoë \U0001F600 <&> \"q\" ''a''', 0, '' ), "
-        "( 5, 'line one' || CHR( 13 ) || CHR( 10 ) || 'line' || CHR( 9 ) || 'two', 2, NULL )")
-                             .replace(QStringLiteral("CHR("), pg ? QStringLiteral("CHR(") : QStringLiteral("CHAR("))));
+    ASSERT_TRUE(db->exec(
+        QStringLiteral("INSERT INTO R VALUES ( 1, 'plain', 1.5, '2024-03-01 00:00:00' ), ( 2, '', NULL, NULL ), "
+                       "( 3, NULL, -1, 'x' ), ( 4, 'Zoë \U0001F600 <&> \"q\" ''a''', 0, '' ), "
+                       "( 5, 'line one' || CHR( 13 ) || CHR( 10 ) || 'line' || CHR( 9 ) || 'two', 2, NULL )")
+            .replace(QStringLiteral("CHR("), pg ? QStringLiteral("CHR(") : QStringLiteral("CHAR("))));
     TLiteQuery query(dc.get(), QStringLiteral("SELECT Identifier, Note, Amount, Seen FROM R ORDER BY Identifier"));
     NotesReport report;
     report.setQuery(&query);

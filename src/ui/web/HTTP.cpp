@@ -267,44 +267,65 @@ void THTTP::emitFrame()
 QStringList THTTP::styleSheetLines() const
 {
     return failure::guarded<EHTTPError>(4441, "emitStyleSheet", [&] {
-        QStringList lines;
-        lines << QStringLiteral("<style type=\"text/css\">");
-        static const char* const fixed[] = {
-            "  h1.LetterheadTitle { font-family: \"CopprplGoth BT\"; font-size: 12pt; }",
-            "  h1.LetterheadBody { font-family: \"CopprplGoth BT\"; font-size: 8pt; }",
-            "  h1.CopperplateText { font-family: \"CopprplGoth BT\"; font-size: 10pt; }",
-            "  h1.Postnet { font-family: \"USPSTTF\"; font-size: 16pt; }",
-            "  h1.ThreeOfNine { font-family: \"3 of 9 Barcode\"; font-size: 14pt; }",
-            "  h1.OCR_A { font-family: \"OCR-A Extended\", \"OCR-A BT\", \"OCR-A\", \"OCR-A Alternate\", \"OCR-B-10 "
-            "BT\"; "
-            "font-size: 12pt; }",
-            "  h1.OCR_B { font-family: \"OCR-B-10 BT\", \"OCR-A Extended\", \"OCR-A BT\", \"OCR-A\", \"OCR-A "
-            "Alternate\"; "
-            "font-size: 10pt; }",
-            "  h1.PageEject { PAGE-BREAK-AFTER: always; }"};
-        for (const char* rule : fixed)
-            lines << QString::fromLatin1(rule);
-        css::FamilyDeclarations families;
-        for (const THTTPFont& font : m_fonts) {
-            QString rule = QStringLiteral("  ") + font.element + QLatin1Char('.') + font.name + QStringLiteral(" {");
-            rule += families.of(font.family);
-            rule += QLatin1String("font-size: ");
-            rule += QString::number(font.points);
-            rule += QLatin1String("pt; ");
-            if (font.color != 0)
-                rule += QStringLiteral("color: ") + color(font.color) + QStringLiteral("; ");
-            if (font.italic)
-                rule += QStringLiteral("font-style: italic; ");
-            if (font.bold)
-                rule += QStringLiteral("font-weight: bold; ");
-            rule += QLatin1Char('}');
-            lines << rule;
+        // The rules of the fixed classes and the fonts, made again only when the fonts
+        // differ from those they were made of last on this thread.
+        struct Made {
+            bool known = false;
+            QList<THTTPFont> fonts;
+            QStringList rules;
+        };
+        thread_local Made made;
+        if (!made.known || made.fonts != m_fonts) {
+            made.rules = fontRules();
+            made.fonts = m_fonts;
+            made.known = true;
         }
+        QStringList lines;
+        lines.reserve(made.rules.size() + 3);
+        lines << QStringLiteral("<style type=\"text/css\">");
+        lines += made.rules;
         if (!m_style.isEmpty())
             lines << m_style;
         lines << QStringLiteral("</style>");
         return lines;
     });
+}
+
+QStringList THTTP::fontRules() const
+{
+    QStringList lines;
+    static const char* const fixed[] = {
+        "  h1.LetterheadTitle { font-family: \"CopprplGoth BT\"; font-size: 12pt; }",
+        "  h1.LetterheadBody { font-family: \"CopprplGoth BT\"; font-size: 8pt; }",
+        "  h1.CopperplateText { font-family: \"CopprplGoth BT\"; font-size: 10pt; }",
+        "  h1.Postnet { font-family: \"USPSTTF\"; font-size: 16pt; }",
+        "  h1.ThreeOfNine { font-family: \"3 of 9 Barcode\"; font-size: 14pt; }",
+        "  h1.OCR_A { font-family: \"OCR-A Extended\", \"OCR-A BT\", \"OCR-A\", \"OCR-A Alternate\", \"OCR-B-10 "
+        "BT\"; "
+        "font-size: 12pt; }",
+        "  h1.OCR_B { font-family: \"OCR-B-10 BT\", \"OCR-A Extended\", \"OCR-A BT\", \"OCR-A\", \"OCR-A "
+        "Alternate\"; "
+        "font-size: 10pt; }",
+        "  h1.PageEject { PAGE-BREAK-AFTER: always; }"};
+    for (const char* rule : fixed)
+        lines << QString::fromLatin1(rule);
+    css::FamilyDeclarations families;
+    for (const THTTPFont& font : m_fonts) {
+        QString rule = QStringLiteral("  ") + font.element + QLatin1Char('.') + font.name + QStringLiteral(" {");
+        rule += families.of(font.family);
+        rule += QLatin1String("font-size: ");
+        rule += QString::number(font.points);
+        rule += QLatin1String("pt; ");
+        if (font.color != 0)
+            rule += QStringLiteral("color: ") + color(font.color) + QStringLiteral("; ");
+        if (font.italic)
+            rule += QStringLiteral("font-style: italic; ");
+        if (font.bold)
+            rule += QStringLiteral("font-weight: bold; ");
+        rule += QLatin1Char('}');
+        lines << rule;
+    }
+    return lines;
 }
 
 void THTTP::write(const QByteArray& bytes, int code)

@@ -29,6 +29,8 @@ struct THTTPFont {
     bool italic = false;
     bool underline = false;
     QString element = QStringLiteral("h1");
+
+    bool operator==(const THTTPFont&) const = default;
 };
 
 class THTTP {
@@ -120,6 +122,8 @@ private:
     void emitFrame();
     // The lines of the style block.
     QStringList styleSheetLines() const;
+    // Its rules of the fixed classes and the predefined fonts.
+    QStringList fontRules() const;
     void endTransmission();
     void emitTemplate();
     void write(const QByteArray& bytes, int code);

@@ -41,14 +41,15 @@ constexpr TCorrespondenceLookup kLookups[] = {
 
 // --- The report writer ---
 
-void TCorrespondenceHistoryHTMLReport::prepareRow(TLiteQuery& query)
+void TCorrespondenceHistoryHTMLReport::prepareRow(TLiteQuery&)
 {
+    // The row's values are read as the writer read them.
     static_assert(std::size(kLookups) == kLookupCount);
     const QString blank = QStringLiteral(" ");
     int lookup = kFirstLookupColumn;
     for (size_t n = 0; n < std::size(kLookups); ++n, ++lookup) {
         const int column = kLookups[n].column;
-        const int id = query.asInteger(column);
+        const int id = fieldAsInteger(field(column));
         if (id <= 0) {
             setDisplayText(column, blank);
             continue;
@@ -57,45 +58,35 @@ void TCorrespondenceHistoryHTMLReport::prepareRow(TLiteQuery& query)
         QHash<int, QString>& known = m_lookupTexts[n];
         auto found = known.constFind(id);
         if (found == known.cend()) {
-            const QString text = query.asString(lookup);
+            const QString text = fieldAsString(field(lookup));
             // A record that is gone shows as nothing, as a letter that names none.
             found = known.insert(id, text.isEmpty() ? blank : TReportRoad::html(text));
         }
         setDisplayText(column, *found);
     }
-    setDisplayText(7, query.asBoolean(7) ? QStringLiteral("YES") : QStringLiteral("NO"));
+    setDisplayText(7, fieldAsBoolean(field(7)) ? QStringLiteral("YES") : QStringLiteral("NO"));
 }
 
-void TCorrespondenceHistoryHTMLReport::finishRow(TLiteQuery& query)
+void TCorrespondenceHistoryHTMLReport::finishRow(TLiteQuery&)
 {
     const struct {
         bool on;
         int column;
-        QLatin1String opening;
+        QStringView opening;
     } remarks[] = {
-        {m_owner->openingRemarks, 11,
-         QLatin1String("<tr><td colspan=\"8\"><p class=\"ffRemarks\"><b>Opening Remarks: </b>")},
-        {m_owner->ongoingRemarks, 12,
-         QLatin1String("<tr><td colspan=\"8\"><p class=\"ffRemarks\"><b>Ongoing Remarks: </b>")},
-        {m_owner->closingRemarks, 13,
-         QLatin1String("<tr><td colspan=\"8\"><p class=\"ffRemarks\"><b>Closing Remarks: </b>")},
+        {m_owner->openingRemarks, 11, u"<tr><td colspan=\"8\"><p class=\"ffRemarks\"><b>Opening Remarks: </b>"},
+        {m_owner->ongoingRemarks, 12, u"<tr><td colspan=\"8\"><p class=\"ffRemarks\"><b>Ongoing Remarks: </b>"},
+        {m_owner->closingRemarks, 13, u"<tr><td colspan=\"8\"><p class=\"ffRemarks\"><b>Closing Remarks: </b>"},
     };
-    const QLatin1String closing("</p></td></tr>");
     for (const auto& r : remarks) {
         if (!r.on)
             continue;
-        const QString text = query.asString(r.column);
+        const QString text = fieldAsString(field(r.column));
         if (text.isEmpty())
             continue;
-        // Remarks are the user's text, encoded whole (line breaks and other control
-        // characters become character references).
-        const QString shown = TReportRoad::html(text);
-        QString line;
-        line.reserve(r.opening.size() + shown.size() + closing.size());
-        line += r.opening;
-        line += shown;
-        line += closing;
-        putLine(line);
+        // Remarks are the user's text, encoded whole by the writer as TReportRoad::html
+        // encodes (line breaks and other control characters become character references).
+        putEncodedLine(r.opening, text, u"</p></td></tr>");
     }
 }
 

@@ -1,5 +1,7 @@
 #include "ui/web/HTMLReport.h"
 
+#include <vector>
+
 #include "data/LiteQuery.h"
 #include "foundation/Date.h"
 #include "foundation/FileBuffer.h"
@@ -360,7 +362,57 @@ QString THTMLReport::rule(const QString& name, const THTMLReportAttribute& first
     return text;
 }
 
+namespace {
+
+// What a report's style sheet is made of: the form, the column shade, the named styles
+// and each column's levels (a hidden column makes no rule).
+struct StyleSheetSource {
+    bool excel = false;
+    TColor alternateColumnColor = clWhite;
+    std::array<THTMLReportAttribute, 8> styles;
+    std::vector<std::array<THTMLReportAttribute, 4>> columns;
+    std::vector<bool> hidden;
+
+    bool operator==(const StyleSheetSource&) const = default;
+};
+
+// The style sheet made last on this thread and what it was made from.
+struct StyleSheetMade {
+    bool known = false;
+    StyleSheetSource source;
+    QString text;
+};
+
+StyleSheetMade& lastStyleSheet()
+{
+    thread_local StyleSheetMade made;
+    return made;
+}
+
+}  // namespace
+
 QString THTMLReport::getStyleSheet() const
+{
+    StyleSheetSource source;
+    source.excel = m_excel;
+    source.alternateColumnColor = m_alternateColumnColor;
+    source.styles = {m_T, m_S, m_H, m_A, m_B, m_X, m_Y, m_Z};
+    source.columns.reserve(static_cast<size_t>(m_columns.size()));
+    source.hidden.reserve(static_cast<size_t>(m_columns.size()));
+    for (const THTMLReportColumn& c : m_columns) {
+        source.columns.push_back(c.levels);
+        source.hidden.push_back(c.hidden);
+    }
+    StyleSheetMade& last = lastStyleSheet();
+    if (!last.known || !(last.source == source)) {
+        last.text = makeStyleSheet();
+        last.source = std::move(source);
+        last.known = true;
+    }
+    return last.text;
+}
+
+QString THTMLReport::makeStyleSheet() const
 {
     css::FamilyDeclarations families;
     QString text;

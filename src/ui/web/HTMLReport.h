@@ -12,9 +12,12 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <QVariant>
 
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "foundation/VantrellException.h"
 #include "platform/Color.h"
@@ -41,6 +44,8 @@ struct THTMLReportAttribute {
     TColor color = -1;
     int horizontal = 0;  // 1 left, 2 center, 3 right (integer), 4 right (money)
     int vertical = 0;  // 1 top, 2 middle, 3 bottom, 4 baseline
+
+    bool operator==(const THTMLReportAttribute&) const = default;
 };
 
 struct THTMLReportColumn {
@@ -124,6 +129,8 @@ public:
     void setColumnFontStyle(int column, int flags);
     void setColumnTextAlignment(int column, int horizontal);
 
+    // The rules of the styles and columns as they are now. The text last made is kept
+    // (per thread) with what it was made from, and given again while those are equal.
     QString getStyleSheet() const;
 
     // --- Table text ---
@@ -133,6 +140,14 @@ public:
     // whole in memory.
     void writeHTML(THTTP& page);
     void putLine(const QString& text);
+    // The line putLine(opening + HTMLEncode(text) + closing) writes, the text encoded
+    // straight into the table's text.
+    void putEncodedLine(QStringView opening, const QString& text, QStringView closing);
+    // The current row's value of a query column as the writer read it, the value the
+    // query's own reads give: for prepareRow, finishRow and the change hooks. Outside a
+    // row being written the query is read (and raises as its reads raise); without a
+    // query the value is NULL.
+    const QVariant& field(int column) const;
     // A text written in that column of the current row instead of the query's value
     // (markup of the caller's, written as it stands); prepareRow sets it.
     void setDisplayText(int column, const QString& text);
@@ -157,6 +172,7 @@ private:
                  const THTMLReportAttribute& third, std::optional<TColor> shift,
                  css::FamilyDeclarations& families) const;
     TColor columnShade(int column) const;
+    QString makeStyleSheet() const;
     QString cell(char kind, int column, int span, const QString& content, const QString& numberText) const;
     // The table's text as it is written, line by line.
     struct TableText;
@@ -183,4 +199,6 @@ private:
     QStringList m_displayText;
     THTMLReportAttribute m_T, m_S, m_H, m_B, m_X, m_Y, m_Z, m_A;
     TableText* m_buffer = nullptr;
+    const std::vector<QVariant>* m_rowValues = nullptr;  // the current row's, while one is written
+    mutable QVariant m_fieldRead;  // a value field read from the query itself
 };

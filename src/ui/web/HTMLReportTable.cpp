@@ -70,6 +70,17 @@ bool plainDouble(const QVariant& value, double& number)
     return true;
 }
 
+// A value of integer kind that is not NULL, and its number.
+bool plainInteger(const QVariant& value, qlonglong& number)
+{
+    const int type = value.typeId();
+    if ((type != QMetaType::LongLong && type != QMetaType::Int) || value.isNull())
+        return false;
+    number = type == QMetaType::LongLong ? *static_cast<const qlonglong*>(value.constData())
+                                         : *static_cast<const int*>(value.constData());
+    return true;
+}
+
 bool isIntegerMinusOne(const QVariant& value)
 {
     bool ok = false;
@@ -88,21 +99,43 @@ void add(std::u16string& to, const char16_t (&text)[N])
     to.append(text, N - 1);
 }
 
-// The decimal digits of a number (QString::number's text) added to the end.
-void addInteger(std::u16string& to, int number)
+// The decimal digits of a number (QString::number's text) written at out (room for 21
+// characters): their count.
+int putInteger(char16_t* out, qlonglong number)
 {
-    char16_t digits[12];
-    char16_t* end = digits + 12;
-    char16_t* out = end;
-    // Negated as unsigned, so that the smallest int keeps its digits.
-    unsigned int magnitude = number < 0 ? 0u - static_cast<unsigned int>(number) : static_cast<unsigned int>(number);
+    char16_t digits[21];
+    char16_t* const end = digits + 21;
+    char16_t* at = end;
+    // Negated as unsigned, so that the smallest number keeps its digits.
+    unsigned long long magnitude =
+        number < 0 ? 0ull - static_cast<unsigned long long>(number) : static_cast<unsigned long long>(number);
     do {
-        *--out = static_cast<char16_t>(u'0' + magnitude % 10);
+        *--at = static_cast<char16_t>(u'0' + magnitude % 10);
         magnitude /= 10;
     } while (magnitude > 0);
     if (number < 0)
-        *--out = u'-';
-    to.append(out, static_cast<size_t>(end - out));
+        *--at = u'-';
+    std::copy(at, end, out);
+    return static_cast<int>(end - at);
+}
+
+// The decimal digits of a number added to the end.
+void addInteger(std::u16string& to, int number)
+{
+    char16_t digits[21];
+    to.append(digits, static_cast<size_t>(putInteger(digits, number)));
+}
+
+// The characters a short day is made of where the user's separator is one of the usual.
+const QString kDayCharacters = QStringLiteral("-./0123456789");
+
+// Whether a written day holds only those characters.
+bool isPlainDay(const char16_t* day, int length)
+{
+    for (int i = 0; i < length; ++i)
+        if (day[i] < u'-' || day[i] > u'9')
+            return false;
+    return true;
 }
 
 // The length of the stored date-time form "YYYY-MM-DD HH:MM:SS".
@@ -216,12 +249,6 @@ struct THTMLReport::TableText {
         add(text, u"\r\n");
         handOver();
     }
-    void putLine(const std::u16string& line)
-    {
-        text += line;
-        add(text, u"\r\n");
-        handOver();
-    }
     void handOver()
     {
         if (page && text.size() >= kPiece)
@@ -243,6 +270,26 @@ void THTMLReport::putLine(const QString& text)
 {
     if (m_buffer)
         m_buffer->putLine(text);
+}
+
+void THTMLReport::putEncodedLine(QStringView opening, const QString& text, QStringView closing)
+{
+    if (!m_buffer)
+        return;
+    std::u16string& to = m_buffer->text;
+    to.append(reinterpret_cast<const char16_t*>(opening.data()), static_cast<size_t>(opening.size()));
+    TToolbox::appendHTMLEncoded(to, text);
+    to.append(reinterpret_cast<const char16_t*>(closing.data()), static_cast<size_t>(closing.size()));
+    add(to, u"\r\n");
+    m_buffer->handOver();
+}
+
+const QVariant& THTMLReport::field(int column) const
+{
+    if (m_rowValues && column >= 0 && column < static_cast<int>(m_rowValues->size()))
+        return (*m_rowValues)[static_cast<size_t>(column)];
+    m_fieldRead = m_query ? m_query->getField(column) : QVariant();
+    return m_fieldRead;
 }
 
 void THTMLReport::setDisplayText(int column, const QString& text)
@@ -333,13 +380,19 @@ void THTMLReport::writeQueryRows(TableText& buffer)
     const int shownColumns = std::min(fields, static_cast<int>(m_columns.size()));
     const QString decimalText = QLocale::system().decimalPoint();
     const bool plainDecimalPoint = decimalText == QLatin1String(".");
+    // The characters of a short day (digits and the usual separators) are written as
+    // they stand where the encoder leaves them so; asked once per table.
+    const bool plainDays = TToolbox::HTMLEncode(kDayCharacters) == kDayCharacters;
+    const std::u16string filler(reinterpret_cast<const char16_t*>(m_filler.constData()),
+                                static_cast<size_t>(m_filler.size()));
 
     // What stays the same from row to row: each column's cell openings for both row
-    // kinds and the start of its link.
+    // kinds (with the start of its link, or the filler) and its cell's end.
     struct ColumnPlan {
-        QString openB;  // "><p class=\"B..\">"
-        QString openA;
-        QString linkStart;  // "<a href=\"data:" + table + "/"
+        std::u16string lead[2];  // B, A: "  <td><p class=\"B..\">" + link start or filler
+        std::u16string leadAfterCell[2];  // the same without "  <td", for a cell with attributes
+        std::u16string linkEnd;  // "\">" + filler, after the link's id
+        std::u16string close;  // "</a>" of a link + "</p></td>\r\n"
         int linkColumn = -1;
         // The last stored date text read, and what it gave: dates come again row
         // after row.
@@ -351,12 +404,22 @@ void THTMLReport::writeQueryRows(TableText& buffer)
         const THTMLReportColumn& c = m_columns.at(f);
         ColumnPlan& plan = plans[static_cast<size_t>(f)];
         const QString suffix = c.levels[0].defined ? QString::number(f) : QString();
-        plan.openB = QStringLiteral("><p class=\"B") + suffix + QStringLiteral("\">");
-        plan.openA = QStringLiteral("><p class=\"A") + suffix + QStringLiteral("\">");
+        std::u16string linkStart;
         if (!c.linkTable.isEmpty() && c.linkIdColumn >= 0 && c.linkIdColumn < fields) {
-            plan.linkStart = QStringLiteral("<a href=\"data:") + TToolbox::HTMLEncode(c.linkTable) + QLatin1Char('/');
+            add(linkStart, QStringLiteral("<a href=\"data:") + TToolbox::HTMLEncode(c.linkTable) + QLatin1Char('/'));
             plan.linkColumn = c.linkIdColumn;
+            plan.linkEnd = u"\">" + filler;
         }
+        for (int k = 0; k < 2; ++k) {
+            std::u16string& after = plan.leadAfterCell[k];
+            add(after,
+                QStringLiteral("><p class=\"") + QLatin1Char(k == 0 ? 'B' : 'A') + suffix + QStringLiteral("\">"));
+            after += plan.linkColumn >= 0 ? linkStart : filler;
+            plan.lead[k] = u"  <td" + after;
+        }
+        if (plan.linkColumn >= 0)
+            add(plan.close, u"</a>");
+        add(plan.close, u"</p></td>\r\n");
     }
 
     // Each column's value when it last changed, and its text once that was needed.
@@ -383,15 +446,21 @@ void THTMLReport::writeQueryRows(TableText& buffer)
         }
         return texts[at];
     };
-    std::u16string row;
     QString value;
     QString dateShown;
     int shown = 0;
+    // The hooks read the row's values through field while a row is written.
+    struct Forget {
+        const std::vector<QVariant>*& values;
+        ~Forget() { values = nullptr; }
+    } forget{m_rowValues};
     while (!query.eof()) {
+        m_rowValues = nullptr;
         for (int f = 0; f < fields; ++f) {
             values[static_cast<size_t>(f)] = query.getField(f);
             textKnown[static_cast<size_t>(f)] = 0;
         }
+        m_rowValues = &values;
         if (m_uniqueColumn >= 0 && m_uniqueColumn < fields) {
             const QString& text = textOf(m_uniqueColumn);
             if (shown > 0 && text == uniqueValue) {
@@ -402,7 +471,7 @@ void THTMLReport::writeQueryRows(TableText& buffer)
             m_columns[m_uniqueColumn].lastUniqueValue = text;
         }
         prepareRow(query);
-        const char kind = rowKind(shown);
+        const int kind = rowKind(shown) == 'A' ? 1 : 0;
         // A group and a value change together: both follow the column's text. Two
         // numbers of floating point have the same text exactly when they are the same
         // number (of the same sign), any two NaNs included.
@@ -429,8 +498,9 @@ void THTMLReport::writeQueryRows(TableText& buffer)
                     last.text = textOf(f);
             }
         }
-        // The row is gathered in a character buffer that keeps its room from row to row.
-        row.clear();
+        // The row is written straight into the table's text, after whatever the hooks
+        // above put there.
+        std::u16string& row = buffer.text;
         add(row, u"<tr>\r\n");
         for (int f = 0; f < shownColumns; ++f) {
             const THTMLReportColumn& c = m_columns.at(f);
@@ -445,23 +515,28 @@ void THTMLReport::writeQueryRows(TableText& buffer)
             char16_t day[16];
             int dayLength = -1;  // a stored plain day written from its digits, in place of value
             bool filled = false;  // the value stands between fillers even when empty
-            char16_t amount[TToolbox::kFixedTwoDecimalsRoom];
-            int amountLength = -1;  // an amount written from its hundredths, in place of value
+            char16_t number[TToolbox::kFixedTwoDecimalsRoom];
+            int numberLength = -1;  // an amount or integer written from its number, in place of value
             if (alignment == 3) {
+                qlonglong whole = 0;
                 if (!display.isEmpty())
                     value = display;
+                else if (!m_excel && plainInteger(field, whole))
+                    numberLength = whole == -1 ? -1 : putInteger(number, whole);
                 else if (!field.isNull() && !isIntegerMinusOne(field))
                     value = textOf(f);
             } else if (alignment == 4) {
+                double amount = 0;
                 if (!display.isEmpty()) {
                     value = display;
-                } else if (!field.isNull() && !isIntegerMinusOne(field)) {
-                    const double number = fieldAsDouble(field);
+                } else if (plainDouble(field, amount) ? amount != -1.0 : !field.isNull() && !isIntegerMinusOne(field)) {
+                    if (field.typeId() != QMetaType::Double)
+                        amount = fieldAsDouble(field);
                     // The spreadsheet form looks at the written value itself.
                     if (plainDecimalPoint && !m_excel)
-                        amountLength = TToolbox::putFixedTwoDecimals(amount, number);
-                    if (amountLength < 0) {
-                        value = TToolbox::fixedTwoDecimals(number);
+                        numberLength = TToolbox::putFixedTwoDecimals(number, amount);
+                    if (numberLength < 0) {
+                        value = TToolbox::fixedTwoDecimals(amount);
                         if (!plainDecimalPoint)
                             value.replace(QLatin1Char('.'), decimalText);
                     }
@@ -500,53 +575,58 @@ void THTMLReport::writeQueryRows(TableText& buffer)
                     }
                 }
             }
-            add(row, u"  <td");
             if (m_excel && isNumberText(value)) {
-                add(row, u" class=xl24 x:num=\"");
+                add(row, u"  <td class=xl24 x:num=\"");
                 add(row, value);
                 add(row, u"\"");
+                row += plan.leadAfterCell[kind];
+            } else {
+                row += plan.lead[kind];
             }
-            add(row, kind == 'A' ? plan.openA : plan.openB);
             if (plan.linkColumn >= 0) {
-                add(row, plan.linkStart);
                 addInteger(row, fieldAsInteger(values[static_cast<size_t>(plan.linkColumn)]));
-                add(row, u"\">");
+                row += plan.linkEnd;
             }
-            add(row, m_filler);
             if (alignment == 3) {
-                if (!value.isEmpty()) {
+                if (numberLength > 0) {
+                    row.append(number, static_cast<size_t>(numberLength));
+                    row += filler;
+                } else if (!value.isEmpty()) {
                     add(row, value);
-                    add(row, m_filler);
+                    row += filler;
                 }
             } else if (filled) {
-                if (amountLength > 0)
-                    row.append(amount, static_cast<size_t>(amountLength));
+                if (numberLength > 0)
+                    row.append(number, static_cast<size_t>(numberLength));
                 else
                     add(row, value);
-                add(row, m_filler);
+                row += filler;
             } else if (dayLength > 0) {
-                add(row, m_filler);
-                TToolbox::appendHTMLEncoded(row, QStringView(day, dayLength));
+                row += filler;
+                if (plainDays && isPlainDay(day, dayLength))
+                    row.append(day, static_cast<size_t>(dayLength));
+                else
+                    TToolbox::appendHTMLEncoded(row, QStringView(day, dayLength));
             } else if (encoded) {
                 // An encoded text is empty only when its text is.
                 if (!encoded->isEmpty()) {
-                    add(row, m_filler);
+                    row += filler;
                     TToolbox::appendHTMLEncoded(row, *encoded);
                 }
             } else if (!value.isEmpty()) {
-                add(row, m_filler);
+                row += filler;
                 add(row, value);
             }
-            if (plan.linkColumn >= 0)
-                add(row, u"</a>");
-            add(row, u"</p></td>\r\n");
+            row += plan.close;
         }
-        add(row, u"</tr>");
-        buffer.putLine(row);
+        add(row, u"</tr>\r\n");
+        buffer.handOver();
         finishRow(query);
         ++shown;
+        m_rowValues = nullptr;
         query.next();
     }
+    m_rowValues = nullptr;
     endOfRows(query);
     for (int f = 0; f < fields; ++f)
         groupChanged(f, query);

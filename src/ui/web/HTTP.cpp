@@ -224,78 +224,108 @@ QString THTTP::responseHead() const
 
 void THTTP::emitFrame()
 {
-    emitLine(QStringLiteral(
-        "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\" \"http://www.w3.org/TR/html4/strict.dtd\">"));
+    QStringList lines;
+    lines.reserve(64);
+    lines << QStringLiteral(
+        "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\" \"http://www.w3.org/TR/html4/strict.dtd\">");
     if (m_htmlAttributes.size() <= 1) {
-        emitLine(QStringLiteral("<html ") + m_htmlAttributes.value(0) + QStringLiteral(" >"));
+        lines << QStringLiteral("<html ") + m_htmlAttributes.value(0) + QStringLiteral(" >");
     } else {
-        emitLine(QStringLiteral("<html ") + m_htmlAttributes.first());
+        lines << QStringLiteral("<html ") + m_htmlAttributes.first();
         for (qsizetype i = 1; i + 1 < m_htmlAttributes.size(); ++i)
-            emitLine(QStringLiteral("      ") + m_htmlAttributes.at(i));
-        emitLine(QStringLiteral("      ") + m_htmlAttributes.last() + QStringLiteral(" >"));
+            lines << QStringLiteral("      ") + m_htmlAttributes.at(i);
+        lines << QStringLiteral("      ") + m_htmlAttributes.last() + QStringLiteral(" >");
     }
-    emitLine(QString());
-    emitLine(QStringLiteral("<head>"));
-    emitLine(QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">"));
+    lines << QString();
+    lines << QStringLiteral("<head>");
+    lines << QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">");
     if (!m_title.isEmpty())
-        emitLine(QStringLiteral("<title>") + TToolbox::HTMLEncode(m_title) + QStringLiteral("</title>"));
-    emitLine(QStringLiteral("<meta name=\"author\" content=\"") + TToolbox::HTMLEncode(m_author) +
-             QStringLiteral("\">"));
+        lines << QStringLiteral("<title>") + TToolbox::HTMLEncode(m_title) + QStringLiteral("</title>");
+    lines << QStringLiteral("<meta name=\"author\" content=\"") + TToolbox::HTMLEncode(m_author) +
+            QStringLiteral("\">");
     if (!m_copyright.isEmpty())
-        emitLine(QStringLiteral("<meta name=\"copyright\" content=\"") + TToolbox::HTMLEncode(m_copyright) +
-                 QStringLiteral("\">"));
-    emitLine(QStringLiteral("<meta name=\"ROBOTS\" content=\"NOINDEX, NOFOLLOW\">"));
+        lines << QStringLiteral("<meta name=\"copyright\" content=\"") + TToolbox::HTMLEncode(m_copyright) +
+                QStringLiteral("\">");
+    lines << QStringLiteral("<meta name=\"ROBOTS\" content=\"NOINDEX, NOFOLLOW\">");
     for (const QString& link : m_styleSheetLinks) {
         const QString href = QUrl::fromLocalFile(QFileInfo(link).absoluteFilePath()).toString(QUrl::FullyEncoded);
-        emitLine(QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"") + TToolbox::HTMLEncode(href) +
-                 QStringLiteral("\">"));
+        lines << QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"") + TToolbox::HTMLEncode(href) +
+                QStringLiteral("\">");
     }
-    emitStyleSheet();
-    emitLine(QStringLiteral("</head>"));
-    emitLine(QString());
-    emitLine(QStringLiteral("<body>"));
-    emitLine(QString());
+    lines += styleSheetLines();
+    lines << QStringLiteral("</head>");
+    lines << QString();
+    lines << QStringLiteral("<body>");
+    lines << QString();
+    // One line whose line breaks carry the indentation emitLine puts before each line:
+    // the bytes of the lines emitted one by one.
+    const QString separator =
+        m_prettyPrint ? QStringLiteral("\r\n") + QString(2 * (m_depth + 1), QLatin1Char(' ')) : QString();
+    emitLine(lines.join(separator));
 }
 
-void THTTP::emitStyleSheet()
+QStringList THTTP::styleSheetLines() const
 {
-    failure::guarded<EHTTPError>(4441, "emitStyleSheet", [&] {
-        emitLine(QStringLiteral("<style type=\"text/css\">"));
-        static const char* const fixed[] = {
-            "  h1.LetterheadTitle { font-family: \"CopprplGoth BT\"; font-size: 12pt; }",
-            "  h1.LetterheadBody { font-family: \"CopprplGoth BT\"; font-size: 8pt; }",
-            "  h1.CopperplateText { font-family: \"CopprplGoth BT\"; font-size: 10pt; }",
-            "  h1.Postnet { font-family: \"USPSTTF\"; font-size: 16pt; }",
-            "  h1.ThreeOfNine { font-family: \"3 of 9 Barcode\"; font-size: 14pt; }",
-            "  h1.OCR_A { font-family: \"OCR-A Extended\", \"OCR-A BT\", \"OCR-A\", \"OCR-A Alternate\", \"OCR-B-10 "
-            "BT\"; "
-            "font-size: 12pt; }",
-            "  h1.OCR_B { font-family: \"OCR-B-10 BT\", \"OCR-A Extended\", \"OCR-A BT\", \"OCR-A\", \"OCR-A "
-            "Alternate\"; "
-            "font-size: 10pt; }",
-            "  h1.PageEject { PAGE-BREAK-AFTER: always; }"};
-        for (const char* rule : fixed)
-            emitLine(QString::fromLatin1(rule));
-        css::FamilyDeclarations families;
-        for (const THTTPFont& font : m_fonts) {
-            QString rule = QStringLiteral("  ") + font.element + QLatin1Char('.') + font.name + QStringLiteral(" {");
-            rule += families.of(font.family);
-            rule += QLatin1String("font-size: ");
-            rule += QString::number(font.points);
-            rule += QLatin1String("pt; ");
-            if (font.color != 0)
-                rule += QStringLiteral("color: ") + color(font.color) + QStringLiteral("; ");
-            if (font.italic)
-                rule += QStringLiteral("font-style: italic; ");
-            if (font.bold)
-                rule += QStringLiteral("font-weight: bold; ");
-            rule += QLatin1Char('}');
-            emitLine(rule);
+    return failure::guarded<EHTTPError>(4441, "emitStyleSheet", [&] {
+        // The rules of the fixed classes and the fonts, made again only when the fonts
+        // differ from those they were made of last on this thread.
+        struct Made {
+            bool known = false;
+            QList<THTTPFont> fonts;
+            QStringList rules;
+        };
+        thread_local Made made;
+        if (!made.known || made.fonts != m_fonts) {
+            made.rules = fontRules();
+            made.fonts = m_fonts;
+            made.known = true;
         }
+        QStringList lines;
+        lines.reserve(made.rules.size() + 3);
+        lines << QStringLiteral("<style type=\"text/css\">");
+        lines += made.rules;
         if (!m_style.isEmpty())
-            emitLine(m_style);
-        emitLine(QStringLiteral("</style>"));
+            lines << m_style;
+        lines << QStringLiteral("</style>");
+        return lines;
     });
+}
+
+QStringList THTTP::fontRules() const
+{
+    QStringList lines;
+    static const char* const fixed[] = {
+        "  h1.LetterheadTitle { font-family: \"CopprplGoth BT\"; font-size: 12pt; }",
+        "  h1.LetterheadBody { font-family: \"CopprplGoth BT\"; font-size: 8pt; }",
+        "  h1.CopperplateText { font-family: \"CopprplGoth BT\"; font-size: 10pt; }",
+        "  h1.Postnet { font-family: \"USPSTTF\"; font-size: 16pt; }",
+        "  h1.ThreeOfNine { font-family: \"3 of 9 Barcode\"; font-size: 14pt; }",
+        "  h1.OCR_A { font-family: \"OCR-A Extended\", \"OCR-A BT\", \"OCR-A\", \"OCR-A Alternate\", \"OCR-B-10 "
+        "BT\"; "
+        "font-size: 12pt; }",
+        "  h1.OCR_B { font-family: \"OCR-B-10 BT\", \"OCR-A Extended\", \"OCR-A BT\", \"OCR-A\", \"OCR-A "
+        "Alternate\"; "
+        "font-size: 10pt; }",
+        "  h1.PageEject { PAGE-BREAK-AFTER: always; }"};
+    for (const char* rule : fixed)
+        lines << QString::fromLatin1(rule);
+    css::FamilyDeclarations families;
+    for (const THTTPFont& font : m_fonts) {
+        QString rule = QStringLiteral("  ") + font.element + QLatin1Char('.') + font.name + QStringLiteral(" {");
+        rule += families.of(font.family);
+        rule += QLatin1String("font-size: ");
+        rule += QString::number(font.points);
+        rule += QLatin1String("pt; ");
+        if (font.color != 0)
+            rule += QStringLiteral("color: ") + color(font.color) + QStringLiteral("; ");
+        if (font.italic)
+            rule += QStringLiteral("font-style: italic; ");
+        if (font.bold)
+            rule += QStringLiteral("font-weight: bold; ");
+        rule += QLatin1Char('}');
+        lines << rule;
+    }
+    return lines;
 }
 
 void THTTP::write(const QByteArray& bytes, int code)

@@ -29,6 +29,8 @@ struct THTTPFont {
     bool italic = false;
     bool underline = false;
     QString element = QStringLiteral("h1");
+
+    bool operator==(const THTTPFont&) const = default;
 };
 
 class THTTP {
@@ -116,8 +118,12 @@ private:
     bool loadTemplate();
     bool beginTransmission();
     bool createOutput();
+    // The page's head and the start of its body, emitted as one batch of lines.
     void emitFrame();
-    void emitStyleSheet();
+    // The lines of the style block.
+    QStringList styleSheetLines() const;
+    // Its rules of the fixed classes and the predefined fonts.
+    QStringList fontRules() const;
     void endTransmission();
     void emitTemplate();
     void write(const QByteArray& bytes, int code);

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <utility>
@@ -85,6 +86,51 @@ TEST(HTMLReportStyles, RelativeSizesAndColumnShades)
     const QString b1 = ruleLines(css).filter(QStringLiteral("P.B1 ")).value(0);
     EXPECT_TRUE(b1.contains(QStringLiteral("background-color: rgb( 208, 255, 255 );"))) << b1.toStdString();
     EXPECT_TRUE(b1.contains(QStringLiteral("text-align: right;")));
+}
+
+// The style sheet made last is given again only to a report whose styles are the same:
+// each change below gives its own sheet right after the unchanged report's.
+TEST(HTMLReportStyles, EveryStyleChangeGivesItsOwnSheet)
+{
+    const auto columns = [](THTMLReport& report) {
+        for (int i = 0; i < 4; ++i)
+            report.setColumnStyle(report.addColumn(QStringLiteral("c")), -1, 0, -1, 1, clDefault, clDefault, 2, 3);
+    };
+    const std::function<void(THTMLReport&)> changes[] = {
+        [](THTMLReport& r) { r.setExcelCompatible(true); },
+        [](THTMLReport& r) { r.setAlternateColumnColor(0xFFFFD0); },
+        [](THTMLReport& r) { r.setTitleStyle(0, 20, 0, clDefault, clDefault, 0, 0); },
+        [](THTMLReport& r) { r.setSubtitleStyle(0, -1, 2, clDefault, clDefault, 0, 0); },
+        [](THTMLReport& r) { r.setHeaderStyle(0, -1, 0, 0x00FF00, clDefault, 0, 0); },
+        [](THTMLReport& r) { r.setAlternateRowStyle(0, -1, 0, 0xF0F0F0, clDefault, 0, 0); },
+        [](THTMLReport& r) { r.setBodyStyle(0, 0, -1, 0, clDefault, 0x0000FF, 0, 0); },
+        [](THTMLReport& r) { r.setBodyStyle(1, 0, -1, 4, clDefault, clDefault, 0, 0); },
+        [](THTMLReport& r) { r.setBodyStyle(2, 0, -1, 0, clDefault, clDefault, 3, 0); },
+        [](THTMLReport& r) { r.setBodyStyle(3, 0, -1, 0, clDefault, clDefault, 0, 3); },
+        [](THTMLReport& r) { r.setTypefaces(QStringLiteral("Arial"), QStringLiteral("Verdana")); },
+        [](THTMLReport& r) { r.setTypefaceCodes(3, 0); },
+        [](THTMLReport& r) { r.setRelativeTextSize(2); },
+        [](THTMLReport& r) { r.hideColumn(1); },
+        [](THTMLReport& r) { r.setColumnStyle(2, 0, 0, 14, 0, clDefault, clDefault, 0, 0); },
+        [](THTMLReport& r) { r.setColumnStyle(2, 1, 0, 14, 0, clDefault, clDefault, 0, 0); },
+        [](THTMLReport& r) { r.setColumnStyle(2, 2, 0, 14, 0, clDefault, clDefault, 0, 0); },
+        [](THTMLReport& r) { r.setColumnStyle(2, 3, 0, 14, 0, clDefault, clDefault, 0, 0); },
+        [](THTMLReport& r) {
+            r.setColumnStyle(r.addColumn(QStringLiteral("more")), 0, 0, -1, 1, clDefault, clDefault, 2, 1);
+        },
+    };
+    THTMLReport plain;
+    columns(plain);
+    for (size_t i = 0; i < std::size(changes); ++i) {
+        THTMLReport changed;
+        columns(changed);
+        const QString before = changed.getStyleSheet();
+        changes[i](changed);
+        const QString plainSheet = plain.getStyleSheet();
+        EXPECT_EQ(before, plainSheet) << i;
+        EXPECT_NE(changed.getStyleSheet(), plainSheet) << i;
+        EXPECT_EQ(plain.getStyleSheet(), plainSheet) << i;
+    }
 }
 
 TEST(HTMLReportText, HandFilledTableIsEncodedExactlyOnce)
@@ -422,6 +468,133 @@ TEST_P(HTMLReportDatabaseTest, StoredDaysShowTheDatesOwnShortText)
         EXPECT_EQ(shown, expected) << "separator " << QString(QChar(separator)).toStdString();
     }
     TSystemLocale::setOverride(std::nullopt);
+}
+
+// Integer and amount cells written from their numbers show the texts of the numbers
+// (QString::number, two decimals), nothing for -1 and NULL, in the page and in the
+// spreadsheet form, which reads the written text.
+TEST_P(HTMLReportDatabaseTest, NumberCellsShowTheNumbersTexts)
+{
+    TSystemLocale::setOverride(TSystemLocale{});
+    const bool pg = quillory::test::isPostgres(engine());
+    ASSERT_TRUE(db->exec(QStringLiteral("CREATE TABLE N ( Identifier INTEGER, Whole %1, Amount %2 )")
+                             .arg(pg ? QStringLiteral("BIGINT") : QStringLiteral("INTEGER"),
+                                  pg ? QStringLiteral("DOUBLE PRECISION") : QStringLiteral("REAL"))));
+    const struct {
+        const char* whole;
+        const char* amount;
+        const char* wholeText;  // the cell's text between the fillers; empty: none
+        const char* amountText;
+    } cases[] = {
+        {"0", "0", "0", "0.00"},
+        {"-1", "-1", "", ""},
+        {"NULL", "NULL", "", ""},
+        {"7", "12.5", "7", "12.50"},
+        {"-2", "-0.004", "-2", "-0.00"},
+        {"1234567890123", "1234567.891", "1234567890123", "1234567.89"},
+        {"-9223372036854775807", "-2.675", "-9223372036854775807", "-2.67"},
+        {"9223372036854775807", "1e300", "9223372036854775807", ""},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i)
+        ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO N VALUES ( %1, %2, %3 )")
+                                 .arg(i)
+                                 .arg(QString::fromLatin1(cases[i].whole), QString::fromLatin1(cases[i].amount))));
+    for (const bool spreadsheet : {false, true}) {
+        TLiteQuery query(dc.get(), QStringLiteral("SELECT Identifier, Whole, Amount FROM N ORDER BY Identifier"));
+        THTMLReport report;
+        report.setQuery(&query);
+        report.hideColumn(0);
+        report.setColumnTextAlignment(1, 3);
+        report.setColumnTextAlignment(2, 4);
+        report.setExcelCompatible(spreadsheet);
+        QStringList wholes, amounts;
+        for (const QString& line : report.asHTMLString(0).split(QStringLiteral("\r\n"))) {
+            if (line.contains(QStringLiteral("<p class=\"B1\">")))
+                wholes << line;
+            if (line.contains(QStringLiteral("<p class=\"B2\">")))
+                amounts << line;
+        }
+        ASSERT_EQ(wholes.size(), static_cast<qsizetype>(std::size(cases)));
+        ASSERT_EQ(amounts.size(), static_cast<qsizetype>(std::size(cases)));
+        const QString filler = spreadsheet ? QString() : QStringLiteral("&nbsp;");
+        const auto cell = [&](int column, const QString& text, bool filled) {
+            const QString number = spreadsheet && !text.isEmpty()
+                ? QStringLiteral(" class=xl24 x:num=\"") + text + QLatin1Char('"')
+                : QString();
+            const QString content = text.isEmpty() && !filled ? QString() : text + filler;
+            return QStringLiteral("  <td") + number + QStringLiteral("><p class=\"B%1\">").arg(column) + filler +
+                content + QStringLiteral("</p></td>");
+        };
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            QString amount = QString::fromLatin1(cases[i].amountText);
+            if (QString::fromLatin1(cases[i].amount) == QLatin1String("1e300"))
+                amount = QString::number(1e300, 'f', 2);
+            EXPECT_EQ(wholes.at(static_cast<qsizetype>(i)), cell(1, QString::fromLatin1(cases[i].wholeText), false))
+                << i << " spreadsheet " << spreadsheet;
+            EXPECT_EQ(amounts.at(static_cast<qsizetype>(i)), cell(2, amount, true))
+                << i << " spreadsheet " << spreadsheet;
+        }
+    }
+    TSystemLocale::setOverride(std::nullopt);
+}
+
+// Writes each row's note twice, as an encoded line and as putLine of the encoded text,
+// and compares the row's values as the writer read them with the query's own reads.
+class NotesReport : public THTMLReport {
+public:
+    using THTMLReport::THTMLReport;
+    int rowsCompared = 0;
+    bool fieldsDiffer = false;
+    bool pastTheRowsRaised = false;
+
+protected:
+    void prepareRow(TLiteQuery& query) override
+    {
+        for (int column = 0; column < query.getFieldCount(); ++column)
+            fieldsDiffer = fieldsDiffer || field(column) != query.getField(column) ||
+                field(column).typeId() != query.getField(column).typeId();
+        ++rowsCompared;
+    }
+    void finishRow(TLiteQuery& query) override
+    {
+        putEncodedLine(u"<tr><td><p class=\"N\">", fieldAsString(field(1)), u"</p></td></tr>");
+        putLine(QStringLiteral("<tr><td><p class=\"N\">") + TToolbox::HTMLEncode(query.asString(1)) +
+                QStringLiteral("</p></td></tr>"));
+    }
+    void endOfReport(TLiteQuery&) override
+    {
+        try {
+            field(0);
+        } catch (const ELiteQueryError&) {
+            pastTheRowsRaised = true;
+        }
+    }
+};
+
+TEST_P(HTMLReportDatabaseTest, EncodedLinesAndRowFieldsMatchTheQuerysOwn)
+{
+    const bool pg = quillory::test::isPostgres(engine());
+    ASSERT_TRUE(db->exec(QStringLiteral("CREATE TABLE R ( Identifier INTEGER, Note %1, Amount %2, Seen %1 )")
+                             .arg(db->textType(), pg ? QStringLiteral("DOUBLE PRECISION") : QStringLiteral("REAL"))));
+    ASSERT_TRUE(db->exec(
+        QStringLiteral("INSERT INTO R VALUES ( 1, 'plain', 1.5, '2024-03-01 00:00:00' ), ( 2, '', NULL, NULL ), "
+                       "( 3, NULL, -1, 'x' ), ( 4, 'Zoë \U0001F600 <&> \"q\" ''a''', 0, '' ), "
+                       "( 5, 'line one' || CHR( 13 ) || CHR( 10 ) || 'line' || CHR( 9 ) || 'two', 2, NULL )")
+            .replace(QStringLiteral("CHR("), pg ? QStringLiteral("CHR(") : QStringLiteral("CHAR("))));
+    TLiteQuery query(dc.get(), QStringLiteral("SELECT Identifier, Note, Amount, Seen FROM R ORDER BY Identifier"));
+    NotesReport report;
+    report.setQuery(&query);
+    QStringList notes;
+    for (const QString& line : report.asHTMLString(0).split(QStringLiteral("\r\n")))
+        if (line.startsWith(QStringLiteral("<tr><td><p class=\"N\">")))
+            notes << line;
+    ASSERT_EQ(notes.size(), 10);
+    for (qsizetype i = 0; i < notes.size(); i += 2)
+        EXPECT_EQ(notes.at(i), notes.at(i + 1)) << i;
+    EXPECT_TRUE(notes.at(8).contains(QStringLiteral("one&#x0D;&#x0A;line&#x09;two"))) << notes.at(8).toStdString();
+    EXPECT_EQ(report.rowsCompared, 5);
+    EXPECT_FALSE(report.fieldsDiffer);
+    EXPECT_TRUE(report.pastTheRowsRaised);
 }
 
 // A long report handed to the page in pieces gives the page bytes of the whole table

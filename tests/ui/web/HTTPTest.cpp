@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include "foundation/Toolbox.h"
 #include "platform/Clock.h"
 #include "support/TestHelpers.h"
@@ -91,6 +93,18 @@ TEST_F(HTTPTest, WritesTheWholePageExactly)
     EXPECT_EQ(QFile::permissions(page.getOutputFileName()) & 0x7777,
               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
     EXPECT_TRUE(TPageFiles::contains(page.getOutputFileName()));
+
+    // Without pretty printing the lines follow each other bare.
+    THTTP bare;
+    bare.setPrettyPrint(false);
+    bare.appendStyle(QStringLiteral("  P.T { color: red; }"));
+    ASSERT_TRUE(bare.init(QStringLiteral("Payments"), QString(), path(QStringLiteral("Payments_bare"))));
+    bare.emitLine(QStringLiteral("<p>Caller&#x27;s line</p>"));
+    bare.pageEject();
+    bare.done(THTTP::smNone);
+    const QString plain =
+        QString::fromUtf8(kExpectedPage).mid(2).replace(QStringLiteral("\r\n  "), QString()).chopped(2);
+    EXPECT_EQ(QString::fromUtf8(readFile(path(QStringLiteral("Payments_bare.html")))), plain);
 }
 
 TEST_F(HTTPTest, TitleAndMetaTextsAreEncodedOnce)
@@ -108,6 +122,32 @@ TEST_F(HTTPTest, TitleAndMetaTextsAreEncodedOnce)
     EXPECT_FALSE(text.contains(QStringLiteral("<script>")));
     EXPECT_FALSE(text.contains(QStringLiteral("&amp;amp;")));
     EXPECT_TRUE(text.contains(QStringLiteral("Ωμέγα")));
+}
+
+// Each page's style block shows its own fonts, whatever the page before it had.
+TEST_F(HTTPTest, StyleBlockFollowsEachPagesFonts)
+{
+    const auto styleBlock = [&](const QString& name, const std::function<void(THTTP&)>& change) {
+        THTTP page(QStringLiteral("Arial"));
+        change(page);
+        EXPECT_TRUE(page.init(QStringLiteral("Fonts"), QString(), path(name)));
+        page.done(THTTP::smNone);
+        const QString text = QString::fromUtf8(readFile(path(name + QStringLiteral(".html"))));
+        return text.section(QStringLiteral("<style"), 1).section(QStringLiteral("</style>"), 0, 0);
+    };
+    const QString plain = styleBlock(QStringLiteral("plain"), [](THTTP&) {});
+    EXPECT_TRUE(plain.contains(QStringLiteral("h1.Headings {font-family: \"Arial\"; font-size: 12pt; font-style")));
+    const QString larger = styleBlock(QStringLiteral("larger"), [](THTTP& page) {
+        page.predefinedFonts()[0].points = 30;
+        page.predefinedFonts()[1].family = QStringLiteral("Verdana");
+    });
+    EXPECT_TRUE(larger.contains(QStringLiteral("h1.Headings {font-family: \"Arial\"; font-size: 30pt; font-style")));
+    EXPECT_TRUE(larger.contains(QStringLiteral("h1.Titles {font-family: \"Verdana\"; font-size: 18pt;")));
+    EXPECT_EQ(styleBlock(QStringLiteral("plain again"), [](THTTP&) {}), plain);
+    const QString styled = styleBlock(QStringLiteral("styled"), [](THTTP& page) {
+        page.appendStyle(QStringLiteral("  P.T { color: red; }"));
+    });
+    EXPECT_EQ(styled, plain + QStringLiteral("  P.T { color: red; }\r\n  "));
 }
 
 TEST_F(HTTPTest, ExtensionIsTakenFromTheLastPathComponentOnly)

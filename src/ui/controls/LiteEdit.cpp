@@ -108,7 +108,9 @@ QRect TLiteEdit::textArea() const
 {
     QStyleOptionFrame panel;
     initStyleOption(&panel);
-    return style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
+    // The text margins (buttons at an end of the edit) lie outside it: the text is clipped
+    // to what is left.
+    return style()->subElementRect(QStyle::SE_LineEditContents, &panel, this).marginsRemoved(textMargins());
 }
 
 int TLiteEdit::getLongint() const

@@ -340,9 +340,10 @@ void TGridComboBox::showChoice()
         if (children().constLast() != m_label)
             m_label->raise();
     }
-    // The same choice again leaves the editor as it is (no repaint of it and its buttons).
+    // The same choice again leaves the editor as it is (no repaint of it and its buttons);
+    // another one paints the text area again, not the frame and the buttons.
     if (text != this->text())
-        setText(text);
+        replaceText(text);
 }
 
 int TGridComboBox::getCurrentItemData() const

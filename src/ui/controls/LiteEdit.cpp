@@ -20,13 +20,28 @@ TLiteEdit::TLiteEdit(QWidget* parent) : QLineEdit(parent)
 void TLiteEdit::showColor(TColor color)
 {
     m_shownColor = color;
-    QPalette p = palette();
-    p.setColor(QPalette::Active, QPalette::Base, toQColor(isEnabled() ? color : m_disabledColor));
-    p.setColor(QPalette::Inactive, QPalette::Base, toQColor(isEnabled() ? color : m_disabledColor));
-    p.setColor(QPalette::Disabled, QPalette::Base, toQColor(m_disabledColor));
-    p.setColor(QPalette::Disabled, QPalette::Text, toQColor(clGrayText));
-    p.setColor(QPalette::Active, QPalette::Text, toQColor(clWindowText));
-    p.setColor(QPalette::Inactive, QPalette::Text, toQColor(clWindowText));
+    const QColor base = toQColor(isEnabled() ? color : m_disabledColor);
+    const QColor disabledBase = toQColor(m_disabledColor);
+    const QColor grayText = toQColor(clGrayText);
+    const QColor windowText = toQColor(clWindowText);
+    // An edit whose own palette holds these colours already keeps it: setting it again
+    // would change nothing, yet resolve it against its parent's palette first.
+    const QPalette& shown = palette();
+    const auto holds = [&shown](QPalette::ColorGroup group, QPalette::ColorRole role, const QColor& wanted) {
+        return shown.isBrushSet(group, role) && shown.brush(group, role) == QBrush(wanted);
+    };
+    if (testAttribute(Qt::WA_SetPalette) && holds(QPalette::Active, QPalette::Base, base) &&
+        holds(QPalette::Inactive, QPalette::Base, base) && holds(QPalette::Disabled, QPalette::Base, disabledBase) &&
+        holds(QPalette::Disabled, QPalette::Text, grayText) && holds(QPalette::Active, QPalette::Text, windowText) &&
+        holds(QPalette::Inactive, QPalette::Text, windowText))
+        return;
+    QPalette p = shown;
+    p.setColor(QPalette::Active, QPalette::Base, base);
+    p.setColor(QPalette::Inactive, QPalette::Base, base);
+    p.setColor(QPalette::Disabled, QPalette::Base, disabledBase);
+    p.setColor(QPalette::Disabled, QPalette::Text, grayText);
+    p.setColor(QPalette::Active, QPalette::Text, windowText);
+    p.setColor(QPalette::Inactive, QPalette::Text, windowText);
     setPalette(p);
 }
 
@@ -108,7 +123,9 @@ QRect TLiteEdit::textArea() const
 {
     QStyleOptionFrame panel;
     initStyleOption(&panel);
-    return style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
+    // The text margins (buttons at an end of the edit) lie outside it: the text is clipped
+    // to what is left.
+    return style()->subElementRect(QStyle::SE_LineEditContents, &panel, this).marginsRemoved(textMargins());
 }
 
 int TLiteEdit::getLongint() const

@@ -50,7 +50,7 @@ protected:
 
 private:
     void showColor(TColor color);
-    // The part of the edit its text is drawn in, inside the frame.
+    // The part of the edit its text is drawn in, inside the frame and the text margins.
     QRect textArea() const;
 
     TColor m_focusColor = clFocusYellow;

@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -192,6 +193,82 @@ TEST_F(ControlsTest, EditColoursUndoKeyLockAndNumbers)
         dialog.edit->setText(text);
         EXPECT_EQ(dialog.edit->getLongint(), value) << text.toStdString();
     }
+}
+
+// Through focus changes, enabling, new colours and a parent given other colours, an
+// edit's palette holds the colours it shows on top of its parent's; showing the colour
+// it shows already changes nothing.
+TEST(LiteEditColourTest, ThePaletteFollowsTheShownColourAndTheParent)
+{
+    QWidget host;
+    host.resize(200, 80);
+    auto* edit = new TLiteEdit(&host);
+    edit->setGeometry(10, 10, 150, 22);
+    auto* other = new TLiteEdit(&host);
+    other->setGeometry(10, 40, 150, 22);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    QApplication::setActiveWindow(&host);
+
+    const auto expectShown = [&](const char* step) {
+        SCOPED_TRACE(step);
+        const QPalette shown = edit->palette();
+        const QPalette parent = host.palette();
+        const QColor base = toQColor(edit->isEnabled() ? edit->shownColor() : edit->getDisabledColor());
+        EXPECT_EQ(shown.color(QPalette::Active, QPalette::Base), base);
+        EXPECT_EQ(shown.color(QPalette::Inactive, QPalette::Base), base);
+        EXPECT_EQ(shown.color(QPalette::Disabled, QPalette::Base), toQColor(edit->getDisabledColor()));
+        EXPECT_EQ(shown.color(QPalette::Disabled, QPalette::Text), toQColor(clGrayText));
+        EXPECT_EQ(shown.color(QPalette::Active, QPalette::Text), toQColor(clWindowText));
+        // The other roles come from the parent.
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Button, QPalette::Highlight})
+                EXPECT_EQ(shown.color(group, role), parent.color(group, role)) << group << " " << role;
+    };
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"focused", [&] { edit->setFocus(); }},
+        {"enabled again while focused", [&] { edit->setEnabled(true); }},
+        {"focus colour", [&] { edit->setFocusColor(0x80FF80); }},
+        {"unfocused", [&] { other->setFocus(); }},
+        {"focused again", [&] { edit->setFocus(); }},
+        {"disabled", [&] { edit->setEnabled(false); }},
+        {"disabled colour", [&] { edit->setDisabledColor(0x808080); }},
+        {"parent colours",
+         [&] {
+             QPalette p = host.palette();
+             p.setColor(QPalette::Window, Qt::darkCyan);
+             p.setColor(QPalette::Base, Qt::magenta);
+             p.setColor(QPalette::Button, Qt::darkRed);
+             host.setPalette(p);
+         }},
+        {"enabled", [&] { edit->setEnabled(true); }},
+        {"enabled again", [&] { edit->setEnabled(true); }},
+        {"unfocused again", [&] { other->setFocus(); }},
+    };
+    expectShown("new");
+    for (const auto& [step, act] : steps) {
+        act();
+        QApplication::processEvents();
+        expectShown(step);
+    }
+
+    // Enabling an enabled edit that shows its colour already sends it no palette change.
+    int changes = 0;
+    struct PaletteChanges : QObject {
+        int& count;
+        explicit PaletteChanges(int& c) : count(c) {}
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::PaletteChange)
+                ++count;
+            return QObject::eventFilter(watched, event);
+        }
+    } counter(changes);
+    edit->installEventFilter(&counter);
+    edit->setEnabled(true);
+    EXPECT_EQ(changes, 0);
+    edit->setFocus();
+    EXPECT_EQ(changes, 1);
 }
 
 TEST_F(ControlsTest, SpeedButtonsAnswerKeysAndTakeTheFocusFirst)

@@ -8,9 +8,11 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyleHints>
 #include <QTest>
 
 #include <memory>
+#include <vector>
 
 #include "data/LookupSchema.h"
 #include "schemas/SchemaDatabase.h"
@@ -294,6 +296,125 @@ TEST_F(GridComboTest, SharedRowsActAsAddedEntries)
     combo->setCurrentItemData(30);
     EXPECT_EQ(combo->text(), QStringLiteral("Limit"));
     EXPECT_EQ(combo->list()->getCurrentItemData(), 30);
+}
+
+// Joins the regions a widget is asked to paint.
+class ComboPaintedRegion : public QObject {
+public:
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent*>(event)->region();
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// What combo boxes show on screen after a run of choices is what painting them afresh
+// gives: with 0 to 3 buttons, flat or not, with and without the label of the drop-down
+// list style, enabled, disabled and focused, short and tall, with short, long, tall and
+// deep texts. A new choice paints the text area again; the frame and the edit button,
+// whose looks stay, are left alone.
+TEST(GridComboPaintTest, ChoicesOnScreenAreWhatAFreshPaintShows)
+{
+    // A blinking text cursor would make two pictures of one moment differ.
+    struct SteadyCursor {
+        int flash = QGuiApplication::styleHints()->cursorFlashTime();
+        SteadyCursor() { QGuiApplication::styleHints()->setCursorFlashTime(0); }
+        ~SteadyCursor() { QGuiApplication::styleHints()->setCursorFlashTime(flash); }
+    } steady;
+    QWidget host;
+    host.resize(520, 330);
+    const QStringList entries = {
+        QStringLiteral("Dr. Smith - 1001"),
+        QStringLiteral("gjpq yg"),  // descenders
+        QStringLiteral("\u00c5\u00c9\u00d1 \u00c1gy"),  // accents above capitals
+        QStringLiteral("A much longer entry than any of these boxes shows at once"),
+        QStringLiteral("77"),
+        QStringLiteral("Jones"),
+    };
+    struct Shape {
+        int buttons;
+        GC::TComboBoxStyle style;
+        GC::TBorderStyle border;
+        int height;
+        int width;
+    };
+    const Shape shapes[] = {
+        {3, GC::csDropDownList, GC::bsSingle, 17, 220},  // as in the record windows
+        {3, GC::csDropDownList, GC::bsSingle, 24, 220},
+        {2, GC::csDropDownList, GC::bsNone, 17, 220},
+        {1, GC::csDropDownList, GC::bsSingle, 21, 120},
+        {0, GC::csDropDownList, GC::bsSingle, 21, 120},
+        {3, GC::csDropDown, GC::bsSingle, 17, 220},
+        {2, GC::csDropDown, GC::bsNone, 24, 220},
+        {1, GC::csDropDown, GC::bsSingle, 21, 80},
+        {0, GC::csDropDown, GC::bsSingle, 21, 120},
+    };
+    // Every shape enabled, then every shape disabled.
+    std::vector<TGridComboBox*> combos;
+    for (const bool enabled : {true, false}) {
+        for (const Shape& shape : shapes) {
+            auto* box = new TGridComboBox(&host);
+            box->setEnforceMinimumHeight(false);
+            box->setStyle(shape.style);
+            box->setButtonCount(shape.buttons);
+            box->setBorderStyle(shape.border);
+            const int at = static_cast<int>(combos.size());
+            box->setGeometry(10 + (at % 2) * 260, 10 + (at / 2) * 30, shape.width, shape.height);
+            for (int entry = 0; entry < entries.size(); ++entry)
+                box->addItem(entries[entry], 10 * (entry + 1));
+            box->setEnabled(enabled);
+            combos.push_back(box);
+        }
+    }
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    QApplication::setActiveWindow(&host);
+    combos[1]->setFocus();  // its label shows the focus colour
+    QApplication::processEvents();
+    // Each choice after the first, from one entry to another: the clear button keeps its
+    // state, so nothing outside the text area needs painting.
+    const int choices[] = {0, 1, -1, 2, 3, 4, 5, 1, 0};
+    int previous = -1;
+    for (const int choice : choices) {
+        SCOPED_TRACE(choice);
+        if (choice == 4) {  // the editable box shows its text cursor
+            combos[5]->setFocus();
+            QApplication::processEvents();
+        }
+        const bool sameLooks = previous >= 0 && choice >= 0 && choice != 4;
+        previous = choice;
+        std::vector<std::unique_ptr<ComboPaintedRegion>> painted;
+        std::vector<std::unique_ptr<ComboPaintedRegion>> editButtons;
+        for (TGridComboBox* box : combos) {
+            painted.push_back(std::make_unique<ComboPaintedRegion>());
+            box->installEventFilter(painted.back().get());
+            editButtons.push_back(std::make_unique<ComboPaintedRegion>());
+            box->getButton(1)->installEventFilter(editButtons.back().get());
+        }
+        for (TGridComboBox* box : combos)
+            box->setItemIndex(choice);
+        for (int round = 0; round < 3; ++round)
+            QApplication::processEvents();
+        for (size_t i = 0; i < combos.size() && sameLooks; ++i) {
+            const int frame = combos[i]->getBorderStyle() == GC::bsSingle ? 1 : 0;
+            const QRegion outside =
+                painted[i]->painted.subtracted(combos[i]->rect().adjusted(frame, frame, -frame, -frame));
+            EXPECT_TRUE(outside.isEmpty()) << "box " << i;
+            if (combos[i]->getButtonStyle(1) == GC::cbbEdit) {
+                EXPECT_TRUE(editButtons[i]->painted.isEmpty()) << "box " << i;
+            }
+        }
+        painted.clear();  // the fresh paint below paints every box whole
+        editButtons.clear();
+        const QImage shown = host.screen()->grabWindow(host.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage fresh = host.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(shown.size(), fresh.size());
+        EXPECT_TRUE(shown == fresh);
+    }
 }
 
 // Fills from the database: the combo's own lookup, the lookup cache and a table schema.

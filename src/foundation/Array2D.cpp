@@ -93,9 +93,13 @@ TArray2D::Row& TArray2D::rowForWriting(int row)
 {
     if (row < 0)
         outOfRange(QStringLiteral("row %1 out of range").arg(row));
-    const auto found = m_blocks.find(row / blockSize);
-    Block& block = found != m_blocks.end() ? *found->second : allocateBlock(row / blockSize);
-    return block[static_cast<size_t>(row % blockSize)];
+    const int number = row / blockSize;
+    if (number != m_lastBlockNumber) {
+        const auto found = m_blocks.find(number);
+        m_lastBlock = found != m_blocks.end() ? found->second.get() : &allocateBlock(number);
+        m_lastBlockNumber = number;
+    }
+    return (*m_lastBlock)[static_cast<size_t>(row % blockSize)];
 }
 
 TArray2D::Block& TArray2D::allocateBlock(int block)
@@ -117,6 +121,26 @@ void TArray2D::setCell(int column, int row, const QString& text)
         if (m_rowCount < row)
             m_rowCount = row;
         target.cells[static_cast<size_t>(column)] = text;
+    });
+}
+
+void TArray2D::setCells(int column, int row, int columns, const QString* texts, qsizetype count)
+{
+    failure::guarded<EArray2D>(2313, "setCell", [&] {
+        for (int c = column; c < column + columns; ++c)
+            checkColumn(c);
+        if (columns <= 0)
+            return;
+        Row& target = rowForWriting(row);
+        if (m_rowCount < row)
+            m_rowCount = row;
+        for (int i = 0; i < columns; ++i) {
+            QString& cell = target.cells[static_cast<size_t>(column + i)];
+            if (i < count)
+                cell = texts[i];
+            else
+                cell = QString();
+        }
     });
 }
 

@@ -36,6 +36,10 @@ public:
 
     // Raises the row count to row when it is lower and stores a copy of the text.
     void setCell(int column, int row, const QString& text);
+    // Stores `columns` cells of one row from `column` on as setCell does each: the first
+    // `count` of them take the texts, any further ones are emptied. A column out of range
+    // fails before any cell is written.
+    void setCells(int column, int row, int columns, const QString* texts, qsizetype count);
     // The cell's text; empty when nothing was written there.
     QString getCell(int column, int row) const;
     void setIdentifier(int row, int value);
@@ -67,4 +71,9 @@ private:
     int m_sortColumn = 0;
     bool m_ascending = true;
     std::map<int, std::unique_ptr<Block>> m_blocks;
+    // The block written last: rows are mostly written one after another, so most writes
+    // find their block here without a look-up. Blocks stay where they are until the store
+    // goes.
+    int m_lastBlockNumber = -1;
+    Block* m_lastBlock = nullptr;
 };

@@ -58,6 +58,49 @@ TEST(TArray2D, GrowsBeyondTheOld1025Blocks)
     EXPECT_EQ(cells.getRowCount(), row);
 }
 
+// A row written at once holds what the same cells written one by one hold: texts, the
+// emptied cells past the texts, the row count; a bad column writes nothing.
+TEST(TArray2D, ARowWrittenAtOnceEqualsItsCellsOneByOne)
+{
+    struct Case {
+        const char* name;
+        int column;
+        int row;
+        int columns;
+        QStringList texts;
+    };
+    const QList<Case> cases = {
+        {"all texts", 1, 3, 4, {"a", "b", "c", "d"}},
+        {"fewer texts", 0, 300, 5, {"a", "b"}},
+        {"more texts", 2, 7, 2, {"a", "b", "c"}},
+        {"no columns", 0, 600, 0, {"a"}},
+        {"last column", 9, 1, 1, {"z"}},
+    };
+    for (const Case& c : cases) {
+        TArray2D oneByOne;
+        TArray2D atOnce;
+        for (TArray2D* cells : {&oneByOne, &atOnce})
+            for (int col = 0; col < TArray2D::columnCount; ++col)
+                cells->setCell(col, c.row, QStringLiteral("old"));
+        for (TArray2D* cells : {&oneByOne, &atOnce})
+            cells->setRowCount(0);
+        for (int i = 0; i < c.columns; ++i)
+            oneByOne.setCell(c.column + i, c.row, i < c.texts.size() ? c.texts.at(i) : QString());
+        atOnce.setCells(c.column, c.row, c.columns, c.texts.constData(), c.texts.size());
+        EXPECT_EQ(atOnce.getRowCount(), oneByOne.getRowCount()) << c.name;
+        for (int col = 0; col < TArray2D::columnCount; ++col)
+            EXPECT_EQ(atOnce.getCell(col, c.row), oneByOne.getCell(col, c.row)) << c.name << " column " << col;
+    }
+
+    TArray2D cells;
+    const QStringList texts{"a", "b"};
+    const EArray2D e = raised<EArray2D>([&] { cells.setCells(9, 1, 2, texts.constData(), texts.size()); });
+    EXPECT_EQ(e.code(), 2313);
+    EXPECT_EQ(e.message(), "TArray2D::setCell - column 10 out of range");
+    EXPECT_EQ(cells.getCell(9, 1), "");
+    EXPECT_EQ(cells.getRowCount(), 0);
+}
+
 TEST(TArray2D, BadColumnsAndRowsRaiseTheMethodsCode)
 {
     struct Case {

@@ -38,6 +38,23 @@ private:
     bool m_old;
 };
 
+// A row number's text as QString::number writes it, without its general number
+// formatting: every added row of a numbered list makes one.
+QString rowNumberText(int row)
+{
+    if (row < 0)
+        return QString::number(row);
+    char16_t reversed[10];
+    int size = 0;
+    for (unsigned value = unsigned(row); size == 0 || value > 0; value /= 10)
+        reversed[size++] = char16_t(u'0' + value % 10);
+    QString text(size, Qt::Uninitialized);
+    QChar* out = text.data();
+    for (int i = 0; i < size; ++i)
+        out[i] = QChar(reversed[size - 1 - i]);
+    return text;
+}
+
 template <class F>
 decltype(auto) guardedList(int code, const char* method, F&& body)
 {
@@ -413,16 +430,13 @@ void TGridListBox::addRow(const QStringList& texts, bool newRow)
         }
         int first = 0;
         if (m_columnNumbers) {
-            m_cells->setCell(0, m_lastRow, QString::number(m_lastRow));
+            m_cells->setCell(0, m_lastRow, rowNumberText(m_lastRow));
             first = 1;
         }
         const int last = std::min(m_colCount, int(storedColumns));
-        // The texts go straight from the list into the cells, without a copy in between.
-        const QString none;
-        for (int c = first; c < last; ++c) {
-            const qsizetype i = c - first;
-            m_cells->setCell(c, m_lastRow, i < texts.size() ? texts.at(i) : none);
-        }
+        // The texts go straight from the list into the row's cells, without a copy in
+        // between; columns the list has no text for are emptied.
+        m_cells->setCells(first, m_lastRow, last - first, texts.constData(), texts.size());
         if (m_updating > 0)
             return;
         rowsAdded();

@@ -108,6 +108,20 @@ TEST_F(GridListTest, FillsRowByRowAndTrimsToTheData)
     EXPECT_EQ(list->getCell(1, 1), QString());
 }
 
+// The numbers of a numbered list are the decimal texts of their rows, across the lengths
+// of their texts.
+TEST_F(GridListTest, RowNumbersAreTheDecimalTextsOfTheRows)
+{
+    list->setColumnNumbers(true);
+    list->setColCount(2);
+    list->beginUpdate();
+    for (int i = 0; i < 10001; ++i)
+        list->add({QStringLiteral("x")}, i);
+    list->endUpdate();
+    for (const int row : {1, 9, 10, 11, 99, 100, 101, 999, 1000, 1234, 9999, 10000, 10001})
+        EXPECT_EQ(list->getCell(0, row), QString::number(row)) << row;
+}
+
 namespace {
 
 // A list alone in a window of its own, its column widths not kept between windows.

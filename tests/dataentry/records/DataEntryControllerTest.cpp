@@ -38,6 +38,7 @@
 #include "schemas/providers/MedicalBillSchema.h"
 #include "shell/Main.h"
 #include "shell/SettingsGateway.h"
+#include "support/PaintChecks.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TestHelpers.h"
 #include "support/WidgetPictures.h"
@@ -869,12 +870,7 @@ TEST_P(DataEntryControllerTest, MovesLeaveOnScreenWhatAFreshPaintShows)
     };
     for (const QString& row : rows)
         ASSERT_TRUE(exec(row)) << row.toStdString();
-    // A blinking text cursor would make two pictures of one moment differ.
-    struct SteadyCursor {
-        int flash = QGuiApplication::styleHints()->cursorFlashTime();
-        SteadyCursor() { QGuiApplication::styleHints()->setCursorFlashTime(0); }
-        ~SteadyCursor() { QGuiApplication::styleHints()->setCursorFlashTime(flash); }
-    } steady;
+    const quillory::test::SteadyCursor steady;
     TDataEntryController* c = createControllerByName(QStringLiteral("MedicalBill"), dc.get());
     opened.append(c);
     c->setWindowMenuItem(nullptr);

@@ -20,6 +20,7 @@
 #include "foundation/IntList.h"
 #include "foundation/UndoStack.h"
 #include "support/DatabaseFixture.h"
+#include "support/PaintChecks.h"
 #include "support/WidgetPictures.h"
 #include "ui/controls/LiteCheckBox.h"
 #include "ui/controls/LiteCheckListBox.h"
@@ -436,31 +437,12 @@ TEST(LiteEditReplaceTest, ReplacingATextLeavesNoUndoAndPaintsOnlyWhatChanged)
     EXPECT_FALSE(edit.isUndoAvailable());
 }
 
-// Joins the regions a widget is asked to paint.
-class PaintedRegion : public QObject {
-public:
-    QRegion painted;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted += static_cast<QPaintEvent*>(event)->region();
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 // What edits show on screen after their texts are replaced is what painting them afresh
 // gives, in each state an edit can be in: a new text repaints the inside of the frame
 // only, and the whole edit when something else about it changed with the text.
 TEST(LiteEditReplaceTest, AReplacedTextOnScreenIsWhatAFreshPaintShows)
 {
-    // A blinking text cursor would make two pictures of one moment differ.
-    struct SteadyCursor {
-        int flash = QGuiApplication::styleHints()->cursorFlashTime();
-        SteadyCursor() { QGuiApplication::styleHints()->setCursorFlashTime(0); }
-        ~SteadyCursor() { QGuiApplication::styleHints()->setCursorFlashTime(flash); }
-    } steady;
+    const quillory::test::SteadyCursor steady;
     QWidget host;
     host.resize(420, 200);
     const auto place = [&](int row, int width) {
@@ -502,9 +484,9 @@ TEST(LiteEditReplaceTest, AReplacedTextOnScreenIsWhatAFreshPaintShows)
         QStringLiteral("Jones"),
     };
     for (const QString& text : texts) {
-        std::vector<std::unique_ptr<PaintedRegion>> regions;
+        std::vector<std::unique_ptr<quillory::test::PaintedRegion>> regions;
         for (TLiteEdit* edit : edits) {
-            regions.push_back(std::make_unique<PaintedRegion>());
+            regions.push_back(std::make_unique<quillory::test::PaintedRegion>());
             edit->installEventFilter(regions.back().get());
         }
         for (TLiteEdit* edit : edits)

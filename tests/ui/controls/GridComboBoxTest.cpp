@@ -17,6 +17,7 @@
 #include "data/LookupSchema.h"
 #include "schemas/SchemaDatabase.h"
 #include "schemas/household/PersonSchema.h"
+#include "support/PaintChecks.h"
 #include "support/TestHelpers.h"
 #include "support/WidgetPictures.h"
 #include "ui/controls/GridComboBox.h"
@@ -298,20 +299,6 @@ TEST_F(GridComboTest, SharedRowsActAsAddedEntries)
     EXPECT_EQ(combo->list()->getCurrentItemData(), 30);
 }
 
-// Joins the regions a widget is asked to paint.
-class ComboPaintedRegion : public QObject {
-public:
-    QRegion painted;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted += static_cast<QPaintEvent*>(event)->region();
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 // What combo boxes show on screen after a run of choices is what painting them afresh
 // gives: with 0 to 3 buttons, flat or not, with and without the label of the drop-down
 // list style, enabled, disabled and focused, short and tall, with short, long, tall and
@@ -319,12 +306,7 @@ protected:
 // whose looks stay, are left alone.
 TEST(GridComboPaintTest, ChoicesOnScreenAreWhatAFreshPaintShows)
 {
-    // A blinking text cursor would make two pictures of one moment differ.
-    struct SteadyCursor {
-        int flash = QGuiApplication::styleHints()->cursorFlashTime();
-        SteadyCursor() { QGuiApplication::styleHints()->setCursorFlashTime(0); }
-        ~SteadyCursor() { QGuiApplication::styleHints()->setCursorFlashTime(flash); }
-    } steady;
+    const quillory::test::SteadyCursor steady;
     QWidget host;
     host.resize(520, 330);
     const QStringList entries = {
@@ -387,12 +369,12 @@ TEST(GridComboPaintTest, ChoicesOnScreenAreWhatAFreshPaintShows)
         }
         const bool sameLooks = previous >= 0 && choice >= 0 && choice != 4;
         previous = choice;
-        std::vector<std::unique_ptr<ComboPaintedRegion>> painted;
-        std::vector<std::unique_ptr<ComboPaintedRegion>> editButtons;
+        std::vector<std::unique_ptr<quillory::test::PaintedRegion>> painted;
+        std::vector<std::unique_ptr<quillory::test::PaintedRegion>> editButtons;
         for (TGridComboBox* box : combos) {
-            painted.push_back(std::make_unique<ComboPaintedRegion>());
+            painted.push_back(std::make_unique<quillory::test::PaintedRegion>());
             box->installEventFilter(painted.back().get());
-            editButtons.push_back(std::make_unique<ComboPaintedRegion>());
+            editButtons.push_back(std::make_unique<quillory::test::PaintedRegion>());
             box->getButton(1)->installEventFilter(editButtons.back().get());
         }
         for (TGridComboBox* box : combos)

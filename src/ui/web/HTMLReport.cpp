@@ -5,6 +5,7 @@
 #include "data/LiteQuery.h"
 #include "foundation/Date.h"
 #include "foundation/FileBuffer.h"
+#include "foundation/MadeFrom.h"
 #include "foundation/Toolbox.h"
 #include "ui/web/Css.h"
 #include "ui/web/HTTP.h"
@@ -376,19 +377,6 @@ struct StyleSheetSource {
     bool operator==(const StyleSheetSource&) const = default;
 };
 
-// The style sheet made last on this thread and what it was made from.
-struct StyleSheetMade {
-    bool known = false;
-    StyleSheetSource source;
-    QString text;
-};
-
-StyleSheetMade& lastStyleSheet()
-{
-    thread_local StyleSheetMade made;
-    return made;
-}
-
 }  // namespace
 
 QString THTMLReport::getStyleSheet() const
@@ -403,13 +391,9 @@ QString THTMLReport::getStyleSheet() const
         source.columns.push_back(c.levels);
         source.hidden.push_back(c.hidden);
     }
-    StyleSheetMade& last = lastStyleSheet();
-    if (!last.known || !(last.source == source)) {
-        last.text = makeStyleSheet();
-        last.source = std::move(source);
-        last.known = true;
-    }
-    return last.text;
+    // The style sheet made last on this thread and what it was made from.
+    thread_local TMadeFrom<StyleSheetSource, QString> last;
+    return last.get(std::move(source), [this] { return makeStyleSheet(); });
 }
 
 QString THTMLReport::makeStyleSheet() const

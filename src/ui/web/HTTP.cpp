@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "foundation/MadeFrom.h"
 #include "foundation/Random.h"
 #include "foundation/System.h"
 #include "foundation/TextFile.h"
@@ -269,21 +270,12 @@ QStringList THTTP::styleSheetLines() const
     return failure::guarded<EHTTPError>(4441, "emitStyleSheet", [&] {
         // The rules of the fixed classes and the fonts, made again only when the fonts
         // differ from those they were made of last on this thread.
-        struct Made {
-            bool known = false;
-            QList<THTTPFont> fonts;
-            QStringList rules;
-        };
-        thread_local Made made;
-        if (!made.known || made.fonts != m_fonts) {
-            made.rules = fontRules();
-            made.fonts = m_fonts;
-            made.known = true;
-        }
+        thread_local TMadeFrom<QList<THTTPFont>, QStringList> made;
+        const QStringList& rules = made.get(m_fonts, [this] { return fontRules(); });
         QStringList lines;
-        lines.reserve(made.rules.size() + 3);
+        lines.reserve(rules.size() + 3);
         lines << QStringLiteral("<style type=\"text/css\">");
-        lines += made.rules;
+        lines += rules;
         if (!m_style.isEmpty())
             lines << m_style;
         lines << QStringLiteral("</style>");

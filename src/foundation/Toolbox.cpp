@@ -394,6 +394,24 @@ int TToolbox::putCurrency(char16_t* out, double value)
     return static_cast<int>(count);
 }
 
+int TToolbox::putInteger(char16_t* out, qlonglong number)
+{
+    char16_t digits[kIntegerRoom];
+    char16_t* const end = digits + kIntegerRoom;
+    char16_t* at = end;
+    // Negated as unsigned, so that the smallest number keeps its digits.
+    unsigned long long magnitude =
+        number < 0 ? 0ull - static_cast<unsigned long long>(number) : static_cast<unsigned long long>(number);
+    do {
+        *--at = static_cast<char16_t>(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude > 0);
+    if (number < 0)
+        *--at = u'-';
+    std::copy(at, end, out);
+    return static_cast<int>(end - at);
+}
+
 QString TToolbox::fixedTwoDecimals(double value)
 {
     char16_t text[kFixedTwoDecimalsRoom];

@@ -93,6 +93,10 @@ public:
     // conversion gives it (fixedTwoDecimals then makes it that way).
     static constexpr int kFixedTwoDecimalsRoom = 32;
     static int putFixedTwoDecimals(char16_t* out, double value);
+    // The decimal digits of a number as QString::number writes them, at out (room for
+    // kIntegerRoom characters): their count.
+    static constexpr int kIntegerRoom = 20;
+    static int putInteger(char16_t* out, qlonglong number);
     // HTMLEncode(text) added to the end of out.
     static void appendHTMLEncoded(std::u16string& out, QStringView text);
     // "Mon, 14 Dec 2026 13:05:09 GMT" of a local date-time.

@@ -694,3 +694,14 @@ TEST_F(PageSetup, WriteWithoutStoredSetupDoesNothing)
 }
 
 }  // namespace
+
+TEST(ToolboxNumbers, IntegersAreWrittenAsTheirDecimalText)
+{
+    const qlonglong cases[] = {0, 1, -1, 9, 10, -10, 99, 100, 12345, -2147483648LL, 2147483647,
+                               std::numeric_limits<qlonglong>::max(), std::numeric_limits<qlonglong>::min()};
+    for (const qlonglong number : cases) {
+        char16_t text[TToolbox::kIntegerRoom];
+        const int count = TToolbox::putInteger(text, number);
+        EXPECT_EQ(QString(reinterpret_cast<const QChar*>(text), count), QString::number(number)) << number;
+    }
+}

@@ -38,23 +38,6 @@ private:
     bool m_old;
 };
 
-// A row number's text as QString::number writes it, without its general number
-// formatting: every added row of a numbered list makes one.
-QString rowNumberText(int row)
-{
-    if (row < 0)
-        return QString::number(row);
-    char16_t reversed[10];
-    int size = 0;
-    for (unsigned value = unsigned(row); size == 0 || value > 0; value /= 10)
-        reversed[size++] = char16_t(u'0' + value % 10);
-    QString text(size, Qt::Uninitialized);
-    QChar* out = text.data();
-    for (int i = 0; i < size; ++i)
-        out[i] = QChar(reversed[size - 1 - i]);
-    return text;
-}
-
 template <class F>
 decltype(auto) guardedList(int code, const char* method, F&& body)
 {
@@ -430,7 +413,11 @@ void TGridListBox::addRow(const QStringList& texts, bool newRow)
         }
         int first = 0;
         if (m_columnNumbers) {
-            m_cells->setCell(0, m_lastRow, rowNumberText(m_lastRow));
+            {
+                char16_t digits[TToolbox::kIntegerRoom];
+                m_cells->setCell(0, m_lastRow,
+                                 QString(reinterpret_cast<const QChar*>(digits), TToolbox::putInteger(digits, m_lastRow)));
+            }
             first = 1;
         }
         const int last = std::min(m_colCount, int(storedColumns));

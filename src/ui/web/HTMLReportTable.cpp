@@ -99,43 +99,11 @@ void add(std::u16string& to, const char16_t (&text)[N])
     to.append(text, N - 1);
 }
 
-// The decimal digits of a number (QString::number's text) written at out (room for 21
-// characters): their count.
-int putInteger(char16_t* out, qlonglong number)
-{
-    char16_t digits[21];
-    char16_t* const end = digits + 21;
-    char16_t* at = end;
-    // Negated as unsigned, so that the smallest number keeps its digits.
-    unsigned long long magnitude =
-        number < 0 ? 0ull - static_cast<unsigned long long>(number) : static_cast<unsigned long long>(number);
-    do {
-        *--at = static_cast<char16_t>(u'0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude > 0);
-    if (number < 0)
-        *--at = u'-';
-    std::copy(at, end, out);
-    return static_cast<int>(end - at);
-}
-
 // The decimal digits of a number added to the end.
 void addInteger(std::u16string& to, int number)
 {
-    char16_t digits[21];
-    to.append(digits, static_cast<size_t>(putInteger(digits, number)));
-}
-
-// The characters a short day is made of where the user's separator is one of the usual.
-const QString kDayCharacters = QStringLiteral("-./0123456789");
-
-// Whether a written day holds only those characters.
-bool isPlainDay(const char16_t* day, int length)
-{
-    for (int i = 0; i < length; ++i)
-        if (day[i] < u'-' || day[i] > u'9')
-            return false;
-    return true;
+    char16_t digits[TToolbox::kIntegerRoom];
+    to.append(digits, static_cast<size_t>(TToolbox::putInteger(digits, number)));
 }
 
 // The length of the stored date-time form "YYYY-MM-DD HH:MM:SS".
@@ -380,9 +348,6 @@ void THTMLReport::writeQueryRows(TableText& buffer)
     const int shownColumns = std::min(fields, static_cast<int>(m_columns.size()));
     const QString decimalText = QLocale::system().decimalPoint();
     const bool plainDecimalPoint = decimalText == QLatin1String(".");
-    // The characters of a short day (digits and the usual separators) are written as
-    // they stand where the encoder leaves them so; asked once per table.
-    const bool plainDays = TToolbox::HTMLEncode(kDayCharacters) == kDayCharacters;
     const std::u16string filler(reinterpret_cast<const char16_t*>(m_filler.constData()),
                                 static_cast<size_t>(m_filler.size()));
 
@@ -522,7 +487,7 @@ void THTMLReport::writeQueryRows(TableText& buffer)
                 if (!display.isEmpty())
                     value = display;
                 else if (!m_excel && plainInteger(field, whole))
-                    numberLength = whole == -1 ? -1 : putInteger(number, whole);
+                    numberLength = whole == -1 ? -1 : TToolbox::putInteger(number, whole);
                 else if (!field.isNull() && !isIntegerMinusOne(field))
                     value = textOf(f);
             } else if (alignment == 4) {
@@ -603,10 +568,7 @@ void THTMLReport::writeQueryRows(TableText& buffer)
                 row += filler;
             } else if (dayLength > 0) {
                 row += filler;
-                if (plainDays && isPlainDay(day, dayLength))
-                    row.append(day, static_cast<size_t>(dayLength));
-                else
-                    TToolbox::appendHTMLEncoded(row, QStringView(day, dayLength));
+                TToolbox::appendHTMLEncoded(row, QStringView(day, dayLength));
             } else if (encoded) {
                 // An encoded text is empty only when its text is.
                 if (!encoded->isEmpty()) {
@@ -623,7 +585,6 @@ void THTMLReport::writeQueryRows(TableText& buffer)
         buffer.handOver();
         finishRow(query);
         ++shown;
-        m_rowValues = nullptr;
         query.next();
     }
     m_rowValues = nullptr;

@@ -21,27 +21,29 @@ void TLiteEdit::showColor(TColor color)
 {
     m_shownColor = color;
     const QColor base = toQColor(isEnabled() ? color : m_disabledColor);
-    const QColor disabledBase = toQColor(m_disabledColor);
-    const QColor grayText = toQColor(clGrayText);
     const QColor windowText = toQColor(clWindowText);
+    const struct {
+        QPalette::ColorGroup group;
+        QPalette::ColorRole role;
+        QColor color;
+    } wanted[] = {{QPalette::Active, QPalette::Base, base},
+                  {QPalette::Inactive, QPalette::Base, base},
+                  {QPalette::Disabled, QPalette::Base, toQColor(m_disabledColor)},
+                  {QPalette::Disabled, QPalette::Text, toQColor(clGrayText)},
+                  {QPalette::Active, QPalette::Text, windowText},
+                  {QPalette::Inactive, QPalette::Text, windowText}};
     // An edit whose own palette holds these colours already keeps it: setting it again
     // would change nothing, yet resolve it against its parent's palette first.
     const QPalette& shown = palette();
-    const auto holds = [&shown](QPalette::ColorGroup group, QPalette::ColorRole role, const QColor& wanted) {
-        return shown.isBrushSet(group, role) && shown.brush(group, role) == QBrush(wanted);
-    };
-    if (testAttribute(Qt::WA_SetPalette) && holds(QPalette::Active, QPalette::Base, base) &&
-        holds(QPalette::Inactive, QPalette::Base, base) && holds(QPalette::Disabled, QPalette::Base, disabledBase) &&
-        holds(QPalette::Disabled, QPalette::Text, grayText) && holds(QPalette::Active, QPalette::Text, windowText) &&
-        holds(QPalette::Inactive, QPalette::Text, windowText))
+    bool holds = testAttribute(Qt::WA_SetPalette);
+    for (const auto& entry : wanted)
+        holds = holds && shown.isBrushSet(entry.group, entry.role) &&
+            shown.brush(entry.group, entry.role) == QBrush(entry.color);
+    if (holds)
         return;
     QPalette p = shown;
-    p.setColor(QPalette::Active, QPalette::Base, base);
-    p.setColor(QPalette::Inactive, QPalette::Base, base);
-    p.setColor(QPalette::Disabled, QPalette::Base, disabledBase);
-    p.setColor(QPalette::Disabled, QPalette::Text, grayText);
-    p.setColor(QPalette::Active, QPalette::Text, windowText);
-    p.setColor(QPalette::Inactive, QPalette::Text, windowText);
+    for (const auto& entry : wanted)
+        p.setColor(entry.group, entry.role, entry.color);
     setPalette(p);
 }
 

@@ -337,6 +337,8 @@ void TConnection::close()
         m_idleTimer->stop();
     if (m_status != csClosed)
         setStatus(csClosed);
+    // Prepared statements belong to the connection: they go before it does.
+    m_kept.clear();
     if (QSqlDatabase::contains(m_connectionName)) {
         {
             QSqlDatabase db = database();
@@ -345,6 +347,36 @@ void TConnection::close()
         QSqlDatabase::removeDatabase(m_connectionName);
     }
     m_driverName.clear();
+}
+
+bool TConnection::takeKept(const QString& select, QSqlQuery& query)
+{
+    const auto kept = m_kept.find(select);
+    if (kept != m_kept.end()) {
+        query = std::move(kept->second);
+        m_kept.erase(kept);
+        return true;
+    }
+    if (!isOpen())
+        return false;
+    QSqlQuery prepared(database());
+    prepared.setForwardOnly(true);
+    if (!prepared.prepare(select))
+        return false;
+    query = std::move(prepared);
+    return true;
+}
+
+void TConnection::giveKeptBack(const QString& select, QSqlQuery&& query)
+{
+    // Only a few texts are ever kept; should that grow, the connection starts afresh.
+    constexpr size_t kMostKept = 16;
+    query.finish();
+    if (!isOpen() || query.lastQuery() != select)
+        return;
+    if (m_kept.size() >= kMostKept)
+        m_kept.clear();
+    m_kept.insert_or_assign(select, std::move(query));
 }
 
 void TConnection::setStatus(TConnectionStatus status)

@@ -3,9 +3,11 @@
 // owns it: the login values, the route and dialect, the error dialog and the events.
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QString>
 
 #include <functional>
+#include <map>
 
 #include "data/ControllerErrors.h"
 #include "data/SqlLiterals.h"
@@ -102,6 +104,15 @@ public:
     QString driverName() const { return m_driverName; }
     bool isOpen() const;
 
+    // SELECTs that the program runs again and again with the same text are kept prepared
+    // on the connection that ran them, forward only, so that they are not compiled anew
+    // each time. takeKept hands the statement to one reader (prepared now when the
+    // connection has none free; false when it cannot be prepared) and giveKeptBack takes
+    // it back, finished, for the next reader. Closing the connection drops them all.
+    bool takeKept(const QString& select, QSqlQuery& query);
+    void giveKeptBack(const QString& select, QSqlQuery&& query);
+    int keptCount() const { return static_cast<int>(m_kept.size()); }
+
 private:
     friend class TDataController;
     struct Target;
@@ -122,4 +133,5 @@ private:
     QString m_connectionString;
     QString m_driverName;
     TConnectionStatus m_status = csClosed;
+    std::map<QString, QSqlQuery> m_kept;
 };

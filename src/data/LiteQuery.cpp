@@ -1,5 +1,7 @@
 #include "data/LiteQuery.h"
 
+#include <utility>
+
 #include <QSqlField>
 #include <QSqlRecord>
 
@@ -150,7 +152,15 @@ TLiteQuery::TLiteQuery(const QString& select) : m_controller(TDataController::in
         [&] { execute(select); });
 }
 
-TLiteQuery::TLiteQuery(TDataController* controller, const QString& select) : m_controller(controller)
+TLiteQuery::TLiteQuery(TDataController* controller, const QString& select) : TLiteQuery(controller, select, false) {}
+
+TLiteQuery::TLiteQuery(TDataController* controller, const QString& select, TKeepPrepared)
+    : TLiteQuery(controller, select, true)
+{
+}
+
+TLiteQuery::TLiteQuery(TDataController* controller, const QString& select, bool keep)
+    : m_controller(controller), m_keep(keep)
 {
     failure::guarded<ELiteQueryError, ELiteQueryAccessViolation>(5403, "createDC", [&] {
         if (!m_controller)
@@ -166,6 +176,9 @@ TLiteQuery::~TLiteQuery()
 
 void TLiteQuery::release()
 {
+    if (m_kept && m_connection)
+        m_connection->giveKeptBack(m_sql, std::exchange(m_query, QSqlQuery()));
+    m_kept = false;
     m_query.finish();
     m_query = QSqlQuery();
     if (m_connection)
@@ -206,13 +219,22 @@ void TLiteQuery::run()
     const bool pinned = m_controller->pinnedConnection() == m_connection;
     const bool savepoint = pinned && m_controller->getDialect() == sdPostgreSQL;
     for (;;) {
-        m_query = QSqlQuery(db);
-        // Inside a transaction the result is read at once, so that other statements
-        // can run on the same connection while this query is being read.
-        m_query.setForwardOnly(!pinned);
         emit m_controller->OnSQLActive(m_sql, m_connection, true);
         QSqlError error;
-        const bool ok = TStatementRunner::execute(db, m_query, m_sql, savepoint, &error);
+        // A kept statement that does not run is dropped, and the SELECT runs as any other,
+        // so that its failure is met as any other's.
+        bool ok = false;
+        if (m_keep && !pinned && m_connection->takeKept(m_sql, m_query)) {
+            ok = m_query.exec();
+            m_kept = ok;
+        }
+        if (!ok) {
+            m_query = QSqlQuery(db);
+            // Inside a transaction the result is read at once, so that other statements
+            // can run on the same connection while this query is being read.
+            m_query.setForwardOnly(!pinned);
+            ok = TStatementRunner::execute(db, m_query, m_sql, savepoint, &error);
+        }
         emit m_controller->OnSQLActive(m_sql, m_connection, false);
         if (ok) {
             m_open = true;
@@ -251,7 +273,7 @@ void TLiteQuery::first()
         notOpen("first");
     if (!m_moved)
         return;
-    if (!m_query.exec(m_sql)) {
+    if (!(m_kept ? m_query.exec() : m_query.exec(m_sql))) {
         m_open = false;
         notOpen("first");
     }

@@ -34,6 +34,10 @@ public:
     explicit TLiteQuery(const QString& select);
     // Runs the SELECT on the given controller.
     TLiteQuery(TDataController* controller, const QString& select);
+    // The same for a SELECT that the program runs again and again with the same text: it
+    // is kept prepared on the connection (outside a transaction) and read as any other.
+    enum TKeepPrepared { KeepPrepared };
+    TLiteQuery(TDataController* controller, const QString& select, TKeepPrepared);
     ~TLiteQuery();
     TLiteQuery(const TLiteQuery&) = delete;
     TLiteQuery& operator=(const TLiteQuery&) = delete;
@@ -77,6 +81,7 @@ public:
     static int autoNumberDC(TDataController* controller, const QString& table, const QString& keyColumn);
 
 private:
+    TLiteQuery(TDataController* controller, const QString& select, bool keep);
     void execute(const QString& select);
     // The steps of execute after the connection was taken.
     void run();
@@ -94,4 +99,6 @@ private:
     bool m_eof = true;
     bool m_moved = false;
     bool m_cursorPushed = false;
+    bool m_keep = false;  // the SELECT is asked to be kept prepared
+    bool m_kept = false;  // m_query is the connection's kept statement
 };

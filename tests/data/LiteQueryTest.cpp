@@ -234,6 +234,88 @@ TEST_P(LiteQueryOnEngines, NestedQueriesTakeFurtherConnectionsAndGiveThemBack)
         EXPECT_NE(dc->connection(slot)->getStatus(), csBusy);
 }
 
+// A SELECT kept prepared reads what the table holds at each run; a second reader of the
+// same text while the first still reads, a transaction, a closed connection and a kept
+// statement that no longer runs each fall back to the plain route.
+TEST_P(LiteQueryOnEngines, KeptStatementsReadAnewAndStepAsideWhenTheyCannotServe)
+{
+    const QString select = QStringLiteral("SELECT Identifier, Description FROM Bill ORDER BY Identifier");
+    const auto rows = [](TLiteQuery& q) {
+        QStringList seen;
+        for (; q.isOpen() && !q.eof(); q.next())
+            seen << q.asString(0) + QLatin1Char(':') + q.asString(1);
+        return seen;
+    };
+    const auto kept = [this] {
+        int count = 0;
+        for (int slot = 0; slot < TDataController::kPoolSize; ++slot)
+            count += dc->connection(slot)->keptCount();
+        return count;
+    };
+    ASSERT_FALSE(dc->actionQuery("INSERT INTO Bill (Identifier, Description) VALUES (1, 'one')"));
+    {
+        TLiteQuery q(dc.get(), select, TLiteQuery::KeepPrepared);
+        EXPECT_EQ(rows(q), QStringList{"1:one"});
+        EXPECT_EQ(kept(), 0) << "a statement being read is not free for another reader";
+    }
+    EXPECT_EQ(kept(), 1);
+
+    // Changed rows are read at the next run; a second reader of the same text meanwhile
+    // gets a statement of its own; running the SELECT again from the first row works.
+    ASSERT_FALSE(dc->actionQuery("UPDATE Bill SET Description = 'first' WHERE Identifier = 1"));
+    ASSERT_FALSE(dc->actionQuery("INSERT INTO Bill (Identifier, Description) VALUES (2, 'two')"));
+    const QStringList both{"1:first", "2:two"};
+    {
+        TLiteQuery outer(dc.get(), select, TLiteQuery::KeepPrepared);
+        ASSERT_TRUE(outer.isOpen());
+        EXPECT_EQ(outer.asString(1), "first");
+        {
+            TLiteQuery inner(dc.get(), select, TLiteQuery::KeepPrepared);
+            EXPECT_EQ(rows(inner), both);
+        }
+        EXPECT_EQ(rows(outer), both);
+        outer.first();
+        EXPECT_EQ(rows(outer), both);
+    }
+    EXPECT_EQ(kept(), 2);
+
+    // Inside a transaction the SELECT runs as any other, and sees the transaction's rows.
+    dc->beginTransaction();
+    ASSERT_FALSE(dc->actionQuery("INSERT INTO Bill (Identifier, Description) VALUES (3, 'three')"));
+    {
+        TLiteQuery q(dc.get(), select, TLiteQuery::KeepPrepared);
+        EXPECT_EQ(rows(q), (QStringList{"1:first", "2:two", "3:three"}));
+    }
+    dc->rollbackTransaction();
+    EXPECT_EQ(kept(), 2);
+
+    // A kept statement that no longer runs is dropped, and the failure is met as any
+    // other SELECT's; once the table is back, the SELECT is kept again.
+    ASSERT_FALSE(dc->actionQuery("DROP TABLE Bill"));
+    messageBox().answer(mrCancel);
+    {
+        TLiteQuery q(dc.get(), select, TLiteQuery::KeepPrepared);
+        EXPECT_FALSE(q.isOpen());
+    }
+    EXPECT_EQ(messageBox().requests().size(), 1);
+    EXPECT_LE(kept(), 1);
+    ASSERT_FALSE(dc->actionQuery(QStringLiteral("CREATE TABLE Bill (Identifier INTEGER PRIMARY KEY, Description %1)")
+                                     .arg(db->textType())));
+    ASSERT_FALSE(dc->actionQuery("INSERT INTO Bill (Identifier, Description) VALUES (4, 'four')"));
+    for (int run = 0; run < 3; ++run) {
+        TLiteQuery q(dc.get(), select, TLiteQuery::KeepPrepared);
+        EXPECT_EQ(rows(q), QStringList{"4:four"}) << run;
+    }
+
+    // Closing the controller drops what its connections kept; it works as before after.
+    dc->close();
+    EXPECT_EQ(kept(), 0);
+    db->configure(*dc);
+    ASSERT_TRUE(dc->open());
+    TLiteQuery q(dc.get(), select, TLiteQuery::KeepPrepared);
+    EXPECT_EQ(rows(q), QStringList{"4:four"});
+}
+
 QUILLORY_INSTANTIATE_ALL_ENGINES(LiteQueryOnEngines);
 
 // Table rights exist on PostgreSQL only.

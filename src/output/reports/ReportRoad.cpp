@@ -16,6 +16,7 @@
 #include "data/LiteQuery.h"
 #include "foundation/Date.h"
 #include "foundation/HtmlHelp.h"
+#include "foundation/MadeFrom.h"
 #include "foundation/Settings.h"
 #include "foundation/Toolbox.h"
 #include "shell/Main.h"
@@ -128,20 +129,32 @@ QHash<QString, QString> TReportRoad::settings(const QStringList& keys)
     QHash<QString, QString> values;
     TDataController* dc = TDataController::instance();
     if (dc && !keys.isEmpty()) {
-        QStringList literals;
-        for (const QString& key : keys)
-            literals << dc->Q(key);
-        TLiteQuery query(dc,
-                         QStringLiteral("SELECT Identifier, Description, DefaultValue FROM PermanentValues WHERE "
-                                        "Identifier IN ( ") +
-                             literals.join(QStringLiteral(", ")) + QStringLiteral(" )"));
+        // Every report reads the same keys: the statement's text is made once for them (and
+        // the dialect's quoting), and the connection keeps it prepared. The values are read
+        // anew each time.
+        struct Source {
+            int dialect = 0;
+            QStringList keys;
+            bool operator==(const Source&) const = default;
+        };
+        thread_local TMadeFrom<Source, QString> statement;
+        const QString& sql = statement.get(Source{dc->getDialect(), keys}, [&] {
+            QStringList literals;
+            for (const QString& key : keys)
+                literals << dc->Q(key);
+            return QStringLiteral("SELECT Identifier, Description, DefaultValue FROM PermanentValues WHERE "
+                                  "Identifier IN ( ") +
+                literals.join(QStringLiteral(", ")) + QStringLiteral(" )");
+        });
+        TLiteQuery query(dc, sql, TLiteQuery::KeepPrepared);
         for (; query.isOpen() && !query.eof(); query.next()) {
+            const QString identifier = query.asString(0);
             QString value = query.asString(1);
             if (value.isEmpty())
                 value = query.asString(2);
             // Keys compare without regard to case, as the engines compare them.
             for (const QString& key : keys)
-                if (key.compare(query.asString(0), Qt::CaseInsensitive) == 0)
+                if (key.size() == identifier.size() && key.compare(identifier, Qt::CaseInsensitive) == 0)
                     values.insert(key, value);
         }
     }

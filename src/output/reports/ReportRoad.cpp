@@ -17,6 +17,7 @@
 #include "foundation/Date.h"
 #include "foundation/HtmlHelp.h"
 #include "foundation/MadeFrom.h"
+#include "foundation/MousePointer.h"
 #include "foundation/Settings.h"
 #include "foundation/Toolbox.h"
 #include "shell/Main.h"
@@ -259,6 +260,8 @@ QString TReportRoad::dateText(const QVariant& field)
 
 TReportPage::TReportPage(int helpContext) : m_writer(std::make_unique<THTTP>())
 {
+    // The busy cursor stands for the whole run, not once for each of its statements.
+    TMousePointer::instance().push(crAppStart);
     m_writer->setHelpContext(helpContext);
     if (TfrmMain* main = TfrmMain::instance())
         m_writer->setHelpFile(main->getHelpFilename());
@@ -268,6 +271,7 @@ TReportPage::TReportPage(int helpContext) : m_writer(std::make_unique<THTTP>())
 TReportPage::~TReportPage()
 {
     discard();
+    TMousePointer::instance().pop();
 }
 
 void TReportPage::setShowModeOverride(int mode)

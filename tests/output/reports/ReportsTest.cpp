@@ -21,6 +21,7 @@
 
 #include "data/DataController.h"
 #include "dataentry/records/CustomDataEntryControllers.h"
+#include "foundation/MousePointer.h"
 #include "foundation/Date.h"
 #include "foundation/Settings.h"
 #include "foundation/Toolbox.h"
@@ -649,6 +650,31 @@ TEST_P(ReportsTest, EachRunWritesANewPrivateFileAndLeavesTheOldOnes)
         EXPECT_TRUE(mode.testFlags(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) << name.toStdString();
         EXPECT_FALSE(mode & others) << name.toStdString();
     }
+}
+
+// The busy cursor is asked for once for the whole run: every statement of the report
+// finds it already standing, and it is gone when the report is done.
+TEST_P(ReportsTest, TheBusyCursorStandsForTheWholeRun)
+{
+    household();
+    TMousePointer& pointer = TMousePointer::instance();
+    const int before = pointer.count();
+    QList<int> held;
+    QObject scope;
+    QObject::connect(TDataController::instance(), &TDataController::OnSQLActive, &scope,
+                     [&](const QString&, TConnection*, bool active) {
+                         if (active)
+                             held << pointer.count() - before;
+                     });
+    TReimbursementsReport report;
+    report.execute();
+    EXPECT_FALSE(readFile(report.fileName).isEmpty());
+    // The settings, the report's own statement and the browser setting read while the
+    // statement is still open: each found the run's request standing beneath its own.
+    ASSERT_GE(held.size(), 2);
+    for (const int requests : std::as_const(held))
+        EXPECT_GE(requests, 2);
+    EXPECT_EQ(pointer.count(), before);
 }
 
 TEST_P(ReportsTest, SameWindowSettingChoosesTheSharedOrANewBrowser)

@@ -238,7 +238,10 @@ void TLiteQuery::run()
         emit m_controller->OnSQLActive(m_sql, m_connection, false);
         if (ok) {
             m_open = true;
-            m_fieldCount = m_query.record().count();
+            // The result's columns are described once: their names and types are asked for
+            // column by column.
+            m_record = m_query.record();
+            m_fieldCount = m_record.count();
             m_eof = !m_query.next();
             return;
         }
@@ -323,14 +326,14 @@ QString TLiteQuery::getFieldName(int column) const
 {
     if (!m_open)
         notOpen("getFieldName");
-    return m_query.record().fieldName(column);
+    return m_record.fieldName(column);
 }
 
 QMetaType TLiteQuery::getFieldType(int column) const
 {
     if (!m_open)
         notOpen("getFieldType");
-    return m_query.record().field(column).metaType();
+    return m_record.field(column).metaType();
 }
 
 void TLiteQuery::close()

@@ -4,6 +4,7 @@
 // as the program's null values (-1, -1.0, the null date, an empty text).
 #include <QMetaType>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 
@@ -93,6 +94,7 @@ private:
     TDataController* m_controller;
     TConnection* m_connection = nullptr;
     QSqlQuery m_query;
+    QSqlRecord m_record;  // the result's columns
     QString m_sql;
     int m_fieldCount = 0;
     bool m_open = false;

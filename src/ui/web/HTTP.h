@@ -5,6 +5,7 @@
 // line. Titles and meta texts are encoded here; a caller encodes the stored or user
 // texts it puts into its own lines. Page files are created exclusively with mode 0600
 // and never replace another file.
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -120,13 +121,18 @@ private:
     bool createOutput();
     // The page's head and the start of its body, emitted as one batch of lines.
     void emitFrame();
+    // The frame's text: its lines joined by the line breaks emitLine writes.
+    QString frameText(const QStringList& styleSheetHrefs) const;
     // The lines of the style block.
     QStringList styleSheetLines() const;
     // Its rules of the fixed classes and the predefined fonts.
     QStringList fontRules() const;
     void endTransmission();
     void emitTemplate();
+    void write(const char* bytes, qsizetype size, int code);
     void write(const QByteArray& bytes, int code);
+    // emitLinePart of text already in UTF-8.
+    void emitBytes(QByteArrayView bytes, bool first, bool last);
 
     int m_state = 0;
     QString m_title;

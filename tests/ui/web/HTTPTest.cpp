@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <string>
 
 #include "foundation/Toolbox.h"
 #include "platform/Clock.h"
@@ -148,6 +149,51 @@ TEST_F(HTTPTest, StyleBlockFollowsEachPagesFonts)
         page.appendStyle(QStringLiteral("  P.T { color: red; }"));
     });
     EXPECT_EQ(styled, plain + QStringLiteral("  P.T { color: red; }\r\n  "));
+}
+
+// Each page's head shows its own title, meta texts, attributes, links, style and fonts,
+// whatever the page before it had.
+TEST_F(HTTPTest, HeadFollowsEachPagesOwnTexts)
+{
+    const QString css = path(QStringLiteral("site.css"));
+    struct Change {
+        const char* name;
+        std::function<void(THTTP&)> change;
+        QString shows;
+    };
+    const QList<Change> changes = {
+        {"title", [](THTTP&) {}, QStringLiteral("<title>Other&#x20;&amp;&#x20;more</title>")},
+        {"author", [](THTTP& p) { p.setAuthor(QStringLiteral("Ann")); },
+         QStringLiteral("<meta name=\"author\" content=\"Ann\">")},
+        {"copyright", [](THTTP& p) { p.setCopyright(QStringLiteral("Ann")); },
+         QStringLiteral("<meta name=\"copyright\" content=\"Ann\">")},
+        {"attribute", [](THTTP& p) { p.addHtmlAttribute(QStringLiteral("dir=\"ltr\"")); },
+         QStringLiteral("<html lang=\"en\"\r\n        dir=\"ltr\" >")},
+        {"link", [css](THTTP& p) { p.addStyleSheetLink(css); }, QStringLiteral("<link rel=\"stylesheet\"")},
+        {"style", [](THTTP& p) { p.appendStyle(QStringLiteral("  P.X { color: blue; }")); },
+         QStringLiteral("\r\n    P.X { color: blue; }\r\n  </style>")},
+        {"font", [](THTTP& p) { p.predefinedFonts()[5].points = 31; },
+         QStringLiteral("h1.BodyText {font-family: \"Times New Roman\"; font-size: 31pt; }")},
+    };
+    int written = 0;
+    const auto page = [&](const QString& title, const std::function<void(THTTP&)>& change) {
+        THTTP writer;
+        change(writer);
+        const QString name = path(QStringLiteral("page%1").arg(++written));
+        EXPECT_TRUE(writer.init(title, QString(), name));
+        writer.done(THTTP::smNone);
+        return QString::fromUtf8(readFile(name + QStringLiteral(".html")));
+    };
+    const QString title = QStringLiteral("Payments");
+    const QString plain = page(title, [](THTTP&) {});
+    for (const Change& c : changes) {
+        const QString pageTitle = c.name == std::string("title") ? QStringLiteral("Other & more") : title;
+        const QString changed = page(pageTitle, c.change);
+        EXPECT_TRUE(changed.contains(c.shows)) << c.name;
+        EXPECT_FALSE(plain.contains(c.shows)) << c.name;
+        EXPECT_EQ(page(title, [](THTTP&) {}), plain) << c.name;
+        EXPECT_EQ(page(pageTitle, c.change), changed) << c.name;
+    }
 }
 
 TEST_F(HTTPTest, ExtensionIsTakenFromTheLastPathComponentOnly)

@@ -399,17 +399,21 @@ void THTMLReport::writeQueryRows(TableText& buffer)
     for (int f = 0; f < shownColumns; ++f) {
         const THTMLReportColumn& c = m_columns.at(f);
         ColumnPlan& plan = plans[static_cast<size_t>(f)];
-        const QString suffix = c.levels[0].defined ? QString::number(f) : QString();
         std::u16string linkStart;
         if (!c.linkTable.isEmpty() && c.linkIdColumn >= 0 && c.linkIdColumn < fields) {
-            add(linkStart, QStringLiteral("<a href=\"data:") + TToolbox::HTMLEncode(c.linkTable) + QLatin1Char('/'));
+            add(linkStart, u"<a href=\"data:");
+            TToolbox::appendHTMLEncoded(linkStart, c.linkTable);
+            add(linkStart, u"/");
             plan.linkColumn = c.linkIdColumn;
             plan.linkEnd = u"\">" + filler;
         }
         for (int k = 0; k < 2; ++k) {
             std::u16string& after = plan.leadAfterCell[k];
-            add(after,
-                QStringLiteral("><p class=\"") + QLatin1Char(k == 0 ? 'B' : 'A') + suffix + QStringLiteral("\">"));
+            add(after, u"><p class=\"");
+            after += k == 0 ? u'B' : u'A';
+            if (c.levels[0].defined)
+                addInteger(after, f);
+            add(after, u"\">");
             after += plan.linkColumn >= 0 ? linkStart : filler;
             plan.lead[k] = u"  <td" + after;
         }

@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <functional>
 #include <string>
@@ -194,6 +196,24 @@ TEST_F(HTTPTest, HeadFollowsEachPagesOwnTexts)
         EXPECT_EQ(page(title, [](THTTP&) {}), plain) << c.name;
         EXPECT_EQ(page(pageTitle, c.change), changed) << c.name;
     }
+}
+
+// A new page's name is its base with two random bytes in upper-case hexadecimal; a page
+// file is known by its path and by its file address alike.
+TEST_F(HTTPTest, PageFileNamesAndAddresses)
+{
+    const QRegularExpression form(QStringLiteral("^/some/Report_[0-9A-F]{4}$"));
+    for (int i = 0; i < 20; ++i)
+        EXPECT_TRUE(form.match(TPageFiles::randomName(QStringLiteral("/some/Report"))).hasMatch());
+    const QString file = path(QStringLiteral("known page.html"));
+    EXPECT_FALSE(TPageFiles::contains(file));
+    TPageFiles::add(QUrl::fromLocalFile(file).toString());
+    EXPECT_TRUE(TPageFiles::contains(file));
+    TPageFiles::remove(file);
+    EXPECT_FALSE(TPageFiles::contains(QUrl::fromLocalFile(file).toString()));
+    TPageFiles::add(file);
+    EXPECT_TRUE(TPageFiles::contains(QUrl::fromLocalFile(file).toString()));
+    TPageFiles::remove(file);
 }
 
 TEST_F(HTTPTest, ExtensionIsTakenFromTheLastPathComponentOnly)

@@ -266,7 +266,7 @@ void THTTP::emitFrame()
     // they were made of last on this thread.
     thread_local TMadeFrom<FrameSource, QByteArray> made;
     const QByteArray& bytes = made.get(source, [&source, this] { return frameText(source.styleSheetHrefs).toUtf8(); });
-    emitBytes(bytes, true, true);
+    emitPart(true, true, [&bytes](QByteArray&) { return QByteArrayView(bytes); });
 }
 
 QString THTTP::frameText(const QStringList& styleSheetHrefs) const
@@ -388,23 +388,25 @@ void THTTP::emitLine(const QString& text)
 
 void THTTP::emitLinePart(QStringView text, bool first, bool last)
 {
-    // The UTF-8 form of a text is made in a buffer kept for the next: a text that is not
-    // well-formed UTF-16 (a lone surrogate) is converted as toUtf8 converts it.
-    thread_local QByteArray buffer;
-    thread_local QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    const qsizetype room = 3 * text.size();
-    if (buffer.size() < room)
-        buffer.resize(room);
-    encoder.resetState();
-    const char* const end = encoder.appendToBuffer(buffer.data(), text);
-    if (encoder.hasError()) {
-        emitBytes(text.toUtf8(), first, last);
-        return;
-    }
-    emitBytes(QByteArrayView(buffer.constData(), end - buffer.constData()), first, last);
+    emitPart(first, last, [text](QByteArray& made) -> QByteArrayView {
+        // The UTF-8 form of a text is made in a buffer kept for the next: a text that is
+        // not well-formed UTF-16 (a lone surrogate) is converted as toUtf8 converts it.
+        thread_local QByteArray buffer;
+        thread_local QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        const qsizetype room = 3 * text.size();
+        if (buffer.size() < room)
+            buffer.resize(room);
+        encoder.resetState();
+        const char* const end = encoder.appendToBuffer(buffer.data(), text);
+        if (encoder.hasError()) {
+            made = text.toUtf8();
+            return made;
+        }
+        return QByteArrayView(buffer.constData(), end - buffer.constData());
+    });
 }
 
-void THTTP::emitBytes(QByteArrayView bytes, bool first, bool last)
+void THTTP::emitPart(bool first, bool last, const std::function<QByteArrayView(QByteArray&)>& bytesOf)
 {
     failure::guarded<EHTTPError>(4412, "emit", [&] {
         if (!(m_state & CONNECTED))
@@ -420,6 +422,8 @@ void THTTP::emitBytes(QByteArrayView bytes, bool first, bool last)
                 else
                     write(QByteArray(indentation, ' '), 4407);
             }
+            QByteArray made;
+            const QByteArrayView bytes = bytesOf(made);
             write(bytes.data(), bytes.size(), 4408);
             if (m_prettyPrint && last)
                 write("\r\n", 2, 4409);

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 #include "foundation/VantrellException.h"
@@ -131,8 +132,9 @@ private:
     void emitTemplate();
     void write(const char* bytes, qsizetype size, int code);
     void write(const QByteArray& bytes, int code);
-    // emitLinePart of text already in UTF-8.
-    void emitBytes(QByteArrayView bytes, bool first, bool last);
+    // A part of a line whose UTF-8 bytes bytesOf gives (in `made`, or in a buffer of its
+    // own), written as emitLinePart writes it.
+    void emitPart(bool first, bool last, const std::function<QByteArrayView(QByteArray& made)>& bytesOf);
 
     int m_state = 0;
     QString m_title;

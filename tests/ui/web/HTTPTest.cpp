@@ -216,6 +216,37 @@ TEST_F(HTTPTest, PageFileNamesAndAddresses)
     TPageFiles::remove(file);
 }
 
+// Every line comes out as its text's own UTF-8 form, lone surrogates and long lines
+// included, whichever line came before it.
+TEST_F(HTTPTest, LinesAreWrittenAsTheirUtf8)
+{
+    const QString pair = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const QStringList lines = {
+        QStringLiteral("Zoë Ωμέγα 東京 ") + pair,
+        QStringLiteral("high ") + QChar(0xD83D),
+        QChar(0xDE00) + QStringLiteral(" low, then a pair ") + pair,
+        QString(),
+        QStringLiteral("long ").repeated(20000) + QStringLiteral("東京").repeated(9000) + QChar(0xD800),
+        QStringLiteral("plain"),
+    };
+    THTTP page;
+    ASSERT_TRUE(page.init(QStringLiteral("Lines"), QString(), path(QStringLiteral("lines"))));
+    for (const QString& line : lines)
+        page.emitLine(line);
+    page.emitLinePart(lines.at(0), true, false);
+    page.emitLinePart(lines.at(1), false, true);
+    page.done(THTTP::smNone);
+    QByteArray expected;
+    for (const QString& line : lines)
+        expected += "  " + line.toUtf8() + "\r\n";
+    expected += "  " + lines.at(0).toUtf8() + lines.at(1).toUtf8() + "\r\n";
+    const QByteArray written = readFile(path(QStringLiteral("lines.html")));
+    const qsizetype body = written.indexOf("<body>\r\n  \r\n");
+    ASSERT_GE(body, 0);
+    EXPECT_EQ(written.mid(body + 12, expected.size()), expected);
+    EXPECT_TRUE(written.endsWith(expected + "  </body>\r\n</html>\r\n  <!-- end of transmission -->\r\n"));
+}
+
 TEST_F(HTTPTest, ExtensionIsTakenFromTheLastPathComponentOnly)
 {
     ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("j.doe/My Reports"))));

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "foundation/VantrellException.h"
@@ -173,7 +174,10 @@ private:
                  css::FamilyDeclarations& families) const;
     TColor columnShade(int column) const;
     QString makeStyleSheet() const;
-    QString cell(char kind, int column, int span, const QString& content, const QString& numberText) const;
+    // A cell is written as its opening (up to the paragraph's class), its content and its
+    // closing; a body cell's text tells the spreadsheet form whether it is a number.
+    void openCell(std::u16string& to, char kind, int column, int span, const QString& numberText) const;
+    static void closeCell(std::u16string& to, char kind);
     // The table's text as it is written, line by line.
     struct TableText;
     void writeTable(TableText& buffer);

@@ -16,8 +16,6 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
-
 bool isNumberText(const QString& text)
 {
     static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
@@ -272,20 +270,36 @@ char THTMLReport::rowKind(int row) const
     return m_alternateRowCount > 0 && (row / m_alternateRowCount) % 2 == 1 ? 'A' : 'B';
 }
 
-QString THTMLReport::cell(char kind, int column, int span, const QString& content, const QString& numberText) const
+void THTMLReport::openCell(std::u16string& to, char kind, int column, int span, const QString& numberText) const
 {
     const bool heading = kind == 'T' || kind == 'S' || kind == 'H';
-    QString text = heading ? QStringLiteral("  <th") : QStringLiteral("  <td");
-    if (span > 1)
-        text += QStringLiteral(" colspan=\"%1\"").arg(span);
-    if (!heading && m_excel && isNumberText(numberText))
-        text += QStringLiteral(" class=xl24 x:num=\"") + numberText + QLatin1Char('"');
-    QString className = QString(QLatin1Char(kind));
+    if (heading)
+        add(to, u"  <th");
+    else
+        add(to, u"  <td");
+    if (span > 1) {
+        add(to, u" colspan=\"");
+        addInteger(to, span);
+        add(to, u"\"");
+    }
+    if (!heading && m_excel && isNumberText(numberText)) {
+        add(to, u" class=xl24 x:num=\"");
+        add(to, numberText);
+        add(to, u"\"");
+    }
+    add(to, u"><p class=\"");
+    to += static_cast<char16_t>(kind);
     if (!heading && column >= 0 && column < m_columns.size() && m_columns.at(column).levels[0].defined)
-        className += QString::number(column);
-    text += QStringLiteral("><p class=\"") + className + QStringLiteral("\">") + content + QStringLiteral("</p>");
-    text += (heading ? QStringLiteral("</th>") : QStringLiteral("</td>")) + kCrLf;
-    return text;
+        addInteger(to, column);
+    add(to, u"\">");
+}
+
+void THTMLReport::closeCell(std::u16string& to, char kind)
+{
+    if (kind == 'T' || kind == 'S' || kind == 'H')
+        add(to, u"</p></th>\r\n");
+    else
+        add(to, u"</p></td>\r\n");
 }
 
 QString THTMLReport::asHTMLString(int mode)
@@ -313,32 +327,49 @@ void THTMLReport::writeTable(TableText& buffer)
         ~Release() { buffer = nullptr; }
     } release{m_buffer};
 
+    // The head is written straight into the table's text, as the rows are.
     const int span = static_cast<int>(m_columns.size());
-    buffer.putLine(QStringLiteral("<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\">"));
-    buffer.putLine(QStringLiteral("<thead>"));
-    const QString spacer = QStringLiteral("<tr>") + kCrLf + QStringLiteral("<td>") + m_filler +
-        QStringLiteral("</td>") + kCrLf + QStringLiteral("</tr>");
-    if (!m_title.isEmpty())
-        buffer.putLine(QStringLiteral("<tr>") + kCrLf + cell('T', -1, span, TToolbox::HTMLEncode(m_title), QString()) +
-                       QStringLiteral("</tr>") + kCrLf + spacer);
+    std::u16string& to = buffer.text;
+    add(to, u"<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\">\r\n<thead>\r\n");
+    const auto spacer = [&] {
+        add(to, u"<tr>\r\n<td>");
+        add(to, m_filler);
+        add(to, u"</td>\r\n</tr>\r\n");
+    };
+    const auto titleRow = [&](char kind, const QString& text) {
+        add(to, u"<tr>\r\n");
+        openCell(to, kind, -1, span, QString());
+        TToolbox::appendHTMLEncoded(to, text);
+        closeCell(to, kind);
+        add(to, u"</tr>\r\n");
+    };
+    if (!m_title.isEmpty()) {
+        titleRow('T', m_title);
+        spacer();
+    }
     for (const QString& subtitle : std::as_const(m_subtitles))
-        buffer.putLine(QStringLiteral("<tr>") + kCrLf + cell('S', -1, span, TToolbox::HTMLEncode(subtitle), QString()) +
-                       QStringLiteral("</tr>"));
+        titleRow('S', subtitle);
     if (!m_subtitles.isEmpty())
-        buffer.putLine(spacer);
-    QString header = QStringLiteral("<tr>") + kCrLf;
+        spacer();
+    add(to, u"<tr>\r\n");
     for (int n = 0; n < m_columns.size(); ++n) {
         const THTMLReportColumn& c = m_columns.at(n);
-        if (!c.hidden)
-            header += cell('H', n, 1, m_filler + TToolbox::HTMLEncode(c.caption) + m_filler, QString());
+        if (c.hidden)
+            continue;
+        openCell(to, 'H', n, 1, QString());
+        add(to, m_filler);
+        TToolbox::appendHTMLEncoded(to, c.caption);
+        add(to, m_filler);
+        closeCell(to, 'H');
     }
-    buffer.putLine(header + QStringLiteral("</tr>"));
-    buffer.putLine(QStringLiteral("</thead>") + kCrLf + QStringLiteral("<tbody>"));
+    add(to, u"</tr>\r\n</thead>\r\n<tbody>\r\n");
+    buffer.handOver();
     if (m_query)
         writeQueryRows(buffer);
     else
         writeHandRows(buffer);
-    buffer.putLine(QStringLiteral("</tbody>") + kCrLf + QStringLiteral("</table>"));
+    add(buffer.text, u"</tbody>\r\n</table>\r\n");
+    buffer.handOver();
 }
 
 void THTMLReport::writeQueryRows(TableText& buffer)
@@ -368,17 +399,21 @@ void THTMLReport::writeQueryRows(TableText& buffer)
     for (int f = 0; f < shownColumns; ++f) {
         const THTMLReportColumn& c = m_columns.at(f);
         ColumnPlan& plan = plans[static_cast<size_t>(f)];
-        const QString suffix = c.levels[0].defined ? QString::number(f) : QString();
         std::u16string linkStart;
         if (!c.linkTable.isEmpty() && c.linkIdColumn >= 0 && c.linkIdColumn < fields) {
-            add(linkStart, QStringLiteral("<a href=\"data:") + TToolbox::HTMLEncode(c.linkTable) + QLatin1Char('/'));
+            add(linkStart, u"<a href=\"data:");
+            TToolbox::appendHTMLEncoded(linkStart, c.linkTable);
+            add(linkStart, u"/");
             plan.linkColumn = c.linkIdColumn;
             plan.linkEnd = u"\">" + filler;
         }
         for (int k = 0; k < 2; ++k) {
             std::u16string& after = plan.leadAfterCell[k];
-            add(after,
-                QStringLiteral("><p class=\"") + QLatin1Char(k == 0 ? 'B' : 'A') + suffix + QStringLiteral("\">"));
+            add(after, u"><p class=\"");
+            after += k == 0 ? u'B' : u'A';
+            if (c.levels[0].defined)
+                addInteger(after, f);
+            add(after, u"\">");
             after += plan.linkColumn >= 0 ? linkStart : filler;
             plan.lead[k] = u"  <td" + after;
         }
@@ -592,17 +627,28 @@ void THTMLReport::writeQueryRows(TableText& buffer)
     for (int f = 0; f < fields; ++f)
         groupChanged(f, query);
     endOfReport(query);
-    buffer.putLine(QStringLiteral("<input type=\"hidden\" name=\"CheckCount\" value=\"%1\">").arg(shown));
+    std::u16string& to = buffer.text;
+    add(to, u"<input type=\"hidden\" name=\"CheckCount\" value=\"");
+    addInteger(to, shown);
+    add(to, u"\">\r\n");
+    buffer.handOver();
 }
 
 void THTMLReport::writeHandRows(TableText& buffer)
 {
+    std::u16string& to = buffer.text;
     for (int r = 0; r < m_rows.size(); ++r) {
         const char kind = rowKind(r);
-        QString line = QStringLiteral("<tr>") + kCrLf;
         const QStringList& row = m_rows.at(r);
-        for (int n = 0; n < m_columns.size(); ++n)
-            line += cell(kind, n, 1, m_filler + TToolbox::HTMLEncode(row.value(n)), row.value(n));
-        buffer.putLine(line + QStringLiteral("</tr>"));
+        add(to, u"<tr>\r\n");
+        for (int n = 0; n < m_columns.size(); ++n) {
+            const QString text = row.value(n);
+            openCell(to, kind, n, 1, text);
+            add(to, m_filler);
+            TToolbox::appendHTMLEncoded(to, text);
+            closeCell(to, kind);
+        }
+        add(to, u"</tr>\r\n");
+        buffer.handOver();
     }
 }

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringEncoder>
 #include <QTemporaryFile>
 #include <QUrl>
 
@@ -223,46 +224,90 @@ QString THTTP::responseHead() const
     return head + kCrLf;
 }
 
+namespace {
+
+// Everything the page's frame is made from.
+struct FrameSource {
+    QStringList htmlAttributes;
+    QString title;
+    QString author;
+    QString copyright;
+    QStringList styleSheetHrefs;
+    QList<THTTPFont> fonts;
+    QString style;
+    bool prettyPrint = true;
+    int depth = 0;
+
+    bool operator==(const FrameSource&) const = default;
+};
+
+void append(QString& to, QStringView separator, const QString& line)
+{
+    to += separator;
+    to += line;
+}
+
+}  // namespace
+
 void THTTP::emitFrame()
 {
-    QStringList lines;
-    lines.reserve(64);
-    lines << QStringLiteral(
-        "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\" \"http://www.w3.org/TR/html4/strict.dtd\">");
-    if (m_htmlAttributes.size() <= 1) {
-        lines << QStringLiteral("<html ") + m_htmlAttributes.value(0) + QStringLiteral(" >");
-    } else {
-        lines << QStringLiteral("<html ") + m_htmlAttributes.first();
-        for (qsizetype i = 1; i + 1 < m_htmlAttributes.size(); ++i)
-            lines << QStringLiteral("      ") + m_htmlAttributes.at(i);
-        lines << QStringLiteral("      ") + m_htmlAttributes.last() + QStringLiteral(" >");
-    }
-    lines << QString();
-    lines << QStringLiteral("<head>");
-    lines << QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">");
-    if (!m_title.isEmpty())
-        lines << QStringLiteral("<title>") + TToolbox::HTMLEncode(m_title) + QStringLiteral("</title>");
-    lines << QStringLiteral("<meta name=\"author\" content=\"") + TToolbox::HTMLEncode(m_author) +
-            QStringLiteral("\">");
-    if (!m_copyright.isEmpty())
-        lines << QStringLiteral("<meta name=\"copyright\" content=\"") + TToolbox::HTMLEncode(m_copyright) +
-                QStringLiteral("\">");
-    lines << QStringLiteral("<meta name=\"ROBOTS\" content=\"NOINDEX, NOFOLLOW\">");
-    for (const QString& link : m_styleSheetLinks) {
-        const QString href = QUrl::fromLocalFile(QFileInfo(link).absoluteFilePath()).toString(QUrl::FullyEncoded);
-        lines << QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"") + TToolbox::HTMLEncode(href) +
-                QStringLiteral("\">");
-    }
-    lines += styleSheetLines();
-    lines << QStringLiteral("</head>");
-    lines << QString();
-    lines << QStringLiteral("<body>");
-    lines << QString();
+    FrameSource source;
+    source.htmlAttributes = m_htmlAttributes;
+    source.title = m_title;
+    source.author = m_author;
+    source.copyright = m_copyright;
+    for (const QString& link : m_styleSheetLinks)
+        source.styleSheetHrefs << QUrl::fromLocalFile(QFileInfo(link).absoluteFilePath()).toString(QUrl::FullyEncoded);
+    source.fonts = m_fonts;
+    source.style = m_style;
+    source.prettyPrint = m_prettyPrint;
+    source.depth = m_depth;
+    // The frame's bytes, made again only when what they are made from differs from what
+    // they were made of last on this thread.
+    thread_local TMadeFrom<FrameSource, QByteArray> made;
+    const QByteArray& bytes = made.get(source, [&source, this] { return frameText(source.styleSheetHrefs).toUtf8(); });
+    emitPart(true, true, [&bytes](QByteArray&) { return QByteArrayView(bytes); });
+}
+
+QString THTTP::frameText(const QStringList& styleSheetHrefs) const
+{
     // One line whose line breaks carry the indentation emitLine puts before each line:
     // the bytes of the lines emitted one by one.
     const QString separator =
         m_prettyPrint ? QStringLiteral("\r\n") + QString(2 * (m_depth + 1), QLatin1Char(' ')) : QString();
-    emitLine(lines.join(separator));
+    QString text = QStringLiteral(
+        "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\" \"http://www.w3.org/TR/html4/strict.dtd\">");
+    if (m_htmlAttributes.size() <= 1) {
+        append(text, separator, QStringLiteral("<html ") + m_htmlAttributes.value(0) + QStringLiteral(" >"));
+    } else {
+        append(text, separator, QStringLiteral("<html ") + m_htmlAttributes.first());
+        for (qsizetype i = 1; i + 1 < m_htmlAttributes.size(); ++i)
+            append(text, separator, QStringLiteral("      ") + m_htmlAttributes.at(i));
+        append(text, separator, QStringLiteral("      ") + m_htmlAttributes.last() + QStringLiteral(" >"));
+    }
+    append(text, separator, QString());
+    append(text, separator, QStringLiteral("<head>"));
+    append(text, separator, QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">"));
+    if (!m_title.isEmpty())
+        append(text, separator, QStringLiteral("<title>") + TToolbox::HTMLEncode(m_title) + QStringLiteral("</title>"));
+    append(text, separator,
+           QStringLiteral("<meta name=\"author\" content=\"") + TToolbox::HTMLEncode(m_author) + QStringLiteral("\">"));
+    if (!m_copyright.isEmpty())
+        append(text, separator,
+               QStringLiteral("<meta name=\"copyright\" content=\"") + TToolbox::HTMLEncode(m_copyright) +
+                   QStringLiteral("\">"));
+    append(text, separator, QStringLiteral("<meta name=\"ROBOTS\" content=\"NOINDEX, NOFOLLOW\">"));
+    for (const QString& href : styleSheetHrefs)
+        append(text, separator,
+               QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"") + TToolbox::HTMLEncode(href) +
+                   QStringLiteral("\">"));
+    for (const QString& line : styleSheetLines())
+        append(text, separator, line);
+    append(text, separator, QStringLiteral("</head>"));
+    append(text, separator, QString());
+    append(text, separator, QStringLiteral("<body>"));
+    append(text, separator, QString());
+    return text;
 }
 
 QStringList THTTP::styleSheetLines() const
@@ -320,15 +365,20 @@ QStringList THTTP::fontRules() const
     return lines;
 }
 
-void THTTP::write(const QByteArray& bytes, int code)
+void THTTP::write(const char* bytes, qsizetype size, int code)
 {
     if (!m_file || !m_file->isOpen())
         throw EHTTPError(QStringLiteral("emit - Error writing to file - ") + TSystem::getLastErrorText(), code);
-    for (qsizetype at = 0; at < bytes.size(); at += kPieceSize) {
-        const qsizetype length = std::min(kPieceSize, bytes.size() - at);
-        if (m_file->write(bytes.constData() + at, length) != length)
+    for (qsizetype at = 0; at < size; at += kPieceSize) {
+        const qsizetype length = std::min(kPieceSize, size - at);
+        if (m_file->write(bytes + at, length) != length)
             throw EHTTPError(QStringLiteral("emit - Error writing to file - ") + m_file->errorString(), code);
     }
+}
+
+void THTTP::write(const QByteArray& bytes, int code)
+{
+    write(bytes.constData(), bytes.size(), code);
 }
 
 void THTTP::emitLine(const QString& text)
@@ -338,17 +388,45 @@ void THTTP::emitLine(const QString& text)
 
 void THTTP::emitLinePart(QStringView text, bool first, bool last)
 {
+    emitPart(first, last, [text](QByteArray& made) -> QByteArrayView {
+        // The UTF-8 form of a text is made in a buffer kept for the next: a text that is
+        // not well-formed UTF-16 (a lone surrogate) is converted as toUtf8 converts it.
+        thread_local QByteArray buffer;
+        thread_local QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        const qsizetype room = 3 * text.size();
+        if (buffer.size() < room)
+            buffer.resize(room);
+        encoder.resetState();
+        const char* const end = encoder.appendToBuffer(buffer.data(), text);
+        if (encoder.hasError()) {
+            made = text.toUtf8();
+            return made;
+        }
+        return QByteArrayView(buffer.constData(), end - buffer.constData());
+    });
+}
+
+void THTTP::emitPart(bool first, bool last, const std::function<QByteArrayView(QByteArray&)>& bytesOf)
+{
     failure::guarded<EHTTPError>(4412, "emit", [&] {
         if (!(m_state & CONNECTED))
             throw EHTTPError(QStringLiteral("emit - HTTP controller not in CONNECTED state"), 4406);
         if (!(m_state & READY))
             throw EHTTPError(QStringLiteral("emit - HTTP controller not in READY state"), 4411);
         try {
-            if (m_prettyPrint && first)
-                write(QByteArray(2 * (m_depth + 1), ' '), 4407);
-            write(text.toUtf8(), 4408);
+            static constexpr char kSpaces[] = "                                ";
+            const qsizetype indentation = 2 * (m_depth + 1);
+            if (m_prettyPrint && first) {
+                if (indentation < qsizetype(sizeof kSpaces))
+                    write(kSpaces, indentation, 4407);
+                else
+                    write(QByteArray(indentation, ' '), 4407);
+            }
+            QByteArray made;
+            const QByteArrayView bytes = bytesOf(made);
+            write(bytes.data(), bytes.size(), 4408);
             if (m_prettyPrint && last)
-                write(QByteArrayLiteral("\r\n"), 4409);
+                write("\r\n", 2, 4409);
         } catch (const std::exception& e) {
             throw EHTTPError(QStringLiteral("emit - Exception - ") + exceptionMessage(e), 4410);
         }

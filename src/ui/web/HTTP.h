@@ -5,10 +5,12 @@
 // line. Titles and meta texts are encoded here; a caller encodes the stored or user
 // texts it puts into its own lines. Page files are created exclusively with mode 0600
 // and never replace another file.
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 #include "foundation/VantrellException.h"
@@ -120,13 +122,19 @@ private:
     bool createOutput();
     // The page's head and the start of its body, emitted as one batch of lines.
     void emitFrame();
+    // The frame's text: its lines joined by the line breaks emitLine writes.
+    QString frameText(const QStringList& styleSheetHrefs) const;
     // The lines of the style block.
     QStringList styleSheetLines() const;
     // Its rules of the fixed classes and the predefined fonts.
     QStringList fontRules() const;
     void endTransmission();
     void emitTemplate();
+    void write(const char* bytes, qsizetype size, int code);
     void write(const QByteArray& bytes, int code);
+    // A part of a line whose UTF-8 bytes bytesOf gives (in `made`, or in a buffer of its
+    // own), written as emitLinePart writes it.
+    void emitPart(bool first, bool last, const std::function<QByteArrayView(QByteArray& made)>& bytesOf);
 
     int m_state = 0;
     QString m_title;

@@ -12,6 +12,9 @@ QSet<QString>& TPageFiles::files()
 
 QString TPageFiles::key(const QString& path)
 {
+    // A path that starts with a slash has no scheme: it is read as the path it is.
+    if (path.startsWith(QLatin1Char('/')))
+        return QFileInfo(path).absoluteFilePath();
     const QUrl url(path);
     const QString local = url.isLocalFile() ? url.toLocalFile() : path;
     return QFileInfo(local).absoluteFilePath();
@@ -19,9 +22,14 @@ QString TPageFiles::key(const QString& path)
 
 QString TPageFiles::randomName(const QString& base)
 {
-    return base +
-        QString::asprintf("_%2.2X%2.2X", QRandomGenerator::global()->bounded(256),
-                          QRandomGenerator::global()->bounded(256));
+    static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+    const int first = QRandomGenerator::global()->bounded(256);
+    const int second = QRandomGenerator::global()->bounded(256);
+    const char16_t tail[] = {u'_', kDigits[first >> 4], kDigits[first & 15], kDigits[second >> 4],
+                             kDigits[second & 15]};
+    QString name = base;
+    name.append(reinterpret_cast<const QChar*>(tail), 5);
+    return name;
 }
 
 void TPageFiles::add(const QString& path)

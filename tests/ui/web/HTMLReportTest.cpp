@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -175,6 +176,118 @@ TEST(HTMLReportText, HandFilledTableIsEncodedExactlyOnce)
         "</tbody>\r\n"
         "</table>\r\n");
     EXPECT_EQ(report.asHTMLString(0), expected);
+}
+
+// The table of a hand-filled report as it was built before the writer put its pieces
+// straight into the table's text: each cell a text of its own, each row a line.
+QString tableBuiltCellByCell(const THTMLReport& report, const QList<QStringList>& rows)
+{
+    const QString crLf = QStringLiteral("\r\n");
+    // The spreadsheet form puts nothing where the page puts a space.
+    const QString filler = report.isExcelCompatible() ? QString() : QStringLiteral("&nbsp;");
+    const auto cell = [&](char kind, int column, int span, const QString& content, const QString& numberText) {
+        static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
+        const bool heading = kind == 'T' || kind == 'S' || kind == 'H';
+        QString text = heading ? QStringLiteral("  <th") : QStringLiteral("  <td");
+        if (span > 1)
+            text += QStringLiteral(" colspan=\"%1\"").arg(span);
+        if (!heading && report.isExcelCompatible() && number.match(numberText).hasMatch())
+            text += QStringLiteral(" class=xl24 x:num=\"") + numberText + QLatin1Char('"');
+        QString className = QString(QLatin1Char(kind));
+        if (!heading && column >= 0 && column < report.getColumnCount() && report.column(column).levels[0].defined)
+            className += QString::number(column);
+        text += QStringLiteral("><p class=\"") + className + QStringLiteral("\">") + content + QStringLiteral("</p>");
+        return text + (heading ? QStringLiteral("</th>") : QStringLiteral("</td>")) + crLf;
+    };
+    QStringList lines;
+    const int span = report.getColumnCount();
+    lines << QStringLiteral("<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\">") << QStringLiteral("<thead>");
+    const QString spacer = QStringLiteral("<tr>\r\n<td>") + filler + QStringLiteral("</td>\r\n</tr>");
+    if (!report.getTitle().isEmpty())
+        lines << QStringLiteral("<tr>") + crLf + cell('T', -1, span, TToolbox::HTMLEncode(report.getTitle()), {}) +
+                QStringLiteral("</tr>") + crLf + spacer;
+    for (const QString& subtitle : report.subtitles())
+        lines << QStringLiteral("<tr>") + crLf + cell('S', -1, span, TToolbox::HTMLEncode(subtitle), {}) +
+                QStringLiteral("</tr>");
+    if (!report.subtitles().isEmpty())
+        lines << spacer;
+    QString header = QStringLiteral("<tr>") + crLf;
+    for (int n = 0; n < span; ++n)
+        if (!report.column(n).hidden)
+            header += cell('H', n, 1, filler + TToolbox::HTMLEncode(report.column(n).caption) + filler, {});
+    lines << header + QStringLiteral("</tr>") << QStringLiteral("</thead>\r\n<tbody>");
+    for (int r = 0; r < rows.size(); ++r) {
+        const int count = report.getAlternateRowCount();
+        const char kind = count > 0 && (r / count) % 2 == 1 ? 'A' : 'B';
+        QString line = QStringLiteral("<tr>") + crLf;
+        for (int n = 0; n < span; ++n)
+            line += cell(kind, n, 1, filler + TToolbox::HTMLEncode(rows.at(r).value(n)), rows.at(r).value(n));
+        lines << line + QStringLiteral("</tr>");
+    }
+    lines << QStringLiteral("</tbody>\r\n</table>");
+    return lines.join(crLf) + crLf;
+}
+
+// Titles, captions and cells that need encoding, hidden and styled columns, one column
+// or none, no title, no or many subtitles, and the spreadsheet form's number cells.
+TEST(HTMLReportText, TableIsTheOneBuiltCellByCell)
+{
+    const QString awkward = QStringLiteral("<a href='x'>\"Zoë\" & 東京 😀</a>");
+    struct Case {
+        const char* name;
+        QString title;
+        QStringList subtitles;
+        QStringList captions;
+        QList<int> hidden;
+        QList<int> styled;
+        bool excel;
+        int alternate;
+        QList<QStringList> rows;
+    };
+    QStringList many;
+    for (int i = 0; i < THTMLReport::MaxSubtitles; ++i)
+        many << QStringLiteral("Subtitle %1 <%2>").arg(i).arg(awkward);
+    const QList<Case> cases = {
+        {"encoded texts", awkward, {awkward, QStringLiteral("plain")}, {awkward, QStringLiteral("B"), QStringLiteral("C")},
+         {1}, {}, false, 1, {{awkward, QStringLiteral("x"), QStringLiteral("1")}, {QString(), awkward, QStringLiteral("&")}}},
+        {"no title, no subtitles, one column", QString(), {}, {QStringLiteral("Only")}, {}, {}, false, 0,
+         {{QStringLiteral("a")}, {QStringLiteral("b")}}},
+        {"no columns", QStringLiteral("Empty"), {QStringLiteral("none")}, {}, {}, {}, false, 0, {}},
+        {"many subtitles", QString(), many, {QStringLiteral("A"), QStringLiteral("B")}, {0}, {1}, false, 2,
+         {{QStringLiteral("1"), QStringLiteral("2")}, {QStringLiteral("3"), QStringLiteral("4")},
+          {QStringLiteral("5"), QStringLiteral("6")}}},
+        {"spreadsheet form", QStringLiteral("Sheet"), {QStringLiteral("Numbers")},
+         {QStringLiteral("N"), QStringLiteral("Text"), QStringLiteral("More")}, {2}, {0, 2}, true, 1,
+         {{QStringLiteral("12"), QStringLiteral("-3.5"), QStringLiteral(".5")},
+          {QStringLiteral("1e3"), QStringLiteral("+7."), awkward},
+          {QString(), QStringLiteral("0042"), QStringLiteral("4 2")}}},
+    };
+    for (const Case& c : cases) {
+        THTMLReport report;
+        report.setTitle(c.title);
+        for (const QString& subtitle : c.subtitles)
+            report.addSubtitle(subtitle);
+        for (const QString& caption : c.captions)
+            report.addColumn(caption);
+        for (const int column : c.hidden)
+            report.hideColumn(column);
+        for (const int column : c.styled)
+            report.setColumnStyle(column, 0, 0, -1, 2, clDefault, -1, 0, 0);
+        report.setExcelCompatible(c.excel);
+        report.setAlternateRowCount(c.alternate);
+        for (const QStringList& row : c.rows)
+            for (const QString& text : row)
+                report.addCell(text);
+        const QList<QStringList> rows = c.captions.isEmpty() ? QList<QStringList>() : c.rows;
+        const QString table = report.asHTMLString(0);
+        EXPECT_EQ(table, tableBuiltCellByCell(report, rows)) << c.name;
+        if (c.excel) {
+            EXPECT_TRUE(table.contains(QStringLiteral("  <td class=xl24 x:num=\"-3.5\"><p class=\"B\">")));
+        }
+        if (!c.styled.isEmpty()) {
+            EXPECT_TRUE(table.contains(QStringLiteral("<p class=\"B%1\">").arg(c.styled.last())));
+        }
+    }
 }
 
 TEST(HTMLReportText, SubtitlesStopAtEleven)

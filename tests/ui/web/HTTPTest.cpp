@@ -5,9 +5,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <functional>
+#include <string>
 
 #include "foundation/Toolbox.h"
 #include "platform/Clock.h"
@@ -148,6 +151,100 @@ TEST_F(HTTPTest, StyleBlockFollowsEachPagesFonts)
         page.appendStyle(QStringLiteral("  P.T { color: red; }"));
     });
     EXPECT_EQ(styled, plain + QStringLiteral("  P.T { color: red; }\r\n  "));
+}
+
+// Each page's head shows its own title, meta texts, attributes, links, style and fonts,
+// whatever the page before it had.
+TEST_F(HTTPTest, HeadFollowsEachPagesOwnTexts)
+{
+    const QString css = path(QStringLiteral("site.css"));
+    struct Change {
+        const char* name;
+        std::function<void(THTTP&)> change;
+        QString shows;
+    };
+    const QList<Change> changes = {
+        {"title", [](THTTP&) {}, QStringLiteral("<title>Other&#x20;&amp;&#x20;more</title>")},
+        {"author", [](THTTP& p) { p.setAuthor(QStringLiteral("Ann")); },
+         QStringLiteral("<meta name=\"author\" content=\"Ann\">")},
+        {"copyright", [](THTTP& p) { p.setCopyright(QStringLiteral("Ann")); },
+         QStringLiteral("<meta name=\"copyright\" content=\"Ann\">")},
+        {"attribute", [](THTTP& p) { p.addHtmlAttribute(QStringLiteral("dir=\"ltr\"")); },
+         QStringLiteral("<html lang=\"en\"\r\n        dir=\"ltr\" >")},
+        {"link", [css](THTTP& p) { p.addStyleSheetLink(css); }, QStringLiteral("<link rel=\"stylesheet\"")},
+        {"style", [](THTTP& p) { p.appendStyle(QStringLiteral("  P.X { color: blue; }")); },
+         QStringLiteral("\r\n    P.X { color: blue; }\r\n  </style>")},
+        {"font", [](THTTP& p) { p.predefinedFonts()[5].points = 31; },
+         QStringLiteral("h1.BodyText {font-family: \"Times New Roman\"; font-size: 31pt; }")},
+    };
+    int written = 0;
+    const auto page = [&](const QString& title, const std::function<void(THTTP&)>& change) {
+        THTTP writer;
+        change(writer);
+        const QString name = path(QStringLiteral("page%1").arg(++written));
+        EXPECT_TRUE(writer.init(title, QString(), name));
+        writer.done(THTTP::smNone);
+        return QString::fromUtf8(readFile(name + QStringLiteral(".html")));
+    };
+    const QString title = QStringLiteral("Payments");
+    const QString plain = page(title, [](THTTP&) {});
+    for (const Change& c : changes) {
+        const QString pageTitle = c.name == std::string("title") ? QStringLiteral("Other & more") : title;
+        const QString changed = page(pageTitle, c.change);
+        EXPECT_TRUE(changed.contains(c.shows)) << c.name;
+        EXPECT_FALSE(plain.contains(c.shows)) << c.name;
+        EXPECT_EQ(page(title, [](THTTP&) {}), plain) << c.name;
+        EXPECT_EQ(page(pageTitle, c.change), changed) << c.name;
+    }
+}
+
+// A new page's name is its base with two random bytes in upper-case hexadecimal; a page
+// file is known by its path and by its file address alike.
+TEST_F(HTTPTest, PageFileNamesAndAddresses)
+{
+    const QRegularExpression form(QStringLiteral("^/some/Report_[0-9A-F]{4}$"));
+    for (int i = 0; i < 20; ++i)
+        EXPECT_TRUE(form.match(TPageFiles::randomName(QStringLiteral("/some/Report"))).hasMatch());
+    const QString file = path(QStringLiteral("known page.html"));
+    EXPECT_FALSE(TPageFiles::contains(file));
+    TPageFiles::add(QUrl::fromLocalFile(file).toString());
+    EXPECT_TRUE(TPageFiles::contains(file));
+    TPageFiles::remove(file);
+    EXPECT_FALSE(TPageFiles::contains(QUrl::fromLocalFile(file).toString()));
+    TPageFiles::add(file);
+    EXPECT_TRUE(TPageFiles::contains(QUrl::fromLocalFile(file).toString()));
+    TPageFiles::remove(file);
+}
+
+// Every line comes out as its text's own UTF-8 form, lone surrogates and long lines
+// included, whichever line came before it.
+TEST_F(HTTPTest, LinesAreWrittenAsTheirUtf8)
+{
+    const QString pair = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const QStringList lines = {
+        QStringLiteral("Zoë Ωμέγα 東京 ") + pair,
+        QStringLiteral("high ") + QChar(0xD83D),
+        QChar(0xDE00) + QStringLiteral(" low, then a pair ") + pair,
+        QString(),
+        QStringLiteral("long ").repeated(20000) + QStringLiteral("東京").repeated(9000) + QChar(0xD800),
+        QStringLiteral("plain"),
+    };
+    THTTP page;
+    ASSERT_TRUE(page.init(QStringLiteral("Lines"), QString(), path(QStringLiteral("lines"))));
+    for (const QString& line : lines)
+        page.emitLine(line);
+    page.emitLinePart(lines.at(0), true, false);
+    page.emitLinePart(lines.at(1), false, true);
+    page.done(THTTP::smNone);
+    QByteArray expected;
+    for (const QString& line : lines)
+        expected += "  " + line.toUtf8() + "\r\n";
+    expected += "  " + lines.at(0).toUtf8() + lines.at(1).toUtf8() + "\r\n";
+    const QByteArray written = readFile(path(QStringLiteral("lines.html")));
+    const qsizetype body = written.indexOf("<body>\r\n  \r\n");
+    ASSERT_GE(body, 0);
+    EXPECT_EQ(written.mid(body + 12, expected.size()), expected);
+    EXPECT_TRUE(written.endsWith(expected + "  </body>\r\n</html>\r\n  <!-- end of transmission -->\r\n"));
 }
 
 TEST_F(HTTPTest, ExtensionIsTakenFromTheLastPathComponentOnly)

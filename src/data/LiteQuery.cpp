@@ -120,11 +120,12 @@ bool fieldAsBoolean(const QVariant& field)
 {
     if (field.isNull())
         return false;
+    // The kinds the engines bring are read where they are.
     switch (field.typeId()) {
-    case QMetaType::Bool: return field.toBool();
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::Double: return field.toDouble() != 0.0;
+    case QMetaType::Bool: return *static_cast<const bool*>(field.constData());
+    case QMetaType::Int: return *static_cast<const int*>(field.constData()) != 0;
+    case QMetaType::LongLong: return *static_cast<const qlonglong*>(field.constData()) != 0;
+    case QMetaType::Double: return *static_cast<const double*>(field.constData()) != 0.0;
     default: break;
     }
     const QString text = field.toString().trimmed().toLower();

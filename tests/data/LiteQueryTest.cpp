@@ -30,10 +30,12 @@ TEST(LiteQueryFields, NullsReadAsTheProgramsNullValues)
     EXPECT_EQ(fieldAsInteger(QVariant(QStringLiteral("12.0000"))), 12);
     EXPECT_DOUBLE_EQ(fieldAsDouble(QVariant(QStringLiteral("1234.5600"))), 1234.56);
     for (const QVariant& truth :
-         {QVariant(-1), QVariant(1), QVariant(true), QVariant(QStringLiteral("t")), QVariant(QStringLiteral("1"))})
+         {QVariant(-1), QVariant(1), QVariant(true), QVariant(qlonglong(-1)), QVariant(qlonglong(1LL << 40)),
+          QVariant(0.5), QVariant(QStringLiteral("t")), QVariant(QStringLiteral("1"))})
         EXPECT_TRUE(fieldAsBoolean(truth)) << truth.toString().toStdString();
     for (const QVariant& falsehood :
-         {QVariant(0), QVariant(false), QVariant(QStringLiteral("f")), QVariant(QStringLiteral("0"))})
+         {QVariant(0), QVariant(false), QVariant(qlonglong(0)), QVariant(0.0), QVariant(QStringLiteral("f")),
+          QVariant(QStringLiteral("0"))})
         EXPECT_FALSE(fieldAsBoolean(falsehood)) << falsehood.toString().toStdString();
 }
 

@@ -223,7 +223,10 @@ public:
         m_at += length;
     }
     void put(const std::u16string& text) { put(text.data(), text.size()); }
-    void put(const QString& text) { put(reinterpret_cast<const char16_t*>(text.constData()), static_cast<size_t>(text.size())); }
+    void put(const QString& text)
+    {
+        put(reinterpret_cast<const char16_t*>(text.constData()), static_cast<size_t>(text.size()));
+    }
     template <size_t N>
     void put(const char16_t (&text)[N])
     {
@@ -547,8 +550,8 @@ void THTMLReport::writeQueryRows(TableText& buffer)
                     last.text = textOf(f);
             }
         }
-        // The row is written straight into the table's text, after whatever the hooks
-        // above put there.
+        // The row is written in its own block and then added to the table's text, after
+        // whatever the hooks above put there.
         row.start();
         row.room(8);
         row.put(u"<tr>\r\n");

@@ -716,11 +716,12 @@ TEST_P(HTMLReportDatabaseTest, EncodedLinesAndRowFieldsMatchTheQuerysOwn)
 TEST_P(HTMLReportDatabaseTest, LongCellsAmongShortOnesAreWrittenWhole)
 {
     const QString textType = db->textType();
-    ASSERT_TRUE(db->exec(QStringLiteral("CREATE TABLE W ( Identifier INTEGER, Before %1, Note %1, After %1 )").arg(textType)));
-    ASSERT_TRUE(db->exec(QStringLiteral("CREATE TABLE S ( Identifier INTEGER, Before %1, Note %1, After %1 )").arg(textType)));
+    for (const QString& name : {QStringLiteral("W"), QStringLiteral("S")})
+        ASSERT_TRUE(db->exec(QStringLiteral("CREATE TABLE %1 ( Identifier INTEGER, Before %2, Note %2, After %2 )")
+                                 .arg(name, textType)));
     const QString piece = QStringLiteral("Zoë \U0001F600 <&> \"q\" ");
-    const QString longNote = piece.repeated(150);      // about 3000 characters
-    const QString longerNote = piece.repeated(900);    // past every block
+    const QString longNote = piece.repeated(150);    // about 3000 characters
+    const QString longerNote = piece.repeated(900);  // past every block
     const QString longBefore = QString(1500, QLatin1Char('<'));
     const auto insert = [&](const QString& table, const QString& note2, const QString& note4, const QString& before4) {
         return db->exec(QStringLiteral("INSERT INTO %1 VALUES ( 1, 'a', 'x', 'b' ), ( 2, 'c', '%2', 'd' ), "
@@ -731,7 +732,8 @@ TEST_P(HTMLReportDatabaseTest, LongCellsAmongShortOnesAreWrittenWhole)
     ASSERT_TRUE(insert(QStringLiteral("S"), QStringLiteral("@1"), QStringLiteral("@2"), QStringLiteral("@3")));
     for (const bool excel : {false, true}) {
         const auto table = [&](const QString& name) {
-            TLiteQuery query(dc.get(), QStringLiteral("SELECT Identifier, Before, Note, After FROM %1 ORDER BY Identifier").arg(name));
+            const QString select = QStringLiteral("SELECT Identifier, Before, Note, After FROM %1 ORDER BY Identifier");
+            TLiteQuery query(dc.get(), select.arg(name));
             THTMLReport report;
             report.setExcelCompatible(excel);
             report.setQuery(&query);

@@ -600,11 +600,17 @@ void TToolbox::appendHTMLEncoded(std::u16string& out, QStringView text)
         const char16_t* const end = p + text.size();
         while (p != end) {
             const char16_t* const stop = p + std::min<qsizetype>(end - p, kBlock);
-            const char16_t* const written = writeEncoded(block, p, stop);
+            const char16_t* const written = putHTMLEncoded(block, QStringView(p, stop));
             out.append(block, static_cast<size_t>(written - block));
             p = stop;
         }
     });
+}
+
+char16_t* TToolbox::putHTMLEncoded(char16_t* out, QStringView text)
+{
+    const char16_t* const p = utf16(text.data());
+    return writeEncoded(out, p, p + text.size());
 }
 
 QString TToolbox::rtf1123Date(TDateTime localTime)

@@ -99,6 +99,10 @@ public:
     static int putInteger(char16_t* out, qlonglong number);
     // HTMLEncode(text) added to the end of out.
     static void appendHTMLEncoded(std::u16string& out, QStringView text);
+    // HTMLEncode(text) written at out, which needs room for six characters per character
+    // of text (characters past the encoded form may be overwritten within that room);
+    // returns where the encoded form ends.
+    static char16_t* putHTMLEncoded(char16_t* out, QStringView text);
     // "Mon, 14 Dec 2026 13:05:09 GMT" of a local date-time.
     static QString rtf1123Date(TDateTime localTime);
     static bool isValidEmailAddress(const QString& text);

@@ -376,6 +376,9 @@ TEST(ToolboxHtml, EncodersMatchThePlainEncodingOnHostileTexts)
                              QStringLiteral("&amp;&lt;&#x20;"),
                              QStringLiteral("\u00c5\u03a9\U0001F600 \U0001F468\u200D\U0001F469<\U00010348>"),
                              QString(QChar(0)) + QStringLiteral("tab\there\r\nnext") + QChar(26) + QChar(27),
+                             QStringLiteral("a") + QChar(0xD83D) + QStringLiteral("<b"),
+                             QString(QChar(0xDE00)),
+                             QString(700, QLatin1Char('"')),
                              everyCharacter,
                              mixed};
     for (const QString& text : texts) {
@@ -384,6 +387,12 @@ TEST(ToolboxHtml, EncodersMatchThePlainEncodingOnHostileTexts)
         std::u16string row = u"<td>";
         TToolbox::appendHTMLEncoded(row, text);
         EXPECT_EQ(QString::fromStdU16String(row), QStringLiteral("<td>") + expected);
+        // Written at a pointer: the same characters, within six per character of room.
+        const size_t room = static_cast<size_t>(text.size()) * 6;
+        std::vector<char16_t> block(room + 8, u'#');
+        const char16_t* const end = TToolbox::putHTMLEncoded(block.data(), text);
+        EXPECT_EQ(QStringView(block.data(), end - block.data()), expected);
+        EXPECT_EQ(std::u16string(block.data() + room, 8), std::u16string(8, u'#'));
     }
 }
 

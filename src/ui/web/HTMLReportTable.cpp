@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -196,6 +197,51 @@ int putStoredDay(char16_t* out, const QString& text)
         }
     return TDate::putShortDay(out, parts[0], parts[1], parts[2]);
 }
+
+// A row's characters, written through a pointer: room is made for each cell before it
+// is written (a block that is not filled first, as a string's resize would), and the
+// whole row is then added to the table's text at once.
+class RowText {
+public:
+    void start() { m_at = m_block.get(); }
+    // Room for at least count more characters.
+    void room(size_t count)
+    {
+        if (static_cast<size_t>(m_end - m_at) >= count)
+            return;
+        const size_t used = static_cast<size_t>(m_at - m_block.get());
+        const size_t size = std::max(2 * static_cast<size_t>(m_end - m_block.get()), used + count + 1024);
+        std::unique_ptr<char16_t[]> grown(new char16_t[size]);
+        std::copy(m_block.get(), m_at, grown.get());
+        m_block = std::move(grown);
+        m_at = m_block.get() + used;
+        m_end = m_block.get() + size;
+    }
+    void put(const char16_t* text, size_t length)
+    {
+        std::copy(text, text + length, m_at);
+        m_at += length;
+    }
+    void put(const std::u16string& text) { put(text.data(), text.size()); }
+    void put(const QString& text)
+    {
+        put(reinterpret_cast<const char16_t*>(text.constData()), static_cast<size_t>(text.size()));
+    }
+    template <size_t N>
+    void put(const char16_t (&text)[N])
+    {
+        std::copy(text, text + (N - 1), m_at);
+        m_at += N - 1;
+    }
+    void putInteger(qlonglong number) { m_at += TToolbox::putInteger(m_at, number); }
+    void putEncoded(QStringView text) { m_at = TToolbox::putHTMLEncoded(m_at, text); }
+    void addTo(std::u16string& to) const { to.append(m_block.get(), static_cast<size_t>(m_at - m_block.get())); }
+
+private:
+    std::unique_ptr<char16_t[]> m_block;
+    char16_t* m_at = nullptr;
+    char16_t* m_end = nullptr;
+};
 
 }  // namespace
 
@@ -390,6 +436,7 @@ void THTMLReport::writeQueryRows(TableText& buffer)
         std::u16string linkEnd;  // "\">" + filler, after the link's id
         std::u16string close;  // "</a>" of a link + "</p></td>\r\n"
         int linkColumn = -1;
+        size_t fixedRoom = 0;  // the most the cell's fixed pieces take, link id and filler included
         // The last stored date text read, and what it gave: dates come again row
         // after row.
         QString lastDateSource;
@@ -420,7 +467,12 @@ void THTMLReport::writeQueryRows(TableText& buffer)
         if (plan.linkColumn >= 0)
             add(plan.close, u"</a>");
         add(plan.close, u"</p></td>\r\n");
+        plan.fixedRoom = std::max(plan.lead[0].size(), plan.lead[1].size()) + TToolbox::kIntegerRoom +
+                         plan.linkEnd.size() + filler.size() + plan.close.size();
     }
+    // The spreadsheet form's cell opening before the cell's own pieces.
+    static constexpr char16_t kNumberCell[] = u"  <td class=xl24 x:num=\"\"";
+    RowText row;
 
     // Each column's value when it last changed, and its text once that was needed.
     struct Change {
@@ -498,10 +550,11 @@ void THTMLReport::writeQueryRows(TableText& buffer)
                     last.text = textOf(f);
             }
         }
-        // The row is written straight into the table's text, after whatever the hooks
-        // above put there.
-        std::u16string& row = buffer.text;
-        add(row, u"<tr>\r\n");
+        // The row is written in its own block and then added to the table's text, after
+        // whatever the hooks above put there.
+        row.start();
+        row.room(8);
+        row.put(u"<tr>\r\n");
         for (int f = 0; f < shownColumns; ++f) {
             const THTMLReportColumn& c = m_columns.at(f);
             if (c.hidden)
@@ -575,48 +628,55 @@ void THTMLReport::writeQueryRows(TableText& buffer)
                     }
                 }
             }
+            // The cell's pieces: the fixed ones, the value (twice in the spreadsheet form)
+            // and the encoded text or day, at six characters per character.
+            row.room(plan.fixedRoom + std::size(kNumberCell) + 2 * static_cast<size_t>(value.size()) +
+                     TToolbox::kFixedTwoDecimalsRoom + 6 * std::size(day) +
+                     (encoded ? 6 * static_cast<size_t>(encoded->size()) : 0));
             if (m_excel && isNumberText(value)) {
-                add(row, u"  <td class=xl24 x:num=\"");
-                add(row, value);
-                add(row, u"\"");
-                row += plan.leadAfterCell[kind];
+                row.put(u"  <td class=xl24 x:num=\"");
+                row.put(value);
+                row.put(u"\"");
+                row.put(plan.leadAfterCell[kind]);
             } else {
-                row += plan.lead[kind];
+                row.put(plan.lead[kind]);
             }
             if (plan.linkColumn >= 0) {
-                addInteger(row, fieldAsInteger(values[static_cast<size_t>(plan.linkColumn)]));
-                row += plan.linkEnd;
+                row.putInteger(fieldAsInteger(values[static_cast<size_t>(plan.linkColumn)]));
+                row.put(plan.linkEnd);
             }
             if (alignment == 3) {
                 if (numberLength > 0) {
-                    row.append(number, static_cast<size_t>(numberLength));
-                    row += filler;
+                    row.put(number, static_cast<size_t>(numberLength));
+                    row.put(filler);
                 } else if (!value.isEmpty()) {
-                    add(row, value);
-                    row += filler;
+                    row.put(value);
+                    row.put(filler);
                 }
             } else if (filled) {
                 if (numberLength > 0)
-                    row.append(number, static_cast<size_t>(numberLength));
+                    row.put(number, static_cast<size_t>(numberLength));
                 else
-                    add(row, value);
-                row += filler;
+                    row.put(value);
+                row.put(filler);
             } else if (dayLength > 0) {
-                row += filler;
-                TToolbox::appendHTMLEncoded(row, QStringView(day, dayLength));
+                row.put(filler);
+                row.putEncoded(QStringView(day, dayLength));
             } else if (encoded) {
                 // An encoded text is empty only when its text is.
                 if (!encoded->isEmpty()) {
-                    row += filler;
-                    TToolbox::appendHTMLEncoded(row, *encoded);
+                    row.put(filler);
+                    row.putEncoded(*encoded);
                 }
             } else if (!value.isEmpty()) {
-                row += filler;
-                add(row, value);
+                row.put(filler);
+                row.put(value);
             }
-            row += plan.close;
+            row.put(plan.close);
         }
-        add(row, u"</tr>\r\n");
+        row.room(8);
+        row.put(u"</tr>\r\n");
+        row.addTo(buffer.text);
         buffer.handOver();
         finishRow(query);
         ++shown;

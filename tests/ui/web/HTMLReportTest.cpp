@@ -710,6 +710,44 @@ TEST_P(HTMLReportDatabaseTest, EncodedLinesAndRowFieldsMatchTheQuerysOwn)
     EXPECT_TRUE(report.pastTheRowsRaised);
 }
 
+// Cells far longer than the ones before them (a row that outgrows the room made for its
+// first cells, then rows short again) are written whole: the table is the one with short
+// stand-ins for the long texts, each stand-in replaced by its long text's encoding.
+TEST_P(HTMLReportDatabaseTest, LongCellsAmongShortOnesAreWrittenWhole)
+{
+    const QString textType = db->textType();
+    for (const QString& name : {QStringLiteral("W"), QStringLiteral("S")})
+        ASSERT_TRUE(db->exec(QStringLiteral("CREATE TABLE %1 ( Identifier INTEGER, Before %2, Note %2, After %2 )")
+                                 .arg(name, textType)));
+    const QString piece = QStringLiteral("Zoë \U0001F600 <&> \"q\" ");
+    const QString longNote = piece.repeated(150);    // about 3000 characters
+    const QString longerNote = piece.repeated(900);  // past every block
+    const QString longBefore = QString(1500, QLatin1Char('<'));
+    const auto insert = [&](const QString& table, const QString& note2, const QString& note4, const QString& before4) {
+        return db->exec(QStringLiteral("INSERT INTO %1 VALUES ( 1, 'a', 'x', 'b' ), ( 2, 'c', '%2', 'd' ), "
+                                       "( 3, 'e', 'y', 'f' ), ( 4, '%4', '%3', 'h' ), ( 5, 'i', '', 'j' )")
+                            .arg(table, note2, note4, before4));
+    };
+    ASSERT_TRUE(insert(QStringLiteral("W"), longNote, longerNote, longBefore));
+    ASSERT_TRUE(insert(QStringLiteral("S"), QStringLiteral("@1"), QStringLiteral("@2"), QStringLiteral("@3")));
+    for (const bool excel : {false, true}) {
+        const auto table = [&](const QString& name) {
+            const QString select = QStringLiteral("SELECT Identifier, Before, Note, After FROM %1 ORDER BY Identifier");
+            TLiteQuery query(dc.get(), select.arg(name));
+            THTMLReport report;
+            report.setExcelCompatible(excel);
+            report.setQuery(&query);
+            report.setColumnLink(2, QStringLiteral("Note"), 0);
+            return report.asHTMLString(0);
+        };
+        QString expected = table(QStringLiteral("S"));
+        expected.replace(QStringLiteral("@1"), TToolbox::HTMLEncode(longNote))
+            .replace(QStringLiteral("@2"), TToolbox::HTMLEncode(longerNote))
+            .replace(QStringLiteral("@3"), TToolbox::HTMLEncode(longBefore));
+        EXPECT_EQ(table(QStringLiteral("W")), expected) << excel;
+    }
+}
+
 // A long report handed to the page in pieces gives the page bytes of the whole table
 // emitted as one line; with the change hooks off the rows are the same and no hook runs.
 TEST_P(HTMLReportDatabaseTest, PageWrittenInPiecesIsTheWholeTableWrittenAtOnce)

@@ -418,6 +418,23 @@ void THTMLReport::writeTable(TableText& buffer)
     buffer.handOver();
 }
 
+namespace {
+
+// A field read straight into the row's slot for it: the value is made where it stays,
+// with no temporary moved in (which costs more than the read on a short field).
+void readFieldInto(TLiteQuery& query, int field, QVariant& slot)
+{
+    slot.~QVariant();
+    try {
+        new (&slot) QVariant(query.getField(field));
+    } catch (...) {
+        new (&slot) QVariant();
+        throw;
+    }
+}
+
+}  // namespace
+
 void THTMLReport::writeQueryRows(TableText& buffer)
 {
     TLiteQuery& query = *m_query;
@@ -509,7 +526,7 @@ void THTMLReport::writeQueryRows(TableText& buffer)
     while (!query.eof()) {
         m_rowValues = nullptr;
         for (int f = 0; f < fields; ++f) {
-            values[static_cast<size_t>(f)] = query.getField(f);
+            readFieldInto(query, f, values[static_cast<size_t>(f)]);
             textKnown[static_cast<size_t>(f)] = 0;
         }
         m_rowValues = &values;

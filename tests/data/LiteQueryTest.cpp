@@ -322,6 +322,9 @@ TEST_P(LiteQueryOnEngines, KeptStatementsReadAnewAndStepAsideWhenTheyCannotServe
 // belongs to the connection that is gone: it is not kept for the new one.
 TEST_P(LiteQueryOnEngines, KeptStatementOfAClosedConnectionIsNotKeptByItsSuccessor)
 {
+    // An ODBC driver does not let go of a connection with a statement still open.
+    if (engine() == quillory::test::Engine::PostgreSQLOdbc || engine() == quillory::test::Engine::SQLiteOdbc)
+        GTEST_SKIP();
     const QString select = QStringLiteral("SELECT Identifier, Description FROM Bill ORDER BY Identifier");
     ASSERT_FALSE(dc->actionQuery("INSERT INTO Bill (Identifier, Description) VALUES (1, 'one')"));
     {

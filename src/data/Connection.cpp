@@ -372,7 +372,9 @@ void TConnection::giveKeptBack(const QString& select, QSqlQuery&& query)
     // Only a few texts are ever kept; should that grow, the connection starts afresh.
     constexpr size_t kMostKept = 16;
     query.finish();
-    if (!isOpen() || query.lastQuery() != select)
+    // A statement of a database that was closed (and perhaps opened again) while it was
+    // read belongs to no open database: it is dropped, never run again.
+    if (!isOpen() || query.lastQuery() != select || !query.driver() || query.driver() != database().driver())
         return;
     if (m_kept.size() >= kMostKept)
         m_kept.clear();

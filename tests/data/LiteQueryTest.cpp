@@ -318,6 +318,37 @@ TEST_P(LiteQueryOnEngines, KeptStatementsReadAnewAndStepAsideWhenTheyCannotServe
     EXPECT_EQ(rows(q), QStringList{"4:four"});
 }
 
+// A statement taken from a connection that is closed and opened again while it is read
+// belongs to the connection that is gone: it is not kept for the new one.
+TEST_P(LiteQueryOnEngines, KeptStatementOfAClosedConnectionIsNotKeptByItsSuccessor)
+{
+    // An ODBC driver does not let go of a connection with a statement still open.
+    if (engine() == quillory::test::Engine::PostgreSQLOdbc || engine() == quillory::test::Engine::SQLiteOdbc)
+        GTEST_SKIP();
+    const QString select = QStringLiteral("SELECT Identifier, Description FROM Bill ORDER BY Identifier");
+    ASSERT_FALSE(dc->actionQuery("INSERT INTO Bill (Identifier, Description) VALUES (1, 'one')"));
+    {
+        TLiteQuery warm(dc.get(), select, TLiteQuery::KeepPrepared);
+    }
+    {
+        TLiteQuery reader(dc.get(), select, TLiteQuery::KeepPrepared);
+        ASSERT_TRUE(reader.isOpen());
+        dc->close();
+        db->configure(*dc);
+        ASSERT_TRUE(dc->open());
+    }
+    int kept = 0;
+    for (int slot = 0; slot < TDataController::kPoolSize; ++slot)
+        kept += dc->connection(slot)->keptCount();
+    EXPECT_EQ(kept, 0);
+    for (int run = 0; run < 2; ++run) {
+        TLiteQuery q(dc.get(), select, TLiteQuery::KeepPrepared);
+        ASSERT_TRUE(q.isOpen()) << run;
+        ASSERT_FALSE(q.eof()) << run;
+        EXPECT_EQ(q.asString(1), "one") << run;
+    }
+}
+
 QUILLORY_INSTANTIATE_ALL_ENGINES(LiteQueryOnEngines);
 
 // Table rights exist on PostgreSQL only.

@@ -32,6 +32,13 @@ void TLookupListSchema::setFieldValue(int field, const QString& value)
     TTableSchema::setFieldValue(field, value.isEmpty() ? -1.0 : TToolbox::toReal(value));
 }
 
+bool TLookupListSchema::readFieldTexts(const QList<int>& fields, const std::function<void(const QStringList&)>& row)
+{
+    if (m_itemDataField >= 0 && fields.contains(m_itemDataField))
+        return TSchema::readFieldTexts(fields, row);
+    return TTableSchema::readFieldTexts(fields, row);
+}
+
 std::span<const TDeliveredRow> deliveredListRows(std::span<const TColumnDefinition> columns,
                                                  std::span<const TListRow> rows)
 {

@@ -49,6 +49,9 @@ public:
     QString getFieldValue(int field) const override;
     // ItemData read from such a text (an empty text is the null value -1.0).
     void setFieldValue(int field, const QString& value) override;
+    // ItemData's texts are those of getFieldValue: a read that asks for it goes through
+    // the records.
+    bool readFieldTexts(const QList<int>& fields, const std::function<void(const QStringList&)>& row) override;
 
 private:
     int m_itemDataField = -1;

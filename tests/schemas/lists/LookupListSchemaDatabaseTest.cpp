@@ -228,6 +228,29 @@ TEST_P(LookupListDatabase, ItemDataSurvivesASaveUnderADecimalComma)
                      1234.5);
 }
 
+// A reader of a few fields' texts gets them as getFieldValue gives them, ItemData's
+// machine-readable text under a decimal comma included.
+TEST_P(LookupListDatabase, FieldTextsAreTheFieldValues)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    {
+        TBenefitClassListSchema row(dc.get());
+        row.setIdentifier(1);
+        ASSERT_TRUE(row.restore());
+        row.setItemData(1234.5);
+        ASSERT_TRUE(row.store());
+    }
+    const QList<int> fields{TBenefitClassListSchema::fDescription, TBenefitClassListSchema::fItemData};
+    TBenefitClassListSchema list(dc.get());
+    list.setIdentifier(1);
+    ASSERT_TRUE(list.restore());
+    const QStringList values{list.getFieldValue(fields[0]), list.getFieldValue(fields[1])};
+    EXPECT_EQ(values[1], "1234.50");
+    QList<QStringList> read;
+    EXPECT_TRUE(list.readFieldTexts(fields, [&](const QStringList& texts) { read.append(texts); }));
+    EXPECT_EQ(read, QList<QStringList>{values});
+}
+
 QUILLORY_INSTANTIATE_SCHEMA_ENGINES(LookupListDatabase);
 
 }  // namespace

@@ -542,15 +542,15 @@ void THTMLReport::writeQueryRows(TableText& buffer)
         prepareRow(query);
         const int kind = rowKind(shown) == 'A' ? 1 : 0;
         // A group and a value change together: both follow the column's text. Two
-        // numbers of floating point have the same text exactly when they are the same
-        // number (of the same sign), any two NaNs included.
+        // numbers of floating point have the same text exactly when they are equal (a
+        // negative zero reads "0" as zero does), any two NaNs included.
         for (int f = 0; f < (m_watchChanges ? fields : 0); ++f) {
             Change& last = changes[static_cast<size_t>(f)];
             const QVariant& field = values[static_cast<size_t>(f)];
             double a = 0, b = 0;
             bool same = false;
             if (plainDouble(field, a) && plainDouble(last.field, b)) {
-                same = (std::isnan(a) && std::isnan(b)) || (a == b && std::signbit(a) == std::signbit(b));
+                same = (std::isnan(a) && std::isnan(b)) || a == b;
             } else {
                 if (!last.textKnown) {
                     last.text = fieldAsString(last.field);

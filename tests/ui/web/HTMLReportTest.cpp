@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -529,6 +530,36 @@ TEST_P(HTMLReportDatabaseTest, GroupsChangeWithTheTextsAndDatesFollowEachRow)
                            QStringLiteral("03/01/2024&#x20;10:30&#x20;AM"), QString(), QStringLiteral("03/01/2024"),
                            QStringLiteral("soon"), QStringLiteral("soon"), QStringLiteral("12/31/2024")}));
     TSystemLocale::setOverride(std::nullopt);
+}
+
+// A negative zero reads "0" as zero does: the amount's group stays as its text stays.
+TEST_P(HTMLReportDatabaseTest, NegativeZeroIsTheSameAmountAsZero)
+{
+    const bool pg = quillory::test::isPostgres(engine());
+    ASSERT_TRUE(db->exec(QStringLiteral("CREATE TABLE Z ( Identifier INTEGER, Name %1, Seen %1, Amount %2 )")
+                             .arg(db->textType(), pg ? QStringLiteral("DOUBLE PRECISION") : QStringLiteral("REAL"))));
+    ASSERT_TRUE(db->exec(QStringLiteral(
+        "INSERT INTO Z VALUES ( 1, 'a', 'x', 0 ), ( 2, 'a', 'x', 0 ), ( 3, 'a', 'x', 0 ), ( 4, 'a', 'x', 2.5 ), "
+        "( 5, 'a', 'x', 2.5 )")));
+    // Rows 2 and 5 bring the negative zero (made by the SELECT: a stored one may be kept as
+    // a plain zero).
+    const QString negativeZero = pg ? QStringLiteral("CAST( '-0' AS DOUBLE PRECISION )") : QStringLiteral("-0.0");
+    const QString select = QStringLiteral("SELECT Identifier, Name, Seen, CASE WHEN Identifier IN ( 2, 5 ) THEN %1 "
+                                          "ELSE Amount END AS Amount FROM Z ORDER BY Identifier")
+                               .arg(negativeZero);
+    {
+        TLiteQuery probe(dc.get(), select);
+        probe.next();
+        const QVariant zero = probe.getField(3);
+        ASSERT_EQ(zero.typeId(), QMetaType::Double);
+        ASSERT_TRUE(std::signbit(zero.toDouble()));
+        ASSERT_EQ(fieldAsString(zero), QStringLiteral("0"));
+    }
+    TLiteQuery query(dc.get(), select);
+    ChangesReport report;
+    report.setQuery(&query);
+    report.asHTMLString(0);
+    EXPECT_EQ(report.amounts, (QStringList{QStringLiteral("0"), QStringLiteral("2.5"), QStringLiteral("0")}));
 }
 
 // Stored days at midnight are written from their digits; each cell shows what the

@@ -27,6 +27,18 @@ protected:
         SchemaDatabaseTest::TearDown();
     }
 
+    // Row 1 of the benefit classes holds 1234.5 as its ItemData, and the program runs
+    // under a decimal comma.
+    void storeItemDataUnderADecimalComma()
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        TBenefitClassListSchema row(dc.get());
+        row.setIdentifier(1);
+        ASSERT_TRUE(row.restore());
+        row.setItemData(1234.5);
+        ASSERT_TRUE(row.store());
+    }
+
     QString boolean(bool value) const
     {
         if (engine() == Engine::SQLite)
@@ -200,14 +212,7 @@ TEST_P(LookupListDatabase, SearchesIgnoreLetterCase)
 // What the record window does with a row: every column to a text and back, then save.
 TEST_P(LookupListDatabase, ItemDataSurvivesASaveUnderADecimalComma)
 {
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    {
-        TBenefitClassListSchema row(dc.get());
-        row.setIdentifier(1);
-        ASSERT_TRUE(row.restore());
-        row.setItemData(1234.5);
-        ASSERT_TRUE(row.store());
-    }
+    ASSERT_NO_FATAL_FAILURE(storeItemDataUnderADecimalComma());
     TBenefitClassListSchema list(dc.get());
     list.setIdentifier(1);
     ASSERT_TRUE(list.restore());
@@ -232,14 +237,7 @@ TEST_P(LookupListDatabase, ItemDataSurvivesASaveUnderADecimalComma)
 // machine-readable text under a decimal comma included.
 TEST_P(LookupListDatabase, FieldTextsAreTheFieldValues)
 {
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    {
-        TBenefitClassListSchema row(dc.get());
-        row.setIdentifier(1);
-        ASSERT_TRUE(row.restore());
-        row.setItemData(1234.5);
-        ASSERT_TRUE(row.store());
-    }
+    ASSERT_NO_FATAL_FAILURE(storeItemDataUnderADecimalComma());
     const QList<int> fields{TBenefitClassListSchema::fDescription, TBenefitClassListSchema::fItemData};
     TBenefitClassListSchema list(dc.get());
     list.setIdentifier(1);

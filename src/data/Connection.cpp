@@ -374,7 +374,8 @@ void TConnection::giveKeptBack(const QString& select, QSqlQuery&& query)
     query.finish();
     // A statement of a database that was closed (and perhaps opened again) while it was
     // read belongs to no open database: it is dropped, never run again.
-    if (!isOpen() || query.lastQuery() != select || !query.driver() || query.driver() != database().driver())
+    const QSqlDatabase db = database();
+    if (!db.isOpen() || query.driver() != db.driver() || query.lastQuery() != select)
         return;
     if (m_kept.size() >= kMostKept)
         m_kept.clear();

@@ -17,6 +17,9 @@
 
 namespace {
 
+// The spreadsheet form's attribute of a number cell, before the number and its closing quote.
+constexpr char16_t kNumberAttribute[] = u" class=xl24 x:num=\"";
+
 bool isNumberText(const QString& text)
 {
     static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
@@ -329,7 +332,7 @@ void THTMLReport::openCell(std::u16string& to, char kind, int column, int span, 
         add(to, u"\"");
     }
     if (!heading && m_excel && isNumberText(numberText)) {
-        add(to, u" class=xl24 x:num=\"");
+        add(to, kNumberAttribute);
         add(to, numberText);
         add(to, u"\"");
     }
@@ -487,8 +490,6 @@ void THTMLReport::writeQueryRows(TableText& buffer)
         plan.fixedRoom = std::max(plan.lead[0].size(), plan.lead[1].size()) + TToolbox::kIntegerRoom +
                          plan.linkEnd.size() + filler.size() + plan.close.size();
     }
-    // The spreadsheet form's cell opening before the cell's own pieces.
-    static constexpr char16_t kNumberCell[] = u"  <td class=xl24 x:num=\"\"";
     RowText row;
 
     // Each column's value when it last changed, and its text once that was needed.
@@ -647,11 +648,13 @@ void THTMLReport::writeQueryRows(TableText& buffer)
             }
             // The cell's pieces: the fixed ones, the value (twice in the spreadsheet form)
             // and the encoded text or day, at six characters per character.
-            row.room(plan.fixedRoom + std::size(kNumberCell) + 2 * static_cast<size_t>(value.size()) +
+            row.room(plan.fixedRoom + std::size(u"  <td\"") + std::size(kNumberAttribute) +
+                     2 * static_cast<size_t>(value.size()) +
                      TToolbox::kFixedTwoDecimalsRoom + 6 * std::size(day) +
                      (encoded ? 6 * static_cast<size_t>(encoded->size()) : 0));
             if (m_excel && isNumberText(value)) {
-                row.put(u"  <td class=xl24 x:num=\"");
+                row.put(u"  <td");
+                row.put(kNumberAttribute);
                 row.put(value);
                 row.put(u"\"");
                 row.put(plan.leadAfterCell[kind]);

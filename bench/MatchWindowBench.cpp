@@ -4,7 +4,9 @@
 // time of the window's own two SELECTs run alone with every row read. Measured twice:
 // with the unmatched records the window lists as it opens, and with the show-matched box
 // checked, so that every bill and EOB of the book is listed. Prints the median ratio of
-// each with its spread.
+// each with its spread. And, as the floor under an opening, the least one does: the window
+// built, shown and closed with nothing listed (no pick button pressed) and the unmatched
+// SELECTs run beside it, against those SELECTs alone.
 //
 // QUILLORY_BENCH_BOOKS=<folder> keeps the written book there and takes it again on the
 // next run (it is written with a fixed seed and last day); without it the book is written
@@ -102,6 +104,19 @@ bool selectsAlone(const Listing& listing)
     return readAll(listing.billSelect) == listing.bills && readAll(listing.eobSelect) == listing.eobs;
 }
 
+// The floor under an opening: the window built, shown and painted, then closed, with no
+// pick button pressed and so nothing listed; and the rows it would list read beside it.
+bool openEmptyWindowAndSelect(const Listing& listing)
+{
+    TfrmMatchBillToEOB window;
+    window.initialize();
+    window.show();
+    QApplication::processEvents();
+    const bool empty = window.list(1)->itemCount() == 0;
+    window.hide();
+    return empty && selectsAlone(listing);
+}
+
 bool prepare(Listing& listing, bool showMatched)
 {
     listing.showMatched = showMatched;
@@ -149,6 +164,10 @@ int main(int argc, char** argv)
     registerRatio(
         "Matching window open, all listed (" + rows(everything) + "), 10-year book / its SELECTs alone",
         [&everything] { return openWindow(everything); }, [&everything] { return selectsAlone(everything); }, 15, 1.5);
+    registerRatio("Matching window built, shown and closed with nothing listed, and the unmatched SELECTs "
+                  "(the floor under an opening), 10-year book / the unmatched SELECTs alone",
+                  [&unmatched] { return openEmptyWindowAndSelect(unmatched); },
+                  [&unmatched] { return selectsAlone(unmatched); }, 15, 1.5);
     const int exitCode = runRatios(argc, argv);
     drain();
     closeProgramBook();

@@ -4,6 +4,8 @@
 //   record engine's restore of the same rows through the table's schema, and
 // - moving to the next record of the list (lock, load, show; a batch of moves), against
 //   loading the same records by Identifier through the schema alone.
+// - and, as the floor under a move, the same lock taken and the same record loaded
+//   through the schema with no window at all, against the same baseline.
 // Prints the median ratio of each pair with its spread.
 //
 // QUILLORY_BENCH_BOOKS=<folder> keeps the written books there and takes them again on
@@ -111,6 +113,11 @@ struct Mover {
     size_t measuredAt = 0;  // the list position the window shows
     size_t baselineAt = 0;  // the position the baseline loaded last
     std::unique_ptr<TSchema> single;  // the baseline's schema
+    // The floor: a second program's lock stepping through the list half a list ahead of
+    // the window (the window stays put while it runs, so the two never meet).
+    std::unique_ptr<TRecordLockManager> floorLocks;
+    std::unique_ptr<TSchema> floorSchema;
+    size_t floorAt = 0;
 };
 
 bool startMover(Mover& mover, const Book& book)
@@ -127,6 +134,12 @@ bool startMover(Mover& mover, const Book& book)
     mover.controller->viewListener(vcFirstRecord, 0, result, nullptr, QString());
     mover.measuredAt = 0;
     mover.single = createSchemaByName(kTable, book.dc.get());
+    mover.floorSchema = createSchemaByName(kTable, book.dc.get());
+    mover.floorLocks = std::make_unique<TRecordLockManager>(book.dc.get());
+    mover.floorLocks->login(QStringLiteral("bench-floor"), QStringLiteral("bench-pc"));
+    mover.floorAt = mover.order.size() / 2;
+    if (!mover.floorLocks->lockRecord(kTable, mover.order[mover.floorAt]))
+        return false;
     return mover.controller->lockedRecord() == mover.order.front();
 }
 
@@ -154,6 +167,27 @@ bool loadNext(Mover& mover)
     for (int i = 0; i < kMovesPerWork; ++i) {
         mover.baselineAt = mover.baselineAt + 1 >= mover.order.size() ? 0 : mover.baselineAt + 1;
         const int id = mover.order[mover.baselineAt];
+        schema.reset();
+        schema.setFieldValue(0, id);
+        schema.restore();
+        if (schema.getRecordCount() != 1 || schema.getCurrentIdentifier() != id)
+            return false;
+    }
+    return true;
+}
+
+// The floor under a move: the lock moved to the next record and that record loaded by
+// Identifier through the schema, as a move must at the least, with no window.
+bool lockAndLoadNext(Mover& mover)
+{
+    TSchema& schema = *mover.floorSchema;
+    for (int i = 0; i < kMovesPerWork; ++i) {
+        const size_t next = mover.floorAt + 1 >= mover.order.size() ? 0 : mover.floorAt + 1;
+        const int from = mover.order[mover.floorAt];
+        const int id = mover.order[next];
+        if (!mover.floorLocks->moveLock(kTable, from, id))
+            return false;
+        mover.floorAt = next;
         schema.reset();
         schema.setFieldValue(0, id);
         schema.restore();
@@ -200,12 +234,17 @@ int main(int argc, char** argv)
         registerRatio(
             "MedicalBill window next record (lock, load, show), " + label + " / schema load by Identifier",
             [m] { return moveNext(*m); }, [m] { return loadNext(*m); }, 15, 2.0);
+        registerRatio("MedicalBill lock moved and record loaded, no window (the floor under a move), " + label +
+                          " / schema load by Identifier",
+                      [m] { return lockAndLoadNext(*m); }, [m] { return loadNext(*m); }, 15, 2.0);
         books.push_back(std::move(book));
         movers.push_back(std::move(mover));
     }
     const int exitCode = runRatios(argc, argv);
-    for (const auto& mover : movers)
+    for (const auto& mover : movers) {
+        mover->floorLocks->logout();
         closeWindow(mover->controller);
+    }
     TDataEntryController::setServices({});
     TCustomControllerManager::instance().useDataController(nullptr);
     return exitCode;

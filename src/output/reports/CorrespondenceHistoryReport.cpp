@@ -213,12 +213,14 @@ QString TCorrespondenceHistoryReport::selectText() const
     };
     if (TDate::isDateSet(oldestSentDate))
         add(QStringLiteral("Correspondence.DateSent >= ") + dc->QDate(oldestSentDate));
+    // A letter is filed with the moment it was written: a range's last day is taken in
+    // whole, up to the start of the day after it.
     if (TDate::isDateSet(newestSentDate))
-        add(QStringLiteral("Correspondence.DateSent <= ") + dc->QDate(newestSentDate));
+        add(QStringLiteral("Correspondence.DateSent < ") + dc->QDate(newestSentDate + 1));
     if (TDate::isDateSet(oldestClosedDate))
         add(QStringLiteral("Correspondence.DateClosed >= ") + dc->QDate(oldestClosedDate));
     if (TDate::isDateSet(newestClosedDate))
-        add(QStringLiteral("Correspondence.DateClosed <= ") + dc->QDate(newestClosedDate));
+        add(QStringLiteral("Correspondence.DateClosed < ") + dc->QDate(newestClosedDate + 1));
     if (openState == 2)
         add(QStringLiteral("Correspondence.IsOpen <> ") + dc->QBool(false));
     else if (openState == 3)

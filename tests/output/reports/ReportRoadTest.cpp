@@ -50,8 +50,7 @@ TEST(ReportPageTest, APageThatCannotBeEndedLeavesNoFile)
     const struct {
         const char* name;
         std::function<void(TReportPage&)> end;
-    } ends[] = {{"show", [](TReportPage& page) { page.show(); }},
-                {"close", [](TReportPage& page) { page.close(); }}};
+    } ends[] = {{"show", [](TReportPage& page) { page.show(); }}, {"close", [](TReportPage& page) { page.close(); }}};
     TReportPage::setShowModeOverride(THTTP::smNone);
     for (const auto& end : ends) {
         QTemporaryDir folder;

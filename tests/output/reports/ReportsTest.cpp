@@ -657,8 +657,7 @@ TEST_P(ReportsTest, CorrespondenceDateRangesTakeInTheWholeLastDay)
         r.oldestClosedDate = c.oldestClosed;
         r.newestClosedDate = c.newestClosed;
         r.execute();
-        EXPECT_TRUE(readFile(r.fileName).contains(
-            QStringLiteral("name=\"CheckCount\" value=\"%1\"").arg(c.rows)))
+        EXPECT_TRUE(readFile(r.fileName).contains(QStringLiteral("name=\"CheckCount\" value=\"%1\"").arg(c.rows)))
             << r.selectText().toStdString();
     }
 }

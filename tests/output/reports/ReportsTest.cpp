@@ -649,6 +649,7 @@ TEST_P(ReportsTest, CorrespondenceDateRangesTakeInTheWholeLastDay)
         {day(2024, 5, 7), none, none, none, 0},
         {none, none, day(2024, 5, 6), day(2024, 5, 6), 1},
         {none, none, none, day(2024, 5, 5), 0},
+        {none, day(9999, 12, 31), none, day(9999, 12, 31), 1},  // no day after the calendar's last
     };
     for (const auto& c : cases) {
         TCorrespondenceHistoryReport r;

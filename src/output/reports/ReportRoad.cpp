@@ -362,19 +362,21 @@ void TReportPage::flush()
 
 void TReportPage::show()
 {
-    flush();
-    m_open = false;
     const int mode = showModeOverride() >= 0                           ? showModeOverride()
         : TReportRoad::settingBool(QStringLiteral("ReportSameWindow")) ? THTTP::smSharedBrowser
                                                                        : THTTP::smNewBrowser;
+    close();
+    // The page is whole: only now is it shown.
     m_writer->done(mode);
 }
 
 void TReportPage::close()
 {
     flush();
-    m_open = false;
+    // Ending the page writes what waits in the file's buffer: a page that cannot be ended
+    // stays open, so that it is discarded.
     m_writer->done(THTTP::smNone);
+    m_open = false;
 }
 
 void TReportPage::discard()

@@ -132,9 +132,10 @@ public:
 
     // The steps of write one by one, for a report that fills its page as it goes: open
     // raises EReportError when no file can be made; emitLine adds one line; show ends
-    // the page and shows it, close ends it unseen (the file stays either way); discard
-    // ends it unseen and removes the file (nothing when not open). A page still open
-    // when it goes away is discarded: the run failed half-way. Lines are gathered and
+    // the page and shows it, close ends it unseen (the file stays either way; a page
+    // that cannot be ended raises and stays open); discard ends it unseen and removes
+    // the file (nothing when not open). A page still open when it goes away is
+    // discarded: the run failed half-way. Lines are gathered and
     // handed to the page writer in batches (the file gets the same bytes as line by
     // line), so a page filled by emitLine is not written through writer() as well.
     void open(const QString& pageTitle, const QString& baseName);

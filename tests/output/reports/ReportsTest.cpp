@@ -627,6 +627,42 @@ TEST_P(ReportsTest, PaymentAndCorrespondenceFiltersChangeTheStatements)
     EXPECT_TRUE(page.contains(QStringLiteral(">LetterType<")) || page.contains(QStringLiteral("LetterType&nbsp;")));
 }
 
+// A letter is filed with the moment it was written (10:00 on the fixed clock): a range
+// of sent or closing dates takes in the whole of its last day.
+TEST_P(ReportsTest, CorrespondenceDateRangesTakeInTheWholeLastDay)
+{
+    TCorrespondenceSchema letter;
+    letter.reset();
+    letter.setDateSent(toDateTimeSerial(TClock::now()));
+    letter.setIsOpen(false);
+    letter.setDateClosed(toDateTimeSerial(TClock::now()) + 0.25);
+    ASSERT_TRUE(letter.store());
+
+    const TDateTime none = TDate::nullDate();
+    const struct {
+        TDateTime oldestSent, newestSent, oldestClosed, newestClosed;
+        int rows;
+    } cases[] = {
+        {day(2024, 5, 6), day(2024, 5, 6), none, none, 1},
+        {none, day(2024, 5, 6), none, none, 1},
+        {none, day(2024, 5, 5), none, none, 0},
+        {day(2024, 5, 7), none, none, none, 0},
+        {none, none, day(2024, 5, 6), day(2024, 5, 6), 1},
+        {none, none, none, day(2024, 5, 5), 0},
+        {none, day(9999, 12, 31), none, day(9999, 12, 31), 1},  // no day after the calendar's last
+    };
+    for (const auto& c : cases) {
+        TCorrespondenceHistoryReport r;
+        r.oldestSentDate = c.oldestSent;
+        r.newestSentDate = c.newestSent;
+        r.oldestClosedDate = c.oldestClosed;
+        r.newestClosedDate = c.newestClosed;
+        r.execute();
+        EXPECT_TRUE(readFile(r.fileName).contains(QStringLiteral("name=\"CheckCount\" value=\"%1\"").arg(c.rows)))
+            << r.selectText().toStdString();
+    }
+}
+
 // --- The files ---
 
 TEST_P(ReportsTest, EachRunWritesANewPrivateFileAndLeavesTheOldOnes)

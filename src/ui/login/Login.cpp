@@ -632,10 +632,16 @@ void TfrmLogin::saveConnection()
     connection.source = getDatasource();
     connection.username = getUsername();
     connection.password = getPassword();
-    TLoginStore::saveConnection(name, connection, m_cmdRememberPassword->isChecked() && m_secretsAvailable, *m_secrets);
+    const bool remember = m_cmdRememberPassword->isChecked() && m_secretsAvailable;
+    const bool kept = TLoginStore::saveConnection(name, connection, remember, *m_secrets);
     if (m_listConnection->findText(name, Qt::MatchExactly) < 0)
         loadConnectionNames();
     setDirty(false);
+    if (remember && !kept)
+        TfrmMessageDlg::showMessage(QStringLiteral("The connection \"") + name +
+                                        QStringLiteral("\" was saved, but its password could not be kept in the "
+                                                       "secret store: it will have to be typed again."),
+                                    mkWarning, mbOK, 0);
 }
 
 void TfrmLogin::loadConnection()

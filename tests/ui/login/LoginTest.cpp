@@ -363,6 +363,39 @@ TEST_F(LoginTest, SavedConnectionKeepsTheDatabaseItShowsAfterAnOdbcOne)
     EXPECT_EQ(typed.source, "/home/dana/typed.db");
 }
 
+TEST_F(LoginTest, APasswordTheSecretStoreRefusesIsReported)
+{
+    // A store that answers but keeps nothing (a locked or refusing keyring).
+    class RefusingStore final : public ISecretStore {
+    public:
+        bool isAvailable() override { return true; }
+        bool writeSecret(const QString&, const QString&) override { return false; }
+        std::optional<QString> readSecret(const QString&) override { return std::nullopt; }
+        bool deleteSecret(const QString&) override { return true; }
+    } refusing;
+    TfrmLogin dialog(nullptr, &refusing);
+    dialog.show();
+    chooseWithKeys(dialog.providerList(), kSQLite);
+    dialog.connectionList()->setEditText("Household");
+    typeInto(dialog.sourceEdit(), "/srv/household.db");
+    typeInto(dialog.passwordEdit(), "s3cret");
+    dialog.rememberPasswordButton()->click();
+    messageBox().answer(mrOk);
+    dialog.saveConnectionButton()->click();
+    EXPECT_EQ(dialog.connectionNames(), QStringList{"Household"});
+    ASSERT_EQ(messageBox().requests().size(), 1);
+    EXPECT_EQ(messageBox().requests().at(0).kind, mkWarning);
+    EXPECT_TRUE(messageBox().requests().at(0).text.contains("password could not be kept"))
+        << messageBox().requests().at(0).text.toStdString();
+    EXPECT_FALSE(messageBox().requests().at(0).text.contains("s3cret"));
+
+    // Nothing to keep, nothing to report.
+    dialog.rememberPasswordButton()->click();
+    typeInto(dialog.hostEdit(), "books.local");
+    dialog.saveConnectionButton()->click();
+    EXPECT_EQ(messageBox().requests().size(), 1);
+}
+
 TEST_F(LoginTest, ChoosingAConnectionWhileDirtyLoadsNothing)
 {
     TSavedConnection saved{"books.local", kSQLite, "household.db", "dana", ""};

@@ -134,10 +134,18 @@ QString TSettings::unescapeName(const QString& stored)
     return name;
 }
 
+void TSettings::reload() const
+{
+    // Another program may have written the file since it was read: its values count.
+    if (m_open)
+        m_settings->sync();
+}
+
 QVariant TSettings::read(const QString& name) const
 {
     if (!m_open)
         throw ERegistryException("No settings key is open");
+    reload();
     return m_settings->value(escapeName(name));
 }
 
@@ -216,6 +224,7 @@ void TSettings::writeFloat(const QString& name, double value)
 
 bool TSettings::valueExists(const QString& name) const
 {
+    reload();
     return m_open && m_settings->childKeys().contains(escapeName(name));
 }
 
@@ -231,6 +240,7 @@ bool TSettings::deleteValue(const QString& name)
 QStringList TSettings::getValueNames() const
 {
     QStringList names;
+    reload();
     if (m_open)
         for (const QString& stored : m_settings->childKeys())
             names.append(unescapeName(stored));
@@ -240,6 +250,7 @@ QStringList TSettings::getValueNames() const
 QStringList TSettings::getKeyNames() const
 {
     QStringList names;
+    reload();
     if (m_open)
         for (const QString& stored : m_settings->childGroups())
             names.append(unescapeName(stored));
@@ -248,6 +259,7 @@ QStringList TSettings::getKeyNames() const
 
 bool TSettings::deleteKey(const QString& name)
 {
+    reload();
     if (!m_open || !m_settings->childGroups().contains(escapeName(name)))
         return false;
     m_settings->remove(escapeName(name));

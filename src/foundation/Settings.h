@@ -80,6 +80,8 @@ protected:
     void create();
 
 private:
+    // Reads the file again when it changed since it was last read.
+    void reload() const;
     void write(const QString& name, const QVariant& value);
     QVariant read(const QString& name) const;
 

@@ -183,3 +183,27 @@ TEST(TSettings, AnUnreadableFileIsReportedWithItsTrace)
     }
     QFile::remove(path);
 }
+
+TEST(TSettings, ValuesAnotherProgramWroteAreReadFresh)
+{
+    // The shared object reads the file once; then another program rewrites it.
+    TCommonSettings& settings = TCommonSettings::instance();
+    settings.useAlternateKey("Shared");
+    settings.writeString("Owner", "this program");
+    EXPECT_EQ(settings.readString("Owner"), "this program");
+
+    QFile file(TSettings::fileName("Common"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray text = file.readAll();
+    file.close();
+    text.replace("Owner=this program", "Owner=the other program later");
+    text.append("\n[Shared]\nAdded=1\n");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+    file.close();
+
+    EXPECT_EQ(settings.readString("Owner"), "the other program later");
+    EXPECT_TRUE(settings.valueExists("Added"));
+    EXPECT_EQ(settings.readInteger("Added"), 1);
+    settings.closeAlternateKey();
+}

@@ -424,9 +424,8 @@ void TfrmLogin::setDatasource(const QString& value)
 {
     failure::guarded<ELoginError>(5600, "setDatasource", [&] {
         m_txtSource->setText(value);
-        const int index = m_listSource->findText(value, Qt::MatchExactly);
-        if (index >= 0)
-            m_listSource->setCurrentIndex(index);
+        // A data source chosen before goes when the value names none.
+        m_listSource->setCurrentIndex(m_listSource->findText(value, Qt::MatchExactly));
     });
 }
 
@@ -628,13 +627,21 @@ void TfrmLogin::saveConnection()
     TSavedConnection connection;
     connection.host = getHost();
     connection.database = m_txtDatabase->currentText();
-    connection.source = m_listSource->currentIndex() >= 0 ? m_listSource->currentText() : m_txtSource->text();
+    // The database the dialog shows: a data source chosen from the list counts only while
+    // the list stands in its place.
+    connection.source = getDatasource();
     connection.username = getUsername();
     connection.password = getPassword();
-    TLoginStore::saveConnection(name, connection, m_cmdRememberPassword->isChecked() && m_secretsAvailable, *m_secrets);
+    const bool remember = m_cmdRememberPassword->isChecked() && m_secretsAvailable;
+    const bool kept = TLoginStore::saveConnection(name, connection, remember, *m_secrets);
     if (m_listConnection->findText(name, Qt::MatchExactly) < 0)
         loadConnectionNames();
     setDirty(false);
+    if (remember && !kept)
+        TfrmMessageDlg::showMessage(QStringLiteral("The connection \"") + name +
+                                        QStringLiteral("\" was saved, but its password could not be kept in the "
+                                                       "secret store: it will have to be typed again."),
+                                    mkWarning, mbOK, 0);
 }
 
 void TfrmLogin::loadConnection()

@@ -316,6 +316,86 @@ TEST_F(LoginTest, SavedConnectionKeepsItsPasswordOnlyInTheSecretStore)
     EXPECT_FALSE(secrets.secrets.contains(TLoginStore::connectionSecretKey("Household")));
 }
 
+TEST_F(LoginTest, SavedConnectionKeepsTheDatabaseItShowsAfterAnOdbcOne)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString ini = dir.filePath("odbc.ini");
+    QFile file(ini);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Household Books]\nDriver=SQLite3\nDatabase=/tmp/household.db\n");
+    file.close();
+    const QByteArray before = qgetenv("ODBCINI");
+    qputenv("ODBCINI", ini.toLocal8Bit());
+    TfrmLogin dialog(nullptr, &secrets);
+    if (before.isEmpty())
+        qunsetenv("ODBCINI");
+    else
+        qputenv("ODBCINI", before);
+    ASSERT_TRUE(dialog.dataSourceNames().contains("Household Books"));
+    TLoginStore::saveConnection("Office", {"", "ODBC Data Source", "Household Books", "dana", ""}, false, secrets);
+    TLoginStore::saveConnection("Home", {"", kSQLite, "/home/dana/home.db", "dana", ""}, false, secrets);
+    dialog.show();
+    dialog.loadConnectionNames();
+
+    // The data source of one saved login, then a database file of another, each saved
+    // again: each keeps the database the dialog shows for it.
+    chooseWithKeys(dialog.connectionList(), "Office");
+    EXPECT_EQ(dialog.getDatasource(), "Household Books");
+    chooseWithKeys(dialog.connectionList(), "Home");
+    EXPECT_EQ(dialog.getDatasource(), "/home/dana/home.db");
+    typeInto(dialog.hostEdit(), "books.local");
+    dialog.saveConnectionButton()->click();
+    TSavedConnection home;
+    ASSERT_TRUE(TLoginStore::loadConnection("Home", home, secrets));
+    EXPECT_EQ(home.source, "/home/dana/home.db");
+    EXPECT_EQ(home.host, "books.local");
+
+    // Typed after a data source was chosen from the list, under another provider.
+    chooseWithKeys(dialog.providerList(), "ODBC Data Source");
+    chooseWithKeys(dialog.dataSourceList(), "Household Books");
+    chooseWithKeys(dialog.providerList(), kSQLite);
+    typeInto(dialog.sourceEdit(), "/home/dana/typed.db");
+    dialog.connectionList()->setEditText("Typed");
+    dialog.saveConnectionButton()->click();
+    TSavedConnection typed;
+    ASSERT_TRUE(TLoginStore::loadConnection("Typed", typed, secrets));
+    EXPECT_EQ(typed.source, "/home/dana/typed.db");
+}
+
+TEST_F(LoginTest, APasswordTheSecretStoreRefusesIsReported)
+{
+    // A store that answers but keeps nothing (a locked or refusing keyring).
+    class RefusingStore final : public ISecretStore {
+    public:
+        bool isAvailable() override { return true; }
+        bool writeSecret(const QString&, const QString&) override { return false; }
+        std::optional<QString> readSecret(const QString&) override { return std::nullopt; }
+        bool deleteSecret(const QString&) override { return true; }
+    } refusing;
+    TfrmLogin dialog(nullptr, &refusing);
+    dialog.show();
+    chooseWithKeys(dialog.providerList(), kSQLite);
+    dialog.connectionList()->setEditText("Household");
+    typeInto(dialog.sourceEdit(), "/srv/household.db");
+    typeInto(dialog.passwordEdit(), "s3cret");
+    dialog.rememberPasswordButton()->click();
+    messageBox().answer(mrOk);
+    dialog.saveConnectionButton()->click();
+    EXPECT_EQ(dialog.connectionNames(), QStringList{"Household"});
+    ASSERT_EQ(messageBox().requests().size(), 1);
+    EXPECT_EQ(messageBox().requests().at(0).kind, mkWarning);
+    EXPECT_TRUE(messageBox().requests().at(0).text.contains("password could not be kept"))
+        << messageBox().requests().at(0).text.toStdString();
+    EXPECT_FALSE(messageBox().requests().at(0).text.contains("s3cret"));
+
+    // Nothing to keep, nothing to report.
+    dialog.rememberPasswordButton()->click();
+    typeInto(dialog.hostEdit(), "books.local");
+    dialog.saveConnectionButton()->click();
+    EXPECT_EQ(messageBox().requests().size(), 1);
+}
+
 TEST_F(LoginTest, ChoosingAConnectionWhileDirtyLoadsNothing)
 {
     TSavedConnection saved{"books.local", kSQLite, "household.db", "dana", ""};

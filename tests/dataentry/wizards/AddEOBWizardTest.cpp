@@ -739,6 +739,62 @@ TEST_P(EOBDetailsTest, CancelLeavesTheListAsItWasAndAFullListRefusesALine)
     EXPECT_EQ(editor->descriptionEdit()->text(), "One too many") << "the line stays in the fields";
 }
 
+TEST_P(EOBDetailsTest, AmountsTypedUnderADecimalCommaAddUpAsTyped)
+{
+    const TSystemLocale before = TSystemLocale::current();
+    TSystemLocale comma = before;
+    comma.decimalSeparator = QLatin1Char(',');
+    comma.groupSeparator = QLatin1Char('.');
+    TSystemLocale::setOverride(comma);
+
+    TEOBDetailList stored;
+    stored.items.push_back({QStringLiteral("X-ray"), 12.5, 0, 10.25, 2.25, QString(), QString()});
+    auto editor = editorWith(92.50, 0, 70.25, 22.25, stored);
+    EXPECT_NEAR(editor->getItemizedTotal(0), 12.50, 1e-9) << "a loaded line counts as its amount";
+    EXPECT_EQ(editor->amountEdit(0)->text(), "80,00") << "the missing amount is offered";
+    editor->descriptionEdit()->setText(QStringLiteral("Visit"));
+    editor->amountEdit(0)->setText(QStringLiteral("80,00"));
+    editor->amountEdit(2)->setText(QStringLiteral("60"));
+    editor->amountEdit(3)->setText(QStringLiteral("20,00"));
+    editor->cmdSaveEditsClick();
+    EXPECT_EQ(editor->list()->getCell(2, 2), "80,00");
+    EXPECT_NEAR(editor->getItemizedTotal(0), 92.50, 1e-9);
+    EXPECT_NEAR(editor->getItemizedTotal(2), 70.25, 1e-9);
+    EXPECT_TRUE(editor->okButton()->isEnabled()) << "the typed lines add up to the totals";
+
+    TEOBDetailList out;
+    editor->saveDetails(out);
+    TSystemLocale::setOverride(before);
+    ASSERT_EQ(out.count(), 2);
+    EXPECT_DOUBLE_EQ(out.items[0].billed, 12.5);
+    EXPECT_DOUBLE_EQ(out.items[1].billed, 80.0);
+    EXPECT_DOUBLE_EQ(out.items[1].approved, 60.0);
+    EXPECT_DOUBLE_EQ(out.items[1].patientResponsibility, 20.0);
+}
+
+TEST_P(EOBDetailsTest, EditingALineKeepsItsNegativeAdjustment)
+{
+    TEOBDetailList list;
+    list.items.push_back({QStringLiteral("Visit"), 100, 0, 80, 20, QString(), QString()});
+    list.items.push_back({QStringLiteral("Discount"), -10, 0, -8, -2, QString(), QString()});
+    auto editor = editorWith(90, 0, 72, 18, list);
+    ASSERT_TRUE(editor->okButton()->isEnabled());
+    editor->list()->setItemIndex(1);
+    editor->cmdEditItemClick();
+    ASSERT_EQ(editor->getEditingRow(), 2);
+    EXPECT_DOUBLE_EQ(editor->getAmount(0), -10.0) << "the adjustment comes back into its editor";
+    editor->descriptionEdit()->setText(QStringLiteral("Prompt-pay discount"));
+    editor->cmdSaveEditsClick();
+    EXPECT_TRUE(editor->okButton()->isEnabled()) << "renaming a line leaves its amounts";
+    TEOBDetailList out;
+    editor->saveDetails(out);
+    ASSERT_EQ(out.count(), 2);
+    EXPECT_EQ(out.items[1].serviceDescription, "Prompt-pay discount");
+    EXPECT_DOUBLE_EQ(out.items[1].billed, -10.0);
+    EXPECT_DOUBLE_EQ(out.items[1].approved, -8.0);
+    EXPECT_DOUBLE_EQ(out.items[1].patientResponsibility, -2.0);
+}
+
 TEST_P(EOBDetailsTest, TwentyLinesLookTidy)
 {
     TEOBDetailList list;

@@ -576,6 +576,56 @@ TEST_P(EOBWizardTest, WithoutAProviderTheWizardWarnsAndCloses)
     EXPECT_TRUE(ended());
 }
 
+// Line items entered before a total was changed no longer add up to it: Finish stores
+// nothing and goes back to the line items; once they add up again everything is stored.
+TEST_P(EOBWizardTest, LinesThatNoLongerAddUpToATotalAreReviewedBeforeTheFinish)
+{
+    open();
+    runner.drive = enterOneLine;
+    walk(throughTotals(2, QStringLiteral("20")) + std::vector<Answer>{yesNo(W::sEditDetails, true)} +
+         parts(QStringLiteral("10"), QStringLiteral("5"), QStringLiteral("5")) +
+         std::vector<Answer>{yesNo(W::sCheckReceived, false)});
+    ASSERT_EQ(wizard->getStepNumber(), W::sSummary);
+    ASSERT_EQ(wizard->details().count(), 1);
+    runner.drive = nullptr;
+    runner.opened = 0;
+    // The approved total corrected afterwards; the lines are not reviewed on the way.
+    wizard->gotoStep(W::sTotalApproved, false);
+    walk(std::vector<Answer>{amount(W::sTotalApproved, QStringLiteral("110")), next(W::sTotalPatientResponsibility),
+                             yesNo(W::sEditDetails, false)} +
+         parts(QStringLiteral("10"), QStringLiteral("5"), QStringLiteral("5")) +
+         std::vector<Answer>{yesNo(W::sCheckReceived, false)});
+    ASSERT_EQ(wizard->getStepNumber(), W::sSummary);
+    EXPECT_EQ(runner.opened, 0);
+    messageBox().reset();
+    messageBox().answer(mrOk);
+    command(vcFinish);
+    ASSERT_FALSE(ended()) << "a line approving 100.00 is not stored under an approved total of 110.00";
+    EXPECT_EQ(messageBox().requests().size(), 1) << "the user is told why";
+    EXPECT_EQ(wizard->getStepNumber(), W::sEditDetails);
+    EXPECT_EQ(count("ExplanationOfBenefits"), 0);
+    EXPECT_EQ(count("ExplanationOfBenefitsDetails"), 0);
+
+    runner.drive = [](TfrmEOBDetails& editor) {
+        EXPECT_FALSE(editor.okButton()->isEnabled());
+        editor.list()->setItemIndex(0);
+        editor.cmdEditItemClick();
+        editor.amountEdit(2)->setText(QStringLiteral("110.00"));
+        editor.cmdSaveEditsClick();
+        EXPECT_TRUE(editor.okButton()->isEnabled());
+    };
+    walk(std::vector<Answer>{yesNo(W::sEditDetails, true)} +
+         parts(QStringLiteral("10"), QStringLiteral("5"), QStringLiteral("5")) +
+         std::vector<Answer>{yesNo(W::sCheckReceived, false)});
+    ASSERT_EQ(wizard->getStepNumber(), W::sSummary);
+    messageBox().reset();
+    command(vcFinish);
+    ASSERT_TRUE(ended());
+    EXPECT_TRUE(messageBox().requests().isEmpty());
+    EXPECT_EQ(count("ExplanationOfBenefits", "TotalBenefitsApproved = 110"), 1);
+    EXPECT_EQ(count("ExplanationOfBenefitsDetails", "AmountApproved = 110"), 1);
+}
+
 // --- The line-item editor ---
 
 class EOBDetailsTest : public EOBWizardTest {

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QWidget>
 
+#include <array>
 #include <cstdlib>
 
 #include "data/LiteQuery.h"
@@ -532,6 +533,33 @@ bool TAddEOBWizard::patientAmountsAddUp(double fee, double deductible, double co
     // Compared in whole cents: a difference of up to two cents is accepted.
     const auto cents = [](double value) { return wizardCents(counted(value)); };
     return std::llabs(cents(fee) + cents(deductible) + cents(copayment) - cents(responsibility)) <= 2;
+}
+
+int TAddEOBWizard::checkBeforeFinish()
+{
+    if (m_details.items.empty())
+        return 0;
+    // Each of the four amounts summed over the lines, in whole cents, as the editor adds them.
+    std::array<qint64, TfrmEOBDetails::amountColumns> cents{};
+    for (const TEOBDetail& item : m_details.items) {
+        cents[0] += wizardCents(item.billed);
+        cents[1] += wizardCents(item.notCovered);
+        cents[2] += wizardCents(item.approved);
+        cents[3] += wizardCents(item.patientResponsibility);
+    }
+    const std::array<double, TfrmEOBDetails::amountColumns> totals = {
+        counted(m_eob->getTotalBilled()), counted(m_eob->getTotalNotCovered()),
+        counted(m_eob->getTotalBenefitsApproved()), counted(m_eob->getTotalPatientResponsibility())};
+    bool addUp = true;
+    for (size_t column = 0; column < totals.size(); ++column)
+        addUp = addUp && cents[column] == wizardCents(totals[column]);
+    if (addUp)
+        return 0;
+    TfrmMessageDlg::showMessage(
+        QStringLiteral("The line items of this Explanation of Benefits no longer add up to its totals. Please "
+                       "review the line items before you store the Explanation of Benefits."),
+        mkWarning, mbOK, 0);
+    return sEditDetails;
 }
 
 // The writes of a finish, inside its transaction: false as soon as one fails.

@@ -67,6 +67,9 @@ public:
     int storeStep(int step) override;
     bool isStepAnswered(int step) override;
     void finish() override;
+    // Line items that no longer add up to the totals (changed after they were entered)
+    // send the user back to them: step sEditDetails.
+    int checkBeforeFinish() override;
     bool skipStep(int step) override;
     void run() override;
 

@@ -12,6 +12,7 @@
 #include "dataentry/wizards/ExpectedBenefits.h"
 #include "dataentry/wizards/MatchBillToEOB.h"
 #include "dataentry/wizards/WizardSchemas.h"
+#include "dataentry/wizards/WizardTexts.h"
 #include "foundation/Date.h"
 #include "foundation/MessageDlg.h"
 #include "foundation/Toolbox.h"
@@ -542,6 +543,22 @@ void TAddMedicalBillWizard::fillSummary()
 }
 
 // --- Finishing ---
+
+int TAddMedicalBillWizard::checkBeforeFinish()
+{
+    if (m_lines.isEmpty())
+        return 0;
+    qint64 cents = 0;
+    for (const TBillLineItem& line : m_lines)
+        cents += wizardCents(line.cost);
+    const double total = m_bill->isNull(Bill::fTotalAmount) ? 0.0 : m_bill->getTotalAmount();
+    if (cents == wizardCents(total))
+        return 0;
+    TfrmMessageDlg::showMessage(QStringLiteral("The line items of this bill no longer add up to its Total Amount "
+                                               "Billed. Please review the line items before you store the bill."),
+                                mkWarning, mbOK, 0);
+    return sEditDetails;
+}
 
 // The writes of a finish, inside its transaction: false as soon as one fails.
 bool TAddMedicalBillWizard::storeRecords()

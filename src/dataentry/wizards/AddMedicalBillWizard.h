@@ -73,6 +73,9 @@ public:
     void finish() override;
     bool skipStep(int step) override;
     void run() override;
+    // Line items that no longer add up to the total (changed after they were entered)
+    // send the user back to them: step sEditDetails.
+    int checkBeforeFinish() override;
 
 private:
     void build();

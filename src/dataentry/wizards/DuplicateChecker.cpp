@@ -56,9 +56,12 @@ QList<TCondition> nearDate(const char* column, TDateTime date)
     return {{column, ">=", dc()->QDate(date - kDaysNear)}, {column, "<=", dc()->QDate(date + kDaysNear)}};
 }
 
+// 0.9 to 1.1 times the amount; for a negative amount (a credit) 1.1 times it is the lower end.
 QList<TCondition> similarAmount(const char* column, double amount)
 {
-    return {{column, ">=", dc()->QDbl(kSimilarLow * amount)}, {column, "<=", dc()->QDbl(kSimilarHigh * amount)}};
+    const double low = amount < 0 ? kSimilarHigh * amount : kSimilarLow * amount;
+    const double high = amount < 0 ? kSimilarLow * amount : kSimilarHigh * amount;
+    return {{column, ">=", dc()->QDbl(low)}, {column, "<=", dc()->QDbl(high)}};
 }
 
 // A date of a found row as the messages show it.

@@ -735,13 +735,21 @@ bool TfrmMatchBillToEOB::saveMatch()
     TDataController* dc = TDataController::instance();
     dc->beginTransaction();
     bool duplicate = false;
+    bool missing = false;
     bool stored = false;
     try {
         duplicate =
             TLiteQuery::singleLong(QStringLiteral("SELECT COUNT(*) FROM MedicalBillToEOB WHERE ( MedicalBillID = ") +
                                    dc->QInt(bill) + QStringLiteral(" ) AND ( ExplanationOfBenefitsID = ") +
                                    dc->QInt(eob) + QStringLiteral(" )")) > 0;
-        stored = !duplicate && writeMatch(bill, eob);
+        // A record deleted since it was chosen (by another user of the database) gets no
+        // pair row, and the other one no stamp.
+        const auto exists = [dc](const char* table, int identifier) {
+            return TLiteQuery::singleLong(QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromLatin1(table) +
+                                          QStringLiteral(" WHERE Identifier = ") + dc->QInt(identifier)) > 0;
+        };
+        missing = !duplicate && !(exists("MedicalBill", bill) && exists("ExplanationOfBenefits", eob));
+        stored = !duplicate && !missing && writeMatch(bill, eob);
     } catch (...) {
         dc->rollbackTransaction();
         throw;
@@ -753,6 +761,12 @@ bool TfrmMatchBillToEOB::saveMatch()
                 kCaption,
                 QStringLiteral("This Medical Bill and this Explanation of Benefits are already matched with each "
                                "other. Choose another Explanation of Benefits or Medical Bill to match."),
+                mkWarning, mbOK, 0);
+        else if (missing)
+            TfrmMessageDlg::showMessageWithCaption(
+                kCaption,
+                QStringLiteral("The Medical Bill or the Explanation of Benefits you chose is no longer in your "
+                               "database. Choose another Explanation of Benefits or Medical Bill to match."),
                 mkWarning, mbOK, 0);
         return false;
     }

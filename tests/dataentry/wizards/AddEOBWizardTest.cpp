@@ -576,6 +576,56 @@ TEST_P(EOBWizardTest, WithoutAProviderTheWizardWarnsAndCloses)
     EXPECT_TRUE(ended());
 }
 
+// Line items entered before a total was changed no longer add up to it: Finish stores
+// nothing and goes back to the line items; once they add up again everything is stored.
+TEST_P(EOBWizardTest, LinesThatNoLongerAddUpToATotalAreReviewedBeforeTheFinish)
+{
+    open();
+    runner.drive = enterOneLine;
+    walk(throughTotals(2, QStringLiteral("20")) + std::vector<Answer>{yesNo(W::sEditDetails, true)} +
+         parts(QStringLiteral("10"), QStringLiteral("5"), QStringLiteral("5")) +
+         std::vector<Answer>{yesNo(W::sCheckReceived, false)});
+    ASSERT_EQ(wizard->getStepNumber(), W::sSummary);
+    ASSERT_EQ(wizard->details().count(), 1);
+    runner.drive = nullptr;
+    runner.opened = 0;
+    // The approved total corrected afterwards; the lines are not reviewed on the way.
+    wizard->gotoStep(W::sTotalApproved, false);
+    walk(std::vector<Answer>{amount(W::sTotalApproved, QStringLiteral("110")), next(W::sTotalPatientResponsibility),
+                             yesNo(W::sEditDetails, false)} +
+         parts(QStringLiteral("10"), QStringLiteral("5"), QStringLiteral("5")) +
+         std::vector<Answer>{yesNo(W::sCheckReceived, false)});
+    ASSERT_EQ(wizard->getStepNumber(), W::sSummary);
+    EXPECT_EQ(runner.opened, 0);
+    messageBox().reset();
+    messageBox().answer(mrOk);
+    command(vcFinish);
+    ASSERT_FALSE(ended()) << "a line approving 100.00 is not stored under an approved total of 110.00";
+    EXPECT_EQ(messageBox().requests().size(), 1) << "the user is told why";
+    EXPECT_EQ(wizard->getStepNumber(), W::sEditDetails);
+    EXPECT_EQ(count("ExplanationOfBenefits"), 0);
+    EXPECT_EQ(count("ExplanationOfBenefitsDetails"), 0);
+
+    runner.drive = [](TfrmEOBDetails& editor) {
+        EXPECT_FALSE(editor.okButton()->isEnabled());
+        editor.list()->setItemIndex(0);
+        editor.cmdEditItemClick();
+        editor.amountEdit(2)->setText(QStringLiteral("110.00"));
+        editor.cmdSaveEditsClick();
+        EXPECT_TRUE(editor.okButton()->isEnabled());
+    };
+    walk(std::vector<Answer>{yesNo(W::sEditDetails, true)} +
+         parts(QStringLiteral("10"), QStringLiteral("5"), QStringLiteral("5")) +
+         std::vector<Answer>{yesNo(W::sCheckReceived, false)});
+    ASSERT_EQ(wizard->getStepNumber(), W::sSummary);
+    messageBox().reset();
+    command(vcFinish);
+    ASSERT_TRUE(ended());
+    EXPECT_TRUE(messageBox().requests().isEmpty());
+    EXPECT_EQ(count("ExplanationOfBenefits", "TotalBenefitsApproved = 110"), 1);
+    EXPECT_EQ(count("ExplanationOfBenefitsDetails", "AmountApproved = 110"), 1);
+}
+
 // --- The line-item editor ---
 
 class EOBDetailsTest : public EOBWizardTest {
@@ -737,6 +787,62 @@ TEST_P(EOBDetailsTest, CancelLeavesTheListAsItWasAndAFullListRefusesALine)
     ASSERT_EQ(messageBox().requests().size(), 1);
     EXPECT_EQ(editor->list()->itemCount(), TEOBDetailList::capacity);
     EXPECT_EQ(editor->descriptionEdit()->text(), "One too many") << "the line stays in the fields";
+}
+
+TEST_P(EOBDetailsTest, AmountsTypedUnderADecimalCommaAddUpAsTyped)
+{
+    const TSystemLocale before = TSystemLocale::current();
+    TSystemLocale comma = before;
+    comma.decimalSeparator = QLatin1Char(',');
+    comma.groupSeparator = QLatin1Char('.');
+    TSystemLocale::setOverride(comma);
+
+    TEOBDetailList stored;
+    stored.items.push_back({QStringLiteral("X-ray"), 12.5, 0, 10.25, 2.25, QString(), QString()});
+    auto editor = editorWith(92.50, 0, 70.25, 22.25, stored);
+    EXPECT_NEAR(editor->getItemizedTotal(0), 12.50, 1e-9) << "a loaded line counts as its amount";
+    EXPECT_EQ(editor->amountEdit(0)->text(), "80,00") << "the missing amount is offered";
+    editor->descriptionEdit()->setText(QStringLiteral("Visit"));
+    editor->amountEdit(0)->setText(QStringLiteral("80,00"));
+    editor->amountEdit(2)->setText(QStringLiteral("60"));
+    editor->amountEdit(3)->setText(QStringLiteral("20,00"));
+    editor->cmdSaveEditsClick();
+    EXPECT_EQ(editor->list()->getCell(2, 2), "80,00");
+    EXPECT_NEAR(editor->getItemizedTotal(0), 92.50, 1e-9);
+    EXPECT_NEAR(editor->getItemizedTotal(2), 70.25, 1e-9);
+    EXPECT_TRUE(editor->okButton()->isEnabled()) << "the typed lines add up to the totals";
+
+    TEOBDetailList out;
+    editor->saveDetails(out);
+    TSystemLocale::setOverride(before);
+    ASSERT_EQ(out.count(), 2);
+    EXPECT_DOUBLE_EQ(out.items[0].billed, 12.5);
+    EXPECT_DOUBLE_EQ(out.items[1].billed, 80.0);
+    EXPECT_DOUBLE_EQ(out.items[1].approved, 60.0);
+    EXPECT_DOUBLE_EQ(out.items[1].patientResponsibility, 20.0);
+}
+
+TEST_P(EOBDetailsTest, EditingALineKeepsItsNegativeAdjustment)
+{
+    TEOBDetailList list;
+    list.items.push_back({QStringLiteral("Visit"), 100, 0, 80, 20, QString(), QString()});
+    list.items.push_back({QStringLiteral("Discount"), -10, 0, -8, -2, QString(), QString()});
+    auto editor = editorWith(90, 0, 72, 18, list);
+    ASSERT_TRUE(editor->okButton()->isEnabled());
+    editor->list()->setItemIndex(1);
+    editor->cmdEditItemClick();
+    ASSERT_EQ(editor->getEditingRow(), 2);
+    EXPECT_DOUBLE_EQ(editor->getAmount(0), -10.0) << "the adjustment comes back into its editor";
+    editor->descriptionEdit()->setText(QStringLiteral("Prompt-pay discount"));
+    editor->cmdSaveEditsClick();
+    EXPECT_TRUE(editor->okButton()->isEnabled()) << "renaming a line leaves its amounts";
+    TEOBDetailList out;
+    editor->saveDetails(out);
+    ASSERT_EQ(out.count(), 2);
+    EXPECT_EQ(out.items[1].serviceDescription, "Prompt-pay discount");
+    EXPECT_DOUBLE_EQ(out.items[1].billed, -10.0);
+    EXPECT_DOUBLE_EQ(out.items[1].approved, -8.0);
+    EXPECT_DOUBLE_EQ(out.items[1].patientResponsibility, -2.0);
 }
 
 TEST_P(EOBDetailsTest, TwentyLinesLookTidy)

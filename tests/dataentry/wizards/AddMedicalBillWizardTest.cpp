@@ -465,6 +465,59 @@ TEST_P(BillWizardTest, LineItemsChangeOnlyWhenTheEditorIsClosedWithOk)
     EXPECT_EQ(count("MedicalBillDetails"), 2);
 }
 
+// Line items entered before the total was changed no longer add up to it: Finish stores
+// nothing and goes back to the line items, and once they add up again the bill and its
+// lines are stored.
+TEST_P(BillWizardTest, LinesThatNoLongerAddUpToTheTotalAreReviewedBeforeTheFinish)
+{
+    open();
+    walk(billDates(QStringLiteral("L-2")) +
+         std::vector<Answer>{choose(W::sProviderAccount, 2), choose(W::sVisit, 5), next(W::sPatient),
+                             next(W::sFollowUpTo), amount(W::sTotalAmount, QStringLiteral("150")),
+                             amount(W::sPatientAmount, QStringLiteral("10")), choose(W::sHowPatientAmount, 2)});
+    {
+        ScriptedModalRunner runner(twoLines);
+        walk({yesNo(W::sEditDetails, true)});
+    }
+    ASSERT_EQ(wizard->lines().size(), 2);
+    walk({choose(W::sStatus, 1)});
+    ASSERT_EQ(wizard->getStepNumber(), W::sSummary);
+    // The total corrected afterwards; the lines are not reviewed on the way.
+    wizard->gotoStep(W::sTotalAmount, false);
+    walk({amount(W::sTotalAmount, QStringLiteral("160")), next(W::sPatientAmount), next(W::sHowPatientAmount),
+          yesNo(W::sEditDetails, false), next(W::sStatus)});
+    ASSERT_EQ(wizard->getStepNumber(), W::sSummary);
+    const int bills = count("MedicalBill");
+    messageBox().reset();
+    messageBox().answer(mrOk);
+    command(vcFinish);
+    ASSERT_FALSE(ended()) << "lines of 150.00 are not stored under a bill of 160.00";
+    EXPECT_EQ(messageBox().requests().size(), 1) << "the user is told why";
+    EXPECT_EQ(wizard->getStepNumber(), W::sEditDetails);
+    EXPECT_EQ(count("MedicalBill"), bills);
+    EXPECT_EQ(count("MedicalBillDetails"), 0);
+
+    {
+        ScriptedModalRunner runner([](QDialog& dialog) {
+            auto* editor = dynamic_cast<TfrmMedicalBillDetails*>(&dialog);
+            EXPECT_EQ(editor->getExpectedTotal(), 160.0);
+            EXPECT_FALSE(editor->okButton()->isEnabled());
+            editor->descriptionEdit()->setText(QStringLiteral("Late fee"));
+            editor->saveLine();
+            EXPECT_TRUE(editor->okButton()->isEnabled()) << "the new line takes the 10.00 missing";
+            editor->accept();
+            return mrNone;
+        });
+        walk({yesNo(W::sEditDetails, true), next(W::sStatus)});
+    }
+    messageBox().reset();
+    command(vcFinish);
+    ASSERT_TRUE(ended());
+    EXPECT_TRUE(messageBox().requests().isEmpty());
+    EXPECT_EQ(count("MedicalBill", "TotalAmount = 160"), 1);
+    EXPECT_EQ(count("MedicalBillDetails"), 3);
+}
+
 // With both settings on, the stored bill's estimate is shown and then the matching window
 // opens on it; the letter comes last.
 TEST_P(BillWizardTest, AfterTheFinishTheSettingsShowTheEstimateAndTheMatching)

@@ -287,6 +287,36 @@ TEST_P(DuplicateCheckerTest, CountsWithTheDialectsLiterals)
                   global->QDate(day(2024, 3, 17)) + QStringLiteral(" ) )"));
 }
 
+// A credit (a negative amount) entered twice is questioned as an amount above 0 is: the
+// similar amounts lie between 0.9 and 1.1 times it whichever its sign.
+TEST_P(DuplicateCheckerTest, ANegativeAmountEnteredTwiceIsQuestioned)
+{
+    const QString date = TDataController::instance()->QDate(kMarch10);
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO MedicalBill ( Identifier, Description, ServiceDate, "
+                                        "ProviderAccountID, PersonID, TotalAmount ) VALUES ( 31, 'Credit', %1, 20, 2, "
+                                        "-40.00 )")
+                             .arg(date)));
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO Payment ( Identifier, Description, DatePaid, Amount, "
+                                        "ProviderAccountID, PaymentTypeID ) VALUES ( 51, 'Refund', %1, -40.00, 20, 2 )")
+                             .arg(date)));
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO ExplanationOfBenefits ( Identifier, Description, "
+                                        "ProviderAccountID, PersonID, DateOfService, TotalBilled ) VALUES ( 61, "
+                                        "'Adjustment', 20, 2, %1, -40.00 )")
+                             .arg(date)));
+    const CheckCase cases[] = {
+        {"the same credit", [](auto& c) { return c.checkSimilarBill(-1, 20, -40.0, kMarch10, 2); }, true},
+        {"a credit a little larger", [](auto& c) { return c.checkSimilarBill(-1, 20, -42.0, kMarch10, 2); }, true},
+        {"a charge of the same size", [](auto& c) { return c.checkSimilarBill(-1, 20, 40.0, kMarch10, 2); }, false},
+        {"the same refund", [](auto& c) { return c.checkSimilarPayment(-1, 20, 2, -40.0, kMarch10); }, true},
+        {"the same EOB adjustment", [](auto& c) { return c.checkSimilarEOB(-1, 20, -40.0, kMarch10, 2); }, true},
+    };
+    for (const CheckCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        checker().reset();
+        EXPECT_EQ(asks(c.check), c.asks);
+    }
+}
+
 TEST_P(DuplicateCheckerTest, AMatchWithoutItsProviderStillAsks)
 {
     // A visit whose provider row is gone: the count finds it, the details are empty.

@@ -436,6 +436,46 @@ TEST_P(MatchBillToEOBTest, AMatchedRecordMatchesAgainButTheSamePairIsRefused)
     EXPECT_EQ(spy.tables.size(), 3);
 }
 
+// A record deleted (by another user of the database) after it was chosen is not matched:
+// no pair names it, the other record keeps no stamp, and the user is told.
+TEST_P(MatchBillToEOBTest, ARecordDeletedAfterItWasChosenIsNotMatched)
+{
+    struct Case {
+        const char* name;
+        const char* deleted;
+    };
+    for (const Case& c : {Case{"the bill", "DELETE FROM MedicalBill WHERE Identifier = 10"},
+                          Case{"the EOB", "DELETE FROM ExplanationOfBenefits WHERE Identifier = 20"}}) {
+        SCOPED_TRACE(c.name);
+        messageBox().reset();
+        TableSpy spy;
+        ScriptedModalRunner runner([&](QDialog& dialog) {
+            auto& window = dynamic_cast<M&>(dialog);
+            toConfirm(window, 20);
+            EXPECT_TRUE(db->exec(QString::fromLatin1(c.deleted)));
+            messageBox().answer(mrOk);
+            click(window.matchButton());
+            EXPECT_FALSE(window.saved());
+            EXPECT_TRUE(dialog.isVisible()) << "the window stays open";
+            return mrCancel;
+        });
+        EXPECT_FALSE(matchNewRecord(M::kBill, 10));
+        EXPECT_EQ(messageBox().requests().size(), 1) << "the user is told";
+        EXPECT_TRUE(pairs().isEmpty());
+        EXPECT_EQ(stampedToday(QStringLiteral("MedicalBill")), 0);
+        EXPECT_EQ(stampedToday(QStringLiteral("ExplanationOfBenefits")), 0);
+        EXPECT_TRUE(spy.tables.isEmpty());
+        // The household again for the next case.
+        for (const char* seeded :
+             {"DELETE FROM MedicalBill WHERE Identifier IN ( 10, 11, 12 )",
+              "DELETE FROM ExplanationOfBenefits WHERE Identifier IN ( 20, 21, 22 )",
+              "DELETE FROM HealthcareProviderAccount WHERE Identifier IN ( 2, 3 )",
+              "DELETE FROM HealthcareProvider WHERE Identifier IN ( 2, 3 )", "DELETE FROM Person WHERE Identifier = 2"})
+            ASSERT_TRUE(db->exec(QString::fromLatin1(seeded)));
+        seedHousehold(*db, [](const QString& row) { ADD_FAILURE() << row.toStdString(); });
+    }
+}
+
 // A failing statement at each write leaves nothing; the window stays open with its
 // choices, and once the table is mended MATCH! stores everything once.
 TEST_P(MatchBillToEOBTest, AFailingStatementAtAnyWriteLeavesNothing)

@@ -166,6 +166,15 @@ TEST_P(CalendarLimits, DaysAndTimesThatTheLocalClockSkipsAreStoredAndReadBack)
         EXPECT_EQ(dateOfSerial(read.getPolicyStartDate()), dateOfSerial(day)) << day;
         EXPECT_EQ(timeOfSerial(read.getPolicyStartDate()), timeOfSerial(day)) << day;
     }
+    // Such a day or time is a bound of a search as well.
+    for (const char* bound : {"2018-10-21", "2018-10-21 00:30:00", "2018-10-21T00:30:00"}) {
+        TPolicySchema between(dc.get());
+        between.setPolicyStartDate(toDateTimeSerial(QDate(2018, 10, 1)));
+        between.setSearchOperator(TPolicySchema::fPolicyStartDate, soBetween);
+        between.setSearchValue(TPolicySchema::fPolicyStartDate, QString::fromLatin1(bound));
+        ASSERT_NO_THROW(between.restore()) << bound;
+        EXPECT_EQ(between.getRecordCount(), QByteArray(bound).size() == 10 ? 1 : 2) << bound;
+    }
     EXPECT_TRUE(quillory::test::messageBox().requests().isEmpty());
 }
 

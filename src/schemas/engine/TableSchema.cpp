@@ -1167,9 +1167,21 @@ bool TTableSchema::storeRecord(int index)
         for (int field = 1; field < m_fieldCount; ++field)
             sql += QStringLiteral(", ") + QString::fromLatin1(column(field).name) + QStringLiteral(" = ") +
                 literal(record.cells[static_cast<size_t>(field)].value, column(field).type);
-        sql += QStringLiteral(" WHERE ( Identifier = ") + dc->QInt(std::get<qint32>(record.cells[0].value)) +
-            QStringLiteral(" ) ");
+        const QString key = dc->QInt(std::get<qint32>(record.cells[0].value));
+        sql += QStringLiteral(" WHERE ( Identifier = ") + key + QStringLiteral(" ) ");
         written = !dc->actionQuery(sql);
+        // No row changed: when the row is gone (deleted in another window or by another
+        // user while it was being edited), the edits were saved nowhere. That is
+        // reported, and the record keeps its marks.
+        if (written && dc->getRowsAffected() == 0 &&
+            TLiteQuery::singleLongDC(dc, QStringLiteral("SELECT COUNT(*) FROM ") + dc->QTable(m_tableName) +
+                                             QStringLiteral(" WHERE ( Identifier = ") + key +
+                                             QStringLiteral(" )")) == 0)
+            raiseError(QStringLiteral("store - The record was deleted while it was being edited (in another "
+                                      "window or by another user), so the changes could not be saved: it is "
+                                      "no longer in the table ") +
+                           m_tableName + QLatin1Char('.'),
+                       eoStore);
     }
     // The marks go only with a statement that succeeded: a failed one is written again.
     if (written) {

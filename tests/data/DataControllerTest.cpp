@@ -442,8 +442,9 @@ TEST_P(ControllerOnEngines, RetryAfterTheServerDroppedTheConnectionRunsOnAFreshO
     ASSERT_TRUE(db->exec("CREATE TABLE T (Identifier INTEGER PRIMARY KEY)"));
     EXPECT_FALSE(dc->actionQuery("INSERT INTO T VALUES (1)"));
     const auto dropConnections = [&] {
-        ASSERT_TRUE(db->exec("SELECT pg_terminate_backend( pid ) FROM pg_stat_activity "
-                             "WHERE datname = current_database() AND pid <> pg_backend_pid()"));
+        ASSERT_TRUE(
+            db->exec("SELECT pg_terminate_backend( pid ) FROM pg_stat_activity "
+                     "WHERE datname = current_database() AND pid <> pg_backend_pid()"));
         QElapsedTimer waited;
         waited.start();
         while (db->value("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database()").toInt() > 1 &&

@@ -1174,9 +1174,9 @@ bool TTableSchema::storeRecord(int index)
         // user while it was being edited), the edits were saved nowhere. That is
         // reported, and the record keeps its marks.
         if (written && dc->getRowsAffected() == 0 &&
-            TLiteQuery::singleLongDC(dc, QStringLiteral("SELECT COUNT(*) FROM ") + dc->QTable(m_tableName) +
-                                             QStringLiteral(" WHERE ( Identifier = ") + key +
-                                             QStringLiteral(" )")) == 0)
+            TLiteQuery::singleLongDC(dc,
+                                     QStringLiteral("SELECT COUNT(*) FROM ") + dc->QTable(m_tableName) +
+                                         QStringLiteral(" WHERE ( Identifier = ") + key + QStringLiteral(" )")) == 0)
             raiseError(QStringLiteral("store - The record was deleted while it was being edited (in another "
                                       "window or by another user), so the changes could not be saved: it is "
                                       "no longer in the table ") +

@@ -441,14 +441,15 @@ TEST_P(ControllerOnEngines, RetryAfterTheServerDroppedTheConnectionRunsOnAFreshO
         GTEST_SKIP() << "only a database server drops connections";
     ASSERT_TRUE(db->exec("CREATE TABLE T (Identifier INTEGER PRIMARY KEY)"));
     EXPECT_FALSE(dc->actionQuery("INSERT INTO T VALUES (1)"));
+    // The program's connections: the other client connections of this user to the database.
+    const QString others = QStringLiteral(
+        "FROM pg_stat_activity WHERE datname = current_database() AND usename = current_user "
+        "AND backend_type = 'client backend' AND pid <> pg_backend_pid()");
     const auto dropConnections = [&] {
-        ASSERT_TRUE(
-            db->exec("SELECT pg_terminate_backend( pid ) FROM pg_stat_activity "
-                     "WHERE datname = current_database() AND pid <> pg_backend_pid()"));
+        ASSERT_TRUE(db->exec("SELECT pg_terminate_backend( pid ) " + others));
         QElapsedTimer waited;
         waited.start();
-        while (db->value("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database()").toInt() > 1 &&
-               waited.elapsed() < 5000)
+        while (db->value("SELECT COUNT(*) " + others).toInt() > 0 && waited.elapsed() < 5000)
             QThread::msleep(10);
     };
 

@@ -382,6 +382,27 @@ void TConnection::giveKeptBack(const QString& select, QSqlQuery&& query)
     m_kept.insert_or_assign(select, std::move(query));
 }
 
+bool TConnection::reopenIfLost()
+{
+    if (m_controller->getDialect() != sdPostgreSQL || m_controller->pinnedConnection() == this ||
+        !QSqlDatabase::contains(m_connectionName))
+        return false;
+    QSqlDatabase db = database();
+    if (db.isOpen() && QSqlQuery(db).exec(QStringLiteral("SELECT 1")))
+        return false;
+    // The prepared statements went with the old session.
+    m_kept.clear();
+    db.close();
+    if (!db.open())
+        return false;
+    QSqlError error;
+    if (!TStatementRunner::runHandshake(db, m_controller->getDialect(), m_controller->getDriverKind(), &error)) {
+        db.close();
+        return false;
+    }
+    return true;
+}
+
 void TConnection::setStatus(TConnectionStatus status)
 {
     try {
@@ -452,6 +473,7 @@ TActionResult TConnection::runAction(const QString& statement, bool detectUnique
                 result = TActionResult::UniqueViolation;
                 break;
             }
+            reopenIfLost();
             if (dc.getIgnoreErrors())
                 break;
             // Only Retry runs the statement again; every other answer ends it.

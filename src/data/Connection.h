@@ -113,6 +113,12 @@ public:
     void giveKeptBack(const QString& select, QSqlQuery&& query);
     int keptCount() const { return static_cast<int>(m_kept.size()); }
 
+    // After a failed statement: a server connection that is found dropped (the server
+    // restarted, the network failed) is opened afresh in place, so that Retry and later
+    // statements run on a live one; true when it was. A connection that carries a
+    // transaction is left as it is: the transaction's work went with it.
+    bool reopenIfLost();
+
 private:
     friend class TDataController;
     struct Target;

@@ -293,6 +293,10 @@ void TDataController::beginTransaction()
             if (!c)
                 throw EDataControllerError(QStringLiteral("beginTransaction - no database connection"), 3015);
             QSqlDatabase db = c->database();
+            // An ODBC driver begins a transaction without a word to the server, so a
+            // connection that the server dropped is looked at first.
+            if (db.driverName() == QLatin1String("QODBC"))
+                c->reopenIfLost();
             // Each attempt waits through the busy timeout; a writer that holds the
             // database longer than that is waited for a few rounds more.
             QSqlError error;
@@ -302,6 +306,9 @@ void TDataController::beginTransaction()
             do {
                 begun = TStatementRunner::beginWriteTransaction(db, &error);
             } while (!begun && TStatementRunner::isBusy(error) && waited.elapsed() < kTransactionWaitMilliseconds);
+            // A connection that the server dropped begins on a fresh one.
+            if (!begun && c->reopenIfLost())
+                begun = TStatementRunner::beginWriteTransaction(db, &error);
             if (!begun) {
                 releaseConnection(c);
                 throw EDataControllerError(QStringLiteral("beginTransaction - ") + error.text(), 3015);

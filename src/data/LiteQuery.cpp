@@ -250,6 +250,7 @@ void TLiteQuery::run()
             error.databaseText().contains(QLatin1String("permission denied for"), Qt::CaseInsensitive) ||
             (m_controller->getDialect() == sdSQLServer && error.nativeErrorCode() == QLatin1String("229")))
             throw ELiteQueryError(QStringLiteral("create - SELECT permission required"), 5406);
+        m_connection->reopenIfLost();
         if (!m_controller->isADO() && m_controller->getIgnoreErrors())
             return;
         const QString caption = m_controller->isADO() ? QStringLiteral("Error Reading ADO Database")

@@ -42,14 +42,15 @@ struct Parts {
 };
 
 // A value outside the calendar has no literal: it is refused, never written as a day
-// that no engine reads back.
+// that no engine reads back. The day and time are taken as they stand, without the local
+// clock, which skips some of them when summer time begins.
 Parts partsOf(TDateTime value)
 {
-    const QDateTime dt = fromDateTimeSerial(value);
-    if (!dt.isValid())
+    const QDate d = dateOfSerial(value);
+    const QTime t = timeOfSerial(value);
+    if (!d.isValid() || !t.isValid())
         throw std::invalid_argument("the date is outside the calendar (years 1 to 9999)");
-    const QTime t = dt.time();
-    return {dt.date().year(), dt.date().month(), dt.date().day(), t.hour(), t.minute(), t.second()};
+    return {d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()};
 }
 
 QString isoDate(const Parts& p)

@@ -69,7 +69,9 @@ QTime timeOfSerial(TDateTime serial)
     return splitSerial(serial, date, msecs) ? QTime::fromMSecsSinceStartOfDay(static_cast<int>(msecs)) : QTime();
 }
 
+// A day that the local clock skips (summer time beginning at midnight) is a day of the
+// calendar all the same: no local date-time is asked for.
 bool isCalendarSerial(TDateTime serial)
 {
-    return fromDateTimeSerial(serial).isValid();
+    return dateOfSerial(serial).isValid();
 }

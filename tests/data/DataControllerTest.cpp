@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 
 #include "data/KeyGenerator.h"
 #include "data/LiteQuery.h"
@@ -429,6 +430,53 @@ TEST_P(ControllerOnEngines, CancelInsideATransactionRollsItAllBack)
     EXPECT_EQ(db->value("SELECT COUNT(*) FROM T").toInt(), 0);
     EXPECT_FALSE(dc->actionQuery("INSERT INTO T VALUES (3)"));  // afterwards all is normal
     EXPECT_EQ(db->value("SELECT COUNT(*) FROM T").toInt(), 1);
+}
+
+// The server drops the program's connections (a restart, a network failure): the
+// statement that meets the dropped connection is reported, and Retry, like every later
+// statement and SELECT, runs on a connection opened afresh.
+TEST_P(ControllerOnEngines, RetryAfterTheServerDroppedTheConnectionRunsOnAFreshOne)
+{
+    if (!quillory::test::isPostgres(engine()))
+        GTEST_SKIP() << "only a database server drops connections";
+    ASSERT_TRUE(db->exec("CREATE TABLE T (Identifier INTEGER PRIMARY KEY)"));
+    EXPECT_FALSE(dc->actionQuery("INSERT INTO T VALUES (1)"));
+    // The program's connections: the other client connections of this user to the database.
+    const QString others = QStringLiteral(
+        "FROM pg_stat_activity WHERE datname = current_database() AND usename = current_user "
+        "AND backend_type = 'client backend' AND pid <> pg_backend_pid()");
+    const auto dropConnections = [&] {
+        ASSERT_TRUE(db->exec("SELECT pg_terminate_backend( pid ) " + others));
+        QElapsedTimer waited;
+        waited.start();
+        while (db->value("SELECT COUNT(*) " + others).toInt() > 0 && waited.elapsed() < 5000)
+            QThread::msleep(10);
+    };
+
+    dropConnections();
+    quillory::test::messageBox().answer(mrRetry);
+    EXPECT_FALSE(dc->actionQuery("INSERT INTO T VALUES (2)"));
+    EXPECT_EQ(quillory::test::messageBox().requests().size(), 1);
+    EXPECT_FALSE(dc->actionQuery("INSERT INTO T VALUES (3)"));
+    EXPECT_EQ(TLiteQuery::singleLongDC(dc.get(), "SELECT COUNT(*) FROM T"), 3);
+    EXPECT_EQ(quillory::test::messageBox().requests().size(), 1);
+
+    // A SELECT that meets the dropped connection likewise.
+    dropConnections();
+    quillory::test::messageBox().answer(mrRetry);
+    EXPECT_EQ(TLiteQuery::singleLongDC(dc.get(), "SELECT COUNT(*) FROM T"), 3);
+    EXPECT_EQ(quillory::test::messageBox().requests().size(), 2);
+    EXPECT_FALSE(dc->actionQuery("INSERT INTO T VALUES (4)"));
+    EXPECT_EQ(db->value("SELECT COUNT(*) FROM T").toInt(), 4);
+    EXPECT_EQ(quillory::test::messageBox().requests().size(), 2);
+
+    // A transaction begun on a dropped connection begins on a fresh one.
+    dropConnections();
+    ASSERT_NO_THROW(dc->beginTransaction());
+    EXPECT_FALSE(dc->actionQuery("INSERT INTO T VALUES (5)"));
+    EXPECT_TRUE(dc->commitTransaction());
+    EXPECT_EQ(db->value("SELECT COUNT(*) FROM T").toInt(), 5);
+    EXPECT_EQ(quillory::test::messageBox().requests().size(), 2);
 }
 
 namespace {

@@ -864,17 +864,25 @@ QString TTableSchema::betweenUpperBound(int field) const
         if (ok && std::isfinite(value))
             return dc->QDbl(value);
     } else if (col.type == ftDateTime) {
-        QDateTime moment = QDateTime::fromString(text, Qt::ISODate);
-        if (!moment.isValid())
-            moment = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        if (!moment.isValid()) {
-            const QDate day = QDate::fromString(text, Qt::ISODate);
-            if (day.isValid())
-                moment = QDateTime(day, QTime(0, 0));
+        // An ISO date, or an ISO date and time, is read as it is written: the local clock,
+        // which skips some days and times when summer time begins, has no say. A text with
+        // a zone of its own is read by the date-time parser.
+        QDate day = QDate::fromString(text.left(10), Qt::ISODate);
+        QTime time(0, 0);
+        if (day.isValid() && text.size() > 10) {
+            const QChar separator = text.at(10);
+            time = separator == QLatin1Char('T') || separator == QLatin1Char(' ')
+                ? QTime::fromString(text.mid(11), Qt::ISODate)
+                : QTime();
+        }
+        if (!day.isValid() || !time.isValid()) {
+            const QDateTime moment = QDateTime::fromString(text, Qt::ISODate);
+            day = moment.date();
+            time = moment.time();
         }
         double serial = 0.0;
-        if (moment.isValid()) {
-            serial = toDateTimeSerial(moment);
+        if (day.isValid() && time.isValid()) {
+            serial = toDateTimeSerial(day, time);
             ok = true;
         } else {
             serial = text.toDouble(&ok);
@@ -1159,9 +1167,21 @@ bool TTableSchema::storeRecord(int index)
         for (int field = 1; field < m_fieldCount; ++field)
             sql += QStringLiteral(", ") + QString::fromLatin1(column(field).name) + QStringLiteral(" = ") +
                 literal(record.cells[static_cast<size_t>(field)].value, column(field).type);
-        sql += QStringLiteral(" WHERE ( Identifier = ") + dc->QInt(std::get<qint32>(record.cells[0].value)) +
-            QStringLiteral(" ) ");
+        const QString key = dc->QInt(std::get<qint32>(record.cells[0].value));
+        sql += QStringLiteral(" WHERE ( Identifier = ") + key + QStringLiteral(" ) ");
         written = !dc->actionQuery(sql);
+        // No row changed: when the row is gone (deleted in another window or by another
+        // user while it was being edited), the edits were saved nowhere. That is
+        // reported, and the record keeps its marks.
+        if (written && dc->getRowsAffected() == 0 &&
+            TLiteQuery::singleLongDC(dc,
+                                     QStringLiteral("SELECT COUNT(*) FROM ") + dc->QTable(m_tableName) +
+                                         QStringLiteral(" WHERE ( Identifier = ") + key + QStringLiteral(" )")) == 0)
+            raiseError(QStringLiteral("store - The record was deleted while it was being edited (in another "
+                                      "window or by another user), so the changes could not be saved: it is "
+                                      "no longer in the table ") +
+                           m_tableName + QLatin1Char('.'),
+                       eoStore);
     }
     // The marks go only with a statement that succeeded: a failed one is written again.
     if (written) {

@@ -6,6 +6,8 @@
 #include <QDate>
 
 #include <cmath>
+#include <cstdlib>
+#include <ctime>
 #include <limits>
 
 #include "foundation/Date.h"
@@ -110,6 +112,69 @@ TEST_P(CalendarLimits, DaysOutsideTheCalendarAreRefusedAndNothingIsWritten)
     read.setIdentifier(policy.getIdentifier());
     ASSERT_TRUE(read.restore());
     EXPECT_EQ(read.getPolicyStartDate(), kept);
+    EXPECT_TRUE(quillory::test::messageBox().requests().isEmpty());
+}
+
+// The test runs in a time zone of its own (a POSIX rule, no zone files needed).
+class LocalTimeZone {
+public:
+    explicit LocalTimeZone(const char* rule)
+    {
+        const char* tz = std::getenv("TZ");
+        m_had = tz != nullptr;
+        if (tz)
+            m_saved = tz;
+        setenv("TZ", rule, 1);
+        tzset();
+    }
+    ~LocalTimeZone()
+    {
+        if (m_had)
+            setenv("TZ", m_saved.constData(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+    LocalTimeZone(const LocalTimeZone&) = delete;
+    LocalTimeZone& operator=(const LocalTimeZone&) = delete;
+
+private:
+    bool m_had = false;
+    QByteArray m_saved;
+};
+
+// Where summer time begins at midnight the local clock has no such day-start: the day
+// is a date all the same, and so is a time that the clock skips.
+TEST_P(CalendarLimits, DaysAndTimesThatTheLocalClockSkipsAreStoredAndReadBack)
+{
+    // Summer time from the third Sunday of October: that Sunday's 0:00 to 1:00 is skipped.
+    const LocalTimeZone zone("BRT3BRST,M10.3.0/0,M2.3.0/0");
+    const TDateTime skipped[] = {
+        toDateTimeSerial(QDate(2018, 10, 21)),
+        toDateTimeSerial(QDate(2018, 10, 21), QTime(0, 30)),
+    };
+    for (const TDateTime day : skipped) {
+        TPolicySchema policy(dc.get());
+        policy.setCarrier(QStringLiteral("Skipped"));
+        ASSERT_NO_THROW(policy.setFieldValueDateTime(TPolicySchema::fPolicyStartDate, day)) << day;
+        bool stored = false;
+        ASSERT_NO_THROW(stored = policy.store()) << day;
+        ASSERT_TRUE(stored) << day;
+        TPolicySchema read(dc.get());
+        read.setIdentifier(policy.getIdentifier());
+        ASSERT_TRUE(read.restore()) << day;
+        EXPECT_EQ(dateOfSerial(read.getPolicyStartDate()), dateOfSerial(day)) << day;
+        EXPECT_EQ(timeOfSerial(read.getPolicyStartDate()), timeOfSerial(day)) << day;
+    }
+    // Such a day or time is a bound of a search as well.
+    for (const char* bound : {"2018-10-21", "2018-10-21 00:30:00", "2018-10-21T00:30:00"}) {
+        TPolicySchema between(dc.get());
+        between.setPolicyStartDate(toDateTimeSerial(QDate(2018, 10, 1)));
+        between.setSearchOperator(TPolicySchema::fPolicyStartDate, soBetween);
+        between.setSearchValue(TPolicySchema::fPolicyStartDate, QString::fromLatin1(bound));
+        ASSERT_NO_THROW(between.restore()) << bound;
+        EXPECT_EQ(between.getRecordCount(), QByteArray(bound).size() == 10 ? 1 : 2) << bound;
+    }
     EXPECT_TRUE(quillory::test::messageBox().requests().isEmpty());
 }
 

@@ -151,6 +151,44 @@ TEST_P(StoreRestore, StoreWritesOnlyModifiedRecordsAndGoesOn)
     EXPECT_TRUE(statements.isEmpty());
 }
 
+// Another window or user deleted the row while it was open for editing: its UPDATE
+// finds nothing to change, which is reported, and the edits stay to be dealt with.
+TEST_P(StoreRestore, AnUpdateOfARowThatIsGoneIsReportedAndKeepsItsMarks)
+{
+    const int id = addCase(2, QStringLiteral("open"));
+    TCasesSchema editing(dc.get());
+    editing.setIdentifier(id);
+    ASSERT_TRUE(editing.restore());
+    TCasesSchema other(dc.get());
+    other.setIdentifier(id);
+    ASSERT_TRUE(other.deleteRecords());
+
+    editing.setRemarks(QStringLiteral("edited"));
+    bool stored = true;
+    try {
+        stored = editing.store();
+    } catch (const ECasesSchemaError& e) {
+        stored = false;
+        const QString trace = e.trace().join(QLatin1Char('\n'));
+        EXPECT_TRUE(trace.contains(QStringLiteral("was deleted while it was being edited"))) << trace.toStdString();
+    }
+    EXPECT_FALSE(stored);
+    EXPECT_TRUE(editing.isModifiedRecord());
+    EXPECT_FALSE(editing.isNewRecord());
+    EXPECT_EQ(db->value("SELECT COUNT(*) FROM Cases").toInt(), 0);
+
+    // An UPDATE that changes no value of a row that is there is no failure.
+    const int kept = addCase(2, QStringLiteral("kept"));
+    TCasesSchema same(dc.get());
+    same.setIdentifier(kept);
+    ASSERT_TRUE(same.restore());
+    same.setRemarks(QStringLiteral("x"));
+    same.setRemarks(QString());
+    EXPECT_TRUE(same.store());
+    EXPECT_FALSE(same.isModifiedRecord());
+    EXPECT_TRUE(quillory::test::messageBox().requests().isEmpty());
+}
+
 TEST_P(StoreRestore, FailedInsertKeepsItsMarksAndIsWrittenAgain)
 {
     TPolicySchema first(dc.get());

@@ -355,6 +355,45 @@ TEST_P(AddInsurancePolicyWizardTest, WithoutFamilyMembersTheWizardWarnsAndCloses
 
 // A refused statement at each write of the finish: nothing stays, the wizard stays open
 // with its answers, and a second Finish stores everything once.
+// The replaced policy and its open period end the day before the new policy starts: a
+// start on or before the later of their starts would end one before it began. Finish says
+// so, goes to the start date and writes nothing; a later start is stored.
+TEST_P(AddInsurancePolicyWizardTest, AStartNotAfterTheReplacedCoverageIsRefusedAtFinish)
+{
+    recordOldPolicy();
+    // The old policy started 01/01/2020, its open period 01/01/2023.
+    for (const TDateTime tooEarly : {day(2019, 6, 1), day(2022, 7, 1), day(2023, 1, 1)}) {
+        SCOPED_TRACE(TDate(tooEarly).asFormattedString(QStringLiteral("mm/dd/yyyy")).toStdString());
+        messageBox().reset();
+        start();
+        Answers answers = defaults();
+        answers[W::sReplaces] = [](TfrmWizard& w) { w.setYesNoValue(true); };
+        answers[W::sReplacedPolicy] = [this](TfrmWizard& w) { w.setChooserValue(old); };
+        answers[W::sStartDate] = [tooEarly](TfrmWizard& w) { w.setDateValue(tooEarly); };
+        walk(answers);
+        messageBox().answer(mrOk);
+        command(vcFinish);
+        ASSERT_FALSE(ended());
+        ASSERT_EQ(messageBox().requests().size(), 1);
+        EXPECT_TRUE(messageBox().requests().first().text.contains(QStringLiteral("01/01/2023")));
+        EXPECT_EQ(window->getStepNumber(), W::sStartDate);
+        EXPECT_EQ(rows(QStringLiteral("Policy")), 1);
+        EXPECT_EQ(rows(QStringLiteral("BenefitsPeriod"), QStringLiteral("EndDate IS NULL")), 1);
+        EXPECT_TRUE(policyOf(QStringLiteral("Old"))->getIsCurrent());
+        freeWizard();
+    }
+    start();
+    Answers answers = defaults();
+    answers[W::sReplaces] = [](TfrmWizard& w) { w.setYesNoValue(true); };
+    answers[W::sReplacedPolicy] = [this](TfrmWizard& w) { w.setChooserValue(old); };
+    answers[W::sStartDate] = [](TfrmWizard& w) { w.setDateValue(day(2023, 1, 2)); };
+    walk(answers);
+    command(vcFinish);
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(policyOf(QStringLiteral("Old"))->getPolicyEndDate(), day(2023, 1, 1));
+    EXPECT_EQ(rows(QStringLiteral("BenefitsPeriod"), QStringLiteral("EndDate IS NULL")), 1) << "the new one's";
+}
+
 TEST_P(AddInsurancePolicyWizardTest, AFinishIsStoredWholeOrNotAtAll)
 {
     recordOldPolicy();

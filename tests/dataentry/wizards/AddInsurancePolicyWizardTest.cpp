@@ -394,6 +394,29 @@ TEST_P(AddInsurancePolicyWizardTest, AStartNotAfterTheReplacedCoverageIsRefusedA
     EXPECT_EQ(rows(QStringLiteral("BenefitsPeriod"), QStringLiteral("EndDate IS NULL")), 1) << "the new one's";
 }
 
+// A policy type added on the type step that the database refuses leaves the list of types
+// as it was: the type chosen after it still names the policy and shows in the summary.
+TEST_P(AddInsurancePolicyWizardTest, ARefusedNewPolicyTypeLeavesTheTypesAsTheyWere)
+{
+    start();
+    Answers answers = defaults();
+    answers[W::sPolicyType] = [this](TfrmWizard& w) {
+        ASSERT_TRUE(db->refuse(QStringLiteral("PolicyTypeList")));
+        messageBox().answer(mrCancel);  // the database error
+        w.setNewItemText(QStringLiteral("Dental HMO"));
+        command(vcAddDetail);
+        EXPECT_EQ(messageBox().requests().size(), 1);
+        EXPECT_EQ(w.getNewItemText(), QStringLiteral("Dental HMO")) << "kept for another try";
+        ASSERT_TRUE(db->allow(QStringLiteral("PolicyTypeList")));
+        w.setChooserValue(kPPO);
+    };
+    walk(answers);
+    EXPECT_TRUE(summary().contains(QStringLiteral("Policy Type: \tPreferred Provider")));
+    command(vcFinish);
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(policyOf(QStringLiteral("Acme"))->getDescription(), QStringLiteral("Acme - PPO"));
+}
+
 TEST_P(AddInsurancePolicyWizardTest, AFinishIsStoredWholeOrNotAtAll)
 {
     recordOldPolicy();

@@ -435,6 +435,9 @@ int TAddInsurancePolicyWizard::checkBeforeFinish()
     // benefits period and ends a replaced policy).
     if (getFormViewMode() && !confirmEMailAddress(m_policy->getEMailAddress()))
         return sEMail;
+    // A replacement answered Yes needs the policy it replaces.
+    if (m_replacesPolicy && m_replacedPolicyID < 0 && !skipStep(sReplaces))
+        return sReplacedPolicy;
     if (!TDate::isDateSet(m_policy->getPolicyStartDate()))
         return sStartDate;
     // The replaced policy and its open periods end the day before: never before their

@@ -566,6 +566,30 @@ TEST_P(AddInsurancePolicyWizardTest, TheFormViewStoresEveryAnswerAndAsksWhatItsS
     EXPECT_EQ(retired->getPolicyEndDate(), day(2024, 12, 31));
 }
 
+// Yes to a replacement without the policy it replaces: Finish shows the choice instead of
+// storing the new policy and leaving the old one current.
+TEST_P(AddInsurancePolicyWizardTest, InTheFormViewYesWithoutAPolicyToReplaceShowsTheChoice)
+{
+    recordOldPolicy();
+    start();
+    command(vcCustomSort);
+    wizard().setFormYesNoValue(W::sReplaces, true);
+    wizard().setFormChooserValue(W::sReplacedPolicy, -1);
+    wizard().setFormTextValue(W::sCarrier, QStringLiteral("Acme"));
+    wizard().setFormDateValue(W::sStartDate, day(2025, 1, 1));
+    command(vcFinish);
+    ASSERT_FALSE(ended());
+    EXPECT_EQ(window->getStepNumber(), W::sReplacedPolicy);
+    EXPECT_EQ(rows(QStringLiteral("Policy")), 1);
+
+    window->setChooserValue(old);
+    command(vcNextStep);
+    wizard().gotoStep(W::sSummary);
+    command(vcFinish);
+    ASSERT_TRUE(ended());
+    EXPECT_FALSE(policyOf(QStringLiteral("Old"))->getIsCurrent());
+}
+
 TEST_P(AddInsurancePolicyWizardTest, InTheFormViewNoForgetsThePolicyToReplace)
 {
     recordOldPolicy();

@@ -520,6 +520,12 @@ void TWizardController::addListItem()
         if (!stored)
             return;  // the new-item text stays for another try
         fillChooser(list, 1, text);
+        // The form's lists were filled when the wizard started: the new row joins every
+        // row of the form that offers this list, so the form can show it chosen.
+        if (const int added = m_view->getChooserValue(); added >= 0)
+            for (int number = 1; number <= getStepCount(); ++number)
+                if (step(number).chooserSchema == list)
+                    m_view->addFormListItem(number, text, added);
         m_view->setNewItemText(QString());
     });
 }

@@ -417,6 +417,36 @@ TEST_P(AddInsurancePolicyWizardTest, ARefusedNewPolicyTypeLeavesTheTypesAsTheyWe
     EXPECT_EQ(policyOf(QStringLiteral("Acme"))->getDescription(), QStringLiteral("Acme - PPO"));
 }
 
+// A policy type added and chosen on its step is in the form's list too: the form shows it
+// and a Finish there stores it, instead of a policy without a type.
+TEST_P(AddInsurancePolicyWizardTest, ATypeAddedOnItsStepIsChosenInTheForm)
+{
+    start();
+    Answers answers = defaults();
+    int added = -1;
+    answers[W::sPolicyType] = [&](TfrmWizard& w) {
+        w.setNewItemText(QStringLiteral("Dental HMO"));
+        command(vcAddDetail);
+        added = w.getChooserValue();
+        ASSERT_GE(added, 0);
+        command(vcCustomSort);
+    };
+    for (int guard = 0; guard < W::sSummary && window->getStepNumber() != W::sPolicyType; ++guard) {
+        if (answers.contains(window->getStepNumber()))
+            answers[window->getStepNumber()](*window);
+        clickNext();
+    }
+    ASSERT_EQ(window->getStepNumber(), W::sPolicyType);
+    answers[W::sPolicyType](*window);
+    ASSERT_TRUE(wizard().getFormViewMode());
+    EXPECT_EQ(wizard().getFormChooserValue(W::sPolicyType), added);
+    wizard().setFormChooserValue(W::sPrimaryInsured, ann);
+    wizard().setFormDateValue(W::sStartDate, day(2025, 1, 1));
+    command(vcFinish);
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(policyOf(QStringLiteral("Acme"))->getTypeID(), added);
+}
+
 TEST_P(AddInsurancePolicyWizardTest, AFinishIsStoredWholeOrNotAtAll)
 {
     recordOldPolicy();

@@ -587,6 +587,15 @@ void TAddBenefitCategoryWizard::storeFormView()
 
 // --- Finishing ---
 
+int TAddBenefitCategoryWizard::checkBeforeFinish()
+{
+    // A category of no period, class or network belongs to nothing that shows it.
+    for (const int step : {stPeriod, stBenefitClass, stNetworkClass})
+        if (!isStepAnswered(step))
+            return step;
+    return 0;
+}
+
 bool TAddBenefitCategoryWizard::storeAll()
 {
     Category& c = *m_category;

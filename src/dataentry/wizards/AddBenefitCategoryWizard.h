@@ -61,6 +61,8 @@ public:
     void doStep(int step) override;
     bool isStepAnswered(int step) override;
     bool skipStep(int step) override;
+    // The first step of the key (period, class, network) left empty; 0 when all are chosen.
+    int checkBeforeFinish() override;
     void finish() override;
     void run() override;
 

@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QCoreApplication>
 
+#include <cmath>
+
 #include "data/LiteQuery.h"
 #include "dataentry/records/CustomDataEntryControllers.h"
 #include "dataentry/records/DataEntryView.h"
@@ -331,6 +333,15 @@ int TAddCaseWizard::checkBeforeFinish()
     for (const int step : {sDescription, sBriefDescription, sPatient, sFirstDate, sAutoAccidentState})
         if (!skipStep(step) && !isStepAnswered(step))
             return step;
+    // A case does not end before it begins.
+    if (TDate::isDateSet(m_cases->getEndDate()) &&
+        std::floor(m_cases->getEndDate()) < std::floor(m_cases->getStartDate())) {
+        TfrmMessageDlg::showMessage(QStringLiteral("The last date of this case comes before its first date, ") +
+                                        shortDate(m_cases->getStartDate()) +
+                                        QStringLiteral(". Please enter a last date on or after the first date."),
+                                    mkWarning, mbOK, 0);
+        return sLastDate;
+    }
     return 0;
 }
 

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include <cmath>
+
 #include "data/DataController.h"
 #include "data/LiteQuery.h"
 #include "data/Schema.h"
@@ -433,9 +435,48 @@ int TAddInsurancePolicyWizard::checkBeforeFinish()
     // benefits period and ends a replaced policy).
     if (getFormViewMode() && !confirmEMailAddress(m_policy->getEMailAddress()))
         return sEMail;
+    // A replacement answered Yes needs the policy it replaces.
+    if (m_replacesPolicy && m_replacedPolicyID < 0 && !skipStep(sReplaces))
+        return sReplacedPolicy;
     if (!TDate::isDateSet(m_policy->getPolicyStartDate()))
         return sStartDate;
+    // The replaced policy and its open periods end the day before: never before their
+    // own start.
+    if (const TDateTime latest = replacedCoverageStart();
+        TDate::isDateSet(latest) && std::floor(m_policy->getPolicyStartDate()) <= std::floor(latest)) {
+        TfrmMessageDlg::showMessage(
+            QStringLiteral("The new policy must start after the coverage it replaces, which last began on ") +
+                shortDate(latest) + QStringLiteral(". Please enter a later start date."),
+            mkWarning, mbOK, 0);
+        return sStartDate;
+    }
     return 0;
+}
+
+TDateTime TAddInsurancePolicyWizard::replacedCoverageStart() const
+{
+    TDateTime latest = TDate::nullDate();
+    const int policyID = m_replacedPolicyID;
+    if (policyID < 0 || policyID == m_policy->getIdentifier())
+        return latest;
+    const auto later = [&latest](TDateTime date) {
+        if (TDate::isDateSet(date) && (!TDate::isDateSet(latest) || date > latest))
+            latest = date;
+    };
+    TPolicySchema replaced;
+    replaced.reset();
+    replaced.setIdentifier(policyID);
+    if (!replaced.restore())
+        return latest;  // deleted meanwhile: nothing is retired
+    later(replaced.getPolicyStartDate());
+    TBenefitsPeriodSchema periods;
+    periods.reset();
+    periods.setPolicyID(policyID);
+    if (periods.restore())
+        for (bool more = periods.first(); more && !periods.eof(); more = periods.next())
+            if (!TDate::isDateSet(periods.getEndDate()))
+                later(periods.getStartDate());
+    return latest;
 }
 
 bool TAddInsurancePolicyWizard::skipStep(int step)

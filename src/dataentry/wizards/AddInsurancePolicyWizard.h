@@ -78,6 +78,9 @@ public:
     // and does the same to its benefit periods (an end date already set stays). A policy
     // no longer recorded is passed over. False when a statement failed.
     bool retireReplacedPolicy(int policyID);
+    // The latest start of the replaced policy and of its periods without an end date,
+    // which its retirement ends the day before the new policy starts (null: none).
+    TDateTime replacedCoverageStart() const;
 
 private:
     void construct();

@@ -334,6 +334,14 @@ bool THealthcareProviderVisitWizard::skipStep(int step)
     }
 }
 
+int THealthcareProviderVisitWizard::checkBeforeFinish()
+{
+    for (int step = sFamilyMember; step < sSummary; ++step)
+        if (!stepInfo(step).acceptNoAnswer && !skipStep(step) && !isStepAnswered(step))
+            return step;
+    return 0;
+}
+
 bool THealthcareProviderVisitWizard::isStepAnswered(int step)
 {
     switch (step) {

@@ -83,6 +83,9 @@ public:
     bool isStepAnswered(int step) override;
     void finish() override;
     bool skipStep(int step) override;
+    // The first required step that applies and has no answer (the form view and the
+    // index can leave one behind); 0 when there is none.
+    int checkBeforeFinish() override;
     void run() override;
     void viewListener(TViewCommand command, int argument, int& result, QObject* sender, const QString& text) override;
 

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <cmath>
+
 #include "data/DataController.h"
 #include "data/LiteQuery.h"
 #include "dataentry/records/CustomDataEntryControllers.h"
@@ -400,6 +402,18 @@ int TNewBenefitsPeriodWizard::checkBeforeFinish()
         return stReplacedPeriod;
     if (!TDate::isDateSet(m_newPeriod->getStartDate()))
         return stStartDate;
+    // The replaced period ends the day before the new one starts: never before its own
+    // start. ("1/1" typed in December reads as this year's January 1.)
+    if (replacesPeriod() && TDate::isDateSet(m_oldPeriod->getStartDate()) &&
+        std::floor(m_newPeriod->getStartDate()) <= std::floor(m_oldPeriod->getStartDate())) {
+        TfrmMessageDlg::showMessage(
+            QStringLiteral("The new Benefits Period must start after the Benefits Period it replaces, which started "
+                           "on ") +
+                TDate(m_oldPeriod->getStartDate()).asFormattedString(QStringLiteral("mm'/'dd'/'yyyy")) +
+                QStringLiteral(". Please enter a later start date."),
+            mkWarning, mbOK, 0);
+        return stStartDate;
+    }
     return 0;
 }
 

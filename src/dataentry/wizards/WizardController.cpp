@@ -500,13 +500,32 @@ void TWizardController::addListItem()
         const QString text = trim(m_view->getNewItemText());
         if (text.isEmpty() || !m_chooserSchema)
             return;
-        m_chooserSchema->reset();
-        m_chooserSchema->setFieldValue(1, text);
-        if (!m_chooserSchema->store())
+        // The list is often the program's shared copy: whatever the store does, it is
+        // read again afterwards, so a refused row does not leave it holding that row alone.
+        TSchema* list = m_chooserSchema;
+        const auto reload = [list] {
+            list->reset();
+            list->restore();
+        };
+        list->reset();
+        list->setFieldValue(1, text);
+        bool stored = false;
+        try {
+            stored = list->store();
+        } catch (...) {
+            reload();
+            throw;
+        }
+        reload();
+        if (!stored)
             return;  // the new-item text stays for another try
-        m_chooserSchema->reset();
-        m_chooserSchema->restore();
-        fillChooser(m_chooserSchema, 1, text);
+        fillChooser(list, 1, text);
+        // The form's lists were filled when the wizard started: the new row joins every
+        // row of the form that offers this list, so the form can show it chosen.
+        if (const int added = m_view->getChooserValue(); added >= 0)
+            for (int number = 1; number <= getStepCount(); ++number)
+                if (step(number).chooserSchema == list)
+                    m_view->addFormListItem(number, text, added);
         m_view->setNewItemText(QString());
     });
 }

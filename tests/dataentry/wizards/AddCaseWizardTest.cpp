@@ -321,6 +321,35 @@ TEST_P(AddCaseWizardTest, FinishReachedPastAnEmptyAnswerShowsThatStep)
     EXPECT_EQ(cases(), 0);
 }
 
+// A last date before the first would store a case that ends before it begins: Finish says
+// so and shows the last date; the same day for both is a case of one day.
+TEST_P(AddCaseWizardTest, ALastDateBeforeTheFirstIsRefusedAtFinish)
+{
+    person(2, QStringLiteral("Doe"), QStringLiteral("Jane"));
+    start();
+    Answers a;
+    a.description = QStringLiteral("Sprain");
+    a.brief = QStringLiteral("Left ankle");
+    a.firstDate = QStringLiteral("03/01/2024");
+    a.lastDate = QStringLiteral("02/29/2024");
+    walk(a);
+    ASSERT_EQ(shown(), W::sSummary);
+    messageBox().answer(mrOk);
+    command(vcFinish);
+    EXPECT_FALSE(ended());
+    ASSERT_EQ(messageBox().requests().size(), 1);
+    EXPECT_TRUE(messageBox().requests().first().text.contains(QStringLiteral("03/01/2024")));
+    EXPECT_EQ(shown(), W::sLastDate);
+    EXPECT_EQ(cases(), 0);
+
+    window->setDateText(QStringLiteral("03/01/2024"));
+    wizard->gotoStep(W::sSummary);
+    command(vcFinish);
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(cases(), 1);
+    EXPECT_FALSE(fieldAsBoolean(column("IsOpen")));
+}
+
 TEST_P(AddCaseWizardTest, TheFormViewShowsAndStoresEveryAnswer)
 {
     person(2, QStringLiteral("Doe"), QStringLiteral("Jane"));

@@ -355,6 +355,98 @@ TEST_P(AddInsurancePolicyWizardTest, WithoutFamilyMembersTheWizardWarnsAndCloses
 
 // A refused statement at each write of the finish: nothing stays, the wizard stays open
 // with its answers, and a second Finish stores everything once.
+// The replaced policy and its open period end the day before the new policy starts: a
+// start on or before the later of their starts would end one before it began. Finish says
+// so, goes to the start date and writes nothing; a later start is stored.
+TEST_P(AddInsurancePolicyWizardTest, AStartNotAfterTheReplacedCoverageIsRefusedAtFinish)
+{
+    recordOldPolicy();
+    // The old policy started 01/01/2020, its open period 01/01/2023.
+    for (const TDateTime tooEarly : {day(2019, 6, 1), day(2022, 7, 1), day(2023, 1, 1)}) {
+        SCOPED_TRACE(TDate(tooEarly).asFormattedString(QStringLiteral("mm/dd/yyyy")).toStdString());
+        messageBox().reset();
+        start();
+        Answers answers = defaults();
+        answers[W::sReplaces] = [](TfrmWizard& w) { w.setYesNoValue(true); };
+        answers[W::sReplacedPolicy] = [this](TfrmWizard& w) { w.setChooserValue(old); };
+        answers[W::sStartDate] = [tooEarly](TfrmWizard& w) { w.setDateValue(tooEarly); };
+        walk(answers);
+        messageBox().answer(mrOk);
+        command(vcFinish);
+        ASSERT_FALSE(ended());
+        ASSERT_EQ(messageBox().requests().size(), 1);
+        EXPECT_TRUE(messageBox().requests().first().text.contains(QStringLiteral("01/01/2023")));
+        EXPECT_EQ(window->getStepNumber(), W::sStartDate);
+        EXPECT_EQ(rows(QStringLiteral("Policy")), 1);
+        EXPECT_EQ(rows(QStringLiteral("BenefitsPeriod"), QStringLiteral("EndDate IS NULL")), 1);
+        EXPECT_TRUE(policyOf(QStringLiteral("Old"))->getIsCurrent());
+        freeWizard();
+    }
+    start();
+    Answers answers = defaults();
+    answers[W::sReplaces] = [](TfrmWizard& w) { w.setYesNoValue(true); };
+    answers[W::sReplacedPolicy] = [this](TfrmWizard& w) { w.setChooserValue(old); };
+    answers[W::sStartDate] = [](TfrmWizard& w) { w.setDateValue(day(2023, 1, 2)); };
+    walk(answers);
+    command(vcFinish);
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(policyOf(QStringLiteral("Old"))->getPolicyEndDate(), day(2023, 1, 1));
+    EXPECT_EQ(rows(QStringLiteral("BenefitsPeriod"), QStringLiteral("EndDate IS NULL")), 1) << "the new one's";
+}
+
+// A policy type added on the type step that the database refuses leaves the list of types
+// as it was: the type chosen after it still names the policy and shows in the summary.
+TEST_P(AddInsurancePolicyWizardTest, ARefusedNewPolicyTypeLeavesTheTypesAsTheyWere)
+{
+    start();
+    Answers answers = defaults();
+    answers[W::sPolicyType] = [this](TfrmWizard& w) {
+        ASSERT_TRUE(db->refuse(QStringLiteral("PolicyTypeList")));
+        messageBox().answer(mrCancel);  // the database error
+        w.setNewItemText(QStringLiteral("Dental HMO"));
+        command(vcAddDetail);
+        EXPECT_EQ(messageBox().requests().size(), 1);
+        EXPECT_EQ(w.getNewItemText(), QStringLiteral("Dental HMO")) << "kept for another try";
+        ASSERT_TRUE(db->allow(QStringLiteral("PolicyTypeList")));
+        w.setChooserValue(kPPO);
+    };
+    walk(answers);
+    EXPECT_TRUE(summary().contains(QStringLiteral("Policy Type: \tPreferred Provider")));
+    command(vcFinish);
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(policyOf(QStringLiteral("Acme"))->getDescription(), QStringLiteral("Acme - PPO"));
+}
+
+// A policy type added and chosen on its step is in the form's list too: the form shows it
+// and a Finish there stores it, instead of a policy without a type.
+TEST_P(AddInsurancePolicyWizardTest, ATypeAddedOnItsStepIsChosenInTheForm)
+{
+    start();
+    Answers answers = defaults();
+    int added = -1;
+    answers[W::sPolicyType] = [&](TfrmWizard& w) {
+        w.setNewItemText(QStringLiteral("Dental HMO"));
+        command(vcAddDetail);
+        added = w.getChooserValue();
+        ASSERT_GE(added, 0);
+        command(vcCustomSort);
+    };
+    for (int guard = 0; guard < W::sSummary && window->getStepNumber() != W::sPolicyType; ++guard) {
+        if (answers.contains(window->getStepNumber()))
+            answers[window->getStepNumber()](*window);
+        clickNext();
+    }
+    ASSERT_EQ(window->getStepNumber(), W::sPolicyType);
+    answers[W::sPolicyType](*window);
+    ASSERT_TRUE(wizard().getFormViewMode());
+    EXPECT_EQ(wizard().getFormChooserValue(W::sPolicyType), added);
+    wizard().setFormChooserValue(W::sPrimaryInsured, ann);
+    wizard().setFormDateValue(W::sStartDate, day(2025, 1, 1));
+    command(vcFinish);
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(policyOf(QStringLiteral("Acme"))->getTypeID(), added);
+}
+
 TEST_P(AddInsurancePolicyWizardTest, AFinishIsStoredWholeOrNotAtAll)
 {
     recordOldPolicy();
@@ -502,6 +594,30 @@ TEST_P(AddInsurancePolicyWizardTest, TheFormViewStoresEveryAnswerAndAsksWhatItsS
     const auto retired = policyOf(QStringLiteral("Old"));
     EXPECT_FALSE(retired->getIsCurrent());
     EXPECT_EQ(retired->getPolicyEndDate(), day(2024, 12, 31));
+}
+
+// Yes to a replacement without the policy it replaces: Finish shows the choice instead of
+// storing the new policy and leaving the old one current.
+TEST_P(AddInsurancePolicyWizardTest, InTheFormViewYesWithoutAPolicyToReplaceShowsTheChoice)
+{
+    recordOldPolicy();
+    start();
+    command(vcCustomSort);
+    wizard().setFormYesNoValue(W::sReplaces, true);
+    wizard().setFormChooserValue(W::sReplacedPolicy, -1);
+    wizard().setFormTextValue(W::sCarrier, QStringLiteral("Acme"));
+    wizard().setFormDateValue(W::sStartDate, day(2025, 1, 1));
+    command(vcFinish);
+    ASSERT_FALSE(ended());
+    EXPECT_EQ(window->getStepNumber(), W::sReplacedPolicy);
+    EXPECT_EQ(rows(QStringLiteral("Policy")), 1);
+
+    window->setChooserValue(old);
+    command(vcNextStep);
+    wizard().gotoStep(W::sSummary);
+    command(vcFinish);
+    ASSERT_TRUE(ended());
+    EXPECT_FALSE(policyOf(QStringLiteral("Old"))->getIsCurrent());
 }
 
 TEST_P(AddInsurancePolicyWizardTest, InTheFormViewNoForgetsThePolicyToReplace)

@@ -134,6 +134,43 @@ TEST_P(BenefitWizardsFormViewTest, CategoryFormUpdatesTheCategoryOfAKeyThatExist
               1);
 }
 
+// A category needs its whole key: one left empty in the form would store a category of no
+// period, class or network, which no policy shows. Finish goes to that step instead and
+// stores nothing, not even the contact typed.
+TEST_P(BenefitWizardsFormViewTest, CategoryFormWithoutItsWholeKeyGoesToTheMissingStep)
+{
+    using C = TAddBenefitCategoryWizard;
+    seed();
+    const struct {
+        int missing;
+        int period;
+        int benefitClass;
+        int network;
+    } cases[] = {
+        {C::stPeriod, -1, 2, 1},
+        {C::stBenefitClass, 0, -1, 1},
+        {C::stNetworkClass, 0, 2, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.missing);
+        const int categories = count(QStringLiteral("SELECT COUNT(*) FROM BenefitsPeriodDetails"));
+        start<C>();
+        toForm();
+        controller->setFormChooserValue(C::stPeriod, c.period == 0 ? acmeCurrent : c.period);
+        controller->setFormChooserValue(C::stBenefitClass, c.benefitClass);
+        controller->setFormChooserValue(C::stNetworkClass, c.network);
+        controller->setFormFloatValue(C::stDeductible, 250);
+        controller->setFormTextValue(C::stContactEMail, QStringLiteral("care@acme.example"));
+        command(vcFinish);
+        ASSERT_FALSE(ended());
+        EXPECT_FALSE(controller->getFormViewMode());
+        EXPECT_EQ(step(), c.missing);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BenefitsPeriodDetails")), categories);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BenefitContact")), 0);
+        freeWizard();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, BenefitWizardsFormViewTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
                          engineParamName);
 

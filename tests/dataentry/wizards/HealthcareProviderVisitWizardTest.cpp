@@ -641,6 +641,44 @@ TEST_P(VisitWizardTest, TheFormViewStoresWhatItsRowsHold)
     EXPECT_EQ(main->getPermanentValue(QStringLiteral("FormView.HealthcareProviderVisit.Add")), "YES");
 }
 
+// The form leaves a required answer empty: Finish shows its step instead of storing a
+// visit without a family member or a date, or a provider without a name.
+TEST_P(VisitWizardTest, TheFormViewWithARequiredAnswerEmptyShowsItsStepAndStoresNothing)
+{
+    ASSERT_TRUE(main->setPermanentValue(QStringLiteral("FormView.HealthcareProviderVisit.Add"), QStringLiteral("YES")));
+    const struct {
+        int missing;
+        int person;
+        int provider;
+        bool dated;
+    } cases[] = {
+        {W::sFamilyMember, -1, 2, true},
+        {W::sCompanyName, 3, -1, true},
+        {W::sDateOfVisit, 3, 2, false},
+    };
+    const int visits = count(QStringLiteral("MedicalVisit"));
+    const int providers = count(QStringLiteral("HealthcareProvider"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.missing);
+        open();
+        ASSERT_TRUE(wizard->getFormViewMode());
+        wizard->setFormChooserValue(W::sFamilyMember, c.person);
+        wizard->setFormChooserValue(W::sProvider, c.provider);
+        wizard->setFormChooserValue(W::sBenefitClass, 1);
+        wizard->setFormChooserValue(W::sNetworkClass, 1);
+        if (c.dated)
+            wizard->setFormDateValue(W::sDateOfVisit, TDate::valueOf(kVisitDate));
+        wizard->setFormTextValue(W::sBriefDescription, QStringLiteral("Flu shot"));
+        command(vcFinish);
+        ASSERT_FALSE(ended());
+        EXPECT_FALSE(wizard->getFormViewMode());
+        EXPECT_EQ(wizard->getStepNumber(), c.missing);
+        EXPECT_EQ(count(QStringLiteral("MedicalVisit")), visits);
+        EXPECT_EQ(count(QStringLiteral("HealthcareProvider")), providers);
+        delete wizard.data();
+    }
+}
+
 TEST_P(VisitWizardTest, TheFormShowsTheStepsAnswersAndGivesThemBack)
 {
     open();

@@ -347,6 +347,51 @@ TEST_P(NewBenefitsPeriodWizardTest, FinishWithoutTheChoiceOfSeveralPeriodsGoesTo
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BenefitsPeriod WHERE PolicyID = %1").arg(cora)), 4);
 }
 
+// A new period that does not start after the one it replaces would close that one before
+// its own start: Finish says so, goes to the start date and writes nothing. "1/1" typed
+// in December for the coming year reads as this year's January 1, the replaced period's
+// own start.
+TEST_P(NewBenefitsPeriodWizardTest, AStartNotAfterTheReplacedPeriodsIsRefusedAtFinish)
+{
+    for (const TDateTime tooEarly : {day(2023, 1, 1), day(2022, 6, 30)}) {
+        SCOPED_TRACE(TDate(tooEarly).asFormattedString(QStringLiteral("mm/dd/yyyy")).toStdString());
+        seed();
+        if (HasFatalFailure())
+            return;
+        messageBox().reset();
+        const int periodsBefore = count(QStringLiteral("SELECT COUNT(*) FROM BenefitsPeriod"));
+        start<W>();
+        next();
+        wizardWindow()->setChooserValue(acme);
+        next();
+        wizardWindow()->setDateValue(tooEarly);
+        next();
+        periodWizard()->gotoStep(W::stSummary);
+        messageBox().answer(mrOk);
+        command(vcFinish);
+        ASSERT_FALSE(ended());
+        ASSERT_EQ(messageBox().requests().size(), 1);
+        EXPECT_TRUE(messageBox().requests().first().text.contains(QStringLiteral("01/01/2023")));
+        EXPECT_EQ(step(), W::stStartDate);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BenefitsPeriod")), periodsBefore);
+        auto periods = periodsOf(acme);
+        ASSERT_TRUE(periods->locate(Period::fIdentifier, acmeCurrent));
+        EXPECT_TRUE(periods->getIsCurrent());
+        EXPECT_FALSE(TDate::isDateSet(periods->getEndDate()));
+
+        // The day after the replaced period's start is a start it can end before.
+        wizardWindow()->setDateValue(day(2023, 1, 2));
+        next();
+        periodWizard()->gotoStep(W::stSummary);
+        command(vcFinish);
+        ASSERT_TRUE(ended());
+        periods = periodsOf(acme);
+        ASSERT_TRUE(periods->locate(Period::fIdentifier, acmeCurrent));
+        EXPECT_EQ(periods->getEndDate(), day(2023, 1, 1));
+        freeWizard();
+    }
+}
+
 // A write of the Finish fails: nothing of it stays, the wizard stays open with its
 // answers, and once the table is mended a second Finish writes everything once.
 TEST_P(NewBenefitsPeriodWizardTest, AFailingWriteLeavesNothingAndASecondFinishWritesOnce)

@@ -480,10 +480,12 @@ void TDisplayField::setValue(const QString& text)
         } else if (m_dateEdit) {
             m_dateEdit->replaceText(text, 0);
         } else if (m_realEdit) {
+            // The schema writes an amount with the locale's decimal mark ("1234,56"
+            // under a decimal comma): it is read as the editor reads what the user types.
             if (text.trimmed().isEmpty())
                 m_realEdit->replaceText(QString());
             else
-                m_realEdit->setValue(TToolbox::toReal(text));
+                m_realEdit->setValue(TRealEdit::readValue(text));
         } else if (m_memo) {
             m_memo->setPlainText(text);
         } else if (m_checkBox) {

@@ -32,6 +32,7 @@
 #include "dataentry/records/DataEntryView.h"
 #include "dataentry/records/RecordControllerFixture.h"
 #include "foundation/Toolbox.h"
+#include "platform/SystemLocale.h"
 #include "schemas/SchemaDatabase.h"
 #include "schemas/household/CasesSchema.h"
 #include "schemas/lists/PaymentTypeListSchema.h"
@@ -921,6 +922,43 @@ TEST_P(DataEntryControllerTest, TheWindowGoesIntoTheMainWindowsArea)
     EXPECT_EQ(lockRows(), 0);
     EXPECT_FALSE(menuItem.isChecked());
     main.reset();
+}
+
+// Under a locale with a decimal comma the amount of a loaded record is shown as it is
+// and a save writes it back unchanged, whether or not the user touched it.
+TEST_P(DataEntryControllerTest, AmountsKeepTheirValueUnderADecimalComma)
+{
+    const QLocale before;
+    const QLocale german(QLocale::German, QLocale::Germany);
+    QLocale::setDefault(german);
+    TSystemLocale::setOverride(TSystemLocale::fromLocale(german));
+    struct Restore {
+        QLocale locale;
+        ~Restore()
+        {
+            QLocale::setDefault(locale);
+            TSystemLocale::setOverride(std::nullopt);
+        }
+    } restore{before};
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO MedicalBill (Identifier, Description, InvoiceNumber, TotalAmount, "
+                                    "PatientAmount) VALUES (2, 'Dr. Smith - 1001', '1001', 1234.56, 0.5)")));
+    auto* c = new TDataEntryController(std::make_unique<TMedicalBillSchema>(dc.get()));
+    opened.append(c);
+    c->setListSchema(std::make_unique<TMedicalBillSchema>(dc.get()));
+    c->addListField(TMedicalBillSchema::fInvoiceNumber);
+    c->setCaption(QStringLiteral("Medical Bills"));
+    c->setWindowMenuItem(nullptr);
+    ASSERT_TRUE(c->gotoRecord(2));
+    EXPECT_EQ(field(c, TMedicalBillSchema::fTotalAmount)->realEdit()->text(), QStringLiteral("1.234,56"));
+    EXPECT_EQ(field(c, TMedicalBillSchema::fPatientAmount)->realEdit()->text(), QStringLiteral("0,50"));
+    type(c, TMedicalBillSchema::fInvoiceNumber, QStringLiteral("1002"));
+    send(c, vcSave);
+    EXPECT_EQ(db->value(QStringLiteral("SELECT InvoiceNumber FROM MedicalBill WHERE Identifier = 2")).toString(),
+              QStringLiteral("1002"));
+    EXPECT_DOUBLE_EQ(db->value(QStringLiteral("SELECT TotalAmount FROM MedicalBill WHERE Identifier = 2")).toDouble(),
+                     1234.56);
+    EXPECT_DOUBLE_EQ(
+        db->value(QStringLiteral("SELECT PatientAmount FROM MedicalBill WHERE Identifier = 2")).toDouble(), 0.5);
 }
 
 QUILLORY_INSTANTIATE_SCHEMA_ENGINES(DataEntryControllerTest);

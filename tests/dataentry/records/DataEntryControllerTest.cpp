@@ -941,7 +941,8 @@ TEST_P(DataEntryControllerTest, AmountsKeepTheirValueUnderADecimalComma)
         }
     } restore{before};
     ASSERT_TRUE(exec(QStringLiteral("INSERT INTO MedicalBill (Identifier, Description, InvoiceNumber, TotalAmount, "
-                                    "PatientAmount) VALUES (2, 'Dr. Smith - 1001', '1001', 1234.56, 0.5)")));
+                                    "PatientAmount, StatementDate) VALUES (2, 'Dr. Smith - 1001', '1001', 1234.56, 0.5, "
+                                    "'2024-03-10 00:00:00')")));
     auto* c = new TDataEntryController(std::make_unique<TMedicalBillSchema>(dc.get()));
     opened.append(c);
     c->setListSchema(std::make_unique<TMedicalBillSchema>(dc.get()));
@@ -959,6 +960,8 @@ TEST_P(DataEntryControllerTest, AmountsKeepTheirValueUnderADecimalComma)
                      1234.56);
     EXPECT_DOUBLE_EQ(
         db->value(QStringLiteral("SELECT PatientAmount FROM MedicalBill WHERE Identifier = 2")).toDouble(), 0.5);
+    EXPECT_EQ(db->value(QStringLiteral("SELECT StatementDate FROM MedicalBill WHERE Identifier = 2")).toDate(),
+              QDate(2024, 3, 10));
 }
 
 QUILLORY_INSTANTIATE_SCHEMA_ENGINES(DataEntryControllerTest);

@@ -211,8 +211,10 @@ void TDataEntryController::deleteDetailRecord()
         lockManager.unlockRecord(table, id);
         refreshDetailView();
         // The other windows of the detail table (and the cached copies) follow.
-        if (deleted)
+        if (deleted) {
+            lookups().tableChanged(table);
             TControllerCollection::instance().broadcastExceptSender(vcTableChanged, -1, this, table);
+        }
     });
 }
 

@@ -964,6 +964,32 @@ TEST_P(DataEntryControllerTest, AmountsKeepTheirValueUnderADecimalComma)
               QDate(2024, 3, 10));
 }
 
+// A family member saved in one record window can be chosen in the record windows opened
+// after it, and a deleted one is offered no more.
+TEST_P(DataEntryControllerTest, ACodeSavedInOneWindowIsOfferedInTheWindowsOpenedAfterIt)
+{
+    TDataEntryController* before = openCases();
+    EXPECT_FALSE(field(before, TCasesSchema::fPersonID)->lookupTexts().contains(QStringLiteral("Roe, Rick")));
+    TDataEntryController* people = createControllerByName(QStringLiteral("Person"), dc.get());
+    opened.append(people);
+    people->setWindowMenuItem(nullptr);
+    type(people, 1, QStringLiteral("Roe, Rick"));
+    send(people, vcSave);
+    const int id = count(QStringLiteral("SELECT Identifier FROM Person WHERE Description = 'Roe, Rick'"));
+    ASSERT_GT(id, 0);
+
+    TDataEntryController* after = openCases();
+    EXPECT_TRUE(field(after, TCasesSchema::fPersonID)->lookupTexts().contains(QStringLiteral("Roe, Rick")));
+    EXPECT_EQ(after->view()->getLookupValue(TCasesSchema::fPersonID, id), QStringLiteral("Roe, Rick"));
+
+    ASSERT_TRUE(people->gotoRecord(id));
+    messageBox().answer(mrYes);
+    send(people, vcDelete);
+    ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Person WHERE Identifier = %1").arg(id)), 0);
+    TDataEntryController* last = openCases();
+    EXPECT_FALSE(field(last, TCasesSchema::fPersonID)->lookupTexts().contains(QStringLiteral("Roe, Rick")));
+}
+
 QUILLORY_INSTANTIATE_SCHEMA_ENGINES(DataEntryControllerTest);
 
 }  // namespace

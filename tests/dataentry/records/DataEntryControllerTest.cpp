@@ -990,6 +990,33 @@ TEST_P(DataEntryControllerTest, ACodeSavedInOneWindowIsOfferedInTheWindowsOpened
     EXPECT_FALSE(field(last, TCasesSchema::fPersonID)->lookupTexts().contains(QStringLiteral("Roe, Rick")));
 }
 
+// A record that rows of other tables still refer to stays, as a master with detail rows
+// does: deleting it would leave those rows pointing at nothing. One nobody refers to goes.
+TEST_P(DataEntryControllerTest, ARecordOthersReferToStays)
+{
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO Person (Identifier, Description, LastName, FirstName) VALUES "
+                                    "(5, 'Roe, Rick', 'Roe', 'Rick')")));
+    TDataEntryController* people = createControllerByName(QStringLiteral("Person"), dc.get());
+    opened.append(people);
+    people->setWindowMenuItem(nullptr);
+    ASSERT_TRUE(people->gotoRecord(2));
+    messageBox().answer(mrYes);
+    send(people, vcDelete);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Person WHERE Identifier = 2")), 1);
+    ASSERT_EQ(messageBox().requests().size(), 1);
+    const QString refusal = messageBox().requests().last().text;
+    EXPECT_TRUE(refusal.contains(QStringLiteral("3 rows in Cases"))) << refusal.toStdString();
+    EXPECT_EQ(people->lockedRecord(), 2);
+    EXPECT_EQ(people->mode(), TDataEntryController::mdLoaded);
+
+    messageBox().reset();
+    ASSERT_TRUE(people->gotoRecord(5));
+    messageBox().answer(mrYes);
+    send(people, vcDelete);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Person WHERE Identifier = 5")), 0);
+    EXPECT_EQ(people->mode(), TDataEntryController::mdNew);
+}
+
 QUILLORY_INSTANTIATE_SCHEMA_ENGINES(DataEntryControllerTest);
 
 }  // namespace

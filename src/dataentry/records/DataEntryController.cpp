@@ -11,6 +11,7 @@
 #include "data/RecordLockManager.h"
 #include "data/Schema.h"
 #include "dataentry/records/DataEntryView.h"
+#include "foundation/Date.h"
 #include "foundation/MessageDlg.h"
 #include "foundation/MousePointer.h"
 #include "schemas/engine/SchemaCatalog.h"
@@ -411,6 +412,21 @@ bool TDataEntryController::doStoreToSchema()
     return guard(2029, "doStoreToSchema", [&] {
         TDisplayFieldCollection& fields = m_view->fields();
         const int count = std::min(fields.count(), m_schema->getFieldCount());
+        // A date that cannot be read would be stored as no date over the stored one:
+        // nothing is saved, and the text stays for the user to mend.
+        for (int i = 0; i < count; ++i) {
+            TDisplayField* field = fields.getField(i);
+            if (!field->dateEdit() || field->isDisplayOnly() || field->isHidden())
+                continue;
+            const QString text = field->asString();
+            if (text.trimmed().isEmpty() || TDate::valueOf(text) != TDate::invalidDate())
+                continue;
+            TfrmMessageDlg::showMessage(QStringLiteral("The date \"") + text + QStringLiteral("\" of ") +
+                                            field->caption() +
+                                            QStringLiteral(" is not a date. Please correct it; nothing was saved."),
+                                        mkWarning, mbOK, 0);
+            return false;
+        }
         for (int i = 0; i < count; ++i)
             m_schema->setFieldValue(i, fields.getField(i)->asString());
         if (!storeToSchemaEvent())

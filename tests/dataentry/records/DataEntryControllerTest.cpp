@@ -1017,6 +1017,47 @@ TEST_P(DataEntryControllerTest, ARecordOthersReferToStays)
     EXPECT_EQ(people->mode(), TDataEntryController::mdNew);
 }
 
+// A date the program cannot read is not saved as no date over the stored one: the save
+// is refused with a message naming the field, the typed text stays to be mended, and the
+// record keeps its date and its lock.
+TEST_P(DataEntryControllerTest, AnUnreadableDateRefusesTheSave)
+{
+    TDataEntryController* c = openCases();
+    ASSERT_TRUE(c->gotoRecord(3));
+    TDateTimeEdit* edit = field(c, TCasesSchema::fStartDate)->dateEdit();
+    ASSERT_TRUE(edit);
+    const QString shown = edit->text();
+    ASSERT_FALSE(shown.isEmpty());
+    QFocusEvent enter(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(edit, &enter);
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("13/45/2024"));
+    type(c, TCasesSchema::fDescription, QStringLiteral("Flu and fever"));
+    messageBox().answer(mrOk);
+    send(c, vcSave);
+    EXPECT_EQ(caseText(3, QStringLiteral("Description")), QStringLiteral("Flu"));
+    EXPECT_TRUE(caseText(3, QStringLiteral("StartDate")).startsWith(QStringLiteral("2024-03-10")))
+        << caseText(3, QStringLiteral("StartDate")).toStdString();
+    ASSERT_EQ(messageBox().requests().size(), 1);
+    const QString refusal = messageBox().requests().last().text;
+    EXPECT_TRUE(refusal.contains(QStringLiteral("13/45/2024"))) << refusal.toStdString();
+    EXPECT_TRUE(refusal.contains(QStringLiteral("First Date"))) << refusal.toStdString();
+    EXPECT_EQ(edit->text(), QStringLiteral("13/45/2024"));
+    EXPECT_TRUE(c->view()->isDirty());
+    EXPECT_EQ(c->lockedRecord(), 3);
+
+    // Mended, it saves.
+    messageBox().reset();
+    QApplication::sendEvent(edit, &enter);
+    edit->selectAll();
+    QTest::keyClicks(edit, shown);
+    send(c, vcSave);
+    EXPECT_TRUE(messageBox().requests().isEmpty());
+    EXPECT_EQ(caseText(3, QStringLiteral("Description")), QStringLiteral("Flu and fever"));
+    EXPECT_TRUE(caseText(3, QStringLiteral("StartDate")).startsWith(QStringLiteral("2024-03-10")))
+        << caseText(3, QStringLiteral("StartDate")).toStdString();
+}
+
 QUILLORY_INSTANTIATE_SCHEMA_ENGINES(DataEntryControllerTest);
 
 }  // namespace

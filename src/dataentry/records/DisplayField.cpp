@@ -512,8 +512,15 @@ QString TDisplayField::asString() const
             return m_textEdit->text();
         if (m_dateEdit)
             return m_dateEdit->text();
-        if (m_realEdit)
-            return m_realEdit->text();
+        if (m_realEdit) {
+            // The amount as the editor reads it (and shows it once left), not as typed:
+            // "12,5" is 12.50 to the editor, and so it is to the record.
+            const QString text = m_realEdit->text();
+            if (text.trimmed().isEmpty())
+                return text;
+            return TRealEdit::formatValue(m_realEdit->getValue(), m_realEdit->getThousandsSeparator(),
+                                          m_realEdit->getCurrencySymbol(), m_realEdit->getFixedDecimalPlaces());
+        }
         if (m_memo)
             return m_memo->toPlainText();
         if (m_checkBox)

@@ -1058,6 +1058,37 @@ TEST_P(DataEntryControllerTest, AnUnreadableDateRefusesTheSave)
         << caseText(3, QStringLiteral("StartDate")).toStdString();
 }
 
+// An amount saved straight from the keyboard (the field not left) is the amount the field
+// reads and shows once left, whichever decimal mark the user typed.
+TEST_P(DataEntryControllerTest, ATypedAmountIsSavedAsTheFieldReadsIt)
+{
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO MedicalBill (Identifier, Description, InvoiceNumber, TotalAmount) "
+                                    "VALUES (2, 'Dr. Smith - 1001', '1001', 10)")));
+    auto* c = new TDataEntryController(std::make_unique<TMedicalBillSchema>(dc.get()));
+    opened.append(c);
+    c->setListSchema(std::make_unique<TMedicalBillSchema>(dc.get()));
+    c->setCaption(QStringLiteral("Medical Bills"));
+    c->setWindowMenuItem(nullptr);
+    const struct {
+        const char* typed;
+        double saved;
+    } cases[] = {{"12,5", 12.5}, {"1,234.5", 1234.5}, {"(7.25)", -7.25}, {"$3", 3.0}};
+    for (const auto& [typed, saved] : cases) {
+        ASSERT_TRUE(c->gotoRecord(2));
+        TRealEdit* edit = field(c, TMedicalBillSchema::fTotalAmount)->realEdit();
+        QFocusEvent enter(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(edit, &enter);
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromLatin1(typed));
+        const double read = edit->getValue();
+        EXPECT_DOUBLE_EQ(read, saved) << typed;
+        send(c, vcSave);
+        EXPECT_DOUBLE_EQ(
+            db->value(QStringLiteral("SELECT TotalAmount FROM MedicalBill WHERE Identifier = 2")).toDouble(), saved)
+            << typed;
+    }
+}
+
 QUILLORY_INSTANTIATE_SCHEMA_ENGINES(DataEntryControllerTest);
 
 }  // namespace

@@ -605,6 +605,13 @@ void TDataEntryController::deleteRecord()
     // A master with detail rows stays: deleting it would leave those rows pointing at
     // nothing. The count is taken again after the question, as rows may have come since.
     const int id = m_schema->getCurrentIdentifier();
+    // A detail window still open would save its row for a master that is gone.
+    if (!detailWindows().isEmpty()) {
+        TfrmMessageDlg::showMessage(QStringLiteral("This record cannot be deleted while its detail windows are "
+                                                   "open. Close them first; nothing was deleted."),
+                                    mkWarning, mbOK, 0);
+        return;
+    }
     if (!mayDeleteMaster(id))
         return;
     if (TfrmMessageDlg::showMessage(QStringLiteral("Are you sure you want to delete the current record?"),

@@ -1089,6 +1089,39 @@ TEST_P(DataEntryControllerTest, ATypedAmountIsSavedAsTheFieldReadsIt)
     }
 }
 
+// A master whose detail window is still open stays: the detail row saved there afterwards
+// would point at nothing.
+TEST_P(DataEntryControllerTest, AMasterWithAnOpenDetailWindowStays)
+{
+    TDataEntryController* c = createControllerByName(QStringLiteral("MedicalBill"), dc.get());
+    opened.append(c);
+    c->setWindowMenuItem(nullptr);
+    type(c, TMedicalBillSchema::fInvoiceNumber, QStringLiteral("3003"));
+    send(c, vcAddDetail);
+    const int master = count(QStringLiteral("SELECT Identifier FROM MedicalBill WHERE InvoiceNumber = '3003'"));
+    ASSERT_GT(master, 0);
+    ASSERT_EQ(c->detailWindows().size(), 1);
+    TDataEntryController* child = c->detailWindows().first();
+    opened.append(child);
+
+    messageBox().answer(mrYes);
+    send(c, vcDelete);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM MedicalBill WHERE Identifier = %1").arg(master)), 1);
+    ASSERT_FALSE(messageBox().requests().isEmpty());
+    EXPECT_TRUE(messageBox().requests().last().text.contains(QStringLiteral("detail window")))
+        << messageBox().requests().last().text.toStdString();
+    EXPECT_EQ(c->lockedRecord(), master);
+
+    // With the detail window closed, the master goes.
+    send(child, vcCancel, 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(c->detailWindows().isEmpty());
+    messageBox().reset();
+    messageBox().answer(mrYes);
+    send(c, vcDelete);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM MedicalBill WHERE Identifier = %1").arg(master)), 0);
+}
+
 QUILLORY_INSTANTIATE_SCHEMA_ENGINES(DataEntryControllerTest);
 
 }  // namespace

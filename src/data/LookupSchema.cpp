@@ -370,6 +370,13 @@ TLookupSchemaCollection& TLookupSchemaCollection::instance()
     return collection;
 }
 
+void TLookupSchemaCollection::tableChanged(const QString& tableName)
+{
+    for (const std::unique_ptr<TLookupSchema>& schema : m_schemas)
+        if (schema->getTableName().compare(tableName, Qt::CaseInsensitive) == 0)
+            schema->markStale();
+}
+
 TLookupSchema* TLookupSchemaCollection::getTable(const QString& tableName)
 {
     return failure::guarded<ELookupSchemaError>(2140, "getTable", [&] {

@@ -97,6 +97,8 @@ public:
     int getCachedCount() const { return m_rows.getCount(); }
     // Set by this object's store and delete: the next populate or getDescriptionOf reloads.
     bool isStale() const { return m_stale; }
+    // Another writer changed the table: the next populate or getDescriptionOf reloads.
+    void markStale() { m_stale = true; }
     bool isLoaded() const { return m_loaded; }
     // The table's key is a text (the rows keep it in textKey).
     bool hasTextKey() const { return m_textKey; }
@@ -142,6 +144,9 @@ public:
     // The cached schema of the table, loaded on its first request.
     TLookupSchema* getTable(const QString& tableName);
     int getCount() const { return static_cast<int>(m_schemas.size()); }
+    // A record window stored or deleted rows of the table (its name compared without
+    // regard to case): its cached schema, if any, reads the table again on next use.
+    void tableChanged(const QString& tableName);
 
 private:
     TDataController* m_controller;

@@ -11,6 +11,7 @@
 #include "data/RecordLockManager.h"
 #include "data/Schema.h"
 #include "dataentry/records/DataEntryView.h"
+#include "foundation/Date.h"
 #include "foundation/MessageDlg.h"
 #include "foundation/MousePointer.h"
 #include "schemas/engine/SchemaCatalog.h"
@@ -411,6 +412,21 @@ bool TDataEntryController::doStoreToSchema()
     return guard(2029, "doStoreToSchema", [&] {
         TDisplayFieldCollection& fields = m_view->fields();
         const int count = std::min(fields.count(), m_schema->getFieldCount());
+        // A date that cannot be read would be stored as no date over the stored one:
+        // nothing is saved, and the text stays for the user to mend.
+        for (int i = 0; i < count; ++i) {
+            TDisplayField* field = fields.getField(i);
+            if (!field->dateEdit() || field->isDisplayOnly() || field->isHidden())
+                continue;
+            const QString text = field->asString();
+            if (text.trimmed().isEmpty() || TDate::valueOf(text) != TDate::invalidDate())
+                continue;
+            TfrmMessageDlg::showMessage(QStringLiteral("The date \"") + text + QStringLiteral("\" of ") +
+                                            field->caption() +
+                                            QStringLiteral(" is not a date. Please correct it; nothing was saved."),
+                                        mkWarning, mbOK, 0);
+            return false;
+        }
         for (int i = 0; i < count; ++i)
             m_schema->setFieldValue(i, fields.getField(i)->asString());
         if (!storeToSchemaEvent())
@@ -502,6 +518,9 @@ void TDataEntryController::close()
 
 void TDataEntryController::broadcastTableChanged()
 {
+    // The code lists of the record windows are read from the cache: a row saved or
+    // deleted here is offered (or no longer offered) in the windows opened after it.
+    lookups().tableChanged(m_schema->getTableName());
     TControllerCollection::instance().broadcastExceptSender(vcTableChanged, -1, this, m_schema->getTableName());
 }
 
@@ -586,6 +605,13 @@ void TDataEntryController::deleteRecord()
     // A master with detail rows stays: deleting it would leave those rows pointing at
     // nothing. The count is taken again after the question, as rows may have come since.
     const int id = m_schema->getCurrentIdentifier();
+    // A detail window still open would save its row for a master that is gone.
+    if (!detailWindows().isEmpty()) {
+        TfrmMessageDlg::showMessage(QStringLiteral("This record cannot be deleted while its detail windows are "
+                                                   "open. Close them first; nothing was deleted."),
+                                    mkWarning, mbOK, 0);
+        return;
+    }
     if (!mayDeleteMaster(id))
         return;
     if (TfrmMessageDlg::showMessage(QStringLiteral("Are you sure you want to delete the current record?"),

@@ -222,7 +222,7 @@ private:
     // has no link to this table).
     int detailRowCount(const TDetailInfo& detail, int masterId) const;
     // Refuses (with a message naming them) to delete a master that still has detail
-    // rows; true when the record may go.
+    // rows, or a record that rows of any table refer to; true when the record may go.
     bool mayDeleteMaster(int masterId) const;
     void adoptDetailWindow(TDataEntryController* child);
 

@@ -10,6 +10,7 @@
 #include "dataentry/records/DataEntryController.h"
 #include "dataentry/records/DataEntryView.h"
 #include "foundation/MessageDlg.h"
+#include "schemas/engine/SchemaCatalog.h"
 #include "ui/controls/GridListBox.h"
 
 void TDataEntryController::addDetailTable(const QString& tableName)
@@ -211,8 +212,10 @@ void TDataEntryController::deleteDetailRecord()
         lockManager.unlockRecord(table, id);
         refreshDetailView();
         // The other windows of the detail table (and the cached copies) follow.
-        if (deleted)
+        if (deleted) {
+            lookups().tableChanged(table);
             TControllerCollection::instance().broadcastExceptSender(vcTableChanged, -1, this, table);
+        }
     });
 }
 
@@ -253,6 +256,35 @@ bool TDataEntryController::mayDeleteMaster(int masterId) const
                 .arg(name),
             mkWarning, mbOK, 0);
         return false;
+    }
+    // Rows of any other table that point at the record (a family member's bills, a code
+    // in use) keep it too.
+    if (masterId <= 0)
+        return true;
+    TDataController* dc = dataController();
+    const QString table = m_schema->getTableName();
+    for (const TTableDefinition* other : TSchemaCatalog::tables()) {
+        for (const TColumnDefinition& column : other->columns) {
+            if (column.type != ftInteger && column.type != ftSmallInt)
+                continue;
+            if (table.compare(QLatin1String(column.foreignKey), Qt::CaseInsensitive) != 0)
+                continue;
+            const QString otherTable = QString::fromLatin1(other->tableName);
+            const int rows = TLiteQuery::singleLongDC(
+                dc, QStringLiteral("SELECT COUNT(*) FROM ") + dc->QTable(otherTable) + QStringLiteral(" WHERE ") +
+                    QString::fromLatin1(column.name) + QStringLiteral(" = ") + dc->QInt(masterId));
+            if (rows <= 0)
+                continue;
+            TfrmMessageDlg::showMessage(
+                QStringLiteral("This record cannot be deleted: %1 %2 in %3 still %4 to it. Change or delete those "
+                               "first; nothing was deleted.")
+                    .arg(rows)
+                    .arg(rows == 1 ? QStringLiteral("row") : QStringLiteral("rows"))
+                    .arg(otherTable)
+                    .arg(rows == 1 ? QStringLiteral("refers") : QStringLiteral("refer")),
+                mkWarning, mbOK, 0);
+            return false;
+        }
     }
     return true;
 }

@@ -480,10 +480,12 @@ void TDisplayField::setValue(const QString& text)
         } else if (m_dateEdit) {
             m_dateEdit->replaceText(text, 0);
         } else if (m_realEdit) {
+            // The schema writes an amount with the locale's decimal mark ("1234,56"
+            // under a decimal comma): it is read as the editor reads what the user types.
             if (text.trimmed().isEmpty())
                 m_realEdit->replaceText(QString());
             else
-                m_realEdit->setValue(TToolbox::toReal(text));
+                m_realEdit->setValue(TRealEdit::readValue(text));
         } else if (m_memo) {
             m_memo->setPlainText(text);
         } else if (m_checkBox) {
@@ -510,8 +512,15 @@ QString TDisplayField::asString() const
             return m_textEdit->text();
         if (m_dateEdit)
             return m_dateEdit->text();
-        if (m_realEdit)
-            return m_realEdit->text();
+        if (m_realEdit) {
+            // The amount as the editor reads it (and shows it once left), not as typed:
+            // "12,5" is 12.50 to the editor, and so it is to the record.
+            const QString text = m_realEdit->text();
+            if (text.trimmed().isEmpty())
+                return text;
+            return TRealEdit::formatValue(m_realEdit->getValue(), m_realEdit->getThousandsSeparator(),
+                                          m_realEdit->getCurrencySymbol(), m_realEdit->getFixedDecimalPlaces());
+        }
         if (m_memo)
             return m_memo->toPlainText();
         if (m_checkBox)

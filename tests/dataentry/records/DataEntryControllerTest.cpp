@@ -32,6 +32,7 @@
 #include "dataentry/records/DataEntryView.h"
 #include "dataentry/records/RecordControllerFixture.h"
 #include "foundation/Toolbox.h"
+#include "platform/SystemLocale.h"
 #include "schemas/SchemaDatabase.h"
 #include "schemas/household/CasesSchema.h"
 #include "schemas/lists/PaymentTypeListSchema.h"
@@ -921,6 +922,204 @@ TEST_P(DataEntryControllerTest, TheWindowGoesIntoTheMainWindowsArea)
     EXPECT_EQ(lockRows(), 0);
     EXPECT_FALSE(menuItem.isChecked());
     main.reset();
+}
+
+// Under a locale with a decimal comma the amount of a loaded record is shown as it is
+// and a save writes it back unchanged, whether or not the user touched it.
+TEST_P(DataEntryControllerTest, AmountsKeepTheirValueUnderADecimalComma)
+{
+    const QLocale before;
+    const QLocale german(QLocale::German, QLocale::Germany);
+    QLocale::setDefault(german);
+    TSystemLocale::setOverride(TSystemLocale::fromLocale(german));
+    struct Restore {
+        QLocale locale;
+        ~Restore()
+        {
+            QLocale::setDefault(locale);
+            TSystemLocale::setOverride(std::nullopt);
+        }
+    } restore{before};
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO MedicalBill (Identifier, Description, InvoiceNumber, TotalAmount, "
+                                    "PatientAmount, StatementDate) VALUES (2, 'Dr. Smith - 1001', '1001', 1234.56, 0.5, "
+                                    "'2024-03-10 00:00:00')")));
+    auto* c = new TDataEntryController(std::make_unique<TMedicalBillSchema>(dc.get()));
+    opened.append(c);
+    c->setListSchema(std::make_unique<TMedicalBillSchema>(dc.get()));
+    c->addListField(TMedicalBillSchema::fInvoiceNumber);
+    c->setCaption(QStringLiteral("Medical Bills"));
+    c->setWindowMenuItem(nullptr);
+    ASSERT_TRUE(c->gotoRecord(2));
+    EXPECT_EQ(field(c, TMedicalBillSchema::fTotalAmount)->realEdit()->text(), QStringLiteral("1.234,56"));
+    EXPECT_EQ(field(c, TMedicalBillSchema::fPatientAmount)->realEdit()->text(), QStringLiteral("0,50"));
+    type(c, TMedicalBillSchema::fInvoiceNumber, QStringLiteral("1002"));
+    send(c, vcSave);
+    EXPECT_EQ(db->value(QStringLiteral("SELECT InvoiceNumber FROM MedicalBill WHERE Identifier = 2")).toString(),
+              QStringLiteral("1002"));
+    EXPECT_DOUBLE_EQ(db->value(QStringLiteral("SELECT TotalAmount FROM MedicalBill WHERE Identifier = 2")).toDouble(),
+                     1234.56);
+    EXPECT_DOUBLE_EQ(
+        db->value(QStringLiteral("SELECT PatientAmount FROM MedicalBill WHERE Identifier = 2")).toDouble(), 0.5);
+    EXPECT_EQ(db->value(QStringLiteral("SELECT StatementDate FROM MedicalBill WHERE Identifier = 2")).toDate(),
+              QDate(2024, 3, 10));
+}
+
+// A family member saved in one record window can be chosen in the record windows opened
+// after it, and a deleted one is offered no more.
+TEST_P(DataEntryControllerTest, ACodeSavedInOneWindowIsOfferedInTheWindowsOpenedAfterIt)
+{
+    TDataEntryController* before = openCases();
+    EXPECT_FALSE(field(before, TCasesSchema::fPersonID)->lookupTexts().contains(QStringLiteral("Roe, Rick")));
+    TDataEntryController* people = createControllerByName(QStringLiteral("Person"), dc.get());
+    opened.append(people);
+    people->setWindowMenuItem(nullptr);
+    type(people, 1, QStringLiteral("Roe, Rick"));
+    send(people, vcSave);
+    const int id = count(QStringLiteral("SELECT Identifier FROM Person WHERE Description = 'Roe, Rick'"));
+    ASSERT_GT(id, 0);
+
+    TDataEntryController* after = openCases();
+    EXPECT_TRUE(field(after, TCasesSchema::fPersonID)->lookupTexts().contains(QStringLiteral("Roe, Rick")));
+    EXPECT_EQ(after->view()->getLookupValue(TCasesSchema::fPersonID, id), QStringLiteral("Roe, Rick"));
+
+    ASSERT_TRUE(people->gotoRecord(id));
+    messageBox().answer(mrYes);
+    send(people, vcDelete);
+    ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Person WHERE Identifier = %1").arg(id)), 0);
+    TDataEntryController* last = openCases();
+    EXPECT_FALSE(field(last, TCasesSchema::fPersonID)->lookupTexts().contains(QStringLiteral("Roe, Rick")));
+}
+
+// A record that rows of other tables still refer to stays, as a master with detail rows
+// does: deleting it would leave those rows pointing at nothing. One nobody refers to goes.
+TEST_P(DataEntryControllerTest, ARecordOthersReferToStays)
+{
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO Person (Identifier, Description, LastName, FirstName) VALUES "
+                                    "(5, 'Roe, Rick', 'Roe', 'Rick')")));
+    TDataEntryController* people = createControllerByName(QStringLiteral("Person"), dc.get());
+    opened.append(people);
+    people->setWindowMenuItem(nullptr);
+    ASSERT_TRUE(people->gotoRecord(2));
+    messageBox().answer(mrYes);
+    send(people, vcDelete);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Person WHERE Identifier = 2")), 1);
+    ASSERT_EQ(messageBox().requests().size(), 1);
+    const QString refusal = messageBox().requests().last().text;
+    EXPECT_TRUE(refusal.contains(QStringLiteral("3 rows in Cases"))) << refusal.toStdString();
+    EXPECT_EQ(people->lockedRecord(), 2);
+    EXPECT_EQ(people->mode(), TDataEntryController::mdLoaded);
+
+    messageBox().reset();
+    ASSERT_TRUE(people->gotoRecord(5));
+    messageBox().answer(mrYes);
+    send(people, vcDelete);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Person WHERE Identifier = 5")), 0);
+    EXPECT_EQ(people->mode(), TDataEntryController::mdNew);
+}
+
+// A date the program cannot read is not saved as no date over the stored one: the save
+// is refused with a message naming the field, the typed text stays to be mended, and the
+// record keeps its date and its lock.
+TEST_P(DataEntryControllerTest, AnUnreadableDateRefusesTheSave)
+{
+    TDataEntryController* c = openCases();
+    ASSERT_TRUE(c->gotoRecord(3));
+    TDateTimeEdit* edit = field(c, TCasesSchema::fStartDate)->dateEdit();
+    ASSERT_TRUE(edit);
+    const QString shown = edit->text();
+    ASSERT_FALSE(shown.isEmpty());
+    QFocusEvent enter(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(edit, &enter);
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("13/45/2024"));
+    type(c, TCasesSchema::fDescription, QStringLiteral("Flu and fever"));
+    messageBox().answer(mrOk);
+    send(c, vcSave);
+    EXPECT_EQ(caseText(3, QStringLiteral("Description")), QStringLiteral("Flu"));
+    EXPECT_TRUE(caseText(3, QStringLiteral("StartDate")).startsWith(QStringLiteral("2024-03-10")))
+        << caseText(3, QStringLiteral("StartDate")).toStdString();
+    ASSERT_EQ(messageBox().requests().size(), 1);
+    const QString refusal = messageBox().requests().last().text;
+    EXPECT_TRUE(refusal.contains(QStringLiteral("13/45/2024"))) << refusal.toStdString();
+    EXPECT_TRUE(refusal.contains(QStringLiteral("First Date"))) << refusal.toStdString();
+    EXPECT_EQ(edit->text(), QStringLiteral("13/45/2024"));
+    EXPECT_TRUE(c->view()->isDirty());
+    EXPECT_EQ(c->lockedRecord(), 3);
+
+    // Mended, it saves.
+    messageBox().reset();
+    QApplication::sendEvent(edit, &enter);
+    edit->selectAll();
+    QTest::keyClicks(edit, shown);
+    send(c, vcSave);
+    EXPECT_TRUE(messageBox().requests().isEmpty());
+    EXPECT_EQ(caseText(3, QStringLiteral("Description")), QStringLiteral("Flu and fever"));
+    EXPECT_TRUE(caseText(3, QStringLiteral("StartDate")).startsWith(QStringLiteral("2024-03-10")))
+        << caseText(3, QStringLiteral("StartDate")).toStdString();
+}
+
+// An amount saved straight from the keyboard (the field not left) is the amount the field
+// reads and shows once left, whichever decimal mark the user typed.
+TEST_P(DataEntryControllerTest, ATypedAmountIsSavedAsTheFieldReadsIt)
+{
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO MedicalBill (Identifier, Description, InvoiceNumber, TotalAmount) "
+                                    "VALUES (2, 'Dr. Smith - 1001', '1001', 10)")));
+    auto* c = new TDataEntryController(std::make_unique<TMedicalBillSchema>(dc.get()));
+    opened.append(c);
+    c->setListSchema(std::make_unique<TMedicalBillSchema>(dc.get()));
+    c->setCaption(QStringLiteral("Medical Bills"));
+    c->setWindowMenuItem(nullptr);
+    const struct {
+        const char* typed;
+        double saved;
+    } cases[] = {{"12,5", 12.5}, {"1,234.5", 1234.5}, {"(7.25)", -7.25}, {"$3", 3.0}};
+    for (const auto& [typed, saved] : cases) {
+        ASSERT_TRUE(c->gotoRecord(2));
+        TRealEdit* edit = field(c, TMedicalBillSchema::fTotalAmount)->realEdit();
+        QFocusEvent enter(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(edit, &enter);
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromLatin1(typed));
+        const double read = edit->getValue();
+        EXPECT_DOUBLE_EQ(read, saved) << typed;
+        send(c, vcSave);
+        EXPECT_DOUBLE_EQ(
+            db->value(QStringLiteral("SELECT TotalAmount FROM MedicalBill WHERE Identifier = 2")).toDouble(), saved)
+            << typed;
+    }
+}
+
+// A master whose detail window is still open stays: the detail row saved there afterwards
+// would point at nothing.
+TEST_P(DataEntryControllerTest, AMasterWithAnOpenDetailWindowStays)
+{
+    TDataEntryController* c = createControllerByName(QStringLiteral("MedicalBill"), dc.get());
+    opened.append(c);
+    c->setWindowMenuItem(nullptr);
+    type(c, TMedicalBillSchema::fInvoiceNumber, QStringLiteral("3003"));
+    send(c, vcAddDetail);
+    const int master = count(QStringLiteral("SELECT Identifier FROM MedicalBill WHERE InvoiceNumber = '3003'"));
+    ASSERT_GT(master, 0);
+    ASSERT_EQ(c->detailWindows().size(), 1);
+    TDataEntryController* child = c->detailWindows().first();
+    opened.append(child);
+
+    messageBox().answer(mrYes);
+    send(c, vcDelete);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM MedicalBill WHERE Identifier = %1").arg(master)), 1);
+    ASSERT_FALSE(messageBox().requests().isEmpty());
+    EXPECT_TRUE(messageBox().requests().last().text.contains(QStringLiteral("detail window")))
+        << messageBox().requests().last().text.toStdString();
+    EXPECT_EQ(c->lockedRecord(), master);
+
+    // With the detail window closed, the master goes.
+    send(child, vcCancel, 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(c->detailWindows().isEmpty());
+    messageBox().reset();
+    messageBox().answer(mrYes);
+    send(c, vcDelete);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM MedicalBill WHERE Identifier = %1").arg(master)), 0);
 }
 
 QUILLORY_INSTANTIATE_SCHEMA_ENGINES(DataEntryControllerTest);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "data/LookupSchema.h"
 #include "data/Schema.h"
 #include "dataentry/records/DataEntryView.h"
 #include "foundation/IsXxx.h"
@@ -187,6 +188,9 @@ TCustomDataEntryController::TCustomDataEntryController(const TRecordWindowDefini
                                                        TDataController* controller)
     : TDataEntryController(newSchema(definition, controller)), m_definition(definition)
 {
+    // The table cache's manager hears every report of a changed table, also while no
+    // record window is open, and marks the code lists these windows read for reading again.
+    TCustomControllerManager::instance();
     setListSchema(newSchema(definition, controller));
     TSchema& list = *listSchema();
     for (const char* field : definition.userFilters)
@@ -297,6 +301,12 @@ void TCustomControllerManager::viewListener(TViewCommand command, int, int&, QOb
 {
     if (command != vcTableChanged)
         return;
+    // A code list that the record windows read from the code-list cache is read again on
+    // its next use, whoever changed it (a wizard, another record window).
+    if (TLookupSchemaCollection* lookups = TDataEntryController::services().lookups)
+        lookups->tableChanged(text);
+    else
+        TLookupSchemaCollection::instance().tableChanged(text);
     // Tables without a cached copy (settings, the family-member grid ...) need nothing.
     const TRecordWindowDefinition* definition = findRecordWindow(text);
     if (!definition)

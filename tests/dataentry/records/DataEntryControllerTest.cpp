@@ -990,6 +990,32 @@ TEST_P(DataEntryControllerTest, ACodeSavedInOneWindowIsOfferedInTheWindowsOpened
     EXPECT_FALSE(field(last, TCasesSchema::fPersonID)->lookupTexts().contains(QStringLiteral("Roe, Rick")));
 }
 
+// The same for a row that a wizard (or any other writer that tells the program's windows
+// of a changed table) added: the windows opened after it offer and name it.
+TEST_P(DataEntryControllerTest, ACodeAnotherWriterAddedIsOfferedOnceItsTableIsReportedChanged)
+{
+    // The program's own Cases windows, as the View menu opens them.
+    const auto openProgramCases = [this] {
+        TDataEntryController* c = createControllerByName(QStringLiteral("Cases"), dc.get());
+        opened.append(c);
+        c->setWindowMenuItem(nullptr);
+        return c;
+    };
+    TDataEntryController* before = openProgramCases();
+    EXPECT_FALSE(field(before, TCasesSchema::fPersonID)->lookupTexts().contains(QStringLiteral("Roe, Rick")));
+    ASSERT_TRUE(before->view()->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(opened.last());
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO Person (Identifier, Description, LastName, FirstName) VALUES "
+                                    "(5, 'Roe, Rick', 'Roe', 'Rick')")));
+    // Told while no record window is open.
+    TControllerCollection::instance().broadcastExceptSender(vcTableChanged, -1, nullptr, QStringLiteral("PERSON"));
+
+    TDataEntryController* after = openProgramCases();
+    EXPECT_TRUE(field(after, TCasesSchema::fPersonID)->lookupTexts().contains(QStringLiteral("Roe, Rick")));
+    EXPECT_EQ(after->view()->getLookupValue(TCasesSchema::fPersonID, 5), QStringLiteral("Roe, Rick"));
+}
+
 // A record that rows of other tables still refer to stays, as a master with detail rows
 // does: deleting it would leave those rows pointing at nothing. One nobody refers to goes.
 TEST_P(DataEntryControllerTest, ARecordOthersReferToStays)

@@ -160,17 +160,22 @@ bool moveNext(Mover& mover)
     return true;
 }
 
+// One record loaded by Identifier through the schema; false when it is not the one.
+bool loadById(TSchema& schema, int id)
+{
+    schema.reset();
+    schema.setFieldValue(0, id);
+    schema.restore();
+    return schema.getRecordCount() == 1 && schema.getCurrentIdentifier() == id;
+}
+
 // The baseline: the same records loaded by Identifier through the schema.
 bool loadNext(Mover& mover)
 {
     TSchema& schema = *mover.single;
     for (int i = 0; i < kMovesPerWork; ++i) {
         mover.baselineAt = mover.baselineAt + 1 >= mover.order.size() ? 0 : mover.baselineAt + 1;
-        const int id = mover.order[mover.baselineAt];
-        schema.reset();
-        schema.setFieldValue(0, id);
-        schema.restore();
-        if (schema.getRecordCount() != 1 || schema.getCurrentIdentifier() != id)
+        if (!loadById(schema, mover.order[mover.baselineAt]))
             return false;
     }
     return true;
@@ -188,10 +193,7 @@ bool lockAndLoadNext(Mover& mover)
         if (!mover.floorLocks->moveLock(kTable, from, id))
             return false;
         mover.floorAt = next;
-        schema.reset();
-        schema.setFieldValue(0, id);
-        schema.restore();
-        if (schema.getRecordCount() != 1 || schema.getCurrentIdentifier() != id)
+        if (!loadById(schema, id))
             return false;
     }
     return true;

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 #include "data/DataController.h"
 #include "foundation/Settings.h"
@@ -98,6 +99,27 @@ protected:
         program.remove(QStringLiteral("General"));
     }
 
+    // A dialog made while a user data source of our own, "Household Books", is there: read
+    // by unixODBC from the file that ODBCINI names. Null when the file cannot be written.
+    std::unique_ptr<TfrmLogin> dialogWithHouseholdBooks()
+    {
+        QTemporaryDir dir;
+        const QString ini = dir.filePath("odbc.ini");
+        QFile file(ini);
+        if (!dir.isValid() || !file.open(QIODevice::WriteOnly))
+            return nullptr;
+        file.write("[Household Books]\nDriver=SQLite3\nDatabase=/tmp/household.db\n");
+        file.close();
+        const QByteArray before = qgetenv("ODBCINI");
+        qputenv("ODBCINI", ini.toLocal8Bit());
+        auto dialog = std::make_unique<TfrmLogin>(nullptr, &secrets);
+        if (before.isEmpty())
+            qunsetenv("ODBCINI");
+        else
+            qputenv("ODBCINI", before);
+        return dialog;
+    }
+
     MemorySecretStore secrets;
 };
 
@@ -172,21 +194,9 @@ TEST_F(LoginTest, ProviderWritesSelectTheirEntryAndReadBackInTheControllersForm)
 
 TEST_F(LoginTest, ControlsFollowTheProviderAndTheTrustedConnection)
 {
-    // A user data source of our own, read by unixODBC from the file that ODBCINI names.
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString ini = dir.filePath("odbc.ini");
-    QFile file(ini);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("[Household Books]\nDriver=SQLite3\nDatabase=/tmp/household.db\n");
-    file.close();
-    const QByteArray before = qgetenv("ODBCINI");
-    qputenv("ODBCINI", ini.toLocal8Bit());
-    TfrmLogin dialog(nullptr, &secrets);
-    if (before.isEmpty())
-        qunsetenv("ODBCINI");
-    else
-        qputenv("ODBCINI", before);
+    const std::unique_ptr<TfrmLogin> made = dialogWithHouseholdBooks();
+    ASSERT_TRUE(made);
+    TfrmLogin& dialog = *made;
     ASSERT_TRUE(dialog.dataSourceNames().contains("Household Books"))
         << dialog.dataSourceNames().join(", ").toStdString();
 
@@ -318,20 +328,9 @@ TEST_F(LoginTest, SavedConnectionKeepsItsPasswordOnlyInTheSecretStore)
 
 TEST_F(LoginTest, SavedConnectionKeepsTheDatabaseItShowsAfterAnOdbcOne)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString ini = dir.filePath("odbc.ini");
-    QFile file(ini);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("[Household Books]\nDriver=SQLite3\nDatabase=/tmp/household.db\n");
-    file.close();
-    const QByteArray before = qgetenv("ODBCINI");
-    qputenv("ODBCINI", ini.toLocal8Bit());
-    TfrmLogin dialog(nullptr, &secrets);
-    if (before.isEmpty())
-        qunsetenv("ODBCINI");
-    else
-        qputenv("ODBCINI", before);
+    const std::unique_ptr<TfrmLogin> made = dialogWithHouseholdBooks();
+    ASSERT_TRUE(made);
+    TfrmLogin& dialog = *made;
     ASSERT_TRUE(dialog.dataSourceNames().contains("Household Books"));
     TLoginStore::saveConnection("Office", {"", "ODBC Data Source", "Household Books", "dana", ""}, false, secrets);
     TLoginStore::saveConnection("Home", {"", kSQLite, "/home/dana/home.db", "dana", ""}, false, secrets);

@@ -518,9 +518,6 @@ void TDataEntryController::close()
 
 void TDataEntryController::broadcastTableChanged()
 {
-    // The code lists of the record windows are read from the cache: a row saved or
-    // deleted here is offered (or no longer offered) in the windows opened after it.
-    lookups().tableChanged(m_schema->getTableName());
     TControllerCollection::instance().broadcastExceptSender(vcTableChanged, -1, this, m_schema->getTableName());
 }
 

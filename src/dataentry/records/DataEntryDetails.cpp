@@ -212,10 +212,8 @@ void TDataEntryController::deleteDetailRecord()
         lockManager.unlockRecord(table, id);
         refreshDetailView();
         // The other windows of the detail table (and the cached copies) follow.
-        if (deleted) {
-            lookups().tableChanged(table);
+        if (deleted)
             TControllerCollection::instance().broadcastExceptSender(vcTableChanged, -1, this, table);
-        }
     });
 }
 

@@ -7,6 +7,8 @@
 #include <QMdiSubWindow>
 #include <optional>
 
+#include "data/DataController.h"
+#include "data/LiteQuery.h"
 #include "data/LookupSchema.h"
 #include "data/RecordLockManager.h"
 #include "data/Schema.h"
@@ -616,12 +618,90 @@ void TDataEntryController::deleteRecord()
         return;
     if (!mayDeleteMaster(id))
         return;
-    if (!m_schema->deleteByID())
+    QStringList alsoChanged;
+    if (!deleteLoadedRecord(id, alsoChanged))
         return;  // the data layer told the user why; the record stays shown and locked
     releaseLock();
     broadcastTableChanged();
+    for (const QString& table : std::as_const(alsoChanged))
+        TControllerCollection::instance().broadcastExceptSender(vcTableChanged, -1, this, table);
     addItem();
     refreshListView(false);
+}
+
+namespace {
+
+// A bill and an EOB matched to each other are tied by a row of MedicalBillToEOB, and each
+// carries the day of the match in its DateMatched.
+struct MatchSide {
+    const char* table;
+    const char* ownColumn;  // the record's column in MedicalBillToEOB
+    const char* partnerColumn;
+    const char* partnerTable;
+};
+
+constexpr MatchSide kMatchSides[] = {
+    {"MedicalBill", "MedicalBillID", "ExplanationOfBenefitsID", "ExplanationOfBenefits"},
+    {"ExplanationOfBenefits", "ExplanationOfBenefitsID", "MedicalBillID", "MedicalBill"},
+};
+
+const MatchSide* matchSideOf(const QString& table)
+{
+    for (const MatchSide& side : kMatchSides)
+        if (table.compare(QLatin1String(side.table), Qt::CaseInsensitive) == 0)
+            return &side;
+    return nullptr;
+}
+
+}  // namespace
+
+bool TDataEntryController::deleteLoadedRecord(int id, QStringList& alsoChanged)
+{
+    const MatchSide* side = matchSideOf(m_schema->getTableName());
+    if (!side || id <= 0)
+        return m_schema->deleteByID();
+    // A match row left behind would point at nothing, and the record on its other side
+    // would stay dated as matched, so that it is never offered for matching again.
+    TDataController* dc = dataController();
+    const QString own = QString::fromLatin1(side->ownColumn);
+    const QString partnerColumn = QString::fromLatin1(side->partnerColumn);
+    QList<int> partners;
+    dc->beginTransaction();
+    try {
+        for (TLiteQuery rows(dc,
+                             QStringLiteral("SELECT ") + partnerColumn +
+                                 QStringLiteral(" FROM MedicalBillToEOB WHERE ") + own + QStringLiteral(" = ") +
+                                 dc->QInt(id));
+             rows.isOpen() && !rows.eof(); rows.next())
+            partners.append(rows.asInteger(0));
+        // actionQuery answers true when the statement failed.
+        bool done = m_schema->deleteByID() &&
+            !dc->actionQuery(QStringLiteral("DELETE FROM MedicalBillToEOB WHERE ") + own + QStringLiteral(" = ") +
+                             dc->QInt(id));
+        for (const int partner : std::as_const(partners)) {
+            if (!done)
+                break;
+            const int left = TLiteQuery::singleLongDC(dc,
+                                                      QStringLiteral("SELECT COUNT(*) FROM MedicalBillToEOB WHERE ") +
+                                                          partnerColumn + QStringLiteral(" = ") + dc->QInt(partner));
+            if (left <= 0)
+                done =
+                    !dc->actionQuery(QStringLiteral("UPDATE ") + QString::fromLatin1(side->partnerTable) +
+                                     QStringLiteral(" SET DateMatched = NULL WHERE Identifier = ") + dc->QInt(partner));
+        }
+        if (!done) {
+            dc->rollbackTransaction();
+            return false;
+        }
+    } catch (...) {
+        dc->rollbackTransaction();
+        throw;
+    }
+    if (!dc->commitTransaction())
+        return false;
+    if (!partners.isEmpty())
+        alsoChanged << QStringLiteral("MedicalBillToEOB") << QString::fromLatin1(side->partnerTable);
+    return true;
 }
 
 void TDataEntryController::navigate(TViewCommand command, int argument)

@@ -224,6 +224,10 @@ private:
     // Refuses (with a message naming them) to delete a master that still has detail
     // rows, or a record that rows of any table refer to; true when the record may go.
     bool mayDeleteMaster(int masterId) const;
+    // Deletes the loaded record. A bill or an EOB takes its match rows along, and a record
+    // it was matched to that keeps no other match loses its match date, all in one
+    // transaction; the other tables so changed are added to alsoChanged.
+    bool deleteLoadedRecord(int id, QStringList& alsoChanged);
     void adoptDetailWindow(TDataEntryController* child);
 
     std::unique_ptr<TSchema> m_schema;

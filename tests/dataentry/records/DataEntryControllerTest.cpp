@@ -4,6 +4,8 @@
 // the detail list with its detail windows, the record page and the XML copy.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -1041,6 +1043,61 @@ TEST_P(DataEntryControllerTest, ARecordOthersReferToStays)
     send(people, vcDelete);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Person WHERE Identifier = 5")), 0);
     EXPECT_EQ(people->mode(), TDataEntryController::mdNew);
+}
+
+// A matched bill or EOB that is deleted takes its match rows along; the record on the
+// other side loses its match date once no match is left to it, so that it is offered for
+// matching again. Nothing else is touched.
+TEST_P(DataEntryControllerTest, ADeletedMatchedRecordTakesItsMatchesAlong)
+{
+    for (int bill : {50, 51, 52})
+        ASSERT_TRUE(exec(QStringLiteral("INSERT INTO MedicalBill (Identifier, Description, InvoiceNumber, "
+                                        "DateMatched) VALUES (%1, 'Bill %1', '%1', '2024-03-01 00:00:00')")
+                             .arg(bill)));
+    for (int eob : {60, 61})
+        ASSERT_TRUE(exec(QStringLiteral("INSERT INTO ExplanationOfBenefits (Identifier, Description, "
+                                        "DateMatched) VALUES (%1, 'EOB %1', '2024-03-01 00:00:00')")
+                             .arg(eob)));
+    // EOB 60 covers bills 50 and 51; EOB 61 covers bill 52.
+    for (const auto& [key, bill, eob] : {std::tuple{1, 50, 60}, std::tuple{2, 51, 60}, std::tuple{3, 52, 61}})
+        ASSERT_TRUE(exec(QStringLiteral("INSERT INTO MedicalBillToEOB (Identifier, MedicalBillID, "
+                                        "ExplanationOfBenefitsID) VALUES (%1, %2, %3)")
+                             .arg(key)
+                             .arg(bill)
+                             .arg(eob)));
+    const auto matched = [this](const char* table, int id) {
+        return count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Identifier = %2 AND DateMatched IS NOT NULL")
+                         .arg(QLatin1String(table))
+                         .arg(id)) == 1;
+    };
+    const auto remove = [this](TDataEntryController* c, int id) {
+        ASSERT_TRUE(c->gotoRecord(id));
+        messageBox().answer(mrYes);
+        send(c, vcDelete);
+        EXPECT_EQ(c->mode(), TDataEntryController::mdNew);
+    };
+    TDataEntryController* bills = createControllerByName(QStringLiteral("MedicalBill"), dc.get());
+    opened.append(bills);
+    bills->setWindowMenuItem(nullptr);
+    TDataEntryController* eobs = createControllerByName(QStringLiteral("ExplanationOfBenefits"), dc.get());
+    opened.append(eobs);
+    eobs->setWindowMenuItem(nullptr);
+
+    // Bill 50 goes; EOB 60 still covers bill 51 and keeps its date.
+    remove(bills, 50);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM MedicalBill WHERE Identifier = 50")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM MedicalBillToEOB WHERE MedicalBillID = 50")), 0);
+    EXPECT_TRUE(matched("ExplanationOfBenefits", 60));
+    // Bill 51 goes: EOB 60 is matched to nothing now.
+    remove(bills, 51);
+    EXPECT_FALSE(matched("ExplanationOfBenefits", 60));
+    // From the EOB's side: EOB 61 goes, and bill 52 is unmatched.
+    remove(eobs, 61);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ExplanationOfBenefits WHERE Identifier = 61")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM MedicalBillToEOB")), 0);
+    EXPECT_FALSE(matched("MedicalBill", 52));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM MedicalBill WHERE Identifier = 52")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ExplanationOfBenefits WHERE Identifier = 60")), 1);
 }
 
 // A date the program cannot read is not saved as no date over the stored one: the save

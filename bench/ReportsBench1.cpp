@@ -4,6 +4,12 @@
 // is not shown, so the browser's layout is not timed) against its own SELECT alone, run
 // and read to the last field of the last row. Prints the median ratio of each pair.
 //
+// For the reimbursements report, a further line gives the floor under it: the same
+// SELECT read to its last field, the report's settings read, and its page opened, its
+// style sheet and its table written from text made beforehand (the same bytes as the
+// report's), and the page closed. What a report costs over that is the making of its
+// rows' text.
+//
 // QUILLORY_BENCH_BOOKS=<folder> keeps the written books there and takes them again on
 // the next run; without it they are written into a temporary folder and removed
 // afterwards. QUILLORY_BENCH_SCALES=1,10 (the default) names the books' scales.
@@ -34,6 +40,7 @@
 #include "platform/SystemLocale.h"
 #include "support/BookBench.h"
 #include "support/RatioBenchmark.h"
+#include "ui/web/HTMLReport.h"
 #include "ui/web/HTTP.h"
 
 using namespace quillory::bench;
@@ -112,6 +119,63 @@ bool selectOnly(const QString& book, const Report& report)
     return readEveryField(query) >= 0;
 }
 
+// The reimbursements report's page on a book, and its table as the report's writer
+// made it: from "<table" to the end of "</table>" and its line end.
+struct MadeTable {
+    QString table;  // empty when the page cannot be read
+    qint64 pageSize = 0;
+};
+
+MadeTable reimbursementsTable(const QString& book)
+{
+    if (!useBook(book))
+        return {};
+    TReimbursementsReport report;
+    report.execute();
+    QFile file(report.fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    file.close();
+    QFile::remove(report.fileName);
+    const QString page = QString::fromUtf8(bytes);
+    const qsizetype from = page.indexOf(QStringLiteral("<table"));
+    const QString end = QStringLiteral("</table>\r\n");
+    const qsizetype to = page.lastIndexOf(end);
+    if (from < 0 || to < from)
+        return {};
+    return {page.mid(from, to + end.size() - from), bytes.size()};
+}
+
+// The floor under the reimbursements report: its SELECT read to the last field, then
+// its page written as the report writes it, with the table's text already made. The
+// page must come out as long as the report's.
+bool reimbursementsFloor(const QString& book, const MadeTable& made)
+{
+    const QString& table = made.table;
+    if (!useBook(book) || table.isEmpty())
+        return false;
+    TLiteQuery query(TReimbursementsReport().selectText());
+    if (readEveryField(query) < 0)
+        return false;
+    TReportPage page(-1);
+    THTMLReport writer(&page.writer());
+    TReportPage::applySettings(writer, false, &page);
+    writer.setQuery(&query);
+    writer.setColumnLink(0, QStringLiteral("Claim"), 6);
+    page.writer().appendStyle(writer.getStyleSheet());
+    const QString file = page.write(
+        QStringLiteral("Insurance Reimbursement Claims"), QStringLiteral("ReimbursementClaims"), [&table](THTTP& out) {
+            // Handed over in pieces as the report writer hands them.
+            constexpr qsizetype kPiece = 65536;
+            for (qsizetype at = 0; at < table.size(); at += kPiece)
+                out.emitLinePart(QStringView(table).mid(at, kPiece), at == 0, at + kPiece >= table.size());
+        });
+    const bool written = !file.isEmpty() && QFileInfo(file).size() == made.pageSize;
+    QFile::remove(file);
+    return written;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -143,6 +207,12 @@ int main(int argc, char** argv)
                 [file, report] { return writeReport(file, report); },
                 [file, report] { return selectOnly(file, report); }, 15, 1.5);
         }
+        const MadeTable table = reimbursementsTable(file);
+        const Report reimbursements = reports()[2];
+        registerRatio(
+            "floor under the reimbursements report (its table's text made beforehand), " + label + " / its SELECT",
+            [file, table] { return reimbursementsFloor(file, table); },
+            [file, reimbursements] { return selectOnly(file, reimbursements); }, 15, 1.5);
     }
     const int exitCode = runRatios(argc, argv);
     closeProgramBook();

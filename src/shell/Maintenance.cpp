@@ -90,6 +90,13 @@ private:
     TErrorEventsScope m_scope;
 };
 
+// A text of several lines as the message box shows it: each line ended by a carriage
+// return, as the database's own error texts are not.
+QString messageLines(QString text)
+{
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\r")).replace(QLatin1Char('\n'), QLatin1Char('\r'));
+}
+
 QString companyRoot()
 {
     return QStringLiteral("Software\\") + TSystem::instance().getCompanyName() + QLatin1Char('\\');
@@ -216,10 +223,11 @@ bool TMaintenance::refusedForOthers() const
 
 void TMaintenance::showRefusal(const QStringList& programs)
 {
+    // The message box ends a line at each carriage return; line feeds are not shown.
     TfrmMessageDlg::showMessage(QStringLiteral("The database cannot be reset while other programs are connected to "
-                                               "it:\n\n") +
-                                    programs.join(QLatin1Char('\n')) +
-                                    QStringLiteral("\n\nNothing was changed. Close the program there, then try again."),
+                                               "it:\r\r") +
+                                    programs.join(QLatin1Char('\r')) +
+                                    QStringLiteral("\r\rNothing was changed. Close the program there, then try again."),
                                 mkWarning, mbOK, 0);
 }
 
@@ -282,9 +290,9 @@ bool TMaintenance::resetDatabase(QWidget* owner, const std::function<void()>& re
                 }
                 QString text = QStringLiteral("The database could not be reset, so nothing was changed.");
                 if (!failure.statement.isEmpty())
-                    text += QStringLiteral("\n\nThe statement\n") + failure.statement + QStringLiteral("\nfailed:");
+                    text += QStringLiteral("\r\rThe statement\r") + failure.statement + QStringLiteral("\rfailed:");
                 if (!failure.text.isEmpty())
-                    text += QStringLiteral("\n") + failure.text;
+                    text += QStringLiteral("\r") + messageLines(failure.text);
                 TfrmMessageDlg::showMessage(text, mkError, mbOK, 0);
                 return false;
             }
@@ -351,7 +359,7 @@ bool TMaintenance::resetRegistryEntries(QWidget* owner, ISecretStore& secrets)
             if (!settingsRemoved)
                 text = QStringLiteral("The program's settings could not all be removed.");
             if (!secretsRemoved)
-                text += (text.isEmpty() ? QString() : QStringLiteral("\n\n")) +
+                text += (text.isEmpty() ? QString() : QStringLiteral("\r\r")) +
                     QStringLiteral(
                             "The passwords kept for the logins could not all be removed from the secret "
                             "store.");

@@ -709,10 +709,13 @@ bool TfrmPreferences::storePreferences()
         }
         if (!committed) {
             QString text = QStringLiteral("Your preferences could not be stored, so none of them was changed.");
+            // The message box ends a line at each carriage return; line feeds are not shown.
             if (!failedStatement.isEmpty())
-                text += QStringLiteral("\n\nThe statement\n") + failedStatement + QStringLiteral("\nfailed:");
+                text += QStringLiteral("\r\rThe statement\r") + failedStatement + QStringLiteral("\rfailed:");
             if (!problem.isEmpty())
-                text += QStringLiteral("\n") + problem;
+                text += QStringLiteral("\r") +
+                    problem.replace(QStringLiteral("\r\n"), QStringLiteral("\r"))
+                        .replace(QLatin1Char('\n'), QLatin1Char('\r'));
             TfrmMessageDlg::showMessage(text, mkError, mbOK, 0);
             return false;
         }

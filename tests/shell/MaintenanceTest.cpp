@@ -19,6 +19,7 @@
 #include "ui/controls/LiteEdit.h"
 #include "ui/controls/LiteSpeedButton.h"
 #include "ui/framework/Controller.h"
+#include "ui/framework/MessageDlgWindow.h"
 #include "ui/login/LoginStore.h"
 
 using namespace quillory::test;
@@ -243,6 +244,14 @@ TEST_P(ResetDatabase, AFailingStatementPartWayLeavesEverythingAsItWas)
     EXPECT_EQ(asked[1].kind, mkError);
     EXPECT_TRUE(asked[1].text.startsWith("The database could not be reset, so nothing was changed."));
     EXPECT_TRUE(asked[1].text.contains("DELETE FROM Cases")) << asked[1].text.toStdString();
+    // As the message box shows it: the statement on a line of its own, the cause below.
+    const QStringList lines = TfrmMessageDlgWindow::splitLines(asked[1].text);
+    ASSERT_GE(lines.size(), 5) << asked[1].text.toStdString();
+    EXPECT_EQ(lines[0], "The database could not be reset, so nothing was changed.");
+    EXPECT_EQ(lines[1], "");
+    EXPECT_EQ(lines[2], "The statement");
+    EXPECT_EQ(lines[3], "DELETE FROM Cases");
+    EXPECT_EQ(lines[4], "failed:");
     EXPECT_FALSE(dc->inTransaction());
 
     // The controller is usable afterwards.
@@ -297,6 +306,10 @@ TEST_P(ResetDatabase, RefusedWhileAnotherProgramIsRegistered)
         const TMessageRequest& refusal = messageBox().requests().last();
         EXPECT_EQ(refusal.kind, mkWarning);
         EXPECT_TRUE(refusal.text.contains("alice on laptop-7")) << refusal.text.toStdString();
+        // As the message box shows it: each program on a line of its own.
+        const QStringList lines = TfrmMessageDlgWindow::splitLines(refusal.text);
+        EXPECT_TRUE(lines.contains("alice on laptop-7")) << lines.join(" | ").toStdString();
+        EXPECT_EQ(lines.last(), "Nothing was changed. Close the program there, then try again.");
         EXPECT_FALSE(refusal.text.contains("me on here")) << refusal.text.toStdString();
         EXPECT_FALSE(refusal.text.contains("All Done!"));
     }

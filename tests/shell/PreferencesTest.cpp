@@ -31,6 +31,7 @@
 #include "ui/controls/LiteComboBox.h"
 #include "ui/controls/LiteEdit.h"
 #include "ui/controls/LiteSpeedButton.h"
+#include "ui/framework/MessageDlgWindow.h"
 
 using namespace quillory::test;
 
@@ -223,6 +224,11 @@ TEST_P(PreferencesOnEngines, AFailingWriteLeavesEveryStoredValueAsItWas)
     ASSERT_EQ(messageBox().requests().size(), 1);
     EXPECT_EQ(messageBox().requests().first().kind, mkError);
     EXPECT_TRUE(messageBox().requests().first().text.contains("could not be stored"));
+    // As the message box shows it: the failing statement on a line of its own.
+    const QStringList lines = TfrmMessageDlgWindow::splitLines(messageBox().requests().first().text);
+    EXPECT_EQ(lines.value(0), "Your preferences could not be stored, so none of them was changed.");
+    EXPECT_TRUE(lines.contains("UPDATE PermanentValues SET Description = 'REFUSED' WHERE Identifier = 'EMail'"))
+        << lines.join(" | ").toStdString();
     EXPECT_EQ(tableDump(), before);
     EXPECT_EQ(dialog.getLoadedValue("Address"), loadedAddress);
     // The edits stay, so that the user can try again.

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "data/DataController.h"
+#include "data/Dialect.h"
 #include "data/LiteQuery.h"
 #include "data/RecordLockManager.h"
 #include "foundation/MessageDlg.h"
@@ -235,7 +236,9 @@ bool TMaintenance::resetDatabase(QWidget* owner, const std::function<void()>& re
 {
     return failure::guarded<EMaintenanceError>(0, "resetDatabase", [&] {
         // Refused before the user is asked anything, and checked again inside the
-        // transaction, where nobody can register in between.
+        // transaction, where nobody can register in between: on SQLite the transaction
+        // holds the write lock from its start, on PostgreSQL the registrations are locked
+        // against new ones until the commit.
         if (refusedForOthers())
             return false;
         if (!TfrmWarning::confirm(owner, kDatabaseWarning))
@@ -252,7 +255,10 @@ bool TMaintenance::resetDatabase(QWidget* owner, const std::function<void()>& re
             FirstFailure failure(dc);
             try {
                 dc->beginTransaction();
-                if (!otherPrograms(others)) {
+                const QString lockRegistrations = QStringLiteral("LOCK TABLE RLMUsers IN SHARE MODE");
+                if (dc->getDialect() == sdPostgreSQL && dc->actionQuery(lockRegistrations)) {
+                    failure.note(lockRegistrations, QStringLiteral("The statement failed."));
+                } else if (!otherPrograms(others)) {
                     failure.note(QString(),
                                  QStringLiteral("The programs connected to the database could not be read."));
                 } else if (!others.isEmpty()) {

@@ -315,6 +315,35 @@ TEST_P(ResetDatabase, RefusedWhileAnotherProgramIsRegistered)
     }
 }
 
+TEST_P(ResetDatabase, AProgramThatRegistersWhileTheResetRunsEitherWaitsOrStopsIt)
+{
+    // The other program gives up soon when the reset keeps it from registering.
+    if (isPostgres(engine()))
+        ASSERT_TRUE(db->exec("SET lock_timeout = '1s'"));
+    else
+        ASSERT_TRUE(db->exec("PRAGMA busy_timeout = 200"));
+    bool tried = false;
+    bool registered = false;
+    const QMetaObject::Connection hook =
+        QObject::connect(dc.get(), &TDataController::OnTrace, [&](const QString& statement, TConnection*) {
+            if (tried || !statement.startsWith("DELETE FROM Claim"))
+                return;
+            tried = true;
+            registered = db->tryExec(
+                "INSERT INTO RLMUsers ( Identifier, Username, Computername ) VALUES ( 78, 'bob', 'desk-2' )");
+        });
+    messageBox().answer(mrYes);
+    messageBox().answer(mrOk);
+    ScriptedModalRunner runner([](QDialog& d) { return passWarning(d); });
+    const bool reset = maintenance->resetDatabase(nullptr, {});
+    QObject::disconnect(hook);
+
+    ASSERT_TRUE(tried);
+    // Never both: a program registered, so working on the data, and the data emptied under it.
+    EXPECT_FALSE(registered && reset) << "registered while the reset ran, and the reset went through";
+    EXPECT_FALSE(dc->inTransaction());
+}
+
 TEST_P(ResetDatabase, StoppingAtEitherQuestionChangesNothing)
 {
     const QMap<QString, int> before = snapshot();

@@ -147,6 +147,13 @@ public:
         return false;
     }
 
+    // Runs a statement that may fail, as another program's would: false when it failed.
+    bool tryExec(const QString& sql)
+    {
+        QSqlQuery query(QSqlDatabase::database(m_setupName, false));
+        return query.exec(sql);
+    }
+
     // Rows of the table for which the condition holds are refused from now on (INSERT and
     // UPDATE), to make a statement of the program fail; the condition names the columns
     // as "$.Column", and without one every row is refused.

@@ -102,16 +102,18 @@ void TGraph::setPageLayout(double verticalMargin, double leftMargin, double widt
 
 void TGraph::setTitlesTypeface(const QString& name, const QString& fileName)
 {
-    const bool available = typefaceAvailable(name, fileName, 1) && typefaceAvailable(name, fileName, 2);
+    const QString bold = typefaceFile(name, fileName, 1);
+    const bool available = !bold.isEmpty() && !typefaceFile(name, fileName, 2).isEmpty();
     m_titlesTypeface = available ? name : QString();
-    m_titlesFile = available ? fileName : QString();
+    // A file given that is gone leaves the typeface to be found by its name.
+    m_titlesFile = available && bold == fileName ? fileName : QString();
 }
 
 void TGraph::setLegendTypeface(const QString& name, const QString& fileName)
 {
-    const bool available = typefaceAvailable(name, fileName, 0);
-    m_legendTypeface = available ? name : QString();
-    m_legendFile = available ? fileName : QString();
+    const QString file = typefaceFile(name, fileName, 0);
+    m_legendTypeface = file.isEmpty() ? QString() : name;
+    m_legendFile = !file.isEmpty() && file == fileName ? fileName : QString();
 }
 
 int TGraph::addSeries(const QString& name, TColor colour, int id)

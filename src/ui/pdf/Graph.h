@@ -97,9 +97,9 @@ public:
     void addTitle(const QString& text);
     const QStringList& subtitles() const { return m_subtitles; }
     void setPageLayout(double verticalMargin, double leftMargin, double width, double height);
-    // A typeface (the font file, when given, else looked up by the name) for the titles
-    // (drawn bold and italic) or the legend (upright). One the PDF writer cannot find,
-    // such as a setting naming a font of another system, leaves the standard fonts.
+    // A typeface (the font file, when given and there, else looked up by the name) for the
+    // titles (drawn bold and italic) or the legend (upright). One the PDF writer cannot
+    // find, such as a setting naming a font of another system, leaves the standard fonts.
     void setTitlesTypeface(const QString& name, const QString& fileName);
     void setLegendTypeface(const QString& name, const QString& fileName);
     void setFoldFraction(double fraction) { m_foldFraction = fraction; }

@@ -343,21 +343,21 @@ QString findFontFile(const QString& typefaceName, int)
     return QString();
 }
 
-bool typefaceAvailable(const QString& name, const QString& fileName, int style)
+QString typefaceFile(const QString& name, const QString& fileName, int style)
 {
     if (name.trimmed().isEmpty())
-        return false;
+        return QString();
     if (!fileName.isEmpty() && QFileInfo(fileName).isFile())
-        return true;
+        return fileName;
     const QString file = configuredFontFile(name, style);
     if (file.isEmpty())
-        return false;
+        return QString();
     try {
         TTruetypeFont metrics(name, style);
         metrics.setFileName(file);
         metrics.loadMetrics();
-        return true;
+        return file;
     } catch (const std::exception&) {
-        return false;
+        return QString();
     }
 }

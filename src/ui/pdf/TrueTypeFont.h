@@ -117,7 +117,10 @@ QString findFontFile(const QString& typefaceName, int style = 0);
 bool fontFileHasFamily(const QString& path, const QString& typefaceName);
 // The same test on the bytes of a file.
 bool fontDataHasFamily(const QByteArray& data, const QString& typefaceName);
-// True when the PDF writer can draw with the typeface in the style without searching the
-// font folders (which takes far longer than a page): a font file given that exists (it is
-// read only when drawing), else a TrueType file that the font configuration names.
-bool typefaceAvailable(const QString& name, const QString& fileName, int style);
+// The font file the PDF writer is to draw the typeface in the style with, found without
+// searching the font folders (which takes far longer than a page): the file given when it
+// exists (it is read only when drawing), else the TrueType file that the font
+// configuration names for the typeface; empty when there is neither. A file given may be
+// gone: moved by an update since it was chosen, or chosen on another computer sharing
+// the data.
+QString typefaceFile(const QString& name, const QString& fileName, int style);

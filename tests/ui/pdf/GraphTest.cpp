@@ -2,7 +2,9 @@
 // positions and refusals.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QLocale>
+#include <QTemporaryDir>
 
 #include "foundation/Toolbox.h"
 #include "support/TestHelpers.h"
@@ -227,4 +229,43 @@ TEST(GraphDrawing, FortyEightMonthsAreLabelledEveryThirdInTwoRows)
     for (const char* level : {"0", "1,000", "2,000", "5,000"})
         EXPECT_TRUE(bytes.contains(QByteArray("% textOut( ") + level + " )")) << level;
     EXPECT_FALSE(bytes.contains("% textOut( 6,000 )"));
+}
+
+// A font file named in the settings that is gone (moved by an update since it was chosen,
+// or chosen on another computer sharing the data) gives way to the file the typeface's
+// name finds, or to the standard fonts when the typeface is not installed: the chart is
+// drawn all the same.
+TEST(GraphDrawing, AFontFileThatIsGoneGivesWayToTheTypefaceByNameOrTheStandardFonts)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString gone = folder.filePath(QStringLiteral("moved/DejaVuSans.ttf"));
+    const struct {
+        const char* name;
+        const char* titles;
+        const char* legend;
+    } cases[] = {
+        {"DejaVu Sans", "/BaseFont /DejaVuSans,Bold\r", "/BaseFont /DejaVuSans\r"},
+        {"No Such Typeface Anywhere", "/BaseFont /Helvetica-Bold\r", "/BaseFont /Helvetica\r"},
+    };
+    for (const auto& c : cases) {
+        const QString name = QString::fromLatin1(c.name);
+        TPdfDoc doc;
+        landscapePage(doc);
+        TGraph bars;
+        bars.setPageLayout(0.5, 0.5, 10, 7.5);
+        bars.setTitle(QStringLiteral("Benefits History"));
+        bars.addTitle(QStringLiteral("for Ann Lee"));
+        bars.addSeries(QStringLiteral("Paid"), 0xFF00FF, 1);
+        bars.addXLabel(-1, QStringLiteral("Jan 24"), 2);
+        bars.setValueByLabel(1, QStringLiteral("Jan 24"), 100);
+        bars.setTitlesTypeface(name, gone);
+        bars.setLegendTypeface(name, gone);
+        ASSERT_NO_THROW(bars.emitPDF(doc, 0)) << c.name;
+        QBuffer out;
+        ASSERT_TRUE(out.open(QIODevice::ReadWrite));
+        doc.SaveToStream(out);
+        EXPECT_TRUE(out.data().contains(c.titles)) << c.name;
+        EXPECT_TRUE(out.data().contains(c.legend)) << c.name;
+    }
 }

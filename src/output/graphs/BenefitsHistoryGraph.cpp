@@ -118,7 +118,7 @@ QString TBenefitsHistoryGraph::tooManyMonthsText(TDateTime first, TDateTime last
     const QString format = QStringLiteral("mmmm d, yyyy");
     return QStringLiteral(
                "The explanations of benefits you selected were received between %1 and %2, over %3 "
-               "months; a history graph can show at most %4 months.\n\nPlease choose a shorter range "
+               "months; a history graph can show at most %4 months.\r\rPlease choose a shorter range "
                "of service dates, or correct the date of service of an EOB that was typed wrongly.")
         .arg(TDate(first).asFormattedString(format), TDate(last).asFormattedString(format))
         .arg(months)

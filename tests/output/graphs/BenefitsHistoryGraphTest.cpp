@@ -30,6 +30,7 @@
 #include "ui/controls/DateTimeEdit.h"
 #include "ui/controls/LiteComboBox.h"
 #include "ui/controls/LiteSpeedButton.h"
+#include "ui/framework/MessageDlgWindow.h"
 #include "ui/pdf/Graph.h"
 
 namespace benefits_history_graph_test {
@@ -307,6 +308,16 @@ TEST_P(BenefitsHistoryGraphTest, TheLongestDrawableHistoryFillsEveryMonth)
     TBenefitsHistoryGraph longer;
     EXPECT_EQ(longer.load(), TBenefitsHistoryGraph::TLoadResult::TooManyMonths);
     EXPECT_EQ(longer.monthCount(), TGraph::MaxXPoints + 1);
+    // The refusal is told in two paragraphs, as the message box shows them.
+    messageBox().reset();
+    messageBox().answer(mrOk);
+    EXPECT_TRUE(longer.execute().isEmpty());
+    ASSERT_EQ(messageBox().requests().size(), 1);
+    const QStringList lines = TfrmMessageDlgWindow::splitLines(messageBox().requests().first().text);
+    ASSERT_EQ(lines.size(), 3) << lines.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral("months.")));
+    EXPECT_TRUE(lines[1].isEmpty());
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("Please choose a shorter range")));
     checkPdf(path, QStringLiteral("BenefitsHistoryGraph_longest"));
 }
 

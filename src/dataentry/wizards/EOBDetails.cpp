@@ -587,6 +587,11 @@ void TfrmEOBDetails::cmdCancelClick()
 
 void TfrmEOBDetails::cmdOKClick()
 {
+    // A line changed in the editors but not saved is asked about first, as before Add:
+    // OK would drop it silently. Saving it may leave the lines no longer adding up, and
+    // then the window stays open.
+    if (!m_ok->isEnabled() || (isDirty() && !askSaveLine()))
+        return;
     if (m_ok->isEnabled())
         setModalResult(mrOk);
 }

@@ -29,9 +29,12 @@ namespace {
 
 constexpr int kBenefitsHelpTopic = 9;
 
+// Half a cent rounds away from zero. The amount is first freed of its binary noise: a
+// copayment of 50% of 2.01 is held as 1.00499999..., and would otherwise round down
+// where 50% of 101.01 (50.505000...01) rounds up.
 double benefitCents(double value)
 {
-    return std::round(value * 100.0) / 100.0;
+    return std::round(std::round(value * 1e6) / 1e4) / 100.0;
 }
 
 const char* const kBenefitSummaryCaptions[] = {"Healthcare Provider", "Patient's Name", "Date of Service", "Policy",

@@ -448,6 +448,11 @@ void TfrmMedicalBillDetails::cancelDetails()
 
 void TfrmMedicalBillDetails::accept()
 {
+    // A line changed in the editors but not saved is asked about first, as before Add,
+    // Edit and Delete: OK would drop it silently. Saving it may leave the lines no
+    // longer adding up, and then the window stays open.
+    if (!m_ok->isEnabled() || !handlePendingEdits())
+        return;
     if (m_ok->isEnabled())
         setModalResult(mrOk);
 }

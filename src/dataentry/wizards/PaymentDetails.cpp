@@ -177,13 +177,17 @@ int TfrmPaymentDetails::getRowType(int row) const
 
 void TfrmPaymentDetails::recalculate()
 {
-    double total = 0.0;
+    // Each amount counts to the cent, as its breakdown row is stored: OK is then enabled
+    // only for rows whose stored amounts add up to the payment. (A third of a cent typed
+    // on a row would otherwise pass as a difference within a cent and be stored as a
+    // whole cent over.)
+    qint64 cents = 0;
     for (int row = 0; row < kRowCount; ++row) {
         const double amount = getRowAmount(row);
         if (amount > 0)
-            total += amount;
+            cents += wizardCents(amount);
     }
-    setItemTotal(total);
+    setItemTotal(wizardFromCents(cents));
 }
 
 void TfrmPaymentDetails::setItemTotal(double value)

@@ -39,7 +39,7 @@ public:
     double getRowAmount(int row) const;
     // The row's payment type; 0 for a row without one.
     int getRowType(int row) const;
-    // Itemized total := the sum of the row amounts above 0.
+    // Itemized total := the sum of the row amounts above 0, each to the cent.
     void recalculate();
 
     double itemTotal() const { return m_itemTotal; }

@@ -760,6 +760,49 @@ TEST_P(EOBDetailsTest, UnsavedEditsAreAskedAboutAndCancelEditsRestoresTheLine)
     EXPECT_DOUBLE_EQ(out.items[0].approved, 60.0);
 }
 
+// OK (also the Enter key) while a line's changes in the editors are not saved asks about
+// them, as Add does, instead of dropping them: Yes keeps them (or keeps the window open
+// when the lines then no longer add up), No drops them, Cancel stays.
+TEST_P(EOBDetailsTest, OkAsksAboutALineChangedButNotSaved)
+{
+    const struct {
+        int answer;
+        const char* approved;  // nullptr: the amount is left as it was
+        bool accepted;
+        const char* firstLine;
+    } cases[] = {{mrYes, nullptr, true, "Chest X-ray"},
+                 {mrNo, nullptr, true, "X-ray"},
+                 {mrCancel, nullptr, false, nullptr},
+                 {mrYes, "50.00", false, nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.answer << " " << (c.approved ? c.approved : ""));
+        TEOBDetailList list;
+        list.items.push_back({QStringLiteral("X-ray"), 80, 0, 60, 20, QString(), QString()});
+        auto editor = editorWith(80, 0, 60, 20);
+        messageBox().reset();
+        ScriptedModalRunner scripted([&](QDialog&) {
+            editor->list()->setItemIndex(0);
+            editor->cmdEditItemClick();
+            editor->descriptionEdit()->setText(QStringLiteral("Chest X-ray"));
+            if (c.approved)
+                editor->amountEdit(2)->setText(QString::fromLatin1(c.approved));
+            EXPECT_TRUE(editor->okButton()->isEnabled()) << "the saved lines still add up";
+            messageBox().answer(c.answer);
+            editor->cmdOKClick();
+            EXPECT_EQ(editor->isVisible(), !c.accepted);
+            return mrCancel;
+        });
+        EXPECT_EQ(editor->execute(list), c.accepted);
+        ASSERT_EQ(messageBox().requests().size(), 1) << "the unsaved change is asked about";
+        EXPECT_EQ(messageBox().requests().first().text, "Do you want to save the changes you made to this line item?");
+        if (!c.accepted)
+            continue;
+        ASSERT_EQ(list.count(), 1);
+        EXPECT_EQ(list.items[0].serviceDescription, QString::fromLatin1(c.firstLine));
+        EXPECT_DOUBLE_EQ(list.items[0].approved, 60.0);
+    }
+}
+
 TEST_P(EOBDetailsTest, CancelLeavesTheListAsItWasAndAFullListRefusesALine)
 {
     TEOBDetailList list;

@@ -55,6 +55,10 @@ const ArithmeticCase kCases[] = {
     {"zero copay rate", 500, {}, terms(100, 0, 1000, 10), true, true, 10, 100, 0, 110, 100, 390},
     {"no deductible and no fee", 100, {}, terms(none, 10, none, none), true, true, 0, 0, 10, 10, 10, 90},
     {"copay rounded to the cent", 33.33, {}, terms(0, 15, none, 0), true, true, 0, 0, 5, 5, 5, 28.33},
+    // Half a cent rounds up alike, whichever side of it the binary product lands on.
+    {"half a cent held below it", 2.01, {}, terms(0, 50, none, 0), true, true, 0, 0, 1.01, 1.01, 1.01, 1.00},
+    {"half a cent held above it", 101.01, {}, terms(0, 50, none, 0), true, true, 0, 0, 50.51, 50.51, 50.51, 50.50},
+    {"a tenth of an odd five cents", 10.05, {}, terms(0, 10, none, 0), true, true, 0, 0, 1.01, 1.01, 1.01, 9.04},
     {"no category", 500, {0, 0, 0, 100, 0}, terms(none, none, none, none), true, false, U, U, U, U, U, U},
     {"no period", 500, {}, terms(none, none, none, none), false, false, U, U, U, U, U, U},
 };

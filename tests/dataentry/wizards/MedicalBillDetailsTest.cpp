@@ -209,6 +209,50 @@ TEST_P(BillDetailsTest, UnsavedEditsAreAskedAboutBeforeTheyAreLost)
     EXPECT_EQ(editor->descriptionEdit()->text(), "Visit again");
 }
 
+// OK while a line's changes in the editors are not saved asks about them, as Add, Edit and
+// Delete do, instead of dropping them: Yes keeps them in the lines handed back (or keeps
+// the window open when the lines then no longer add up), No drops them, Cancel stays.
+TEST_P(BillDetailsTest, OkAsksAboutALineChangedButNotSaved)
+{
+    const struct {
+        int answer;
+        const char* cost;  // nullptr: the cost is left as it was
+        bool accepted;
+        const char* firstLine;
+    } cases[] = {{mrYes, nullptr, true, "Office visit"},
+                 {mrNo, nullptr, true, "Visit"},
+                 {mrCancel, nullptr, false, nullptr},
+                 {mrYes, "50.00", false, nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.answer << " " << (c.cost ? c.cost : ""));
+        TBillLineItems lines = {{QStringLiteral("Visit"), QString(), 60.0, {}},
+                                {QStringLiteral("Shot"), QString(), 40.0, {}}};
+        messageBox().reset();
+        ScriptedModalRunner runner([&](QDialog&) {
+            select(0);
+            editor->editLine();
+            editor->descriptionEdit()->setText(QStringLiteral("Office visit"));
+            if (c.cost)
+                editor->costEdit()->setText(QString::fromLatin1(c.cost));
+            EXPECT_TRUE(editor->okButton()->isEnabled()) << "the saved lines still add up";
+            messageBox().answer(c.answer);
+            QTest::mouseClick(editor->okButton(), Qt::LeftButton);
+            EXPECT_EQ(editor->isVisible(), !c.accepted);
+            return mrCancel;
+        });
+        editor->setExpectedTotal(100.0);
+        EXPECT_EQ(editor->editLines(lines), c.accepted);
+        ASSERT_EQ(messageBox().requests().size(), 1) << "the unsaved change is asked about";
+        EXPECT_EQ(messageBox().requests().first().text, "Do you want to save the changes you made to this line item?");
+        if (!c.accepted)
+            continue;
+        ASSERT_EQ(lines.size(), 2);
+        EXPECT_EQ(lines[0].description, QString::fromLatin1(c.firstLine));
+        EXPECT_EQ(lines[0].cost, 60.0);
+        EXPECT_EQ(lines[1].description, "Shot");
+    }
+}
+
 TEST_P(BillDetailsTest, CancelLeavesTheLinesAsTheyWereAndOkWritesThemBack)
 {
     const TBillLineItems before = {{QStringLiteral("Visit"), QStringLiteral("General Medical Care"), 70.0, {}}};

@@ -159,6 +159,10 @@ TEST_P(PaymentDetailsTest, OkOnlyWhenTheRowsAddUpWithinACent)
         {0.3, {{1, "0.10"}, {2, "0.20"}}, 0.3, " - 0 - ", true},
         // More than the payment.
         {80.0, {{1, "50.00"}, {2, "30.01"}}, 80.01, nullptr, false},
+        // Each amount counts to the cent, as its row is stored: a third of a cent on the
+        // last row is a cent over, not a difference within a cent, and 29.996 is 30.00.
+        {80.0, {{1, "26.67"}, {2, "26.67"}, {3, "26.667"}}, 80.01, nullptr, false},
+        {80.0, {{1, "50.00"}, {2, "29.996"}}, 80.0, " - 0 - ", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.itemTotal);

@@ -103,16 +103,18 @@ bool TBalanceSheetReport::ask()
     return true;
 }
 
+// A payment entered with a breakdown by payment type has no type of its own: it counts
+// all the same, listed with an empty type.
 QString TBalanceSheetReport::paymentsSelect() const
 {
     return QStringLiteral(
                "SELECT Payment.DatePaid, PaymentTypeList.Description, Payment.Amount, Payment.Identifier "
-               "FROM Payment, HealthcareProviderAccount, HealthcareProvider, PaymentTypeList WHERE ( ( "
+               "FROM ( Payment LEFT JOIN PaymentTypeList ON Payment.PaymentTypeID = PaymentTypeList.Identifier ), "
+               "HealthcareProviderAccount, HealthcareProvider WHERE ( ( "
                "Payment.ProviderAccountID = HealthcareProviderAccount.Identifier ) AND ( "
                "HealthcareProviderAccount.HealthcareProviderID = HealthcareProvider.Identifier ) AND ( "
                "HealthcareProvider.Identifier = ") +
-        TDataController::instance()->QInt(providerID) +
-        QStringLiteral(" ) AND ( Payment.PaymentTypeID = PaymentTypeList.Identifier ) ) ORDER BY ") +
+        TDataController::instance()->QInt(providerID) + QStringLiteral(" ) ) ORDER BY ") +
         TReportRoad::orderBy(QStringLiteral("Payment.DatePaid"), false) + QStringLiteral(", Payment.Identifier");
 }
 

@@ -181,6 +181,8 @@ bool TPaymentsReport::ask()
     return true;
 }
 
+// A payment entered with a breakdown by payment type has no type of its own: it is
+// listed all the same, with an empty type.
 QString TPaymentsReport::selectText() const
 {
     TDataController* dc = TDataController::instance();
@@ -188,7 +190,7 @@ QString TPaymentsReport::selectText() const
         "SELECT Payment.DatePaid, HealthcareProvider.CompanyName, HealthcareProviderAccount.AccountNumber, "
         "Payment.Amount, PaymentTypeList.Description, MedicalBill.InvoiceNumber, MedicalBill.StatementDate, "
         "Payment.Identifier FROM HealthcareProvider INNER JOIN ( ( HealthcareProviderAccount INNER JOIN ( "
-        "PaymentTypeList INNER JOIN Payment ON PaymentTypeList.Identifier = Payment.PaymentTypeID ) ON "
+        "Payment LEFT JOIN PaymentTypeList ON PaymentTypeList.Identifier = Payment.PaymentTypeID ) ON "
         "HealthcareProviderAccount.Identifier = Payment.ProviderAccountID ) LEFT JOIN MedicalBill ON "
         "Payment.MedicalBillID = MedicalBill.Identifier ) ON HealthcareProvider.Identifier = "
         "HealthcareProviderAccount.HealthcareProviderID ");

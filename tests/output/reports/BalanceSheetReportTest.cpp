@@ -235,6 +235,7 @@ TEST_P(BalanceSheetReportTest, BalanceRowsAndSums)
         QStringList credit;  // the summary rows of each side
         QStringList debit;
         bool reductionListed;
+        bool paymentTyped = true;  // false: entered with a breakdown, no type of its own
     };
     const Case cases[] = {
         {"nothing recorded", 0, 0, 0, 0, 0, {"TOTAL CREDITS $0.00"}, {"TOTAL DEBITS $0.00"}, false},
@@ -275,6 +276,16 @@ TEST_P(BalanceSheetReportTest, BalanceRowsAndSums)
          {"TOTAL DEBITS $100.00"},
          false},
         {"balanced to the cent", 0.3, 0.1, 0.2, 0.2, 0, {"TOTAL CREDITS $0.30"}, {"TOTAL DEBITS $0.30"}, false},
+        {"a payment with a breakdown",
+         100,
+         150,
+         0,
+         0,
+         0,
+         {"SUBTOTAL CREDITS $150.00", "CREDIT BALANCE DUE PATIENT 50.00", "TOTAL CREDITS $100.00"},
+         {"TOTAL DEBITS $100.00"},
+         false,
+         false},
     };
     // Amounts as stored, to the fourth decimal.
     auto exact = [](double value) { return QString::number(value, 'f', 4); };
@@ -286,9 +297,11 @@ TEST_P(BalanceSheetReportTest, BalanceRowsAndSums)
         insert("HealthcareProviderAccount", {{"Identifier", p}, {"HealthcareProviderID", p}});
         if (c.bill > 0)
             insert("MedicalBill", {{"Identifier", p}, {"ProviderAccountID", p}, {"TotalAmount", exact(c.bill)}});
-        if (c.payment > 0)
+        if (c.payment > 0 && c.paymentTyped)
             insert("Payment",
                    {{"Identifier", p}, {"ProviderAccountID", p}, {"PaymentTypeID", "7"}, {"Amount", exact(c.payment)}});
+        else if (c.payment > 0)
+            insert("Payment", {{"Identifier", p}, {"ProviderAccountID", p}, {"Amount", exact(c.payment)}});
         if (c.billed > 0)
             insert("ExplanationOfBenefits",
                    {{"Identifier", p},

@@ -20,6 +20,7 @@
 #include <functional>
 
 #include "data/DataController.h"
+#include "data/LiteQuery.h"
 #include "dataentry/records/CustomDataEntryControllers.h"
 #include "foundation/MousePointer.h"
 #include "foundation/Date.h"
@@ -594,6 +595,28 @@ TEST_P(ReportsTest, DateOrdersPutEmptyDatesFirstAscendingOnEveryEngine)
         EXPECT_TRUE(byDate.selectText().contains(QStringLiteral("Payment.DatePaid NULLS FIRST")));
         EXPECT_TRUE(claims.selectText().contains(QStringLiteral("Claim.ClaimSubmitDate DESC NULLS LAST")));
     }
+}
+
+// A payment entered with a breakdown by payment type has no type of its own; it is listed
+// all the same.
+TEST_P(ReportsTest, APaymentWithABreakdownIsListed)
+{
+    household();
+    const auto listed = [] {
+        TPaymentsReport r;
+        r.execute();
+        return plain(readFile(r.fileName));
+    };
+    const QString before = listed();
+    const int account = TLiteQuery::singleLong(
+        QStringLiteral("SELECT Identifier FROM HealthcareProviderAccount WHERE Description = 'AC-1'"));
+    ASSERT_GT(account, 0);
+    payment(account, -1, day(2024, 5, 2), 80.0, 0);
+    const QString after = listed();
+    EXPECT_FALSE(before.contains(QStringLiteral("05/02/2024")));
+    EXPECT_TRUE(after.contains(QStringLiteral("05/02/2024")));
+    EXPECT_TRUE(after.contains(QStringLiteral("80.00")));
+    EXPECT_EQ(rowTexts(after).size(), rowTexts(before).size() + 1);
 }
 
 TEST_P(ReportsTest, PaymentAndCorrespondenceFiltersChangeTheStatements)

@@ -359,8 +359,12 @@ int TAddPaymentWizard::checkBeforeFinish()
     for (const int step : {sDatePaid, sProviderAccount, sAmount})
         if (!isStepAnswered(step))
             return step;
-    if (m_breakdownWanted && !breakdownComplete())
+    if (m_breakdownWanted && !breakdownComplete()) {
+        TfrmMessageDlg::showMessage(QStringLiteral("The breakdown of this payment does not add up to its Amount "
+                                                   "Paid. Please review the breakdown before you store the payment."),
+                                    mkWarning, mbOK, 0);
         return sBreakdown;
+    }
     if (!skipStep(sPaymentType) && !isStepAnswered(sPaymentType))
         return sPaymentType;
     return 0;

@@ -363,8 +363,8 @@ TEST_P(AddPaymentWizardTest, ABreakdownTypeNoRowShowsIsDroppedOnlyOnOk)
     EXPECT_EQ(wizard().breakdown(), (QList<W::TBreakdownEntry>{{80.0, 1}}));
 }
 
-// The amount changed after the breakdown was entered: Finish goes back to the breakdown
-// question instead of storing rows that do not add up to the payment.
+// The amount changed after the breakdown was entered: Finish says so and goes back to the
+// breakdown question instead of storing rows that do not add up to the payment.
 TEST_P(AddPaymentWizardTest, ABreakdownThatNoLongerAddsUpIsAskedForAgain)
 {
     open();
@@ -374,8 +374,13 @@ TEST_P(AddPaymentWizardTest, ABreakdownThatNoLongerAddsUpIsAskedForAgain)
                              back(W::sBreakdown), amount(QStringLiteral("90.00")), breakdown({{}, false}),
                              pass(W::sMedicalBill), pass(W::sMedicalVisit)});
     ASSERT_EQ(window->getStepNumber(), W::sSummary);
+    messageBox().reset();
+    messageBox().answer(mrOk);
     command(vcFinish);
     EXPECT_FALSE(ended());
+    ASSERT_EQ(messageBox().requests().size(), 1);
+    EXPECT_TRUE(messageBox().requests().first().text.startsWith(
+        QStringLiteral("The breakdown of this payment does not add up to its Amount Paid.")));
     EXPECT_EQ(window->getStepNumber(), W::sBreakdown);
     EXPECT_EQ(count("Payment"), 0);
     walk({breakdown({{{1, "60.00"}}, true}), pass(W::sMedicalBill), pass(W::sMedicalVisit)});

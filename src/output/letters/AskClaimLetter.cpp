@@ -4,8 +4,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 #include "data/DataController.h"
 #include "data/LiteQuery.h"
 #include "foundation/Date.h"
@@ -150,7 +148,8 @@ void TfrmAskClaimLetter::loadPayments()
         m_list->addItemChecked(query.asInteger(0),
                                query.asString(1) + QStringLiteral("   ") +
                                    ask_claim_letter::formatDate(query.asDateTime(2), "mm/dd/yyyy") +
-                                   QStringLiteral("   ") + ask_claim_letter::money(std::max(0.0, query.asDouble(3))),
+                                   QStringLiteral("   ") +
+                                   ask_claim_letter::money(query.getField(3).isNull() ? 0.0 : query.asDouble(3)),
                                true);
 }
 

@@ -155,7 +155,8 @@ void TLetterReimbursementClaim::loadPayments()
         row.firstName = query.asString(2);
         row.mi = query.asString(3);
         row.lastName = query.asString(4);
-        row.amount = query.asDouble(5);
+        // No amount recorded counts as 0; a credit (below 0) is listed and claimed as it stands.
+        row.amount = query.getField(5).isNull() ? 0.0 : query.asDouble(5);
         row.paymentID = query.asInteger(6);
         row.description = query.asString(7);
         row.ssn = query.asString(8);
@@ -171,8 +172,6 @@ void TLetterReimbursementClaim::loadPayments()
         row.autoAccidentState = query.asString(18);
         row.otherAccident = query.asBoolean(19);
         row.briefDescription = query.asString(21);
-        if (row.amount < 0)
-            row.amount = 0;  // no amount recorded
         m_listed.append(row);
     }
 }

@@ -501,6 +501,40 @@ TEST_P(ClaimLettersTest, TheFormsAloneWhenNoCoverLetterIsWantedOnePerPayment)
     EXPECT_EQ(claims(), 2);
 }
 
+TEST_P(ClaimLettersTest, ACreditIsListedAndClaimedAsItStandsAndNoAmountAsZero)
+{
+    TDataController* data = TDataController::instance();
+    const QString datePaid = data->QDate(toDateTimeSerial(QDate(2024, 4, 4)));
+    payment(13, 2, 3, -40.0, datePaid);  // a credit of the provider
+    payment(15, 2, 3, 0.0, datePaid);
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE Payment SET Amount = NULL WHERE Identifier = 15")));
+
+    {
+        TfrmAskClaimLetter dialog;
+        dialog.loadPayments();
+        QStringList texts;
+        for (int i = 0; i < dialog.list()->count(); ++i)
+            texts.append(dialog.list()->item(i)->text());
+        EXPECT_TRUE(texts.contains(QStringLiteral("Lakeside   04/04/2024   (40.00)")))
+            << texts.join(u'|').toStdString();
+        EXPECT_TRUE(texts.contains(QStringLiteral("Lakeside   04/04/2024   - 0 -"))) << texts.join(u'|').toStdString();
+    }
+
+    ASSERT_EQ(TLetterReimbursementClaim::claimPayments({10, 13, 15}, false, true, false), 1);
+    const QString page = readPage(folder.filePath(letterFiles().value(0)));
+    expectInOrder(page,
+                  {QStringLiteral("<td class=\"BodyText\" align=\"right\">125.00</td></tr>"),
+                   QStringLiteral("<td class=\"BodyText\" align=\"right\">(40.00)</td></tr>"),
+                   QStringLiteral("<td class=\"BodyText\" align=\"right\">") + enc(QStringLiteral("- 0 -")) +
+                       QStringLiteral("</td></tr>"),
+                   QStringLiteral("<td class=\"BoldText\" align=\"right\">85.00</td></tr>")});
+    const QString expected = QStringLiteral("SELECT ExpectedAmount FROM Claim WHERE PaymentID = %1");
+    EXPECT_DOUBLE_EQ(db->value(expected.arg(13)).toDouble(), -40.0);
+    EXPECT_DOUBLE_EQ(db->value(expected.arg(15)).toDouble(), 0.0);
+    EXPECT_FALSE(db->value(expected.arg(15)).isNull());
+    EXPECT_EQ(claimed(), 3);
+}
+
 // --- The payment letter ---
 
 TEST_P(ClaimLettersTest, PaymentLetterNamesTheBillAndTheAmountEncoded)

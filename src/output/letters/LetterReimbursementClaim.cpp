@@ -10,6 +10,7 @@
 #include "foundation/IsXxx.h"
 #include "foundation/MessageDlg.h"
 #include "foundation/Toolbox.h"
+#include "output/reports/ReportRoad.h"
 #include "schemas/household/ClaimSchema.h"
 #include "ui/web/HTTP.h"
 
@@ -147,7 +148,8 @@ void TLetterReimbursementClaim::loadPayments()
                        "AND ( HealthcareProviderAccount.Identifier = Payment.ProviderAccountID ) AND ( "
                        "MedicalVisit.Identifier = Payment.MedicalVisitID ) AND ( Person.Identifier = "
                        "MedicalVisit.PersonID ) AND ( Payment.Identifier IN ( ") +
-        paymentList() + QStringLiteral(" ) ) ) ORDER BY Payment.DatePaid, Payment.Identifier"));
+        paymentList() + QStringLiteral(" ) ) ) ORDER BY ") + TReportRoad::orderBy(QStringLiteral("Payment.DatePaid")) +
+        QStringLiteral(", Payment.Identifier"));
     for (; query.isOpen() && !query.eof(); query.next()) {
         TClaimPayment row;
         row.datePaid = query.asDateTime(0);

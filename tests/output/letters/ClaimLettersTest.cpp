@@ -535,6 +535,23 @@ TEST_P(ClaimLettersTest, ACreditIsListedAndClaimedAsItStandsAndNoAmountAsZero)
     EXPECT_EQ(claimed(), 3);
 }
 
+TEST_P(ClaimLettersTest, APaymentWithoutADateStandsInTheSamePlaceOnEveryEngine)
+{
+    payment(13, 2, 3, 7.0, QStringLiteral("NULL"));
+    {
+        TfrmAskClaimLetter dialog;
+        dialog.loadPayments();
+        ASSERT_EQ(dialog.list()->count(), 4);
+        EXPECT_EQ(dialog.list()->getIdentifier(0), 12) << "latest first";
+        EXPECT_EQ(dialog.list()->getIdentifier(3), 13) << "the undated last";
+    }
+    ASSERT_EQ(TLetterReimbursementClaim::claimPayments({10, 12, 13}, false, true, false), 1);
+    expectInOrder(readPage(folder.filePath(letterFiles().value(0))),
+                  {QStringLiteral("<td class=\"BodyText\" align=\"right\">7.00</td></tr>"),
+                   QStringLiteral("<td class=\"BodyText\" align=\"right\">125.00</td></tr>"),
+                   QStringLiteral("<td class=\"BodyText\" align=\"right\">1,040.50</td></tr>")});
+}
+
 // --- The payment letter ---
 
 TEST_P(ClaimLettersTest, PaymentLetterNamesTheBillAndTheAmountEncoded)

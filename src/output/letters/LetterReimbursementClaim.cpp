@@ -197,23 +197,9 @@ bool TLetterReimbursementClaim::markOnly()
     loadPayments();
     if (m_listed.isEmpty())
         return false;
-    TDataController* data = TDataController::instance();
-    data->beginTransaction();
-    bool stored = false;
-    try {
-        stored = storeWithLetter();
-    } catch (...) {
-        data->rollbackTransaction();
-        throw;
-    }
-    if (!stored) {
-        data->rollbackTransaction();
-        return false;
-    }
-    if (!data->commitTransaction())
+    if (!storeWithLetter())
         return false;
     m_filed = true;
-    announceClaims();
     return true;
 }
 
@@ -716,6 +702,36 @@ int TLetterReimbursementClaim::claimPayments(const QList<int>& chosen, bool prin
         return 0;
     }
 
+    if (printNothing) {
+        // Filing the claims without a letter is one action: the claims of every policy are
+        // stored in one transaction, all or none, and announced after it.
+        TDataController* data = TDataController::instance();
+        data->beginTransaction();
+        bool stored = true;
+        try {
+            for (const QList<int>& group : std::as_const(byPolicy)) {
+                TLetterReimbursementClaim claims;
+                claims.setPayments(group);
+                if (!claims.markOnly()) {
+                    stored = false;
+                    break;
+                }
+            }
+        } catch (...) {
+            data->rollbackTransaction();
+            throw;
+        }
+        if (!stored) {
+            data->rollbackTransaction();
+            return 0;
+        }
+        if (!data->commitTransaction())
+            return 0;
+        TControllerCollection::instance().broadcastExceptSender(vcTableChanged, -1, nullptr, QStringLiteral("Claim"));
+        TControllerCollection::instance().broadcastExceptSender(vcTableChanged, -1, nullptr, QStringLiteral("Payment"));
+        return static_cast<int>(byPolicy.size());
+    }
+
     int filed = 0;
     for (const QList<int>& group : std::as_const(byPolicy)) {
         // The letter lives as long as the window that shows it; one never shown goes now.
@@ -725,14 +741,14 @@ int TLetterReimbursementClaim::claimPayments(const QList<int>& chosen, bool prin
         letter->setCoverLetter(coverLetter || !printForms);
         bool done = false;
         try {
-            done = printNothing ? letter->markOnly() : letter->run();
+            done = letter->run();
         } catch (...) {
             delete letter.data();
             throw;
         }
         if (done)
             ++filed;
-        if ((printNothing || !done) && letter)
+        if (!done && letter)
             delete letter.data();
         if (!done)
             break;  // the data controller has told the user why; the letters before stay filed

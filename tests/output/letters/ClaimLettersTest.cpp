@@ -415,6 +415,33 @@ TEST_P(ClaimLettersTest, AFailingClaimStatementLeavesNothingBehind)
     }
 }
 
+TEST_P(ClaimLettersTest, FilingClaimsWithoutALetterIsAllOrNothingOverEveryPolicy)
+{
+    // The claim of the Beta policy's payment, filed after the Acme ones, is refused.
+    ASSERT_TRUE(db->refuse(QStringLiteral("Claim"), QStringLiteral("$.PaymentID = 11")));
+    messageBox().answer(mrCancel);  // the database error
+    EXPECT_EQ(TLetterReimbursementClaim::claimPayments({10, 11, 12}, false, false, true), 0);
+    EXPECT_GE(messageBox().requests().size(), 1);
+    EXPECT_EQ(claims(), 0);
+    EXPECT_EQ(claimed(), 0);
+    EXPECT_TRUE(listener->heard.isEmpty());
+
+    ASSERT_TRUE(db->allow(QStringLiteral("Claim")));
+    listener->rowsSeen = [this](const QString& table) {
+        return count(
+            QStringLiteral("SELECT COUNT(*) FROM ") + table + QStringLiteral(" WHERE ") +
+            (table == QStringLiteral("Claim") ? QStringLiteral("Identifier > 0") : QStringLiteral("ClaimID > 0")));
+    };
+    EXPECT_EQ(TLetterReimbursementClaim::claimPayments({10, 11, 12}, false, false, true), 2);
+    EXPECT_EQ(claims(), 3);
+    EXPECT_EQ(claimed(), 3);
+    EXPECT_EQ(letters(), 0);
+    EXPECT_TRUE(letterFiles().isEmpty());
+    ASSERT_FALSE(listener->heard.isEmpty());
+    for (const int seen : std::as_const(listener->seen))
+        EXPECT_EQ(seen, 3) << "announced after the commit";
+}
+
 TEST_P(ClaimLettersTest, APaymentWithoutAVisitIsRefusedBeforeAnythingIsWritten)
 {
     payment(13, 2, 1, 55.0, TDataController::instance()->QDate(toDateTimeSerial(QDate(2024, 4, 5))));

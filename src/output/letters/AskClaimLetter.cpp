@@ -4,8 +4,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 #include "data/DataController.h"
 #include "data/LiteQuery.h"
 #include "foundation/Date.h"
@@ -13,6 +11,7 @@
 #include "foundation/IsXxx.h"
 #include "foundation/Toolbox.h"
 #include "output/letters/LetterReimbursementClaim.h"
+#include "output/reports/ReportRoad.h"
 #include "ui/controls/DialogToolbar.h"
 #include "ui/controls/LiteCheckBox.h"
 #include "ui/controls/LiteCheckListBox.h"
@@ -145,12 +144,14 @@ void TfrmAskClaimLetter::loadPayments()
                        "Payment.PaymentTypeID = ") +
         TDataController::instance()->QInt(TLetterReimbursementClaim::kClaimPaymentType) + QStringLiteral(" ) ") +
         (m_showAll ? QString() : QStringLiteral("AND ( ( Payment.ClaimID IS NULL ) OR ( Payment.ClaimID = 0 ) ) ")) +
-        QStringLiteral(") ORDER BY Payment.DatePaid DESC, Payment.Identifier DESC"));
+        QStringLiteral(") ORDER BY ") + TReportRoad::orderBy(QStringLiteral("Payment.DatePaid"), true) +
+        QStringLiteral(", Payment.Identifier DESC"));
     for (; query.isOpen() && !query.eof(); query.next())
         m_list->addItemChecked(query.asInteger(0),
                                query.asString(1) + QStringLiteral("   ") +
                                    ask_claim_letter::formatDate(query.asDateTime(2), "mm/dd/yyyy") +
-                                   QStringLiteral("   ") + ask_claim_letter::money(std::max(0.0, query.asDouble(3))),
+                                   QStringLiteral("   ") +
+                                   ask_claim_letter::money(query.getField(3).isNull() ? 0.0 : query.asDouble(3)),
                                true);
 }
 

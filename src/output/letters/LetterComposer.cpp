@@ -339,10 +339,20 @@ bool TLetterComposerController::storeCorrespondence(const QString& letterText, b
     TDataController* data = TDataController::instance();
     if (!data)
         throw ELetterComposerError(QStringLiteral("compose - not connected to a database"), 0);
-    m_correspondence->setLetterText(letterText);
     data->beginTransaction();
     bool stored = false;
     try {
+        if (!first) {
+            // The record may have been edited since it was filed (the matter closed, its
+            // remarks written): only the letter's text is written again, over the row as it
+            // is stored now. A row that is gone is left to the store, which reports it.
+            auto current = std::make_unique<TCorrespondenceSchema>();
+            current->reset();
+            current->setFieldValue(0, m_correspondence->getIdentifier());
+            if (current->restore())
+                m_correspondence = std::move(current);
+        }
+        m_correspondence->setLetterText(letterText);
         stored = m_correspondence->store() && (!first || storeWithLetter());
     } catch (...) {
         data->rollbackTransaction();

@@ -10,6 +10,7 @@
 #include "foundation/IsXxx.h"
 #include "foundation/MessageDlg.h"
 #include "foundation/Toolbox.h"
+#include "output/reports/ReportRoad.h"
 #include "schemas/household/ClaimSchema.h"
 #include "ui/web/HTTP.h"
 
@@ -147,7 +148,8 @@ void TLetterReimbursementClaim::loadPayments()
                        "AND ( HealthcareProviderAccount.Identifier = Payment.ProviderAccountID ) AND ( "
                        "MedicalVisit.Identifier = Payment.MedicalVisitID ) AND ( Person.Identifier = "
                        "MedicalVisit.PersonID ) AND ( Payment.Identifier IN ( ") +
-        paymentList() + QStringLiteral(" ) ) ) ORDER BY Payment.DatePaid, Payment.Identifier"));
+        paymentList() + QStringLiteral(" ) ) ) ORDER BY ") + TReportRoad::orderBy(QStringLiteral("Payment.DatePaid")) +
+        QStringLiteral(", Payment.Identifier"));
     for (; query.isOpen() && !query.eof(); query.next()) {
         TClaimPayment row;
         row.datePaid = query.asDateTime(0);
@@ -155,7 +157,8 @@ void TLetterReimbursementClaim::loadPayments()
         row.firstName = query.asString(2);
         row.mi = query.asString(3);
         row.lastName = query.asString(4);
-        row.amount = query.asDouble(5);
+        // No amount recorded counts as 0; a credit (below 0) is listed and claimed as it stands.
+        row.amount = query.getField(5).isNull() ? 0.0 : query.asDouble(5);
         row.paymentID = query.asInteger(6);
         row.description = query.asString(7);
         row.ssn = query.asString(8);
@@ -171,8 +174,6 @@ void TLetterReimbursementClaim::loadPayments()
         row.autoAccidentState = query.asString(18);
         row.otherAccident = query.asBoolean(19);
         row.briefDescription = query.asString(21);
-        if (row.amount < 0)
-            row.amount = 0;  // no amount recorded
         m_listed.append(row);
     }
 }
@@ -196,23 +197,9 @@ bool TLetterReimbursementClaim::markOnly()
     loadPayments();
     if (m_listed.isEmpty())
         return false;
-    TDataController* data = TDataController::instance();
-    data->beginTransaction();
-    bool stored = false;
-    try {
-        stored = storeWithLetter();
-    } catch (...) {
-        data->rollbackTransaction();
-        throw;
-    }
-    if (!stored) {
-        data->rollbackTransaction();
-        return false;
-    }
-    if (!data->commitTransaction())
+    if (!storeWithLetter())
         return false;
     m_filed = true;
-    announceClaims();
     return true;
 }
 
@@ -715,6 +702,36 @@ int TLetterReimbursementClaim::claimPayments(const QList<int>& chosen, bool prin
         return 0;
     }
 
+    if (printNothing) {
+        // Filing the claims without a letter is one action: the claims of every policy are
+        // stored in one transaction, all or none, and announced after it.
+        TDataController* data = TDataController::instance();
+        data->beginTransaction();
+        bool stored = true;
+        try {
+            for (const QList<int>& group : std::as_const(byPolicy)) {
+                TLetterReimbursementClaim claims;
+                claims.setPayments(group);
+                if (!claims.markOnly()) {
+                    stored = false;
+                    break;
+                }
+            }
+        } catch (...) {
+            data->rollbackTransaction();
+            throw;
+        }
+        if (!stored) {
+            data->rollbackTransaction();
+            return 0;
+        }
+        if (!data->commitTransaction())
+            return 0;
+        TControllerCollection::instance().broadcastExceptSender(vcTableChanged, -1, nullptr, QStringLiteral("Claim"));
+        TControllerCollection::instance().broadcastExceptSender(vcTableChanged, -1, nullptr, QStringLiteral("Payment"));
+        return static_cast<int>(byPolicy.size());
+    }
+
     int filed = 0;
     for (const QList<int>& group : std::as_const(byPolicy)) {
         // The letter lives as long as the window that shows it; one never shown goes now.
@@ -724,14 +741,14 @@ int TLetterReimbursementClaim::claimPayments(const QList<int>& chosen, bool prin
         letter->setCoverLetter(coverLetter || !printForms);
         bool done = false;
         try {
-            done = printNothing ? letter->markOnly() : letter->run();
+            done = letter->run();
         } catch (...) {
             delete letter.data();
             throw;
         }
         if (done)
             ++filed;
-        if ((printNothing || !done) && letter)
+        if (!done && letter)
             delete letter.data();
         if (!done)
             break;  // the data controller has told the user why; the letters before stay filed

@@ -55,13 +55,15 @@ public:
     // Loads the policy and the payments, composes the letter and files it with its claims.
     // False when nothing was filed (the data controller has told the user why).
     bool run();
-    // Files the claims without a letter ("just indicate that I've submitted claims").
+    // Stores the claims without a letter ("just indicate that I've submitted claims"),
+    // inside the caller's transaction; the caller announces them after its commit.
     bool markOnly();
 
     // Claims the payments: refuses, with a message and before anything is written, a
     // payment that a letter cannot list (no visit with a family member, or no policy with
     // a primary insured); otherwise writes one letter per policy of the payments (or,
-    // with printNothing, only the claims). The number of policies filed.
+    // with printNothing, only the claims of all of them, all or none). The number of
+    // policies filed.
     static int claimPayments(const QList<int>& payments, bool printForms, bool coverLetter, bool printNothing);
 
     int policyID() const { return m_policyID; }

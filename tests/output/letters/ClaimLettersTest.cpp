@@ -415,6 +415,33 @@ TEST_P(ClaimLettersTest, AFailingClaimStatementLeavesNothingBehind)
     }
 }
 
+TEST_P(ClaimLettersTest, FilingClaimsWithoutALetterIsAllOrNothingOverEveryPolicy)
+{
+    // The claim of the Beta policy's payment, filed after the Acme ones, is refused.
+    ASSERT_TRUE(db->refuse(QStringLiteral("Claim"), QStringLiteral("$.PaymentID = 11")));
+    messageBox().answer(mrCancel);  // the database error
+    EXPECT_EQ(TLetterReimbursementClaim::claimPayments({10, 11, 12}, false, false, true), 0);
+    EXPECT_GE(messageBox().requests().size(), 1);
+    EXPECT_EQ(claims(), 0);
+    EXPECT_EQ(claimed(), 0);
+    EXPECT_TRUE(listener->heard.isEmpty());
+
+    ASSERT_TRUE(db->allow(QStringLiteral("Claim")));
+    listener->rowsSeen = [this](const QString& table) {
+        return count(
+            QStringLiteral("SELECT COUNT(*) FROM ") + table + QStringLiteral(" WHERE ") +
+            (table == QStringLiteral("Claim") ? QStringLiteral("Identifier > 0") : QStringLiteral("ClaimID > 0")));
+    };
+    EXPECT_EQ(TLetterReimbursementClaim::claimPayments({10, 11, 12}, false, false, true), 2);
+    EXPECT_EQ(claims(), 3);
+    EXPECT_EQ(claimed(), 3);
+    EXPECT_EQ(letters(), 0);
+    EXPECT_TRUE(letterFiles().isEmpty());
+    ASSERT_FALSE(listener->heard.isEmpty());
+    for (const int seen : std::as_const(listener->seen))
+        EXPECT_EQ(seen, 3) << "announced after the commit";
+}
+
 TEST_P(ClaimLettersTest, APaymentWithoutAVisitIsRefusedBeforeAnythingIsWritten)
 {
     payment(13, 2, 1, 55.0, TDataController::instance()->QDate(toDateTimeSerial(QDate(2024, 4, 5))));
@@ -499,6 +526,57 @@ TEST_P(ClaimLettersTest, TheFormsAloneWhenNoCoverLetterIsWantedOnePerPayment)
          QStringLiteral("<td colspan=\"3\" class=\"ClaimResp\">N/A</td>"),
          QStringLiteral("<td colspan=\"2\" class=\"ClaimResp\">CHECKUP</td>")});
     EXPECT_EQ(claims(), 2);
+}
+
+TEST_P(ClaimLettersTest, ACreditIsListedAndClaimedAsItStandsAndNoAmountAsZero)
+{
+    TDataController* data = TDataController::instance();
+    const QString datePaid = data->QDate(toDateTimeSerial(QDate(2024, 4, 4)));
+    payment(13, 2, 3, -40.0, datePaid);  // a credit of the provider
+    payment(15, 2, 3, 0.0, datePaid);
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE Payment SET Amount = NULL WHERE Identifier = 15")));
+
+    {
+        TfrmAskClaimLetter dialog;
+        dialog.loadPayments();
+        QStringList texts;
+        for (int i = 0; i < dialog.list()->count(); ++i)
+            texts.append(dialog.list()->item(i)->text());
+        EXPECT_TRUE(texts.contains(QStringLiteral("Lakeside   04/04/2024   (40.00)")))
+            << texts.join(u'|').toStdString();
+        EXPECT_TRUE(texts.contains(QStringLiteral("Lakeside   04/04/2024   - 0 -"))) << texts.join(u'|').toStdString();
+    }
+
+    ASSERT_EQ(TLetterReimbursementClaim::claimPayments({10, 13, 15}, false, true, false), 1);
+    const QString page = readPage(folder.filePath(letterFiles().value(0)));
+    expectInOrder(page,
+                  {QStringLiteral("<td class=\"BodyText\" align=\"right\">125.00</td></tr>"),
+                   QStringLiteral("<td class=\"BodyText\" align=\"right\">(40.00)</td></tr>"),
+                   QStringLiteral("<td class=\"BodyText\" align=\"right\">") + enc(QStringLiteral("- 0 -")) +
+                       QStringLiteral("</td></tr>"),
+                   QStringLiteral("<td class=\"BoldText\" align=\"right\">85.00</td></tr>")});
+    const QString expected = QStringLiteral("SELECT ExpectedAmount FROM Claim WHERE PaymentID = %1");
+    EXPECT_DOUBLE_EQ(db->value(expected.arg(13)).toDouble(), -40.0);
+    EXPECT_DOUBLE_EQ(db->value(expected.arg(15)).toDouble(), 0.0);
+    EXPECT_FALSE(db->value(expected.arg(15)).isNull());
+    EXPECT_EQ(claimed(), 3);
+}
+
+TEST_P(ClaimLettersTest, APaymentWithoutADateStandsInTheSamePlaceOnEveryEngine)
+{
+    payment(13, 2, 3, 7.0, QStringLiteral("NULL"));
+    {
+        TfrmAskClaimLetter dialog;
+        dialog.loadPayments();
+        ASSERT_EQ(dialog.list()->count(), 4);
+        EXPECT_EQ(dialog.list()->getIdentifier(0), 12) << "latest first";
+        EXPECT_EQ(dialog.list()->getIdentifier(3), 13) << "the undated last";
+    }
+    ASSERT_EQ(TLetterReimbursementClaim::claimPayments({10, 12, 13}, false, true, false), 1);
+    expectInOrder(readPage(folder.filePath(letterFiles().value(0))),
+                  {QStringLiteral("<td class=\"BodyText\" align=\"right\">7.00</td></tr>"),
+                   QStringLiteral("<td class=\"BodyText\" align=\"right\">125.00</td></tr>"),
+                   QStringLiteral("<td class=\"BodyText\" align=\"right\">1,040.50</td></tr>")});
 }
 
 // --- The payment letter ---

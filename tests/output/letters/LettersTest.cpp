@@ -14,6 +14,7 @@
 
 #include <memory>
 
+#include "data/DataController.h"
 #include "dataentry/records/CustomDataEntryControllers.h"
 #include "dataentry/records/DataEntryView.h"
 #include "foundation/Toolbox.h"
@@ -398,6 +399,43 @@ TEST_P(LettersTest, RecomposeUpdatesTheSameRecordAndFile)
     EXPECT_EQ(storedText(id), page);
     EXPECT_EQ(letterFiles().size(), 1);
     EXPECT_EQ(listener->heard.size(), 2);
+}
+
+TEST_P(LettersTest, RecomposeKeepsWhatWasRecordedOnTheLetterSinceItWasFiled)
+{
+    const int bill = household(1);
+    auto* letter = new TLetterMedicalBill();
+    ASSERT_TRUE(letter->setMedicalBillID(bill));
+    const int id = letter->correspondence().getIdentifier();
+    // Meanwhile the letter's record is edited elsewhere: the matter is closed with remarks.
+    TDataController* data = TDataController::instance();
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE Correspondence SET IsOpen = %1, DateClosed = %2, Status = 2, "
+                                        "RemarksOpen = 'Billed the wrong policy', RemarksClosing = 'Rebilled' "
+                                        "WHERE Identifier = %3")
+                             .arg(data->QBool(false), data->QDate(toDateTimeSerial(QDate(2024, 5, 20))))
+                             .arg(id)));
+
+    set("FirstName", QStringLiteral("Beatrice"));
+    ASSERT_TRUE(letter->recompose());
+    EXPECT_EQ(storedText(id), readLetterFile(letter->getLetterFile()));
+    EXPECT_TRUE(storedText(id).contains(QStringLiteral("Beatrice")));
+    const QString row = QStringLiteral("SELECT COUNT(*) FROM Correspondence WHERE Identifier = %1 AND ").arg(id);
+    for (const QString& kept : {QStringLiteral("IsOpen = ") + data->QBool(false),
+                                QStringLiteral("DateClosed = ") + data->QDate(toDateTimeSerial(QDate(2024, 5, 20))),
+                                QStringLiteral("Status = 2"), QStringLiteral("RemarksOpen = 'Billed the wrong policy'"),
+                                QStringLiteral("RemarksClosing = 'Rebilled'"),
+                                QStringLiteral("MedicalBillID = %1").arg(bill), QStringLiteral("LetterType = 1")})
+        EXPECT_EQ(db->value(row + kept).toInt(), 1) << kept.toStdString();
+    EXPECT_EQ(correspondenceRows(), 1);
+
+    // A record deleted meanwhile is not filed anew: the letter says it is gone.
+    ASSERT_TRUE(db->exec(QStringLiteral("DELETE FROM Correspondence WHERE Identifier = %1").arg(id)));
+    const QString shown = readLetterFile(letter->getLetterFile());
+    set("FirstName", QStringLiteral("Cecilia"));
+    EXPECT_ANY_THROW(letter->recompose());
+    EXPECT_EQ(correspondenceRows(), 0);
+    EXPECT_EQ(readLetterFile(letter->getLetterFile()), shown);
+    EXPECT_EQ(letterFiles().size(), 1);
 }
 
 TEST_P(LettersTest, PreferencesFromTheBrowserWindowWriteTheLetterAgain)

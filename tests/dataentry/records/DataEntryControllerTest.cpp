@@ -1205,6 +1205,40 @@ TEST_P(DataEntryControllerTest, AMasterWithAnOpenDetailWindowStays)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM MedicalBill WHERE Identifier = %1").arg(master)), 0);
 }
 
+// A date-time column may hold the moment of the day a row was written (a letter is filed
+// with it): a date filter takes in the whole of its last day.
+TEST_P(DataEntryControllerTest, ADateFilterTakesInTheWholeOfItsLastDay)
+{
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE Cases SET StartDate = '2024-03-10 10:00:00' WHERE Identifier = 3")));
+    TDataEntryController* c = openCases(true);
+    TUserFilter& date = c->userFilter(3);
+    ASSERT_TRUE(date.fromDate && date.toDate);
+    const auto put = [](TDateTimeEdit* edit, const QDate& day) {
+        if (day.isValid())
+            edit->setDate(toDateTimeSerial(day));
+        else
+            edit->clear();
+    };
+    const struct {
+        QDate from, to;
+        QStringList ids;
+    } cases[] = {
+        {QDate(2024, 3, 10), QDate(2024, 3, 10), {"3"}},
+        {QDate(2024, 6, 20), QDate(2024, 3, 10), {"3", "4"}},
+        {QDate(), QDate(2024, 3, 10), {"2", "3"}},
+        {QDate(), QDate(2024, 3, 9), {"2"}},
+        {QDate(2024, 3, 10), QDate(), {"3", "4"}},
+        {QDate(2024, 3, 11), QDate(9999, 12, 31), {"4"}},
+    };
+    for (const auto& [from, to, ids] : cases) {
+        put(date.fromDate, from);
+        put(date.toDate, to);
+        send(c, vcFiltersChanged);
+        EXPECT_EQ(listColumn(c->view()->list(), 0), ids)
+            << from.toString(Qt::ISODate).toStdString() << " to " << to.toString(Qt::ISODate).toStdString();
+    }
+}
+
 QUILLORY_INSTANTIATE_SCHEMA_ENGINES(DataEntryControllerTest);
 
 }  // namespace

@@ -429,8 +429,17 @@ bool TDataEntryController::doStoreToSchema()
                                         mkWarning, mbOK, 0);
             return false;
         }
-        for (int i = 0; i < count; ++i)
-            m_schema->setFieldValue(i, fields.getField(i)->asString());
+        for (int i = 0; i < count; ++i) {
+            TDisplayField* field = fields.getField(i);
+            const QString text = field->asString();
+            // A date editor shows and edits the day only: while it still shows the day
+            // the field holds, the field keeps its time of day (a letter's moment of
+            // filing) instead of being cut back to midnight.
+            if (field->dateEdit() && !text.trimmed().isEmpty() &&
+                TDate::valueOf(text) == TDate::valueOf(m_schema->getFieldValue(i)))
+                continue;
+            m_schema->setFieldValue(i, text);
+        }
         if (!storeToSchemaEvent())
             return false;
         // A failed statement keeps the edits on screen, the window dirty and the record's

@@ -1239,6 +1239,31 @@ TEST_P(DataEntryControllerTest, ADateFilterTakesInTheWholeOfItsLastDay)
     }
 }
 
+// Saving a record whose date-time field was not changed keeps the moment of the day that
+// the field holds (the editor shows and edits the day only); a changed day is saved.
+TEST_P(DataEntryControllerTest, ASaveKeepsTheTimeOfAnUnchangedDate)
+{
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE Cases SET StartDate = '2024-03-10 10:00:00' WHERE Identifier = 3")));
+    const QString at = QStringLiteral("SELECT COUNT(*) FROM Cases WHERE Identifier = 3 AND StartDate = '%1'");
+    TDataEntryController* c = openCases();
+    ASSERT_TRUE(c->gotoRecord(3));
+    type(c, TCasesSchema::fDescription, QStringLiteral("Flu and fever"));
+    send(c, vcSave);
+    EXPECT_EQ(caseText(3, QStringLiteral("Description")), QStringLiteral("Flu and fever"));
+    EXPECT_EQ(count(at.arg(QStringLiteral("2024-03-10 10:00:00"))), 1)
+        << caseText(3, QStringLiteral("StartDate")).toStdString();
+
+    // Another day typed over it is saved as that day.
+    ASSERT_TRUE(c->gotoRecord(3));
+    TDateTimeEdit* edit = field(c, TCasesSchema::fStartDate)->dateEdit();
+    ASSERT_TRUE(edit);
+    edit->setDate(toDateTimeSerial(QDate(2024, 3, 12)));
+    c->view()->setDirty(true);
+    send(c, vcSave);
+    EXPECT_EQ(count(at.arg(QStringLiteral("2024-03-12 00:00:00"))), 1)
+        << caseText(3, QStringLiteral("StartDate")).toStdString();
+}
+
 QUILLORY_INSTANTIATE_SCHEMA_ENGINES(DataEntryControllerTest);
 
 }  // namespace

@@ -377,9 +377,11 @@ bool TDataEntryController::restoreFromSchema(int id)
         m_schema->setFieldValue(0, id);
         m_schema->restore();
         if (m_schema->getRecordCount() == 0 || m_schema->getCurrentIdentifier() != id) {
-            // The row is gone (another user deleted it): nothing to hold or show.
+            // The row is gone (another user deleted it): nothing to hold or show, and the
+            // list, read again, no longer offers it.
             releaseLock();
             addItem();
+            refreshListView(false);
             busy.release();
             TfrmMessageDlg::showMessage(QStringLiteral("No such ID Number."), mkWarning, mbOK, 0);
             return false;
@@ -753,7 +755,9 @@ void TDataEntryController::navigate(TViewCommand command, int argument)
     default: break;
     }
     const int id = list->getCurrentItemData();
-    if (id > 0 && !restoreFromSchema(id) && before > 0)
+    // A refused record leaves the list on the record still shown; a row found gone
+    // leaves an empty new record, which no row stands for.
+    if (id > 0 && !restoreFromSchema(id) && m_lockedId > 0 && m_lockedId == before)
         list->setCurrentItemData(before);
     refreshTransportButtons();
 }
@@ -767,7 +771,9 @@ void TDataEntryController::gotoID(int argument)
         TfrmMessageDlg::showMessage(QStringLiteral("No such ID Number."), mkWarning, mbOK, 0);
         return;
     }
-    restoreFromSchema(argument);
+    // A refused record leaves the list on the record still shown.
+    if (!restoreFromSchema(argument) && m_lockedId > 0)
+        list->setCurrentItemData(m_lockedId);
     refreshTransportButtons();
 }
 

@@ -341,6 +341,8 @@ TEST_P(DataEntryControllerTest, ARecordHeldElsewhereIsRefusedWithItsHolder)
     EXPECT_EQ(field(c, TCasesSchema::fDescription)->asString(), QStringLiteral("Broken arm"));
     EXPECT_FALSE(c->view()->isDirty());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM RLMRecords WHERE Recnum = 2")), 1);
+    // The list marks the record shown, not the one refused.
+    EXPECT_EQ(c->view()->list()->getCurrentItemData(), 2);
     // A second window of this program is refused the record this one holds, and its
     // release does not free this window's lock.
     TDataEntryController* second = openCases();
@@ -1262,6 +1264,27 @@ TEST_P(DataEntryControllerTest, ASaveKeepsTheTimeOfAnUnchangedDate)
     send(c, vcSave);
     EXPECT_EQ(count(at.arg(QStringLiteral("2024-03-12 00:00:00"))), 1)
         << caseText(3, QStringLiteral("StartDate")).toStdString();
+}
+
+// A listed row that another program deleted is found gone when the user moves to it: the
+// list is read again, so that it no longer offers the row.
+TEST_P(DataEntryControllerTest, ARowFoundGoneLeavesTheList)
+{
+    TDataEntryController* c = openCases();
+    TfrmDataEntryView* v = c->view();
+    ASSERT_TRUE(c->gotoRecord(2));
+    ASSERT_TRUE(exec(QStringLiteral("DELETE FROM Cases WHERE Identifier = 3")));
+    ASSERT_EQ(v->list()->itemCount(), 3);
+    messageBox().answer(mrOk);
+    send(c, vcNextRecord, 0);
+    ASSERT_EQ(messageBox().requests().size(), 1);
+    EXPECT_EQ(messageBox().requests().last().text, QStringLiteral("No such ID Number."));
+    EXPECT_EQ(c->mode(), TDataEntryController::mdNew);
+    EXPECT_EQ(lockRows(), 0);
+    EXPECT_EQ(listColumn(v->list(), 0), (QStringList{QStringLiteral("2"), QStringLiteral("4")}));
+    EXPECT_EQ(status(c, spItems), QStringLiteral("2 Items"));
+    // No row stands for the empty new record shown.
+    EXPECT_FALSE(v->list()->getHasSelection());
 }
 
 QUILLORY_INSTANTIATE_SCHEMA_ENGINES(DataEntryControllerTest);

@@ -764,7 +764,9 @@ void TDataEntryController::navigate(TViewCommand command, int argument)
 
 void TDataEntryController::gotoID(int argument)
 {
-    if (!confirmLeaveRecord(argument != 0) || argument <= 0)
+    // A cancelled dialog (or no number) goes nowhere: the record and its edits stay,
+    // unasked.
+    if (argument <= 0 || !confirmLeaveRecord(argument != 0))
         return;
     TGridListBox* list = m_view->list();
     if (!list->setCurrentItemData(argument)) {

@@ -1287,6 +1287,25 @@ TEST_P(DataEntryControllerTest, ARowFoundGoneLeavesTheList)
     EXPECT_FALSE(v->list()->getHasSelection());
 }
 
+// The Go to ID dialog cancelled (or left without a number) goes nowhere: unsaved edits are
+// not asked about, and so neither saved nor left.
+TEST_P(DataEntryControllerTest, ACancelledGoToIDAsksNothing)
+{
+    TDataEntryController* c = openCases();
+    ASSERT_TRUE(c->gotoRecord(2));
+    type(c, TCasesSchema::fDescription, QStringLiteral("Edited"));
+    for (const int cancelled : {-1, 0}) {
+        messageBox().answer(mrYes);
+        send(c, vcGotoID, cancelled);
+        EXPECT_TRUE(messageBox().requests().isEmpty()) << cancelled;
+        messageBox().reset();
+        EXPECT_EQ(c->lockedRecord(), 2);
+        EXPECT_TRUE(c->view()->isDirty());
+        EXPECT_EQ(field(c, TCasesSchema::fDescription)->asString(), QStringLiteral("Edited"));
+        EXPECT_EQ(caseText(2, QStringLiteral("Description")), QStringLiteral("Broken arm"));
+    }
+}
+
 QUILLORY_INSTANTIATE_SCHEMA_ENGINES(DataEntryControllerTest);
 
 }  // namespace

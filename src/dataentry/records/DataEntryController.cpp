@@ -377,9 +377,11 @@ bool TDataEntryController::restoreFromSchema(int id)
         m_schema->setFieldValue(0, id);
         m_schema->restore();
         if (m_schema->getRecordCount() == 0 || m_schema->getCurrentIdentifier() != id) {
-            // The row is gone (another user deleted it): nothing to hold or show.
+            // The row is gone (another user deleted it): nothing to hold or show, and the
+            // list, read again, no longer offers it.
             releaseLock();
             addItem();
+            refreshListView(false);
             busy.release();
             TfrmMessageDlg::showMessage(QStringLiteral("No such ID Number."), mkWarning, mbOK, 0);
             return false;
@@ -429,8 +431,17 @@ bool TDataEntryController::doStoreToSchema()
                                         mkWarning, mbOK, 0);
             return false;
         }
-        for (int i = 0; i < count; ++i)
-            m_schema->setFieldValue(i, fields.getField(i)->asString());
+        for (int i = 0; i < count; ++i) {
+            TDisplayField* field = fields.getField(i);
+            const QString text = field->asString();
+            // A date editor shows and edits the day only: while it still shows the day
+            // the field holds, the field keeps its time of day (a letter's moment of
+            // filing) instead of being cut back to midnight.
+            if (field->dateEdit() && !text.trimmed().isEmpty() &&
+                TDate::valueOf(text) == TDate::valueOf(m_schema->getFieldValue(i)))
+                continue;
+            m_schema->setFieldValue(i, text);
+        }
         if (!storeToSchemaEvent())
             return false;
         // A failed statement keeps the edits on screen, the window dirty and the record's
@@ -744,21 +755,27 @@ void TDataEntryController::navigate(TViewCommand command, int argument)
     default: break;
     }
     const int id = list->getCurrentItemData();
-    if (id > 0 && !restoreFromSchema(id) && before > 0)
+    // A refused record leaves the list on the record still shown; a row found gone
+    // leaves an empty new record, which no row stands for.
+    if (id > 0 && !restoreFromSchema(id) && m_lockedId > 0 && m_lockedId == before)
         list->setCurrentItemData(before);
     refreshTransportButtons();
 }
 
 void TDataEntryController::gotoID(int argument)
 {
-    if (!confirmLeaveRecord(argument != 0) || argument <= 0)
+    // A cancelled dialog (or no number) goes nowhere: the record and its edits stay,
+    // unasked.
+    if (argument <= 0 || !confirmLeaveRecord(argument != 0))
         return;
     TGridListBox* list = m_view->list();
     if (!list->setCurrentItemData(argument)) {
         TfrmMessageDlg::showMessage(QStringLiteral("No such ID Number."), mkWarning, mbOK, 0);
         return;
     }
-    restoreFromSchema(argument);
+    // A refused record leaves the list on the record still shown.
+    if (!restoreFromSchema(argument) && m_lockedId > 0)
+        list->setCurrentItemData(m_lockedId);
     refreshTransportButtons();
 }
 

@@ -316,15 +316,20 @@ void TDataEntryController::applyUserFilters()
                 schema.setSearchOperator(f, soNone);
                 break;
             }
+            // A date-time column may hold the moment of the day a row was written (a
+            // letter is filed with it): the last day is taken in whole, to its last second.
+            const auto lastSecondOf = [](TDateTime day) {
+                return toDateTimeSerial(dateOfSerial(day), QTime(23, 59, 59));
+            };
             if (hasFrom && hasTo) {
                 schema.setFieldValueDateTime(f, std::min(from, to));
-                schema.setSearchValue(f, QString::number(std::max(from, to), 'g', 17));
+                schema.setSearchValue(f, QString::number(lastSecondOf(std::max(from, to)), 'g', 17));
                 schema.setSearchOperator(f, soBetween);
             } else if (hasFrom) {
                 schema.setFieldValueDateTime(f, from);
                 schema.setSearchOperator(f, soGreaterOrEqual);
             } else {
-                schema.setFieldValueDateTime(f, to);
+                schema.setFieldValueDateTime(f, lastSecondOf(to));
                 schema.setSearchOperator(f, soLessOrEqual);
             }
             active = true;

@@ -341,6 +341,8 @@ TEST_P(DataEntryControllerTest, ARecordHeldElsewhereIsRefusedWithItsHolder)
     EXPECT_EQ(field(c, TCasesSchema::fDescription)->asString(), QStringLiteral("Broken arm"));
     EXPECT_FALSE(c->view()->isDirty());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM RLMRecords WHERE Recnum = 2")), 1);
+    // The list marks the record shown, not the one refused.
+    EXPECT_EQ(c->view()->list()->getCurrentItemData(), 2);
     // A second window of this program is refused the record this one holds, and its
     // release does not free this window's lock.
     TDataEntryController* second = openCases();
@@ -1203,6 +1205,105 @@ TEST_P(DataEntryControllerTest, AMasterWithAnOpenDetailWindowStays)
     messageBox().answer(mrYes);
     send(c, vcDelete);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM MedicalBill WHERE Identifier = %1").arg(master)), 0);
+}
+
+// A date-time column may hold the moment of the day a row was written (a letter is filed
+// with it): a date filter takes in the whole of its last day.
+TEST_P(DataEntryControllerTest, ADateFilterTakesInTheWholeOfItsLastDay)
+{
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE Cases SET StartDate = '2024-03-10 10:00:00' WHERE Identifier = 3")));
+    TDataEntryController* c = openCases(true);
+    TUserFilter& date = c->userFilter(3);
+    ASSERT_TRUE(date.fromDate && date.toDate);
+    const auto put = [](TDateTimeEdit* edit, const QDate& day) {
+        if (day.isValid())
+            edit->setDate(toDateTimeSerial(day));
+        else
+            edit->clear();
+    };
+    const struct {
+        QDate from, to;
+        QStringList ids;
+    } cases[] = {
+        {QDate(2024, 3, 10), QDate(2024, 3, 10), {"3"}},
+        {QDate(2024, 6, 20), QDate(2024, 3, 10), {"3", "4"}},
+        {QDate(), QDate(2024, 3, 10), {"2", "3"}},
+        {QDate(), QDate(2024, 3, 9), {"2"}},
+        {QDate(2024, 3, 10), QDate(), {"3", "4"}},
+        {QDate(2024, 3, 11), QDate(9999, 12, 31), {"4"}},
+    };
+    for (const auto& [from, to, ids] : cases) {
+        put(date.fromDate, from);
+        put(date.toDate, to);
+        send(c, vcFiltersChanged);
+        EXPECT_EQ(listColumn(c->view()->list(), 0), ids)
+            << from.toString(Qt::ISODate).toStdString() << " to " << to.toString(Qt::ISODate).toStdString();
+    }
+}
+
+// Saving a record whose date-time field was not changed keeps the moment of the day that
+// the field holds (the editor shows and edits the day only); a changed day is saved.
+TEST_P(DataEntryControllerTest, ASaveKeepsTheTimeOfAnUnchangedDate)
+{
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE Cases SET StartDate = '2024-03-10 10:00:00' WHERE Identifier = 3")));
+    const QString at = QStringLiteral("SELECT COUNT(*) FROM Cases WHERE Identifier = 3 AND StartDate = '%1'");
+    TDataEntryController* c = openCases();
+    ASSERT_TRUE(c->gotoRecord(3));
+    type(c, TCasesSchema::fDescription, QStringLiteral("Flu and fever"));
+    send(c, vcSave);
+    EXPECT_EQ(caseText(3, QStringLiteral("Description")), QStringLiteral("Flu and fever"));
+    EXPECT_EQ(count(at.arg(QStringLiteral("2024-03-10 10:00:00"))), 1)
+        << caseText(3, QStringLiteral("StartDate")).toStdString();
+
+    // Another day typed over it is saved as that day.
+    ASSERT_TRUE(c->gotoRecord(3));
+    TDateTimeEdit* edit = field(c, TCasesSchema::fStartDate)->dateEdit();
+    ASSERT_TRUE(edit);
+    edit->setDate(toDateTimeSerial(QDate(2024, 3, 12)));
+    c->view()->setDirty(true);
+    send(c, vcSave);
+    EXPECT_EQ(count(at.arg(QStringLiteral("2024-03-12 00:00:00"))), 1)
+        << caseText(3, QStringLiteral("StartDate")).toStdString();
+}
+
+// A listed row that another program deleted is found gone when the user moves to it: the
+// list is read again, so that it no longer offers the row.
+TEST_P(DataEntryControllerTest, ARowFoundGoneLeavesTheList)
+{
+    TDataEntryController* c = openCases();
+    TfrmDataEntryView* v = c->view();
+    ASSERT_TRUE(c->gotoRecord(2));
+    ASSERT_TRUE(exec(QStringLiteral("DELETE FROM Cases WHERE Identifier = 3")));
+    ASSERT_EQ(v->list()->itemCount(), 3);
+    messageBox().answer(mrOk);
+    send(c, vcNextRecord, 0);
+    ASSERT_EQ(messageBox().requests().size(), 1);
+    EXPECT_EQ(messageBox().requests().last().text, QStringLiteral("No such ID Number."));
+    EXPECT_EQ(c->mode(), TDataEntryController::mdNew);
+    EXPECT_EQ(lockRows(), 0);
+    EXPECT_EQ(listColumn(v->list(), 0), (QStringList{QStringLiteral("2"), QStringLiteral("4")}));
+    EXPECT_EQ(status(c, spItems), QStringLiteral("2 Items"));
+    // No row stands for the empty new record shown.
+    EXPECT_FALSE(v->list()->getHasSelection());
+}
+
+// The Go to ID dialog cancelled (or left without a number) goes nowhere: unsaved edits are
+// not asked about, and so neither saved nor left.
+TEST_P(DataEntryControllerTest, ACancelledGoToIDAsksNothing)
+{
+    TDataEntryController* c = openCases();
+    ASSERT_TRUE(c->gotoRecord(2));
+    type(c, TCasesSchema::fDescription, QStringLiteral("Edited"));
+    for (const int cancelled : {-1, 0}) {
+        messageBox().answer(mrYes);
+        send(c, vcGotoID, cancelled);
+        EXPECT_TRUE(messageBox().requests().isEmpty()) << cancelled;
+        messageBox().reset();
+        EXPECT_EQ(c->lockedRecord(), 2);
+        EXPECT_TRUE(c->view()->isDirty());
+        EXPECT_EQ(field(c, TCasesSchema::fDescription)->asString(), QStringLiteral("Edited"));
+        EXPECT_EQ(caseText(2, QStringLiteral("Description")), QStringLiteral("Broken arm"));
+    }
 }
 
 QUILLORY_INSTANTIATE_SCHEMA_ENGINES(DataEntryControllerTest);

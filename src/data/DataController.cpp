@@ -321,6 +321,23 @@ void TDataController::beginTransaction()
     });
 }
 
+bool TDataController::storeInTransaction(const std::function<bool()>& writes)
+{
+    beginTransaction();
+    bool stored = false;
+    try {
+        stored = writes();
+    } catch (...) {
+        rollbackTransaction();
+        throw;
+    }
+    if (!stored) {
+        rollbackTransaction();
+        return false;
+    }
+    return commitTransaction();
+}
+
 bool TDataController::commitTransaction()
 {
     return failure::guardedNoted<EDataControllerError, EDataControllerAccessViolation>(3016, "commitTransaction", [&] {

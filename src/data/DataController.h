@@ -67,6 +67,9 @@ public:
     bool commitTransaction();
     void rollbackTransaction();
     bool inTransaction() const { return m_pinned != nullptr; }
+    // The writes inside one transaction: committed when they answer true, rolled back
+    // when they answer false or raise (the error passes on). True when committed.
+    bool storeInTransaction(const std::function<bool()>& writes);
     // Inside a transaction: an action that puts back what a write inside it changed in
     // memory (a record's marks and new key), run when the transaction is rolled back
     // (the last registered first) and dropped when the outermost commit succeeds.

@@ -113,6 +113,11 @@ int TfrmMessageDlg::present(const TMessageRequest& request)
     return presenter()->present(request);
 }
 
+QString TfrmMessageDlg::messageLines(QString text)
+{
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\r")).replace(QLatin1Char('\n'), QLatin1Char('\r'));
+}
+
 int TfrmMessageDlg::showMessage(const QString& text, int kind, int buttons, int topic)
 {
     return showMessageWithCaption(QString(), text, kind, buttons, topic);

@@ -62,6 +62,9 @@ public:
     // The page is shown, then the file is deleted.
     static int showHTMLMessage(const QString& caption, const QString& fileName, int kind, int buttons, int topic);
     static int showDatabaseError(const QString& caption, const QString& report, int kind, int buttons, int topic);
+    // A text of several lines (a database's error text, say) as a message shows it: the
+    // message ends a line at each carriage return and ignores line feeds.
+    static QString messageLines(QString text);
 
     static void setStatusBar(QObject* statusBar);
     static void setHelpFile(const QString& fileName);

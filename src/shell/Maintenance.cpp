@@ -91,13 +91,6 @@ private:
     TErrorEventsScope m_scope;
 };
 
-// A text of several lines as the message box shows it: each line ended by a carriage
-// return, as the database's own error texts are not.
-QString messageLines(QString text)
-{
-    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\r")).replace(QLatin1Char('\n'), QLatin1Char('\r'));
-}
-
 QString companyRoot()
 {
     return QStringLiteral("Software\\") + TSystem::instance().getCompanyName() + QLatin1Char('\\');
@@ -298,7 +291,7 @@ bool TMaintenance::resetDatabase(QWidget* owner, const std::function<void()>& re
                 if (!failure.statement.isEmpty())
                     text += QStringLiteral("\r\rThe statement\r") + failure.statement + QStringLiteral("\rfailed:");
                 if (!failure.text.isEmpty())
-                    text += QStringLiteral("\r") + messageLines(failure.text);
+                    text += QStringLiteral("\r") + TfrmMessageDlg::messageLines(failure.text);
                 TfrmMessageDlg::showMessage(text, mkError, mbOK, 0);
                 return false;
             }

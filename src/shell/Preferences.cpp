@@ -713,9 +713,7 @@ bool TfrmPreferences::storePreferences()
             if (!failedStatement.isEmpty())
                 text += QStringLiteral("\r\rThe statement\r") + failedStatement + QStringLiteral("\rfailed:");
             if (!problem.isEmpty())
-                text += QStringLiteral("\r") +
-                    problem.replace(QStringLiteral("\r\n"), QStringLiteral("\r"))
-                        .replace(QLatin1Char('\n'), QLatin1Char('\r'));
+                text += QStringLiteral("\r") + TfrmMessageDlg::messageLines(problem);
             TfrmMessageDlg::showMessage(text, mkError, mbOK, 0);
             return false;
         }

@@ -529,9 +529,10 @@ void TDataEntryController::close()
     });
 }
 
-void TDataEntryController::broadcastTableChanged()
+void TDataEntryController::broadcastTableChanged(const QString& table)
 {
-    TControllerCollection::instance().broadcastExceptSender(vcTableChanged, -1, this, m_schema->getTableName());
+    TControllerCollection::instance().broadcastExceptSender(vcTableChanged, -1, this,
+                                                            table.isEmpty() ? m_schema->getTableName() : table);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -635,7 +636,7 @@ void TDataEntryController::deleteRecord()
     releaseLock();
     broadcastTableChanged();
     for (const QString& table : std::as_const(alsoChanged))
-        TControllerCollection::instance().broadcastExceptSender(vcTableChanged, -1, this, table);
+        broadcastTableChanged(table);
     addItem();
     refreshListView(false);
 }
@@ -677,8 +678,7 @@ bool TDataEntryController::deleteLoadedRecord(int id, QStringList& alsoChanged)
     const QString own = QString::fromLatin1(side->ownColumn);
     const QString partnerColumn = QString::fromLatin1(side->partnerColumn);
     QList<int> partners;
-    dc->beginTransaction();
-    try {
+    const bool stored = dc->storeInTransaction([&] {
         for (TLiteQuery rows(dc,
                              QStringLiteral("SELECT ") + partnerColumn +
                                  QStringLiteral(" FROM MedicalBillToEOB WHERE ") + own + QStringLiteral(" = ") +
@@ -686,29 +686,22 @@ bool TDataEntryController::deleteLoadedRecord(int id, QStringList& alsoChanged)
              rows.isOpen() && !rows.eof(); rows.next())
             partners.append(rows.asInteger(0));
         // actionQuery answers true when the statement failed.
-        bool done = m_schema->deleteByID() &&
-            !dc->actionQuery(QStringLiteral("DELETE FROM MedicalBillToEOB WHERE ") + own + QStringLiteral(" = ") +
-                             dc->QInt(id));
+        if (!m_schema->deleteByID() ||
+            dc->actionQuery(QStringLiteral("DELETE FROM MedicalBillToEOB WHERE ") + own + QStringLiteral(" = ") +
+                            dc->QInt(id)))
+            return false;
         for (const int partner : std::as_const(partners)) {
-            if (!done)
-                break;
             const int left = TLiteQuery::singleLongDC(dc,
                                                       QStringLiteral("SELECT COUNT(*) FROM MedicalBillToEOB WHERE ") +
                                                           partnerColumn + QStringLiteral(" = ") + dc->QInt(partner));
-            if (left <= 0)
-                done =
-                    !dc->actionQuery(QStringLiteral("UPDATE ") + QString::fromLatin1(side->partnerTable) +
-                                     QStringLiteral(" SET DateMatched = NULL WHERE Identifier = ") + dc->QInt(partner));
+            if (left <= 0 &&
+                dc->actionQuery(QStringLiteral("UPDATE ") + QString::fromLatin1(side->partnerTable) +
+                                QStringLiteral(" SET DateMatched = NULL WHERE Identifier = ") + dc->QInt(partner)))
+                return false;
         }
-        if (!done) {
-            dc->rollbackTransaction();
-            return false;
-        }
-    } catch (...) {
-        dc->rollbackTransaction();
-        throw;
-    }
-    if (!dc->commitTransaction())
+        return true;
+    });
+    if (!stored)
         return false;
     if (!partners.isEmpty())
         alsoChanged << QStringLiteral("MedicalBillToEOB") << QString::fromLatin1(side->partnerTable);

@@ -215,7 +215,8 @@ private:
     void deleteRecord();
     void addDetail();
     void cancel(int argument);
-    void broadcastTableChanged();
+    // Another window's table changed here; without a name, this window's own.
+    void broadcastTableChanged(const QString& table = QString());
     void applyUserFilters();
     void openDetailWindow(TDataEntryController* child, bool edit, int id);
     // The rows of a detail table that belong to a master record (0 when the detail table

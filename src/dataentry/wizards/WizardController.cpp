@@ -714,19 +714,7 @@ bool TWizardController::storeInTransaction(const std::function<bool()>& writes)
     TDataController* data = TDataController::instance();
     if (!data)
         throw EWizardControllerError(QStringLiteral("storeInTransaction - not connected to a database"), 9999);
-    data->beginTransaction();
-    bool stored = false;
-    try {
-        stored = writes();
-    } catch (...) {
-        data->rollbackTransaction();
-        throw;
-    }
-    if (!stored) {
-        data->rollbackTransaction();
-        return false;
-    }
-    return data->commitTransaction();
+    return data->storeInTransaction(writes);
 }
 
 void TWizardController::broadcastTableChanged(const QString& table)

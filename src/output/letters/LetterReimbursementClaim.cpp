@@ -705,27 +705,16 @@ int TLetterReimbursementClaim::claimPayments(const QList<int>& chosen, bool prin
     if (printNothing) {
         // Filing the claims without a letter is one action: the claims of every policy are
         // stored in one transaction, all or none, and announced after it.
-        TDataController* data = TDataController::instance();
-        data->beginTransaction();
-        bool stored = true;
-        try {
+        const bool stored = TDataController::instance()->storeInTransaction([&byPolicy] {
             for (const QList<int>& group : std::as_const(byPolicy)) {
                 TLetterReimbursementClaim claims;
                 claims.setPayments(group);
-                if (!claims.markOnly()) {
-                    stored = false;
-                    break;
-                }
+                if (!claims.markOnly())
+                    return false;
             }
-        } catch (...) {
-            data->rollbackTransaction();
-            throw;
-        }
-        if (!stored) {
-            data->rollbackTransaction();
-            return 0;
-        }
-        if (!data->commitTransaction())
+            return true;
+        });
+        if (!stored)
             return 0;
         TControllerCollection::instance().broadcastExceptSender(vcTableChanged, -1, nullptr, QStringLiteral("Claim"));
         TControllerCollection::instance().broadcastExceptSender(vcTableChanged, -1, nullptr, QStringLiteral("Payment"));

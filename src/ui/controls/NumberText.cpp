@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/Toolbox.h"
 #include "platform/SystemLocale.h"
 
 namespace numbertext {
@@ -44,6 +45,14 @@ QString fixed(double value, int places)
     if (!std::isfinite(value))
         return QString();
     places = std::max(0, places);
+    if (places == 2) {
+        // Amounts: hundredths that lie clearly off a half round the same way on any
+        // decimal form, and are written straight from the whole number.
+        char16_t text[TToolbox::kFixedTwoDecimalsRoom];
+        const int length = TToolbox::putFixedTwoDecimals(text, value);
+        if (length > 0)
+            return QString(reinterpret_cast<const QChar*>(text), length);
+    }
     const bool negative = value < 0;
     const double magnitude = std::fabs(value);
     QString units;  // the value times 10^places, rounded, as digits
@@ -93,28 +102,32 @@ QString general(double value, int precision)
 
 QString toUser(const QString& text, bool grouping, const TSystemLocale& locale)
 {
-    QString mantissa = text;
-    QString exponent;
-    if (const qsizetype e = text.indexOf(QLatin1Char('E')); e >= 0) {
-        mantissa = text.left(e);
-        exponent = text.mid(e);
-        exponent.replace(QLatin1Char('-'), locale.negativeSign);
+    // Made in one text: amounts are shown row after row in the reports.
+    const qsizetype e = text.indexOf(QLatin1Char('E'));
+    QStringView mantissa = e < 0 ? QStringView(text) : QStringView(text).left(e);
+    QString shown;
+    shown.reserve(text.size() + text.size() / 3 + 2);
+    if (mantissa.startsWith(u'-')) {
+        shown += locale.negativeSign;
+        mantissa = mantissa.mid(1);
     }
-    QString sign;
-    if (mantissa.startsWith(QLatin1Char('-'))) {
-        sign = locale.negativeSign;
-        mantissa.remove(0, 1);
-    }
-    const qsizetype point = mantissa.indexOf(QLatin1Char('.'));
-    const QString whole = point < 0 ? mantissa : mantissa.left(point);
-    const QString fraction = point < 0 ? QString() : locale.decimalSeparator + mantissa.mid(point + 1);
-    QString grouped;
+    const qsizetype point = mantissa.indexOf(u'.');
+    const QStringView whole = point < 0 ? mantissa : mantissa.left(point);
     for (qsizetype i = 0; i < whole.size(); ++i) {
         if (grouping && i > 0 && (whole.size() - i) % 3 == 0)
-            grouped += locale.groupSeparator;
-        grouped += whole.at(i);
+            shown += locale.groupSeparator;
+        shown += whole.at(i);
     }
-    return sign + grouped + fraction + exponent;
+    if (point >= 0) {
+        shown += locale.decimalSeparator;
+        shown += mantissa.mid(point + 1);
+    }
+    if (e >= 0) {
+        QString exponent = text.mid(e);
+        exponent.replace(QLatin1Char('-'), locale.negativeSign);
+        shown += exponent;
+    }
+    return shown;
 }
 
 double read(const QString& text, const TSystemLocale& locale)

@@ -105,6 +105,12 @@ TEST(RealEditTest, FormatsAndReadsAsTheFieldShowsThem)
         {-5.0, true, true, 2, "-$5.00"},      {1234.5, true, false, 2, "1,234.50"},
         {1234.5, false, true, 2, "$1234.50"}, {1.005, true, true, 2, "$1.01"},
         {-0.001, false, false, 2, "0.00"},
+        // Halves as the decimal form reads them, whatever the binary value is.
+        {2.675, false, false, 2, "2.68"},     {-0.125, false, false, 2, "-0.13"},
+        {0.015, false, false, 2, "0.02"},     {99999999.995, true, false, 2, "100,000,000.00"},
+        {1.0049, false, false, 2, "1.00"},    {-0.004, true, true, 2, "$0.00"},
+        {-1234567.891, true, true, 2, "-$1,234,567.89"}, {123456789012.34, true, false, 2, "123,456,789,012.34"},
+        {1e15, false, false, 2, "1000000000000000.00"},  {0.0, true, true, 2, "$0.00"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(TRealEdit::formatValue(c.value, c.thousands, c.currency, c.places).toStdString(), c.text);

@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "data/DataController.h"
@@ -99,15 +100,30 @@ std::vector<Report> reports()
     };
 }
 
-// The report written; the page file goes again.
+// The page file of the last run, and the length it must have (0: any but empty). The
+// file is looked at and removed after the run, untimed: removing it is no part of
+// writing the report.
+QString lastPage;
+qint64 lastPageSize = 0;
+
+bool tidyPage()
+{
+    const QString file = std::exchange(lastPage, QString());
+    const qint64 size = QFileInfo(file).size();
+    const bool written = !file.isEmpty() && (lastPageSize > 0 ? size == lastPageSize : size > 0);
+    if (!file.isEmpty())
+        QFile::remove(file);
+    return written;
+}
+
+// The report written.
 bool writeReport(const QString& book, const Report& report)
 {
     if (!useBook(book))
         return false;
-    const QString file = report.run();
-    const bool written = !file.isEmpty() && QFileInfo(file).size() > 0;
-    QFile::remove(file);
-    return written;
+    lastPage = report.run();
+    lastPageSize = 0;
+    return !lastPage.isEmpty();
 }
 
 // The baseline: the report's SELECT, every field of every row read.
@@ -149,7 +165,7 @@ MadeTable reimbursementsTable(const QString& book)
 
 // The floor under the reimbursements report: its SELECT read to the last field, then
 // its page written as the report writes it, with the table's text already made. The
-// page must come out as long as the report's.
+// page must come out as long as the report's (tidyPage looks).
 bool reimbursementsFloor(const QString& book, const MadeTable& made)
 {
     const QString& table = made.table;
@@ -171,9 +187,9 @@ bool reimbursementsFloor(const QString& book, const MadeTable& made)
             for (qsizetype at = 0; at < table.size(); at += kPiece)
                 out.emitLinePart(QStringView(table).mid(at, kPiece), at == 0, at + kPiece >= table.size());
         });
-    const bool written = !file.isEmpty() && QFileInfo(file).size() == made.pageSize;
-    QFile::remove(file);
-    return written;
+    lastPage = file;
+    lastPageSize = made.pageSize;
+    return !file.isEmpty();
 }
 
 }  // namespace
@@ -205,14 +221,15 @@ int main(int argc, char** argv)
             registerRatio(
                 "report " + report.name + ", " + label + " (" + rows + ") / its SELECT",
                 [file, report] { return writeReport(file, report); },
-                [file, report] { return selectOnly(file, report); }, 15, 1.5);
+                [file, report] { return selectOnly(file, report); }, 15, 1.5, RatioClock::ThreadCpu, tidyPage);
         }
         const MadeTable table = reimbursementsTable(file);
         const Report reimbursements = reports()[2];
         registerRatio(
             "floor under the reimbursements report (its table's text made beforehand), " + label + " / its SELECT",
             [file, table] { return reimbursementsFloor(file, table); },
-            [file, reimbursements] { return selectOnly(file, reimbursements); }, 15, 1.5);
+            [file, reimbursements] { return selectOnly(file, reimbursements); }, 15, 1.5, RatioClock::ThreadCpu,
+            tidyPage);
     }
     const int exitCode = runRatios(argc, argv);
     closeProgramBook();

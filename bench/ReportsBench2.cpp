@@ -12,11 +12,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "data/DataController.h"
@@ -81,6 +83,18 @@ bool openBook(Book& book)
     return true;
 }
 
+// The page file of the last written (not shown) report. It is removed after the run,
+// untimed: removing it is no part of writing the report.
+QString lastPage;
+
+bool tidyPage()
+{
+    const QString file = std::exchange(lastPage, QString());
+    if (!file.isEmpty())
+        QFile::remove(file);
+    return true;
+}
+
 // Runs the SELECT and reads every value of every row; the Identifiers of the column
 // `keep` (when 0 or more) into `ids`.
 bool readAll(TDataController* dc, const QString& select, int keep = -1, std::vector<int>* ids = nullptr)
@@ -129,6 +143,8 @@ bool visitReport(const Book& book, bool shown)
     report.visitID = book.visitID;
     report.options = kAllDetails;
     report.execute();
+    if (!shown)
+        lastPage = report.pageFile();
     return !report.pageFile().isEmpty();
 }
 
@@ -152,6 +168,8 @@ bool caseReport(const Book& book, int grouping, bool shown)
     report.grouping = grouping;
     report.options = kAllDetails;
     report.execute();
+    if (!shown)
+        lastPage = report.pageFile();
     return !report.pageFile().isEmpty();
 }
 
@@ -178,6 +196,8 @@ bool matchupReport(const Book& book, bool shown)
     TDataMatchReport report;
     report.controller = book.dc;
     report.execute();
+    if (!shown)
+        lastPage = report.pageFile();
     return static_cast<int>(report.rows().size()) >= book.visits - 1;
 }
 
@@ -234,19 +254,21 @@ int main(int argc, char** argv)
             const std::string how = shown ? " shown in the browser window" : " written";
             registerRatio(
                 "Matchup report" + how + ", " + label + " (" + std::to_string(b->visits) + " visits) / its SELECTs",
-                [b, shown] { return matchupReport(*b, shown); }, [b] { return matchupBaseline(*b); }, 15, 1.5);
+                [b, shown] { return matchupReport(*b, shown); }, [b] { return matchupBaseline(*b); }, 15, 1.5,
+                RatioClock::ThreadCpu, tidyPage);
             registerRatio(
                 "Visit detail report" + how + ", all details, " + label + " / its SELECTs",
-                [b, shown] { return visitReport(*b, shown); }, [b] { return visitBaseline(*b); }, 15, 1.5);
+                [b, shown] { return visitReport(*b, shown); }, [b] { return visitBaseline(*b); }, 15, 1.5,
+                RatioClock::ThreadCpu, tidyPage);
             registerRatio(
                 "Case detail report by visit" + how + ", all details, " + label + " (" + std::to_string(b->caseVisits) +
                     " visits) / its SELECTs",
                 [b, shown] { return caseReport(*b, TCaseDetailReport::GroupByVisit, shown); },
-                [b] { return caseBaseline(*b); }, 15, 1.5);
+                [b] { return caseBaseline(*b); }, 15, 1.5, RatioClock::ThreadCpu, tidyPage);
             registerRatio(
                 "Case detail report by data type" + how + ", all details, " + label + " / its SELECTs",
                 [b, shown] { return caseReport(*b, TCaseDetailReport::GroupByDataType, shown); },
-                [b] { return caseBaseline(*b); }, 15, 1.5);
+                [b] { return caseBaseline(*b); }, 15, 1.5, RatioClock::ThreadCpu, tidyPage);
         }
     }
     const int exitCode = runRatios(argc, argv);

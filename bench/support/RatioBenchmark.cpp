@@ -62,8 +62,9 @@ double median(std::vector<double> values)
 }
 
 RatioResult measureRatio(const std::string& name, const BenchWork& measured, const BenchWork& baseline, int repetitions,
-                         double target, RatioClock clock)
+                         double target, RatioClock clock, const BenchWork& tidy)
 {
+    const auto tidied = [&tidy] { return !tidy || tidy(); };
     RatioResult result;
     result.name = name;
     result.target = target;
@@ -78,7 +79,7 @@ RatioResult measureRatio(const std::string& name, const BenchWork& measured, con
     // no new pages.
     for (int warmUp = 0; warmUp < kMaximumWarmUpPairs; ++warmUp) {
         const long faults = minorFaults();
-        if (!measured()) {
+        if (!measured() || !tidied()) {
             result.error = "the measured work failed";
             return result;
         }
@@ -92,7 +93,7 @@ RatioResult measureRatio(const std::string& name, const BenchWork& measured, con
     const bool tracePairs = std::getenv("QUILLORY_BENCH_PAIRS") != nullptr;
     for (int pair = 0; pair < pairs; ++pair) {
         const double a = timed(measured, clock);
-        if (a < 0) {
+        if (a < 0 || !tidied()) {
             result.error = "the measured work failed";
             return result;
         }
@@ -121,15 +122,18 @@ RatioResult measureRatio(const std::string& name, const BenchWork& measured, con
 }
 
 void registerRatio(const std::string& name, BenchWork measured, BenchWork baseline, int repetitions, double target,
-                   RatioClock clock)
+                   RatioClock clock, BenchWork tidy)
 {
-    auto work = std::make_shared<std::pair<BenchWork, BenchWork>>(std::move(measured), std::move(baseline));
+    struct Work {
+        BenchWork measured, baseline, tidy;
+    };
+    auto work = std::make_shared<Work>(Work{std::move(measured), std::move(baseline), std::move(tidy)});
     benchmark::RegisterBenchmark(name.c_str(),
                                  [name, work, repetitions, target, clock](benchmark::State& state) {
                                      RatioResult result;
                                      for (auto _ : state) {
-                                         result =
-                                             measureRatio(name, work->first, work->second, repetitions, target, clock);
+                                         result = measureRatio(name, work->measured, work->baseline, repetitions,
+                                                               target, clock, work->tidy);
                                          // The iteration's time is the measured side's median, so the table shows it.
                                          state.SetIterationTime(result.measuredMedianMs / 1000.0);
                                      }

@@ -52,12 +52,15 @@ double median(std::vector<double> values);
 // are taken whatever is asked) and gives the ratio's median and spread. A failing piece
 // of work stops it with the error. With the environment variable QUILLORY_BENCH_PAIRS
 // set, every pair's two times are written to standard error.
+// `tidy`, when given, runs after each run of the measured work, untimed: it takes away
+// what that work left behind (the page file a report wrote, say), which is not part of
+// the work measured.
 RatioResult measureRatio(const std::string& name, const BenchWork& measured, const BenchWork& baseline, int repetitions,
-                         double target, RatioClock clock = RatioClock::ThreadCpu);
+                         double target, RatioClock clock = RatioClock::ThreadCpu, const BenchWork& tidy = {});
 
 // Registers a ratio as a Google Benchmark named `name`; runRatios runs it.
 void registerRatio(const std::string& name, BenchWork measured, BenchWork baseline, int repetitions, double target,
-                   RatioClock clock = RatioClock::ThreadCpu);
+                   RatioClock clock = RatioClock::ThreadCpu, BenchWork tidy = {});
 
 // "name: median X.XX (min A.AA - max B.BB), target T" (or the error).
 std::string formatRatio(const RatioResult& result);

@@ -54,6 +54,19 @@ int addDigit(int number, QChar digit)
 // out; the end of what was written.
 char16_t* putPadded(char16_t* out, int value, int width)
 {
+    // The parts of a day: two digits, and a year of four.
+    if (width == 2 && value >= 0 && value < 100) {
+        out[0] = static_cast<char16_t>(u'0' + value / 10);
+        out[1] = static_cast<char16_t>(u'0' + value % 10);
+        return out + 2;
+    }
+    if (width <= 4 && value >= 1000 && value < 10000) {
+        out[0] = static_cast<char16_t>(u'0' + value / 1000);
+        out[1] = static_cast<char16_t>(u'0' + value / 100 % 10);
+        out[2] = static_cast<char16_t>(u'0' + value / 10 % 10);
+        out[3] = static_cast<char16_t>(u'0' + value % 10);
+        return out + 4;
+    }
     char16_t digits[12];
     int count = 0;
     do {

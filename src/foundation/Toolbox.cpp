@@ -14,6 +14,10 @@
 #include <stdexcept>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "foundation/IsXxx.h"
 #include "platform/FileSearch.h"
 #include "platform/InOutError.h"
@@ -541,11 +545,46 @@ qsizetype encodedLength(const QChar* begin, const QChar* end)
     return length;
 }
 
+#if defined(__SSE2__)
+// Of eight characters, a mask with two bits (those of movemask) for each that needs an
+// entity: 0..26 and the six characters of the entity mask above 26.
+int entityMaskOfEight(__m128i eight)
+{
+    const __m128i zero = _mm_setzero_si128();
+    __m128i hits = _mm_cmpeq_epi16(_mm_subs_epu16(eight, _mm_set1_epi16(26)), zero);
+    for (const short c : {' ', '"', '&', '\'', '<', '>'})
+        hits = _mm_or_si128(hits, _mm_cmpeq_epi16(eight, _mm_set1_epi16(c)));
+    return _mm_movemask_epi8(hits);
+}
+#endif
+
 // Writes the encoded form of [p, end) at out and returns where it ends. Every entity is
 // copied six characters wide, so out needs five characters of room past the encoded form.
 char16_t* writeEncoded(char16_t* out, const char16_t* p, const char16_t* end)
 {
     const Entities& table = entities();
+#if defined(__SSE2__)
+    // Eight characters at a time: all eight are stored, and those before the first that
+    // needs an entity are kept (the rest are stored again after its entity). Eight or more
+    // characters still to encode take at least eight, so the store stays inside the
+    // encoded form.
+    while (end - p >= 8) {
+        const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), eight);
+        const int hits = entityMaskOfEight(eight);
+        if (hits == 0) {
+            p += 8;
+            out += 8;
+            continue;
+        }
+        const int plain = __builtin_ctz(static_cast<unsigned>(hits)) / 2;
+        p += plain;
+        out += plain;
+        const char16_t c = *p++;
+        std::memcpy(out, table.text[c], sizeof table.text[c]);
+        out += table.length[c];
+    }
+#endif
     for (; p != end; ++p) {
         const char16_t c = *p;
         if (!needsHTMLEncoding(c)) {

@@ -370,17 +370,29 @@ TEST(ToolboxHtml, EncodersMatchThePlainEncodingOnHostileTexts)
                              u'a', u'~', 0x7F, 0xA0, 0xC5, 0x3A9, 0xFFFD, 0xD83D, 0xDE00};
     for (int i = 0; i < 5000; ++i)
         mixed += QChar(pool[random.bounded(static_cast<int>(std::size(pool)))]);
-    const QString texts[] = {QString(),
-                             QStringLiteral("Glasses"),
-                             QStringLiteral(" <script>alert(\"x\")</script> & 'q' "),
-                             QStringLiteral("&amp;&lt;&#x20;"),
-                             QStringLiteral("\u00c5\u03a9\U0001F600 \U0001F468\u200D\U0001F469<\U00010348>"),
-                             QString(QChar(0)) + QStringLiteral("tab\there\r\nnext") + QChar(26) + QChar(27),
-                             QStringLiteral("a") + QChar(0xD83D) + QStringLiteral("<b"),
-                             QString(QChar(0xDE00)),
-                             QString(700, QLatin1Char('"')),
-                             everyCharacter,
-                             mixed};
+    std::vector<QString> texts = {QString(),
+                                  QStringLiteral("Glasses"),
+                                  QStringLiteral(" <script>alert(\"x\")</script> & 'q' "),
+                                  QStringLiteral("&amp;&lt;&#x20;"),
+                                  QStringLiteral("\u00c5\u03a9\U0001F600 \U0001F468\u200D\U0001F469<\U00010348>"),
+                                  QString(QChar(0)) + QStringLiteral("tab\there\r\nnext") + QChar(26) + QChar(27),
+                                  QStringLiteral("a") + QChar(0xD83D) + QStringLiteral("<b"),
+                                  QString(QChar(0xDE00)),
+                                  QString(700, QLatin1Char('"')),
+                                  everyCharacter,
+                                  mixed};
+    // Plain runs of every length up to three blocks of eight, with one character to encode
+    // at each place, or two side by side.
+    for (int length = 1; length <= 24; ++length)
+        for (int at = 0; at < length; ++at) {
+            QString text(length, QLatin1Char('x'));
+            text[at] = QLatin1Char('<');
+            texts.push_back(text);
+            if (at + 1 < length) {
+                text[at + 1] = QChar(3);
+                texts.push_back(text);
+            }
+        }
     for (const QString& text : texts) {
         const QString expected = encodedPlainly(text);
         EXPECT_EQ(TToolbox::HTMLEncode(text), expected);

@@ -185,20 +185,20 @@ int putStoredDay(char16_t* out, const QString& text)
     if (c[4] != u'-' || c[7] != u'-' || (c[10] != u' ' && c[10] != u'T'))
         return -1;
     static constexpr char16_t kMidnight[] = u"00:00:00";
-    for (int i = 0; i < 8; ++i)
-        if (c[11 + i] != kMidnight[i])
-            return -1;
-    int parts[3] = {0, 0, 0};
-    static constexpr int kFrom[] = {0, 5, 8};
-    static constexpr int kLength[] = {4, 2, 2};
-    for (int p = 0; p < 3; ++p)
-        for (int i = kFrom[p]; i < kFrom[p] + kLength[p]; ++i) {
-            const char16_t u = c[i];
-            if (u < u'0' || u > u'9')
-                return -1;
-            parts[p] = parts[p] * 10 + (u - u'0');
-        }
-    return TDate::putShortDay(out, parts[0], parts[1], parts[2]);
+    if (!std::equal(kMidnight, kMidnight + 8, c + 11))
+        return -1;
+    // The eight digits of year, month and day, each checked.
+    const auto digit = [c](int i) { return static_cast<unsigned>(c[i]) - u'0'; };
+    const unsigned digits[8] = {digit(0), digit(1), digit(2), digit(3), digit(5), digit(6), digit(8), digit(9)};
+    unsigned over = 0;
+    for (const unsigned d : digits)
+        over |= d > 9 ? 1u : 0u;
+    if (over)
+        return -1;
+    const int year = static_cast<int>(digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3]);
+    const int month = static_cast<int>(digits[4] * 10 + digits[5]);
+    const int day = static_cast<int>(digits[6] * 10 + digits[7]);
+    return TDate::putShortDay(out, year, month, day);
 }
 
 // A row's characters, written through a pointer: room is made for each cell before it

@@ -208,12 +208,13 @@ QString TPaymentsReport::selectText() const
         add(QStringLiteral("Payment.PaymentTypeID = ") + dc->QInt(paymentTypeID));
     if (TDate::isDateSet(firstPaymentDate))
         add(QStringLiteral("Payment.DatePaid >= ") + dc->QDate(firstPaymentDate));
+    // A range's last day is taken in whole, also a payment or bill stored with a time of day.
     if (TDate::isDateSet(lastPaymentDate))
-        add(QStringLiteral("Payment.DatePaid <= ") + dc->QDate(lastPaymentDate));
+        add(TReportRoad::upToDay(QStringLiteral("Payment.DatePaid"), lastPaymentDate));
     if (TDate::isDateSet(firstServiceDate))
         add(QStringLiteral("MedicalBill.ServiceDate >= ") + dc->QDate(firstServiceDate));
     if (TDate::isDateSet(lastServiceDate))
-        add(QStringLiteral("MedicalBill.ServiceDate <= ") + dc->QDate(lastServiceDate));
+        add(TReportRoad::upToDay(QStringLiteral("MedicalBill.ServiceDate"), lastServiceDate));
     // Payments of one day or provider keep the order they were entered in.
     if (sortOrder == 1)
         sql += QStringLiteral(" ORDER BY ") + TReportRoad::orderBy(QStringLiteral("Payment.DatePaid")) +

@@ -135,6 +135,9 @@ void TfrmAskPaymentsReport::fillLists()
     m_listProviders->setLookupTable(QStringLiteral("HealthcareProvider"));
     m_listFamilyMembers->setLookupTable(QStringLiteral("Person"));
     m_listPaymentType->setLookupTable(QStringLiteral("PaymentTypeList"));
+    // A filled list shows its first item: until a value is chosen or restored, none is.
+    for (TLiteComboBox* list : {m_listProviders, m_listFamilyMembers, m_listPaymentType})
+        list->setCurrentIndex(-1);
 }
 
 void TfrmAskPaymentsReport::clearSelections()

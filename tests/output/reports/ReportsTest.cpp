@@ -893,6 +893,33 @@ TEST_P(ReportsTest, PaymentsDialogFillsItsListsAndClearsEverySelection)
             saveScreen(browser, QStringLiteral("report_payments_browser"));
 }
 
+// Used for the first time, the payments dialog has no provider, family member or payment
+// type chosen: OK at once reports every payment by date paid.
+TEST_P(ReportsTest, PaymentsDialogStartsWithNothingChosen)
+{
+    household();
+    ScriptedModalRunner runner([](QDialog& dialog) {
+        auto& ask = dynamic_cast<TfrmAskPaymentsReport&>(dialog);
+        EXPECT_GE(ask.providers()->count(), 4);
+        for (TLiteComboBox* list : {ask.providers(), ask.familyMembers(), ask.paymentTypes()}) {
+            EXPECT_EQ(list->currentIndex(), -1) << list->objectName().toStdString();
+            EXPECT_TRUE(list->currentText().isEmpty()) << list->objectName().toStdString();
+        }
+        QTest::mouseClick(ask.okButton(), Qt::LeftButton);
+        return mrOk;
+    });
+    TPaymentsReport r;
+    ASSERT_TRUE(r.ask());
+    EXPECT_EQ(r.providerID, -1);
+    EXPECT_EQ(r.personID, -1);
+    EXPECT_EQ(r.paymentTypeID, -1);
+    EXPECT_EQ(r.sortOrder, 1);
+    r.execute();
+    const QString page = plain(readFile(r.fileName));
+    EXPECT_TRUE(page.contains(QStringLiteral("name=\"CheckCount\" value=\"3\""))) << page.toStdString();
+    EXPECT_FALSE(page.contains(QStringLiteral("paid to Healthcare Provider")));
+}
+
 TEST_P(ReportsTest, CorrespondenceDialogUsesCloseDatesOnlyForClosedLetters)
 {
     household();

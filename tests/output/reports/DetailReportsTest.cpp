@@ -532,8 +532,7 @@ TEST_P(DetailReportsTest, MatchupServiceDatesTakeInTheWholeLastDay)
         ASSERT_EQ(shown.size(), c.rows) << shown.join(QLatin1Char('\n')).toStdString();
         if (c.rows > 0) {
             EXPECT_EQ(shown.first(), QStringLiteral("Ann Hart FOR Kim Lee | INV-TEN | CL-TEN"));
-            EXPECT_TRUE(readPage(report.pageFile()).contains(QStringLiteral("15&#x20;Apr&#x20;24")) ||
-                        readPage(report.pageFile()).contains(QStringLiteral("15 Apr 24")));
+            EXPECT_TRUE(readPage(report.pageFile()).contains(QStringLiteral("15&#x20;Apr&#x20;24")));
         }
     }
 }

@@ -215,20 +215,13 @@ QString TCorrespondenceHistoryReport::selectText() const
     };
     if (TDate::isDateSet(oldestSentDate))
         add(QStringLiteral("Correspondence.DateSent >= ") + dc->QDate(oldestSentDate));
-    // A letter is filed with the moment it was written: a range's last day is taken in
-    // whole, up to the start of the day after it (the calendar's last day has none).
-    const auto upTo = [dc](const QString& column, TDateTime last) {
-        const QDate next = dateOfSerial(last).addDays(1);
-        if (next.isValid() && next.year() <= 9999)
-            return column + QStringLiteral(" < ") + dc->QDate(toDateTimeSerial(next));
-        return column + QStringLiteral(" <= ") + dc->QDate(last);
-    };
+    // A letter is filed with the moment it was written: a range's last day is taken in whole.
     if (TDate::isDateSet(newestSentDate))
-        add(upTo(QStringLiteral("Correspondence.DateSent"), newestSentDate));
+        add(TReportRoad::upToDay(QStringLiteral("Correspondence.DateSent"), newestSentDate));
     if (TDate::isDateSet(oldestClosedDate))
         add(QStringLiteral("Correspondence.DateClosed >= ") + dc->QDate(oldestClosedDate));
     if (TDate::isDateSet(newestClosedDate))
-        add(upTo(QStringLiteral("Correspondence.DateClosed"), newestClosedDate));
+        add(TReportRoad::upToDay(QStringLiteral("Correspondence.DateClosed"), newestClosedDate));
     if (openState == 2)
         add(QStringLiteral("Correspondence.IsOpen <> ") + dc->QBool(false));
     else if (openState == 3)

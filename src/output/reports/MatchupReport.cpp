@@ -152,9 +152,11 @@ QString TDataMatchReport::visitSelect(TDataController& dc, int nameFormat) const
     if (TDate::isDateSet(firstServiceDate))
         select +=
             QStringLiteral("AND ( MedicalVisit.DateOfVisit >= ") + dc.QDate(firstServiceDate) + QStringLiteral(" ) ");
+    // The range's last day is taken in whole, also a record stored with a time of day.
     if (TDate::isDateSet(lastServiceDate))
-        select +=
-            QStringLiteral("AND ( MedicalVisit.DateOfVisit <= ") + dc.QDate(lastServiceDate) + QStringLiteral(" ) ");
+        select += QStringLiteral("AND ( ") +
+            TReportRoad::upToDay(QStringLiteral("MedicalVisit.DateOfVisit"), lastServiceDate, &dc) +
+            QStringLiteral(" ) ");
     if (policyID >= 0)
         select += QStringLiteral("AND ( MedicalVisit.PolicyID = ") + dc.QInt(policyID) + QStringLiteral(" ) ");
     if (personID >= 0)
@@ -185,8 +187,9 @@ QString TDataMatchReport::billSelect(TDataController& dc) const
         select +=
             QStringLiteral(" AND ( MedicalBill.ServiceDate >= ") + dc.QDate(firstServiceDate) + QStringLiteral(" )");
     if (TDate::isDateSet(lastServiceDate))
-        select +=
-            QStringLiteral(" AND ( MedicalBill.ServiceDate <= ") + dc.QDate(lastServiceDate) + QStringLiteral(" )");
+        select += QStringLiteral(" AND ( ") +
+            TReportRoad::upToDay(QStringLiteral("MedicalBill.ServiceDate"), lastServiceDate, &dc) +
+            QStringLiteral(" )");
     if (policyID >= 0)
         select += QStringLiteral(" AND ( MedicalBill.PolicyID = ") + dc.QInt(policyID) + QStringLiteral(" )");
     if (personID >= 0)
@@ -205,7 +208,8 @@ QString TDataMatchReport::eobSelect(TDataController& dc) const
         select += QStringLiteral(" AND ( ExplanationOfBenefits.DateOfService >= ") + dc.QDate(firstServiceDate) +
             QStringLiteral(" )");
     if (TDate::isDateSet(lastServiceDate))
-        select += QStringLiteral(" AND ( ExplanationOfBenefits.DateOfService <= ") + dc.QDate(lastServiceDate) +
+        select += QStringLiteral(" AND ( ") +
+            TReportRoad::upToDay(QStringLiteral("ExplanationOfBenefits.DateOfService"), lastServiceDate, &dc) +
             QStringLiteral(" )");
     if (policyID >= 0)
         select += QStringLiteral(" AND ( ExplanationOfBenefits.PolicyID = ") + dc.QInt(policyID) + QStringLiteral(" )");

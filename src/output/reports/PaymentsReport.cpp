@@ -135,6 +135,9 @@ void TfrmAskPaymentsReport::fillLists()
     m_listProviders->setLookupTable(QStringLiteral("HealthcareProvider"));
     m_listFamilyMembers->setLookupTable(QStringLiteral("Person"));
     m_listPaymentType->setLookupTable(QStringLiteral("PaymentTypeList"));
+    // A filled list shows its first item: until a value is chosen or restored, none is.
+    for (TLiteComboBox* list : {m_listProviders, m_listFamilyMembers, m_listPaymentType})
+        list->setCurrentIndex(-1);
 }
 
 void TfrmAskPaymentsReport::clearSelections()
@@ -208,12 +211,13 @@ QString TPaymentsReport::selectText() const
         add(QStringLiteral("Payment.PaymentTypeID = ") + dc->QInt(paymentTypeID));
     if (TDate::isDateSet(firstPaymentDate))
         add(QStringLiteral("Payment.DatePaid >= ") + dc->QDate(firstPaymentDate));
+    // A range's last day is taken in whole, also a payment or bill stored with a time of day.
     if (TDate::isDateSet(lastPaymentDate))
-        add(QStringLiteral("Payment.DatePaid <= ") + dc->QDate(lastPaymentDate));
+        add(TReportRoad::upToDay(QStringLiteral("Payment.DatePaid"), lastPaymentDate));
     if (TDate::isDateSet(firstServiceDate))
         add(QStringLiteral("MedicalBill.ServiceDate >= ") + dc->QDate(firstServiceDate));
     if (TDate::isDateSet(lastServiceDate))
-        add(QStringLiteral("MedicalBill.ServiceDate <= ") + dc->QDate(lastServiceDate));
+        add(TReportRoad::upToDay(QStringLiteral("MedicalBill.ServiceDate"), lastServiceDate));
     // Payments of one day or provider keep the order they were entered in.
     if (sortOrder == 1)
         sql += QStringLiteral(" ORDER BY ") + TReportRoad::orderBy(QStringLiteral("Payment.DatePaid")) +

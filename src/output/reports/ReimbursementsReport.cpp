@@ -93,8 +93,9 @@ QString TReimbursementsReport::selectText() const
     add(QStringLiteral("ClaimStatusList.Identifier = Claim.ClaimStatus"));
     if (TDate::isDateSet(oldestDate))
         add(QStringLiteral("Claim.ClaimSubmitDate >= ") + dc->QDate(oldestDate));
+    // The range's last day is taken in whole, also a claim stored with a time of day.
     if (TDate::isDateSet(newestDate))
-        add(QStringLiteral("Claim.ClaimSubmitDate <= ") + dc->QDate(newestDate));
+        add(TReportRoad::upToDay(QStringLiteral("Claim.ClaimSubmitDate"), newestDate));
     if (claimState == 1)
         add(QStringLiteral("Claim.ReimbursementDate IS NOT NULL"));
     else if (claimState == 2)

@@ -198,6 +198,16 @@ QString TReportRoad::orderBy(const QString& column, bool descending)
     }
 }
 
+QString TReportRoad::upToDay(const QString& column, TDateTime last, TDataController* dc)
+{
+    if (!dc)
+        dc = TDataController::instance();
+    const QDate next = dateOfSerial(last).addDays(1);
+    if (next.isValid() && next.year() <= 9999)
+        return column + QStringLiteral(" < ") + dc->QDate(toDateTimeSerial(next));
+    return column + QStringLiteral(" <= ") + dc->QDate(last);
+}
+
 QString TReportRoad::databaseOrder(const QString& idColumn)
 {
     return dialect() == sdAccess ? QString() : QStringLiteral(" ORDER BY ") + idColumn;

@@ -33,6 +33,7 @@
 class QDialog;
 class QVBoxLayout;
 class QWidget;
+class TDataController;
 class TDateTimeEdit;
 class THTMLReport;
 class THTTP;
@@ -77,6 +78,10 @@ public:
     // An ORDER BY item of a date (or other nullable) column in the connected dialect:
     // empty values sort first ascending and last descending, as on SQLite.
     static QString orderBy(const QString& column, bool descending = false);
+    // "<column> < <the day after last>": a range's last day taken in whole, values stored
+    // with a time of day on it included ("<column> <= <last>" for the calendar's last day,
+    // which has no day after it). The literals are those of dc (nullptr: the program's database).
+    static QString upToDay(const QString& column, TDateTime last, TDataController* dc = nullptr);
     // " ORDER BY <id column>" where the report leaves the order to the database
     // (nothing on Access, which keeps its own order).
     static QString databaseOrder(const QString& idColumn);

@@ -499,6 +499,44 @@ TEST_P(DetailReportsTest, MatchupFindsTheRecordsOfAVisitWithAFarIdentifier)
     EXPECT_EQ(report.rows().size(), 5);
 }
 
+// A visit, its bill and its EOB stored with a time of day: a range of service dates
+// takes in the whole of its last day, for the visit and for the records that belong to it.
+TEST_P(DetailReportsTest, MatchupServiceDatesTakeInTheWholeLastDay)
+{
+    const TDateTime tenOClock = day(2024, 4, 15) + 10.0 / 24.0;
+    const int timed = visit(clinic, tenOClock, 0, QStringLiteral("Visit at ten"));
+    bill(clinicAccount, timed, QStringLiteral("INV-TEN"), 40.0, tenOClock);
+    eob(clinicAccount, timed, QStringLiteral("CL-TEN"), tenOClock);
+    const TDateTime none = TDate::nullDate();
+    const struct {
+        TDateTime first, last;
+        int rows;
+    } cases[] = {
+        {day(2024, 4, 15), day(2024, 4, 15), 1}, {day(2024, 4, 1), day(2024, 4, 15), 1},
+        {day(2024, 4, 1), day(2024, 4, 14), 0},  {day(2024, 4, 16), none, 0},
+        {day(2024, 4, 1), day(9999, 12, 31), 1},  // no day after the calendar's last
+    };
+    for (const auto& c : cases) {
+        TDataMatchReport report;
+        report.firstServiceDate = c.first;
+        report.lastServiceDate = c.last;
+        report.billMode = TDataMatchReport::OnlyIfPresent;
+        report.eobMode = TDataMatchReport::OnlyIfPresent;
+        report.paymentMode = TDataMatchReport::OnlyIfPresent;
+        report.execute();
+        QStringList shown;
+        for (const TMatchRow& row : report.rows())
+            if (row.shown)
+                shown << row.visit + QStringLiteral(" | ") + row.bill.section(QLatin1Char(' '), 0, 0) +
+                        QStringLiteral(" | ") + row.eob.section(QLatin1Char(' '), 0, 0);
+        ASSERT_EQ(shown.size(), c.rows) << shown.join(QLatin1Char('\n')).toStdString();
+        if (c.rows > 0) {
+            EXPECT_EQ(shown.first(), QStringLiteral("Ann Hart FOR Kim Lee | INV-TEN | CL-TEN"));
+            EXPECT_TRUE(readPage(report.pageFile()).contains(QStringLiteral("15&#x20;Apr&#x20;24")));
+        }
+    }
+}
+
 TEST_P(DetailReportsTest, DialogsStartTheReportsAndTheLinksNameTheirRecords)
 {
     // The visit detail dialog: OK only with a visit; the page in a browser window.

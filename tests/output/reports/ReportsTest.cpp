@@ -686,6 +686,59 @@ TEST_P(ReportsTest, CorrespondenceDateRangesTakeInTheWholeLastDay)
     }
 }
 
+// Payments, bills and claims stored with a time of day (10:00 on the fixed clock, as a
+// shared database's other programs may write them): a range of payment, service or
+// submission dates takes in the whole of its last day.
+TEST_P(ReportsTest, PaymentAndClaimDateRangesTakeInTheWholeLastDay)
+{
+    const TDateTime tenOClock = toDateTimeSerial(TClock::now());
+    const int hart = provider(QStringLiteral("Hart"), QStringLiteral("Anna"), QStringLiteral("Lakeside Clinic"), true);
+    const int hartAccount = account(hart, QStringLiteral("AC-1"));
+    TMedicalBillSchema bill;
+    bill.reset();
+    bill.setProviderAccountID(hartAccount);
+    bill.setInvoiceNumber(QStringLiteral("INV-1"));
+    bill.setServiceDate(tenOClock);
+    ASSERT_TRUE(bill.store());
+    payment(hartAccount, 1, tenOClock, 25.0, bill.getIdentifier());
+    claim(tenOClock, QStringLiteral("Glasses"), 50.0, 0.0, 0.0, 1);
+
+    const TDateTime none = TDate::nullDate();
+    const struct {
+        TDateTime first, last;
+        int rows;
+    } cases[] = {
+        {day(2024, 5, 6), day(2024, 5, 6), 1},
+        {none, day(2024, 5, 6), 1},
+        {none, day(2024, 5, 5), 0},
+        {day(2024, 5, 7), none, 0},
+        {none, day(9999, 12, 31), 1},  // no day after the calendar's last
+    };
+    const auto rows = [](const QString& file) {
+        static const QRegularExpression count(QStringLiteral("name=\"CheckCount\" value=\"(\\d+)\""));
+        const QRegularExpressionMatch match = count.match(readFile(file));
+        return match.hasMatch() ? match.captured(1).toInt() : -1;
+    };
+    for (const auto& c : cases) {
+        TPaymentsReport paid;
+        paid.firstPaymentDate = c.first;
+        paid.lastPaymentDate = c.last;
+        paid.execute();
+        EXPECT_EQ(rows(paid.fileName), c.rows) << paid.selectText().toStdString();
+        TPaymentsReport served;
+        served.firstServiceDate = c.first;
+        served.lastServiceDate = c.last;
+        served.execute();
+        EXPECT_EQ(rows(served.fileName), c.rows) << served.selectText().toStdString();
+        TReimbursementsReport claims;
+        claims.oldestDate = c.first;
+        claims.newestDate = c.last;
+        claims.execute();
+        EXPECT_EQ(rows(claims.fileName), c.rows) << claims.selectText().toStdString();
+        closeBrowsers();
+    }
+}
+
 // --- The files ---
 
 TEST_P(ReportsTest, EachRunWritesANewPrivateFileAndLeavesTheOldOnes)
@@ -838,6 +891,33 @@ TEST_P(ReportsTest, PaymentsDialogFillsItsListsAndClearsEverySelection)
     for (QWidget* widget : QApplication::topLevelWidgets())
         if (auto* browser = qobject_cast<TfrmBrowser*>(widget))
             saveScreen(browser, QStringLiteral("report_payments_browser"));
+}
+
+// Used for the first time, the payments dialog has no provider, family member or payment
+// type chosen: OK at once reports every payment by date paid.
+TEST_P(ReportsTest, PaymentsDialogStartsWithNothingChosen)
+{
+    household();
+    ScriptedModalRunner runner([](QDialog& dialog) {
+        auto& ask = dynamic_cast<TfrmAskPaymentsReport&>(dialog);
+        EXPECT_GE(ask.providers()->count(), 4);
+        for (TLiteComboBox* list : {ask.providers(), ask.familyMembers(), ask.paymentTypes()}) {
+            EXPECT_EQ(list->currentIndex(), -1) << list->objectName().toStdString();
+            EXPECT_TRUE(list->currentText().isEmpty()) << list->objectName().toStdString();
+        }
+        QTest::mouseClick(ask.okButton(), Qt::LeftButton);
+        return mrOk;
+    });
+    TPaymentsReport r;
+    ASSERT_TRUE(r.ask());
+    EXPECT_EQ(r.providerID, -1);
+    EXPECT_EQ(r.personID, -1);
+    EXPECT_EQ(r.paymentTypeID, -1);
+    EXPECT_EQ(r.sortOrder, 1);
+    r.execute();
+    const QString page = plain(readFile(r.fileName));
+    EXPECT_TRUE(page.contains(QStringLiteral("name=\"CheckCount\" value=\"3\""))) << page.toStdString();
+    EXPECT_FALSE(page.contains(QStringLiteral("paid to Healthcare Provider")));
 }
 
 TEST_P(ReportsTest, CorrespondenceDialogUsesCloseDatesOnlyForClosedLetters)

@@ -382,6 +382,54 @@ TEST_P(BalanceSheetReportTest, HostileTextsAreEncodedOnceAndTheFileIsItsOwn)
     EXPECT_EQ(readPage(report.pageFile()), page);
 }
 
+TEST_P(BalanceSheetReportTest, AmountsNotRecordedCountAsNothing)
+{
+    // A bill, its line, a payment and an EOB without amounts next to a bill of 100 and an
+    // EOB that states only its billed amount and the patient's part.
+    insert("HealthcareProvider", {{"Identifier", "52"}, {"Description", text("Blank Amounts")}});
+    insert("HealthcareProviderAccount", {{"Identifier", "62"}, {"HealthcareProviderID", "52"}});
+    insert("MedicalBill", {{"Identifier", "73"}, {"ProviderAccountID", "62"}, {"InvoiceNumber", text("NONE")}});
+    insert("MedicalBill",
+           {{"Identifier", "74"},
+            {"ProviderAccountID", "62"},
+            {"InvoiceNumber", text("FULL")},
+            {"TotalAmount", number(100)}});
+    insert("MedicalBillDetails",
+           {{"Identifier", "3"}, {"MedicalBillID", "73"}, {"ServiceDescription", text("Unpriced")}});
+    insert("Payment", {{"Identifier", "82"}, {"ProviderAccountID", "62"}, {"PaymentTypeID", "1"}});
+    insert("ExplanationOfBenefits", {{"Identifier", "102"}, {"ProviderAccountID", "62"}, {"ClaimNumber", text("E-0")}});
+    insert("ExplanationOfBenefits",
+           {{"Identifier", "103"},
+            {"ProviderAccountID", "62"},
+            {"ClaimNumber", text("E-1")},
+            {"TotalBilled", number(100)},
+            {"TotalPatientResponsibility", number(20)}});
+    TBalanceSheetReport report;
+    report.providerID = 52;
+    report.showBillDetails = true;
+    const QString body = bodyLines(runReport(report)).join(QLatin1Char('\n'));
+    const QString expected[] = {
+        total("ffPaymentLabelSummary", "ffPaymentValueSummary", "TOTAL PATIENT PAYMENTS", "0.00"),
+        total("ffEOBLabelSummary", "ffEOBValueSummary", "TOTAL INSURANCE PAYMENTS", "0.00"),
+        total("ffEOBLabelSummary", "ffEOBValueSummary", "TOTAL INSURANCE REDUCTIONS", "80.00"),
+        total("ffBillLabelSummary", "ffBillValueSummary", "TOTAL MEDICAL BILLS", "100.00"),
+        // The rows without amounts are listed at 0.00.
+        row("ffPaymentLabel", "ffPaymentValue", "", TToolbox::HTMLEncode(QStringLiteral("Co-payment")), "0.00"),
+        row("ffEOBLabel", "ffEOBValue", "", "E-0", "0.00"),
+        detail("ffBillLabelDetail", "ffBillValueDetail", "Unpriced", "0.00"),
+        row("ffBillLabel", "ffBillValue", "", "NONE", "0.00"),
+        summary("TOTAL CREDITS", "$80.00"),
+        summary("DEBIT BALANCE DUE PROVIDER", "20.00"),
+        summary("TOTAL DEBITS", "$80.00"),
+    };
+    for (const QString& part : expected)
+        EXPECT_TRUE(body.contains(part)) << part.toStdString() << "\n" << body.toStdString();
+    // Two insurance payment rows and the one reduction of the EOB that states its amounts.
+    EXPECT_EQ(body.count(QStringLiteral("<td colspan=\"2\"><p class=\"ffEOBLabel\">")), 3);
+    EXPECT_DOUBLE_EQ(report.credits(), 80.0);
+    EXPECT_DOUBLE_EQ(report.debits(), 100.0);
+}
+
 TEST_P(BalanceSheetReportTest, AProviderThatIsGoneWritesNoPage)
 {
     TBalanceSheetReport report;

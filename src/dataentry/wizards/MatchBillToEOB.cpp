@@ -733,11 +733,9 @@ bool TfrmMatchBillToEOB::saveMatch()
     const int bill = m_pickMode == kBill ? m_step1Id : m_step2Id;
     const int eob = m_pickMode == kBill ? m_step2Id : m_step1Id;
     TDataController* dc = TDataController::instance();
-    dc->beginTransaction();
     bool duplicate = false;
     bool missing = false;
-    bool stored = false;
-    try {
+    const bool stored = dc->storeInTransaction([&] {
         duplicate =
             TLiteQuery::singleLong(QStringLiteral("SELECT COUNT(*) FROM MedicalBillToEOB WHERE ( MedicalBillID = ") +
                                    dc->QInt(bill) + QStringLiteral(" ) AND ( ExplanationOfBenefitsID = ") +
@@ -749,13 +747,9 @@ bool TfrmMatchBillToEOB::saveMatch()
                                           QStringLiteral(" WHERE Identifier = ") + dc->QInt(identifier)) > 0;
         };
         missing = !duplicate && !(exists("MedicalBill", bill) && exists("ExplanationOfBenefits", eob));
-        stored = !duplicate && !missing && writeMatch(bill, eob);
-    } catch (...) {
-        dc->rollbackTransaction();
-        throw;
-    }
+        return !duplicate && !missing && writeMatch(bill, eob);
+    });
     if (!stored) {
-        dc->rollbackTransaction();
         if (duplicate)
             TfrmMessageDlg::showMessageWithCaption(
                 kCaption,
@@ -770,8 +764,6 @@ bool TfrmMatchBillToEOB::saveMatch()
                 mkWarning, mbOK, 0);
         return false;
     }
-    if (!dc->commitTransaction())
-        return false;
     m_saved = true;
     for (const char* table : {"MedicalBill", "ExplanationOfBenefits", "MedicalBillToEOB"})
         broadcastTableChanged(QString::fromLatin1(table));

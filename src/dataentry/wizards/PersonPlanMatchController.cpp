@@ -60,20 +60,7 @@ void TPersonPlanMatchController::run()
 
 bool TPersonPlanMatchController::storeLinks()
 {
-    TDataController* data = TDataController::instance();
-    data->beginTransaction();
-    bool written = false;
-    try {
-        written = writeLinks();
-    } catch (...) {
-        data->rollbackTransaction();
-        throw;
-    }
-    if (!written) {
-        data->rollbackTransaction();
-        return false;
-    }
-    return data->commitTransaction();
+    return TDataController::instance()->storeInTransaction([this] { return writeLinks(); });
 }
 
 bool TPersonPlanMatchController::writeLinks()

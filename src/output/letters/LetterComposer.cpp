@@ -339,9 +339,7 @@ bool TLetterComposerController::storeCorrespondence(const QString& letterText, b
     TDataController* data = TDataController::instance();
     if (!data)
         throw ELetterComposerError(QStringLiteral("compose - not connected to a database"), 0);
-    data->beginTransaction();
-    bool stored = false;
-    try {
+    return data->storeInTransaction([&] {
         if (!first) {
             // The record may have been edited since it was filed (the matter closed, its
             // remarks written): only the letter's text is written again, over the row as it
@@ -353,16 +351,8 @@ bool TLetterComposerController::storeCorrespondence(const QString& letterText, b
                 m_correspondence = std::move(current);
         }
         m_correspondence->setLetterText(letterText);
-        stored = m_correspondence->store() && (!first || storeWithLetter());
-    } catch (...) {
-        data->rollbackTransaction();
-        throw;
-    }
-    if (!stored) {
-        data->rollbackTransaction();
-        return false;
-    }
-    return data->commitTransaction();
+        return m_correspondence->store() && (!first || storeWithLetter());
+    });
 }
 
 namespace {

@@ -230,13 +230,13 @@ bool TLetterReimbursementClaim::markClaimed(const TClaimPayment& payment)
 void TLetterReimbursementClaim::letterFiled()
 {
     m_filed = true;
-    announceClaims();
+    announceClaims(this);
 }
 
-void TLetterReimbursementClaim::announceClaims()
+void TLetterReimbursementClaim::announceClaims(TController* sender)
 {
-    TControllerCollection::instance().broadcastExceptSender(vcTableChanged, -1, this, QStringLiteral("Claim"));
-    TControllerCollection::instance().broadcastExceptSender(vcTableChanged, -1, this, QStringLiteral("Payment"));
+    for (const QString& table : {QStringLiteral("Claim"), QStringLiteral("Payment")})
+        TControllerCollection::instance().broadcastExceptSender(vcTableChanged, -1, sender, table);
 }
 
 // --- The page ---
@@ -716,8 +716,7 @@ int TLetterReimbursementClaim::claimPayments(const QList<int>& chosen, bool prin
         });
         if (!stored)
             return 0;
-        TControllerCollection::instance().broadcastExceptSender(vcTableChanged, -1, nullptr, QStringLiteral("Claim"));
-        TControllerCollection::instance().broadcastExceptSender(vcTableChanged, -1, nullptr, QStringLiteral("Payment"));
+        announceClaims(nullptr);
         return static_cast<int>(byPolicy.size());
     }
 

@@ -83,7 +83,8 @@ private:
     void loadPolicy();
     void loadPayments();
     bool markClaimed(const TClaimPayment& payment);
-    void announceClaims();
+    // Tells the other windows that claims and payments changed (all but the sender).
+    static void announceClaims(TController* sender);
 
     // The claim form of one payment, on a page of its own when asked.
     void emitClaimForm(const TClaimPayment& payment, bool newPage);

@@ -5,7 +5,8 @@
 
 #include "platform/FontFiles.h"
 
-// The DejaVu faces are installed with the program's build packages.
+// The DejaVu faces come with the program's build packages, the Liberation faces with the
+// test packages; the test run sees only those (the private font configuration of the tests).
 TEST(TFontFiles, FamilyAndStyleGiveTheFontsFile)
 {
     struct Case {
@@ -17,7 +18,9 @@ TEST(TFontFiles, FamilyAndStyleGiveTheFontsFile)
         {"DejaVu Sans", "Regular", "DejaVuSans.ttf"},
         {"dejavu sans", "Regular", "DejaVuSans.ttf"},
         {"DejaVu Sans", "Bold", "DejaVuSans-Bold.ttf"},
-        {"DejaVu Serif", "Bold Italic", "DejaVuSerif-BoldItalic.ttf"},
+        {"DejaVu Serif", "Bold", "DejaVuSerif-Bold.ttf"},
+        {"Liberation Serif", "Bold Italic", "LiberationSerif-BoldItalic.ttf"},
+        {"liberation mono", "Italic", "LiberationMono-Italic.ttf"},
         {"DejaVu Sans Mono", "Regular", "DejaVuSansMono.ttf"},
     };
     for (const Case& c : cases) {

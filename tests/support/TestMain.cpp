@@ -17,6 +17,16 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
 
+    // Text is drawn and measured alike on every machine: the run's own fonts (for this
+    // process and the tools it starts, pdftoppm among them), and none of the desktop's
+    // settings that change Qt's style, scale or font resolution.
+    setenv("FONTCONFIG_FILE", QUILLORY_BINARY_DIR "/test-fonts/fonts.conf", 1);
+    for (const char* name : {"FONTCONFIG_PATH", "FONTCONFIG_SYSROOT", "QT_STYLE_OVERRIDE", "QT_QPA_PLATFORMTHEME",
+                             "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_ENABLE_HIGHDPI_SCALING",
+                             "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_FONT_DPI", "QT_USE_PHYSICAL_DPI",
+                             "QT_QPA_FONTDIR", "QT_SCALE_FACTOR_ROUNDING_POLICY"})
+        unsetenv(name);
+
     QTemporaryDir home;  // removed at exit
     if (!home.isValid())
         return 2;
@@ -41,6 +51,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setOrganizationName("Vantrell Software");
     QApplication::setApplicationName("Quillory");
+    QApplication::setStyle(QStringLiteral("Fusion"));
 
 #ifdef QUILLORY_TEST_MESSAGE_BOX
     ::testing::AddGlobalTestEnvironment(new quillory::test::ScriptedMessageBoxEnvironment);

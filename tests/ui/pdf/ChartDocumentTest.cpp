@@ -12,11 +12,14 @@
 #include <QTemporaryDir>
 
 #include "platform/Clock.h"
+#include "support/WidgetPictures.h"
 #include "ui/pdf/Graph.h"
 #include "ui/pdf/PdfCanvas.h"
 #include "ui/pdf/PdfDoc.h"
 
 namespace {
+
+using quillory::test::matchesGoldenFile;
 
 const QString kGolden = QStringLiteral(QUILLORY_SOURCE_DIR "/tests/ui/pdf/golden/");
 
@@ -100,26 +103,6 @@ QByteArray documentBytes(TPdfDoc& doc)
     return bytes;
 }
 
-// The share of pixels that differ clearly between two pictures (1 when sizes differ).
-double differingShare(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size() || a.isNull())
-        return 1;
-    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
-    qint64 differing = 0;
-    for (int row = 0; row < x.height(); ++row) {
-        const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
-        const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
-        for (int col = 0; col < x.width(); ++col) {
-            const int d = qAbs(qRed(p[col]) - qRed(q[col])) + qAbs(qGreen(p[col]) - qGreen(q[col])) +
-                qAbs(qBlue(p[col]) - qBlue(q[col]));
-            if (d > 96)
-                ++differing;
-        }
-    }
-    return double(differing) / double(x.width() * x.height());
-}
-
 // Renders every page into PNGs (prefix-1.png, prefix-2.png ...); also into the folder
 // named by QUILLORY_SCREENS, for a look by eye.
 QStringList render(const QString& pdf, const QString& prefix)
@@ -192,10 +175,8 @@ TEST_F(ChartDocument, APieAndABarChartAreWrittenExactlyAndRenderAsBefore)
     QFile golden(kGolden + "charts.pdf");
     ASSERT_TRUE(golden.open(QIODevice::ReadOnly)) << "no golden file: run with QUILLORY_UPDATE_GOLDEN=1";
     EXPECT_TRUE(golden.readAll() == bytes) << "the document's bytes changed";
-    for (int p = 0; p < pages.size(); ++p) {
-        const double share = differingShare(QImage(pages[p]), QImage(kGolden + QString("charts-%1.png").arg(p + 1)));
-        EXPECT_LT(share, 0.005) << "page " << p + 1;
-    }
+    for (int p = 0; p < pages.size(); ++p)
+        EXPECT_TRUE(matchesGoldenFile(QImage(pages[p]), kGolden + QString("charts-%1.png").arg(p + 1), 0.005));
 }
 
 TEST_F(ChartDocument, HostileTitlesAndLabelsStillMakeAValidDocument)

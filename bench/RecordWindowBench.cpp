@@ -67,7 +67,8 @@ bool loadBook(Book& book, bool empty = false)
     book.locks = std::make_unique<TRecordLockManager>(book.dc.get());
     book.locks->login(QStringLiteral("bench"), QStringLiteral("bench-pc"));
     std::unique_ptr<TSchema> bills = createSchemaByName(kTable, book.dc.get());
-    if (!bills->restore())
+    // A restore that finds no row answers false: on the empty database that is the point.
+    if (!bills->restore() && !empty)
         return false;
     book.bills = bills->getRecordCount();
     return empty ? book.bills == 0 : book.bills > 0;

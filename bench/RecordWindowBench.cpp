@@ -33,6 +33,7 @@
 #include "data/Schema.h"
 #include "dataentry/records/CustomDataEntryControllers.h"
 #include "dataentry/records/DataEntryView.h"
+#include "foundation/MessageDlg.h"
 #include "platform/SystemLocale.h"
 #include "support/BenchDatabase.h"
 #include "support/BookBench.h"
@@ -47,6 +48,18 @@ namespace {
 const QString kTable = QStringLiteral("MedicalBill");
 // Moves per piece of work: one move alone is too short to time steadily.
 constexpr int kMovesPerWork = 25;
+
+// A message box during a measurement (a lock refused while another program holds the
+// book, say) is written out and answered at once instead of waiting for a user; the
+// move it interrupts then fails its check.
+class BenchMessages final : public IMessagePresenter {
+public:
+    int present(const TMessageRequest& request) override
+    {
+        std::fprintf(stderr, "message box: %s\n", qPrintable(request.text.left(300)));
+        return mrCancel;
+    }
+};
 
 // One book, open, with the services its record windows use.
 struct Book {
@@ -215,6 +228,8 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     TSystemLocale::setOverride(TSystemLocale{});  // month/day/year dates
+    BenchMessages messages;
+    TfrmMessageDlg::setPresenter(&messages);
 
     const BenchBooks files;
     if (!files.isValid())
@@ -291,5 +306,6 @@ int main(int argc, char** argv)
     }
     TDataEntryController::setServices({});
     TCustomControllerManager::instance().useDataController(nullptr);
+    TfrmMessageDlg::setPresenter(nullptr);
     return exitCode;
 }

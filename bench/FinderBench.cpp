@@ -1,7 +1,7 @@
 // The information finder on the household books: a search with no constraint (every
 // visit of the book listed with its bill, EOB and payment, the grid filled and painted)
-// against the time of the finder's own four SELECTs run alone with every row read.
-// Prints the median ratio of each book with its spread.
+// against the time of the finder's own four SELECTs run alone with every row read, and
+// against those SELECTs read through the sqlite3 C API, on the wall clock. Prints the median ratio of each book with its spread.
 //
 // QUILLORY_BENCH_BOOKS=<folder> keeps the written books there and takes them again on the
 // next run; QUILLORY_BENCH_SCALES=<list> names the books' scales (1 and 10 by default).
@@ -13,11 +13,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "data/DataController.h"
 #include "data/LiteQuery.h"
 #include "platform/SystemLocale.h"
 #include "shell/InformationFinder.h"
 #include "support/BookBench.h"
 #include "support/RatioBenchmark.h"
+#include "support/RawSqlite.h"
 #include "ui/controls/GridListBox.h"
 #include "ui/controls/LiteSpeedButton.h"
 
@@ -114,19 +116,25 @@ int main(int argc, char** argv)
     }
     for (const auto& owned : books) {
         Book* book = owned.get();
-        // Each book's ratio puts the finder on its book first (not timed).
+        // Each book's ratio puts the finder on its book first (not timed). The user waits
+        // for the grid: the wall clock times it.
+        const std::string name = "Finder search, no constraint, " + BenchBooks::label(book->scale);
+        const BenchWork searchOnBook = [book] {
+            static Book* current = nullptr;
+            if (current != book) {
+                if (!finderOn(*book) || book->visits <= 0)
+                    return false;
+                current = book;
+            }
+            return search(*book);
+        };
         registerRatio(
-            "Finder search, no constraint, " + BenchBooks::label(book->scale) + " / its SELECTs alone",
-            [book] {
-                static Book* current = nullptr;
-                if (current != book) {
-                    if (!finderOn(*book) || book->visits <= 0)
-                        return false;
-                    current = book;
-                }
-                return search(*book);
-            },
-            [book] { return selectsAlone(*book); }, 15, 1.5);
+            name + " / its SELECTs alone", searchOnBook, [book] { return selectsAlone(*book); }, 15, 1.5,
+            RatioClock::Wall);
+        // The finder is put on the book first, so that only a search's SELECTs are caught.
+        if (!searchOnBook() ||
+            !registerRawRatio(name, *TDataController::instance(), book->file, searchOnBook, 15, kNoTarget))
+            return 1;
     }
     const int exitCode = runRatios(argc, argv);
     for (const auto& book : books)

@@ -1,7 +1,8 @@
 // The benefits history graph on the ten-year household book (a SQLite file written for
 // the run): writing the graph over all ten years (its seven queries, the chart, the PDF
 // document and its file) against running the same seven SELECTs and reading every row
-// they give. Prints the median ratio with its spread.
+// they give, and against those SELECTs read through the sqlite3 C API, on the wall clock.
+// Prints the median ratio with its spread.
 //
 // Build it in a Release build folder (cmake -DCMAKE_BUILD_TYPE=Release) and run
 // bench_GraphBench. QUILLORY_BENCH_BOOKS=<folder> keeps the written book there and takes
@@ -26,6 +27,7 @@
 #include "platform/SystemLocale.h"
 #include "support/BookBench.h"
 #include "support/RatioBenchmark.h"
+#include "support/RawSqlite.h"
 #include "ui/pdf/Graph.h"
 
 using namespace quillory::bench;
@@ -109,9 +111,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the graph: %d months, %d EOBs\n", book.months, eobs);
     }
 
+    // The graph's file is written: the wall clock times it.
+    const std::string name =
+        "Benefits history graph over the 10-year book (" + std::to_string(book.months) + " months)";
     registerRatio(
-        "Benefits history graph over the 10-year book (" + std::to_string(book.months) + " months) / its SELECTs",
-        [] { return writeGraph(book); }, [] { return runSelects(book); }, 15, 1.5);
+        name + " / its SELECTs", [] { return writeGraph(book); }, [] { return runSelects(book); }, 15, 1.5,
+        RatioClock::Wall);
+    if (!registerRawRatio(
+            name, *book.dc, book.file, [] { return writeGraph(book); }, 15, kNoTarget))
+        return 1;
     const int exitCode = runRatios(argc, argv);
     TCustomControllerManager::instance().useDataController(nullptr);
     TShellOpen::setOpener({});

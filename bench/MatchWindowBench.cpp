@@ -6,7 +6,9 @@
 // checked, so that every bill and EOB of the book is listed. Prints the median ratio of
 // each with its spread. And, as the floor under an opening, the least one does: the window
 // built, shown and closed with nothing listed (no pick button pressed) and the unmatched
-// SELECTs run beside it, against those SELECTs alone.
+// SELECTs run beside it, against those SELECTs alone; each opening is also timed against
+// that floor and against its SELECTs read through the sqlite3 C API. All on the wall
+// clock: the user waits for the window.
 //
 // QUILLORY_BENCH_BOOKS=<folder> keeps the written book there and takes it again on the
 // next run (it is written with a fixed seed and last day); without it the book is written
@@ -21,11 +23,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "data/DataController.h"
 #include "data/LiteQuery.h"
 #include "dataentry/wizards/MatchBillToEOB.h"
 #include "platform/SystemLocale.h"
 #include "support/BookBench.h"
 #include "support/RatioBenchmark.h"
+#include "support/RawSqlite.h"
 #include "ui/controls/GridListBox.h"
 #include "ui/controls/LiteCheckBox.h"
 
@@ -158,16 +162,25 @@ int main(int argc, char** argv)
     const auto rows = [](const Listing& l) {
         return std::to_string(l.bills) + " bills, " + std::to_string(l.eobs) + " EOBs";
     };
+    // The user waits for the window on the wall clock.
+    for (const Listing* listing : {&unmatched, &everything}) {
+        const std::string opening = std::string("Matching window open, ") +
+            (listing->showMatched ? "all listed (" : "unmatched listed (") + rows(*listing) + "), 10-year book";
+        registerRatio(
+            opening + " / its floor (built, shown and closed with nothing listed, and its SELECTs)",
+            [listing] { return openWindow(*listing); }, [listing] { return openEmptyWindowAndSelect(*listing); }, 15,
+            1.5, RatioClock::Wall);
+        registerRatio(
+            opening + " / its SELECTs alone", [listing] { return openWindow(*listing); },
+            [listing] { return selectsAlone(*listing); }, 15, kNoTarget, RatioClock::Wall);
+        registerRawRatio(
+            opening, *TDataController::instance(), file, [listing] { return openWindow(*listing); }, 15, kNoTarget);
+    }
     registerRatio(
-        "Matching window open, unmatched listed (" + rows(unmatched) + "), 10-year book / its SELECTs alone",
-        [&unmatched] { return openWindow(unmatched); }, [&unmatched] { return selectsAlone(unmatched); }, 15, 1.5);
-    registerRatio(
-        "Matching window open, all listed (" + rows(everything) + "), 10-year book / its SELECTs alone",
-        [&everything] { return openWindow(everything); }, [&everything] { return selectsAlone(everything); }, 15, 1.5);
-    registerRatio("Matching window built, shown and closed with nothing listed, and the unmatched SELECTs "
-                  "(the floor under an opening), 10-year book / the unmatched SELECTs alone",
-                  [&unmatched] { return openEmptyWindowAndSelect(unmatched); },
-                  [&unmatched] { return selectsAlone(unmatched); }, 15, 1.5);
+        "Matching window built, shown and closed with nothing listed, and the unmatched SELECTs "
+        "(the floor under an opening), 10-year book / the unmatched SELECTs alone",
+        [&unmatched] { return openEmptyWindowAndSelect(unmatched); }, [&unmatched] { return selectsAlone(unmatched); },
+        15, kNoTarget, RatioClock::Wall);
     const int exitCode = runRatios(argc, argv);
     drain();
     closeProgramBook();

@@ -5,7 +5,12 @@
 // - moving to the next record of the list (lock, load, show; a batch of moves), against
 //   loading the same records by Identifier through the schema alone.
 // - and, as the floor under a move, the same lock taken and the same record loaded
-//   through the schema with no window at all, against the same baseline.
+//   through the schema with no window at all, against the same baseline; the move is
+//   also timed against that floor.
+// The opening and the move are also timed against their own SELECTs read through the
+// sqlite3 C API, and, as the floor under an opening, the window built and shown on an
+// empty table against the same restore. What the user waits for (an opening, a move,
+// which writes its lock row) is timed on the wall clock.
 // Prints the median ratio of each pair with its spread.
 //
 // QUILLORY_BENCH_BOOKS=<folder> keeps the written books there and takes them again on
@@ -15,6 +20,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,9 +33,12 @@
 #include "data/Schema.h"
 #include "dataentry/records/CustomDataEntryControllers.h"
 #include "dataentry/records/DataEntryView.h"
+#include "foundation/MessageDlg.h"
 #include "platform/SystemLocale.h"
+#include "support/BenchDatabase.h"
 #include "support/BookBench.h"
 #include "support/RatioBenchmark.h"
+#include "support/RawSqlite.h"
 #include "ui/controls/GridListBox.h"
 
 using namespace quillory::bench;
@@ -39,6 +48,18 @@ namespace {
 const QString kTable = QStringLiteral("MedicalBill");
 // Moves per piece of work: one move alone is too short to time steadily.
 constexpr int kMovesPerWork = 25;
+
+// A message box during a measurement (a lock refused while another program holds the
+// book, say) is written out and answered at once instead of waiting for a user; the
+// move it interrupts then fails its check.
+class BenchMessages final : public IMessagePresenter {
+public:
+    int present(const TMessageRequest& request) override
+    {
+        std::fprintf(stderr, "message box: %s\n", qPrintable(request.text.left(300)));
+        return mrCancel;
+    }
+};
 
 // One book, open, with the services its record windows use.
 struct Book {
@@ -50,7 +71,7 @@ struct Book {
     int bills = 0;  // rows of MedicalBill
 };
 
-bool loadBook(Book& book)
+bool loadBook(Book& book, bool empty = false)
 {
     book.dc = std::make_unique<TDataController>();
     if (!openBook(*book.dc, book.file))
@@ -59,10 +80,11 @@ bool loadBook(Book& book)
     book.locks = std::make_unique<TRecordLockManager>(book.dc.get());
     book.locks->login(QStringLiteral("bench"), QStringLiteral("bench-pc"));
     std::unique_ptr<TSchema> bills = createSchemaByName(kTable, book.dc.get());
-    if (!bills->restore())
+    // A restore that finds no row answers false: on the empty database that is the point.
+    if (!bills->restore() && !empty)
         return false;
     book.bills = bills->getRecordCount();
-    return book.bills > 0;
+    return empty ? book.bills == 0 : book.bills > 0;
 }
 
 // The record windows of this book take its code lists, locks and cached tables.
@@ -206,10 +228,24 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     TSystemLocale::setOverride(TSystemLocale{});  // month/day/year dates
+    BenchMessages messages;
+    TfrmMessageDlg::setPresenter(&messages);
 
     const BenchBooks files;
     if (!files.isValid())
         return 1;
+
+    // The floor under an opening: the same window on a database whose tables are empty.
+    QTemporaryDir emptyFolder;
+    DatabaseTarget emptyTarget;
+    emptyTarget.sqliteFile = emptyFolder.filePath(QStringLiteral("empty.db"));
+    QString why;
+    Book emptyBook;
+    emptyBook.file = emptyTarget.sqliteFile;
+    if (!emptyFolder.isValid() || !createProgramTables(emptyTarget, &why) || !loadBook(emptyBook, true)) {
+        std::fprintf(stderr, "the empty database cannot be made: %s\n", qPrintable(why));
+        return 1;
+    }
 
     std::vector<std::unique_ptr<Book>> books;
     std::vector<std::unique_ptr<Mover>> movers;
@@ -230,15 +266,36 @@ int main(int argc, char** argv)
         Mover* m = mover.get();
         const std::string label = BenchBooks::label(scale);
         const std::string rows = std::to_string(b->bills) + " rows";
+        const std::string opening = "MedicalBill window open with list, " + label + " (" + rows + ")";
         registerRatio(
-            "MedicalBill window open with list, " + label + " (" + rows + ") / schema restore",
-            [b] { return openAndClose(*b); }, [b] { return restoreAll(*b); }, 15, 1.5);
+            opening + " / schema restore", [b] { return openAndClose(*b); }, [b] { return restoreAll(*b); }, 15, 1.5,
+            RatioClock::Wall);
+        // The SELECTs of an opening are read raw on every book; on the ten-year book the
+        // window's building dominates (the floor line below), so it is printed only.
+        registerRawRatio(
+            opening, *b->dc, b->file, [b] { return openAndClose(*b); }, 15, scale == 1 ? kNoTarget : 3.0);
+        if (scale == 1) {
+            const Book* e = &emptyBook;
+            registerRatio(
+                "MedicalBill window built and shown on an empty table (the floor under an opening) / schema "
+                "restore, " +
+                    label,
+                [e] { return openAndClose(*e); }, [b] { return restoreAll(*b); }, 15, kNoTarget, RatioClock::Wall);
+        }
+        const std::string move = "MedicalBill window next record (lock, load, show), " + label;
+        const std::string floor =
+            "MedicalBill lock moved and record loaded, no window (the floor under a move), " + label;
         registerRatio(
-            "MedicalBill window next record (lock, load, show), " + label + " / schema load by Identifier",
-            [m] { return moveNext(*m); }, [m] { return loadNext(*m); }, 15, 2.0);
-        registerRatio("MedicalBill lock moved and record loaded, no window (the floor under a move), " + label +
-                          " / schema load by Identifier",
-                      [m] { return lockAndLoadNext(*m); }, [m] { return loadNext(*m); }, 15, 2.0);
+            move + " / its floor (lock moved and record loaded)", [m] { return moveNext(*m); },
+            [m] { return lockAndLoadNext(*m); }, 15, 1.5, RatioClock::Wall);
+        registerRatio(
+            move + " / schema load by Identifier", [m] { return moveNext(*m); }, [m] { return loadNext(*m); }, 15,
+            kNoTarget, RatioClock::Wall);
+        registerRatio(
+            floor + " / schema load by Identifier", [m] { return lockAndLoadNext(*m); }, [m] { return loadNext(*m); },
+            15, kNoTarget, RatioClock::Wall);
+        registerRawRatio(
+            move, *b->dc, b->file, [m] { return moveNext(*m); }, 15, kNoTarget);
         books.push_back(std::move(book));
         movers.push_back(std::move(mover));
     }
@@ -249,5 +306,6 @@ int main(int argc, char** argv)
     }
     TDataEntryController::setServices({});
     TCustomControllerManager::instance().useDataController(nullptr);
+    TfrmMessageDlg::setPresenter(nullptr);
     return exitCode;
 }

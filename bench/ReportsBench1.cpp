@@ -2,7 +2,9 @@
 // ten-year household book and on its tenfold variant, each a SQLite file written for the
 // run: each report written into its page file (statement, report writer, file; the page
 // is not shown, so the browser's layout is not timed) against its own SELECT alone, run
-// and read to the last field of the last row. Prints the median ratio of each pair.
+// and read to the last field of the last row, and against the SELECTs it runs read
+// through the sqlite3 C API. A report written waits on the disk: the wall clock times it.
+// Prints the median ratio of each pair.
 //
 // For the reimbursements report, a further line gives the floor under it: the same
 // SELECT read to its last field, the report's settings read, and its page opened, its
@@ -41,6 +43,7 @@
 #include "platform/SystemLocale.h"
 #include "support/BookBench.h"
 #include "support/RatioBenchmark.h"
+#include "support/RawSqlite.h"
 #include "ui/web/HTMLReport.h"
 #include "ui/web/HTTP.h"
 
@@ -218,17 +221,20 @@ int main(int argc, char** argv)
             TLiteQuery count(QStringLiteral("SELECT COUNT(*) FROM ( ") + report.select() +
                              QStringLiteral(" ) counted"));
             const std::string rows = std::to_string(count.isOpen() && !count.eof() ? count.asInteger(0) : 0) + " rows";
+            const std::string name = "report " + report.name + ", " + label + " (" + rows + ")";
             registerRatio(
-                "report " + report.name + ", " + label + " (" + rows + ") / its SELECT",
-                [file, report] { return writeReport(file, report); },
-                [file, report] { return selectOnly(file, report); }, 15, 1.5, RatioClock::ThreadCpu, tidyPage);
+                name + " / its SELECT", [file, report] { return writeReport(file, report); },
+                [file, report] { return selectOnly(file, report); }, 15, 1.5, RatioClock::Wall, tidyPage);
+            registerRawRatio(
+                name, *TDataController::instance(), file, [file, report] { return writeReport(file, report); }, 15, 2.5,
+                RatioClock::Wall, tidyPage);
         }
         const MadeTable table = reimbursementsTable(file);
         const Report reimbursements = reports()[2];
         registerRatio(
             "floor under the reimbursements report (its table's text made beforehand), " + label + " / its SELECT",
             [file, table] { return reimbursementsFloor(file, table); },
-            [file, reimbursements] { return selectOnly(file, reimbursements); }, 15, 1.5, RatioClock::ThreadCpu,
+            [file, reimbursements] { return selectOnly(file, reimbursements); }, 15, kNoTarget, RatioClock::Wall,
             tidyPage);
     }
     const int exitCode = runRatios(argc, argv);

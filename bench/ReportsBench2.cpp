@@ -3,7 +3,9 @@
 // their own SELECTs run alone with every value of every row read. Each report is timed
 // with its page written (query, page file) and, on the ten-year book, with the page also
 // shown in the shared browser window, whose layout of the page is the browser's own work.
-// Prints the median ratio of each with its spread.
+// A written report is also timed against its SELECTs read through the sqlite3 C API. The
+// user waits for the page: the wall clock times it. Prints the median ratio of each with
+// its spread.
 //
 // QUILLORY_BENCH_BOOKS=<folder> keeps the written books there and takes them again on
 // the next run; QUILLORY_BENCH_SCALES=1,10 (the default) names the books' scales. The
@@ -31,6 +33,7 @@
 #include "platform/SystemLocale.h"
 #include "support/BookBench.h"
 #include "support/RatioBenchmark.h"
+#include "support/RawSqlite.h"
 #include "ui/web/Browser.h"
 #include "ui/web/HTTP.h"
 
@@ -252,23 +255,31 @@ int main(int argc, char** argv)
             if (shown && scale > 1)
                 continue;
             const std::string how = shown ? " shown in the browser window" : " written";
-            registerRatio(
-                "Matchup report" + how + ", " + label + " (" + std::to_string(b->visits) + " visits) / its SELECTs",
-                [b, shown] { return matchupReport(*b, shown); }, [b] { return matchupBaseline(*b); }, 15, 1.5,
-                RatioClock::ThreadCpu, tidyPage);
-            registerRatio(
-                "Visit detail report" + how + ", all details, " + label + " / its SELECTs",
-                [b, shown] { return visitReport(*b, shown); }, [b] { return visitBaseline(*b); }, 15, 1.5,
-                RatioClock::ThreadCpu, tidyPage);
-            registerRatio(
-                "Case detail report by visit" + how + ", all details, " + label + " (" + std::to_string(b->caseVisits) +
-                    " visits) / its SELECTs",
-                [b, shown] { return caseReport(*b, TCaseDetailReport::GroupByVisit, shown); },
-                [b] { return caseBaseline(*b); }, 15, 1.5, RatioClock::ThreadCpu, tidyPage);
-            registerRatio(
-                "Case detail report by data type" + how + ", all details, " + label + " / its SELECTs",
-                [b, shown] { return caseReport(*b, TCaseDetailReport::GroupByDataType, shown); },
-                [b] { return caseBaseline(*b); }, 15, 1.5, RatioClock::ThreadCpu, tidyPage);
+            struct Line {
+                std::string name;
+                BenchWork report;
+                BenchWork selects;
+            };
+            const Line lines[] = {
+                {"Matchup report" + how + ", " + label + " (" + std::to_string(b->visits) + " visits)",
+                 [b, shown] { return matchupReport(*b, shown); }, [b] { return matchupBaseline(*b); }},
+                {"Visit detail report" + how + ", all details, " + label, [b, shown] { return visitReport(*b, shown); },
+                 [b] { return visitBaseline(*b); }},
+                {"Case detail report by visit" + how + ", all details, " + label + " (" +
+                     std::to_string(b->caseVisits) + " visits)",
+                 [b, shown] { return caseReport(*b, TCaseDetailReport::GroupByVisit, shown); },
+                 [b] { return caseBaseline(*b); }},
+                {"Case detail report by data type" + how + ", all details, " + label,
+                 [b, shown] { return caseReport(*b, TCaseDetailReport::GroupByDataType, shown); },
+                 [b] { return caseBaseline(*b); }},
+            };
+            for (const Line& line : lines) {
+                registerRatio(line.name + " / its SELECTs", line.report, line.selects, 15, 1.5, RatioClock::Wall,
+                              tidyPage);
+                if (!shown &&
+                    !registerRawRatio(line.name, *b->dc, b->file, line.report, 15, 2.5, RatioClock::Wall, tidyPage))
+                    return 1;
+            }
         }
     }
     const int exitCode = runRatios(argc, argv);

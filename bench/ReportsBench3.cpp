@@ -3,8 +3,9 @@
 // each report's page written into a new file of the report folder (closed without being
 // shown), against running the report's own SELECTs and reading every value of their
 // rows. The coverage summary takes every policy and every period; the balance sheet
-// takes the provider with the most bills, with every kind of line item. Prints the
-// median ratio of each pair with its spread.
+// takes the provider with the most bills, with every kind of line item. Each report is
+// also timed against its SELECTs read through the sqlite3 C API. A page written waits on
+// the disk: the wall clock times it. Prints the median ratio of each pair with its spread.
 //
 // QUILLORY_BENCH_BOOKS=<folder> keeps the written books there and takes them again on
 // the next run (they are written with a fixed seed and last day); without it they are
@@ -32,6 +33,7 @@
 #include "platform/SystemLocale.h"
 #include "support/BookBench.h"
 #include "support/RatioBenchmark.h"
+#include "support/RawSqlite.h"
 #include "ui/web/PageFiles.h"
 
 using namespace quillory::bench;
@@ -193,14 +195,22 @@ int main(int argc, char** argv)
         }
         const Book* b = book.get();
         const std::string label = BenchBooks::label(scale);
+        const std::string coverage = "Coverage summary, all policies and periods, " + label;
+        const std::string balance =
+            "Balance sheet with line items, provider of " + std::to_string(b->bills) + " bills, " + label;
         registerRatio(
-            "Coverage summary, all policies and periods, " + label + " / its SELECTs", [b] { return coveragePage(*b); },
-            [b] { return coverageSelects(*b); }, 15, 1.5, RatioClock::ThreadCpu, tidyPage);
+            coverage + " / its SELECTs", [b] { return coveragePage(*b); }, [b] { return coverageSelects(*b); }, 15, 1.5,
+            RatioClock::Wall, tidyPage);
         registerRatio(
-            "Balance sheet with line items, provider of " + std::to_string(b->bills) + " bills, " + label +
-                " / its SELECTs",
-            [b] { return balancePage(*b); }, [b] { return balanceSelects(*b); }, 15, 1.5, RatioClock::ThreadCpu,
-            tidyPage);
+            balance + " / its SELECTs", [b] { return balancePage(*b); }, [b] { return balanceSelects(*b); }, 15, 1.5,
+            RatioClock::Wall, tidyPage);
+        if (!registerRawRatio(
+                coverage, *TDataController::instance(), b->file, [b] { return coveragePage(*b); }, 15, 2.5,
+                RatioClock::Wall, tidyPage) ||
+            !registerRawRatio(
+                balance, *TDataController::instance(), b->file, [b] { return balancePage(*b); }, 15, 2.5,
+                RatioClock::Wall, tidyPage))
+            return 1;
         books.push_back(std::move(book));
     }
     const int exitCode = runRatios(argc, argv);

@@ -7,7 +7,9 @@
 //    check run and the list filled, then the window closed. Both forms of the
 //    benefit-definition check are measured (the full form, from today on, and the quick
 //    one, from the earliest start of a current benefit period on).
-// "Today" is the book's last day. Prints the median ratio of each with its spread.
+// "Today" is the book's last day. The user waits for the list: the wall clock times it.
+// Each controller load on a book is also timed against its SELECTs read through the
+// sqlite3 C API. Prints the median ratio of each with its spread.
 // Settings files go to a temporary folder; no message box waits for an answer.
 //
 // QUILLORY_BENCH_BOOKS=<folder> keeps the written books there and takes them again on the
@@ -36,6 +38,7 @@
 #include "support/BenchDatabase.h"
 #include "support/BookBench.h"
 #include "support/RatioBenchmark.h"
+#include "support/RawSqlite.h"
 #include "ui/controls/LiteListBox.h"
 #include "ui/login/LoginStore.h"
 
@@ -240,7 +243,7 @@ int main(int argc, char** argv)
         registerRatio(
             "Start-up to the filled to-do list, " + BenchBooks::label(book.scale) + " / empty database",
             [file, &secrets] { return startOnce(file, secrets); },
-            [emptyFile, &secrets] { return startOnce(emptyFile, secrets); }, 15, 1.5);
+            [emptyFile, &secrets] { return startOnce(emptyFile, secrets); }, 15, 1.5, RatioClock::Wall);
     }
 
     // The controllers alone, each book on a controller of its own (the program's is the
@@ -263,12 +266,15 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "the to-do list cannot be loaded\n");
                 return 1;
             }
+            const std::string name = std::string("To-do load, ") + (quick ? "quick" : "full") + " benefit check (" +
+                std::to_string(listed) + " items), " + BenchBooks::label(book.scale);
             registerRatio(
-                std::string("To-do load, ") + (quick ? "quick" : "full") + " benefit check (" + std::to_string(listed) +
-                    " items), " + BenchBooks::label(book.scale) + " / empty database (" + std::to_string(listedEmpty) +
-                    " items)",
+                name + " / empty database (" + std::to_string(listedEmpty) + " items)",
                 [onBook, bookDC] { return loadOnce(*onBook, bookDC); },
-                [onEmpty, &emptyDC] { return loadOnce(*onEmpty, &emptyDC); }, 15, 1.5);
+                [onEmpty, &emptyDC] { return loadOnce(*onEmpty, &emptyDC); }, 15, 1.5, RatioClock::Wall);
+            if (!registerRawRatio(
+                    name, *bookDC, book.file, [onBook, bookDC] { return loadOnce(*onBook, bookDC); }, 15, kNoTarget))
+                return 1;
         }
     }
     const int exitCode = runRatios(argc, argv);

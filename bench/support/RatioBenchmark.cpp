@@ -128,11 +128,13 @@ void registerRatio(const std::string& name, BenchWork measured, BenchWork baseli
         BenchWork measured, baseline, tidy;
     };
     auto work = std::make_shared<Work>(Work{std::move(measured), std::move(baseline), std::move(tidy)});
-    benchmark::RegisterBenchmark(name.c_str(),
-                                 [name, work, repetitions, target, clock](benchmark::State& state) {
+    // The line says which clock timed it.
+    const std::string named = clock == RatioClock::Wall ? name + ", wall clock" : name;
+    benchmark::RegisterBenchmark(named.c_str(),
+                                 [named, work, repetitions, target, clock](benchmark::State& state) {
                                      RatioResult result;
                                      for (auto _ : state) {
-                                         result = measureRatio(name, work->measured, work->baseline, repetitions,
+                                         result = measureRatio(named, work->measured, work->baseline, repetitions,
                                                                target, clock, work->tidy);
                                          // The iteration's time is the measured side's median, so the table shows it.
                                          state.SetIterationTime(result.measuredMedianMs / 1000.0);
@@ -154,14 +156,18 @@ void registerRatio(const std::string& name, BenchWork measured, BenchWork baseli
 
 std::string formatRatio(const RatioResult& result)
 {
-    char line[512];
+    char target[64];
+    if (result.hasTarget())
+        std::snprintf(target, sizeof target, "target %.2f", result.target);
+    else
+        std::snprintf(target, sizeof target, "printed");
+    char line[768];
     if (!result.ok()) {
-        std::snprintf(line, sizeof line, "%s: no figure (%s), target %.2f", result.name.c_str(),
-                      result.error.empty() ? "not run" : result.error.c_str(), result.target);
+        std::snprintf(line, sizeof line, "%s: no figure (%s), %s", result.name.c_str(),
+                      result.error.empty() ? "not run" : result.error.c_str(), target);
     } else {
-        std::snprintf(line, sizeof line, "%s: median %.2f (min %.2f - max %.2f), target %.2f%s", result.name.c_str(),
-                      result.median, result.min, result.max, result.target,
-                      result.withinTarget() ? "" : " - OVER TARGET");
+        std::snprintf(line, sizeof line, "%s: median %.2f (min %.2f - max %.2f), %s%s", result.name.c_str(),
+                      result.median, result.min, result.max, target, result.withinTarget() ? "" : " - OVER TARGET");
     }
     return line;
 }

@@ -8,6 +8,9 @@
 //
 //   name: median X.XX (min A.AA - max B.BB), target T
 //
+// A ratio registered with the target kNoTarget is printed for what it shows, without a
+// target ("..., printed").
+//
 // Usage:
 //   quillory::bench::registerRatio("restore / plain", restoreOnce, plainOnce, 15, 1.5);
 //   return quillory::bench::runRatios(argc, argv);
@@ -21,10 +24,17 @@ namespace quillory::bench {
 // ratio with an error instead of giving a figure for work that was not done.
 using BenchWork = std::function<bool()>;
 
+// The target of a ratio that is printed only.
+inline constexpr double kNoTarget = 0.0;
+
 // How a piece of work is timed. ThreadCpu, the CPU time of the calling thread, is not
 // disturbed by other programs taking turns on the processors: it is the clock for work
-// done in this process (SQLite, the record engine). Wall, the elapsed time, is the clock
-// for work that waits on another process (a PostgreSQL server).
+// done in this process that nobody waits for as a whole (the record engine reading rows).
+// Wall, the elapsed time, is the clock for what the user waits for: an action that
+// writes (a record moved, a wizard finished, a match stored, a report written) waits on
+// the disk, which the thread's CPU time leaves out, and one that shows a window waits for
+// its painting; so does work that waits on another process (a PostgreSQL server). Pin a
+// wall-clock run to a quiet core (taskset -c N).
 enum class RatioClock { ThreadCpu, Wall };
 
 struct RatioResult {
@@ -39,7 +49,8 @@ struct RatioResult {
     std::string error;  // not empty when the work failed; then there is no figure
 
     bool ok() const { return error.empty() && pairs > 0; }
-    bool withinTarget() const { return ok() && median <= target; }
+    bool hasTarget() const { return target > 0.0; }
+    bool withinTarget() const { return ok() && (!hasTarget() || median <= target); }
     // The spread around the median, as fractions: (min / median - 1, max / median - 1).
     double spreadBelow() const { return median > 0 ? min / median - 1.0 : 0.0; }
     double spreadAbove() const { return median > 0 ? max / median - 1.0 : 0.0; }
@@ -62,7 +73,8 @@ RatioResult measureRatio(const std::string& name, const BenchWork& measured, con
 void registerRatio(const std::string& name, BenchWork measured, BenchWork baseline, int repetitions, double target,
                    RatioClock clock = RatioClock::ThreadCpu, BenchWork tidy = {});
 
-// "name: median X.XX (min A.AA - max B.BB), target T" (or the error).
+// "name: median X.XX (min A.AA - max B.BB), target T" (or the error); a ratio without a
+// target ends in ", printed".
 std::string formatRatio(const RatioResult& result);
 
 // Runs the registered benchmarks (Google Benchmark's flags apply, --benchmark_filter

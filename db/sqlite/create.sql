@@ -271,7 +271,7 @@ CREATE TABLE MedicalVisit (
 CREATE INDEX MedicalVisit_CaseID ON MedicalVisit (CaseID);
 CREATE INDEX MedicalVisit_PersonID ON MedicalVisit (PersonID);
 CREATE INDEX MedicalVisit_ProviderID ON MedicalVisit (ProviderID);
-CREATE INDEX MedicalVisit_DateOfVisit ON MedicalVisit (DateOfVisit);
+CREATE INDEX MedicalVisit_DateOfVisit ON MedicalVisit (DateOfVisit, PolicyID, BenefitClassID, NetworkClassID);
 INSERT INTO MedicalVisit ( Identifier, Description ) VALUES ( 1, '(No Visit)' );
 
 CREATE TABLE MedicalBill (
@@ -296,7 +296,7 @@ CREATE TABLE MedicalBill (
 );
 CREATE INDEX MedicalBill_MedicalVisitID ON MedicalBill (MedicalVisitID);
 CREATE INDEX MedicalBill_ProviderAccountID ON MedicalBill (ProviderAccountID);
-CREATE INDEX MedicalBill_ServiceDate ON MedicalBill (ServiceDate);
+CREATE INDEX MedicalBill_ServiceDate ON MedicalBill (ServiceDate, ProviderAccountID, PolicyID);
 CREATE INDEX MedicalBill_DateMatched ON MedicalBill (DateMatched);
 
 CREATE TABLE MedicalBillDetails (
@@ -334,7 +334,7 @@ CREATE TABLE ExplanationOfBenefits (
 );
 CREATE INDEX ExplanationOfBenefits_MedicalVisitID ON ExplanationOfBenefits (MedicalVisitID);
 CREATE INDEX ExplanationOfBenefits_ProviderAccountID ON ExplanationOfBenefits (ProviderAccountID);
-CREATE INDEX ExplanationOfBenefits_DateOfService ON ExplanationOfBenefits (DateOfService);
+CREATE INDEX ExplanationOfBenefits_DateOfService ON ExplanationOfBenefits (DateOfService, PolicyID, BenefitClassID, NetworkClassID);
 CREATE INDEX ExplanationOfBenefits_DateMatched ON ExplanationOfBenefits (DateMatched);
 
 CREATE TABLE ExplanationOfBenefitsDetails (
@@ -373,7 +373,7 @@ CREATE TABLE Payment (
 CREATE INDEX Payment_ProviderAccountID ON Payment (ProviderAccountID);
 CREATE INDEX Payment_MedicalBillID ON Payment (MedicalBillID);
 CREATE INDEX Payment_MedicalVisitID ON Payment (MedicalVisitID);
-CREATE INDEX Payment_PaymentTypeID ON Payment (PaymentTypeID);
+CREATE INDEX Payment_PaymentTypeID ON Payment (PaymentTypeID, ClaimID);
 CREATE INDEX Payment_ClaimID ON Payment (ClaimID);
 
 CREATE TABLE PaymentDetails (

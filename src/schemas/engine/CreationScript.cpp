@@ -84,10 +84,13 @@ QStringList TCreationScript::tableStatements(const TTableDefinition& table, TDat
                           key.join(QLatin1Char('_')) + QStringLiteral(" ON ") + name + QStringLiteral(" (") +
                           key.join(QStringLiteral(", ")) + QLatin1Char(')'));
     }
-    for (const char* column : table.indexedColumns)
-        statements.append(QStringLiteral("CREATE INDEX ") + name + QLatin1Char('_') + QString::fromLatin1(column) +
-                          QStringLiteral(" ON ") + name + QStringLiteral(" (") + QString::fromLatin1(column) +
-                          QLatin1Char(')'));
+    for (const char* indexed : table.indexedColumns) {
+        // An index is named after its table and its first column.
+        const QString list = QString::fromLatin1(indexed);
+        statements.append(QStringLiteral("CREATE INDEX ") + name + QLatin1Char('_') +
+                          list.section(QStringLiteral(", "), 0, 0) + QStringLiteral(" ON ") + name +
+                          QStringLiteral(" (") + list + QLatin1Char(')'));
+    }
     for (const TDeliveredRow& row : table.deliveredRows) {
         QStringList names;
         QStringList values;

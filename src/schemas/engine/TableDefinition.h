@@ -71,7 +71,9 @@ struct TTableDefinition {
     // and className are null.
     std::unique_ptr<TSchema> (*create)(TDataController* controller);
     // Creation-script extras: the columns that get an index (foreign keys that the
-    // queries select by) and the rows delivered with the program.
+    // queries select by; an entry "A, B" is one index on both columns, which also
+    // answers a query that needs only them from the table's rows) and the rows
+    // delivered with the program.
     std::span<const char* const> indexedColumns;
     std::span<const TDeliveredRow> deliveredRows;
     // The columns of a unique key, if the table has one besides its primary key.

@@ -4,8 +4,9 @@ namespace {
 
 const TColumnDefinition kExplanationOfBenefitsColumns[] = {
     QUILLORY_EXPLANATIONOFBENEFITS_COLUMNS(QUILLORY_COLUMN_DEFINITION)};
-const char* const kExplanationOfBenefitsIndexedColumns[] = {"MedicalVisitID", "ProviderAccountID", "DateOfService",
-                                                            "DateMatched"};
+// The benefits used from a day on are read from the service-date index alone.
+const char* const kExplanationOfBenefitsIndexedColumns[] = {
+    "MedicalVisitID", "ProviderAccountID", "DateOfService, PolicyID, BenefitClassID, NetworkClassID", "DateMatched"};
 
 }  // namespace
 

@@ -3,7 +3,10 @@
 namespace {
 
 const TColumnDefinition kMedicalBillColumns[] = {QUILLORY_MEDICALBILL_COLUMNS(QUILLORY_COLUMN_DEFINITION)};
-const char* const kMedicalBillIndexedColumns[] = {"MedicalVisitID", "ProviderAccountID", "ServiceDate", "DateMatched"};
+// The bills from a day on, with their accounts and policies, are read from the
+// service-date index alone.
+const char* const kMedicalBillIndexedColumns[] = {"MedicalVisitID", "ProviderAccountID",
+                                                  "ServiceDate, ProviderAccountID, PolicyID", "DateMatched"};
 
 }  // namespace
 

@@ -3,7 +3,9 @@
 namespace {
 
 const TColumnDefinition kMedicalVisitColumns[] = {QUILLORY_MEDICALVISIT_COLUMNS(QUILLORY_COLUMN_DEFINITION)};
-const char* const kMedicalVisitIndexedColumns[] = {"CaseID", "PersonID", "ProviderID", "DateOfVisit"};
+// The benefits used from a day on are read from the visit-date index alone.
+const char* const kMedicalVisitIndexedColumns[] = {"CaseID", "PersonID", "ProviderID",
+                                                   "DateOfVisit, PolicyID, BenefitClassID, NetworkClassID"};
 const TDeliveredValue kMedicalVisitReservedValues[] = {{"Identifier", "1"}, {"Description", "(No Visit)"}};
 // The reserved row that the database reset keeps.
 const TDeliveredRow kMedicalVisitDeliveredRows[] = {{kMedicalVisitReservedValues}};

@@ -3,8 +3,9 @@
 namespace {
 
 const TColumnDefinition kPaymentColumns[] = {QUILLORY_PAYMENT_COLUMNS(QUILLORY_COLUMN_DEFINITION)};
-const char* const kPaymentIndexedColumns[] = {"ProviderAccountID", "MedicalBillID", "MedicalVisitID", "PaymentTypeID",
-                                              "ClaimID"};
+// The payments of a type without a claim are counted from the index alone.
+const char* const kPaymentIndexedColumns[] = {"ProviderAccountID", "MedicalBillID", "MedicalVisitID",
+                                              "PaymentTypeID, ClaimID", "ClaimID"};
 
 }  // namespace
 

@@ -105,6 +105,8 @@ public:
     bool isValid() const { return m_error.isEmpty(); }
     QString error() const { return m_error; }
     Engine engine() const { return m_engine; }
+    // The fixture's own connection, for reading rows whole.
+    QSqlDatabase database() const { return QSqlDatabase::database(m_setupName, false); }
     // The SQLite file, or the PostgreSQL database's name.
     QString name() const { return m_name; }
     // The provider text that reaches this engine.

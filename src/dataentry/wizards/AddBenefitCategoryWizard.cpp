@@ -198,9 +198,11 @@ void TAddBenefitCategoryWizard::setUp()
     setStepCaption(stContactEMail, QStringLiteral("Enter Contact EMail"));
     setStepType(stContactEMail, witText, true);
     setStepCaption(stContactTelephone, QStringLiteral("Enter Daytime/Normal Telephone Nr."));
-    setStepType(stContactTelephone, witTelephone, true);
+    // A telephone number is laid out only when the layout fits its column.
+    setStepType(stContactTelephone, witTelephone, true, m_contact->getFieldLength(TBenefitContactSchema::fTelephone));
     setStepCaption(stContactEmergencyTelephone, QStringLiteral("Enter After-Hours/Emergency Telephone Nr."));
-    setStepType(stContactEmergencyTelephone, witTelephone, true);
+    setStepType(stContactEmergencyTelephone, witTelephone, true,
+                m_contact->getFieldLength(TBenefitContactSchema::fEmergencyTelephone));
     setStepCaption(stSummary, QStringLiteral("All Done!"));
     setStepType(stSummary, witSummary, false);
 }

@@ -34,10 +34,10 @@ using Details = TExplanationOfBenefitsDetailsSchema;
 constexpr int kClaimSubmitted = 1;
 constexpr int kClaimReimbursed = 3;
 
-// A money value as the amount check counts it: unset is 0.
+// A money value as the amount check counts it: unset is 0; a credit keeps its sign.
 double counted(double value)
 {
-    return value < 0 ? 0.0 : value;
+    return value == -1.0 ? 0.0 : value;
 }
 
 // clang-format off

@@ -7,6 +7,7 @@
 #include "dataentry/records/DataEntryView.h"
 #include "dataentry/wizards/DuplicateChecker.h"
 #include "dataentry/wizards/WizardSchemas.h"
+#include "dataentry/wizards/WizardTexts.h"
 #include "foundation/Date.h"
 #include "foundation/IsXxx.h"
 #include "schemas/household/CasesSchema.h"
@@ -97,9 +98,10 @@ void TAddFamilyMemberWizard::construct()
     setStepCaption(sAddress, QStringLiteral("Address"));
     setStepType(sAddress, witAddress, true);
     setStepCaption(sHomePhone, QStringLiteral("Home Phone"));
-    setStepType(sHomePhone, witTelephone, true);
+    // A telephone number is laid out only when the layout fits its column.
+    setStepType(sHomePhone, witTelephone, true, m_person->getFieldLength(TPersonSchema::fHomePhone));
     setStepCaption(sWorkPhone, QStringLiteral("Work Phone"));
-    setStepType(sWorkPhone, witTelephone, true);
+    setStepType(sWorkPhone, witTelephone, true, m_person->getFieldLength(TPersonSchema::fWorkPhone));
     setStepChooser(sPolicies, QStringLiteral("Select Policies"), borrowed("Policy"));
     setStepType(sPolicies, witCheckList, true);
     setStepCaption(sSummary, QStringLiteral("All Done!"));
@@ -436,8 +438,8 @@ void TAddFamilyMemberWizard::storeFormView()
     p.setCity(getFormCity(sAddress));
     p.setState(getFormState(sAddress));
     p.setPostalCode(getFormPostalCode(sAddress));
-    p.setHomePhone(formatTelephone(getFormTextValue(sHomePhone)));
-    p.setWorkPhone(formatTelephone(getFormTextValue(sWorkPhone)));
+    p.setHomePhone(wizardTelephoneFor(getFormTextValue(sHomePhone), p.getFieldLength(TPersonSchema::fHomePhone)));
+    p.setWorkPhone(wizardTelephoneFor(getFormTextValue(sWorkPhone), p.getFieldLength(TPersonSchema::fWorkPhone)));
     m_memberPolicies = getFormCheckedItems(sPolicies);
 }
 

@@ -41,7 +41,7 @@ const QString tab = QStringLiteral("\t");
 // fits, else as typed).
 QString telephoneFor(const QString& typed, const Provider& provider, int field)
 {
-    return wizardTelephone(typed, provider.getFieldLength(field)).value_or(trim(typed));
+    return wizardTelephoneFor(typed, provider.getFieldLength(field));
 }
 
 // A duplicate question's answer as storeStep's: nothing asked or No goes on, Cancel ends

@@ -105,7 +105,7 @@ void TAddInsurancePolicyWizard::construct()
         {sCarryoverPeriod, "Carryover Period", witInteger, 0, true, nullptr},
         {sLifetimeLimit, "Lifetime Benefits Limit", witCurrency, 0, true, nullptr},
         {sAnnualLimit, "Annual Benefits Limit", witCurrency, 0, true, nullptr},
-        {sFraudTelephone, "Fraud Telephone Number", witTelephone, 0, true, nullptr},
+        {sFraudTelephone, "Fraud Telephone Number", witTelephone, 20, true, nullptr},
         {sAppealAddressee, "Appeals Addressee", witText, 0, true, nullptr},
         {sAppealAddress, "Appeals Mailing Address", witAddress, 0, true, nullptr},
         {sClaimAddressee, "Claims Addressee", witText, 0, true, nullptr},

@@ -497,7 +497,13 @@ void TAddMedicalBillWizard::storeFormView()
     m_bill->setStatementDate(getFormDateValue(sStatementDate));
     m_bill->setServiceDate(getFormDateValue(sServiceDate));
     m_bill->setDateReceived(getFormDateValue(sDateReceived));
-    m_bill->setProviderAccountID(getFormChooserValue(sProviderAccount));
+    const int account = getFormChooserValue(sProviderAccount);
+    // A visit and a prior bill belong to the account they were chosen for.
+    if (account != m_bill->getProviderAccountID()) {
+        m_bill->setMedicalVisitID(-1);
+        m_bill->setFollowUpTo(-1);
+    }
+    m_bill->setProviderAccountID(account);
     // The visit and prior-bill rows have nothing to choose from (their lists are filled
     // by the steps), so an empty row keeps what the steps chose.
     if (const int visit = getFormChooserValue(sVisit); visit >= 0)

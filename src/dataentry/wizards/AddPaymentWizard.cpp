@@ -472,7 +472,10 @@ void TAddPaymentWizard::finish()
     broadcastTableChanged(QStringLiteral("Payment"));
     broadcastTableChanged(QStringLiteral("PaymentDetails"));
     rememberFormView();
-    if (m_letterWanted && m_payment->getPaymentTypeID() == kClaimPaymentType && hasClaimLetterWriter())
+    // Wanted once (the provider's claims are the patient's to submit, or the answer on its
+    // step) stays wanted when another type is chosen later: the claim dialog lets the user
+    // pick the payments to claim.
+    if (m_letterWanted && hasClaimLetterWriter())
         claimLetterWriter()();
     QCoreApplication::processEvents();
     endWizard();

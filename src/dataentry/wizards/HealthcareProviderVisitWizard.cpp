@@ -521,8 +521,14 @@ int THealthcareProviderVisitWizard::storeStep(int step)
         m_provider->setContactLastName(view->getLastName());
         break;
     case sContactEMail: m_provider->setContactEMailAddress(view->getTextValue()); break;
-    case sOfficeTelephone: m_provider->setDoctorTelephone(formatTelephone(view->getTextValue())); break;
-    case sEmergencyTelephone: m_provider->setEmergencyTelephone(formatTelephone(view->getTextValue())); break;
+    case sOfficeTelephone:
+        m_provider->setDoctorTelephone(
+            wizardTelephoneFor(view->getTextValue(), m_provider->getFieldLength(Provider::fDoctorTelephone)));
+        break;
+    case sEmergencyTelephone:
+        m_provider->setEmergencyTelephone(
+            wizardTelephoneFor(view->getTextValue(), m_provider->getFieldLength(Provider::fEmergencyTelephone)));
+        break;
     case sBenefitClass:
         m_provider->setBenefitClassID(view->getChooserValue());
         m_visit->setBenefitClassID(view->getChooserValue());
@@ -631,8 +637,10 @@ void THealthcareProviderVisitWizard::storeFormView()
     m_provider->setContactFirstName(getFormFirstName(sContactName));
     m_provider->setContactLastName(getFormLastName(sContactName));
     m_provider->setContactEMailAddress(getFormTextValue(sContactEMail));
-    m_provider->setDoctorTelephone(formatTelephone(getFormTextValue(sOfficeTelephone)));
-    m_provider->setEmergencyTelephone(formatTelephone(getFormTextValue(sEmergencyTelephone)));
+    m_provider->setDoctorTelephone(
+        wizardTelephoneFor(getFormTextValue(sOfficeTelephone), m_provider->getFieldLength(Provider::fDoctorTelephone)));
+    m_provider->setEmergencyTelephone(wizardTelephoneFor(getFormTextValue(sEmergencyTelephone),
+                                                         m_provider->getFieldLength(Provider::fEmergencyTelephone)));
     const int benefitClass = getFormChooserValue(sBenefitClass);
     const int networkClass = getFormChooserValue(sNetworkClass);
     m_provider->setBenefitClassID(benefitClass);

@@ -132,7 +132,8 @@ TLiteSpeedButton* TfrmWizard::makeButton(const QString& text, const QString& hin
     button->setToolTip(hint);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     button->setMinimumWidth(56);
-    connect(button, &QToolButton::clicked, this, [this, button, command] { send(command, button); });
+    // OnClick: a click, and Enter or Escape when the button is the default or the cancel one.
+    connect(button, &TLiteSpeedButton::OnClick, this, [this, button, command] { send(command, button); });
     return button;
 }
 
@@ -587,14 +588,6 @@ void TfrmWizard::setInputType(TWizardInputType type)
         break;
     case witName:
         page = m_namePanel;
-        if (m_salutation->count() == 0) {
-            try {
-                m_salutation->setLookupTable(QStringLiteral("SalutationList"));
-            } catch (const std::exception&) {
-                // Without the list the salutation stays empty; the names still work.
-            }
-            m_salutation->setCurrentIndex(-1);
-        }
         focus = m_first;
         break;
     case witSummary: page = m_summary; break;
@@ -832,6 +825,32 @@ void TfrmWizard::setMaxLength(int value)
     m_text->setMaxLength(value >= 1 ? value : 32767);
 }
 
+void TfrmWizard::clearAnswers()
+{
+    m_text->clear();
+    m_currency->clear();
+    m_date->clear();
+    m_memo->clear();
+    m_chooser->clearSelection();
+    m_chooser->setCurrentRow(-1);
+    m_newItem->clear();
+    m_yes->setAutoExclusive(false);
+    m_yes->setChecked(false);
+    m_no->setChecked(false);
+    m_yes->setAutoExclusive(true);
+    for (int i = 0; i < m_checkList->count(); ++i)
+        m_checkList->setChecked(i, false);
+    m_typefaces->clearSelection();
+    m_typefaces->setCurrentRow(-1);
+    m_salutation->setCurrentIndex(-1);
+    m_first->clear();
+    m_mi->clear();
+    m_last->clear();
+    for (TLiteEdit* line : std::as_const(m_address))
+        line->clear();
+    enableControls();
+}
+
 QString TfrmWizard::getTextValue() const
 {
     return m_text->text().simplified();
@@ -1004,6 +1023,17 @@ void TfrmWizard::setTypefaceValue(const QString& value)
         showSample(found.first()->text());
     }
     enableControls();
+}
+
+int TfrmWizard::getSalutationCount() const
+{
+    return m_salutation->count();
+}
+
+void TfrmWizard::addSalutationItem(const QString& text, int identifier)
+{
+    m_salutation->addItem(text, QString(), identifier);
+    m_salutation->setCurrentIndex(-1);
 }
 
 int TfrmWizard::getSalutation() const

@@ -62,6 +62,7 @@ public:
     QString getMemoValue() const override;
     void setMemoValue(const QString& value) override;
     void setMaxLength(int value) override;
+    void clearAnswers() override;
     QString getTextValue() const override;
     void setTextValue(const QString& value) override;
     int getIntValue() const override;
@@ -87,6 +88,8 @@ public:
     void setCheckedItems(const QList<int>& identifiers) override;
     QString getTypefaceValue() const override;
     void setTypefaceValue(const QString& value) override;
+    int getSalutationCount() const override;
+    void addSalutationItem(const QString& text, int identifier) override;
     int getSalutation() const override;
     void setSalutation(int identifier) override;
     QString getFirstName() const override;

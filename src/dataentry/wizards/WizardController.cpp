@@ -232,6 +232,13 @@ void TWizardController::doStep(int)
     guard(7810, "doStep", [&] {
         const TStepInfo info = step(getStepNumber());
         m_view->setInputType(info.inputType);
+        // The editors are shared by every step: the subclass puts in what it holds.
+        m_view->clearAnswers();
+        // The salutations, the first time a name is asked, from the shared copy of the table.
+        if (info.inputType == witName && m_view->getSalutationCount() == 0)
+            if (TSchema* salutations = salutationSchema())
+                for (bool more = salutations->first(); more && !salutations->eof(); more = salutations->next())
+                    m_view->addSalutationItem(salutations->getFieldValue(1), salutations->getFieldIntegerValue(0));
         if (info.inputType == witYesNo)
             m_view->setYesNoCaptions(info.yesCaption.isEmpty() ? QStringLiteral("Yes") : info.yesCaption,
                                      info.noCaption.isEmpty() ? QStringLiteral("No") : info.noCaption);
@@ -585,8 +592,9 @@ int TWizardController::formRowHeight(TWizardInputType type)
 
 TSchema* TWizardController::salutationSchema()
 {
-    // Outside the program (no main window) there is no database to read them from.
-    if (!TfrmMain::instance())
+    // The engine on its own (no main window, no database named) has no list to read.
+    const TDataController* data = TDataController::instance();
+    if (!TfrmMain::instance() && (!data || data->getDatasource().isEmpty()))
         return nullptr;
     return TCustomControllerManager::instance().getSingletonSchemaByName(QStringLiteral("SalutationList"));
 }

@@ -46,3 +46,9 @@ std::optional<QString> wizardTelephone(const QString& typed, int maxLength)
         return asTyped;
     return std::nullopt;
 }
+
+QString wizardTelephoneFor(const QString& typed, int columnLength)
+{
+    // The editors hold no more than the column does; a longer text is cut, never stored whole.
+    return wizardTelephone(typed, columnLength).value_or(trim(typed).left(columnLength));
+}

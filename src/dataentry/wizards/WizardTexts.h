@@ -27,3 +27,6 @@ double wizardFromCents(qint64 cents);
 // that fits maxLength (below 1: no limit), else as typed (trimmed) so that no digit is
 // lost; nothing when even the typed number is longer than maxLength.
 std::optional<QString> wizardTelephone(const QString& typed, int maxLength);
+// A telephone number as its column keeps it: laid out when that fits the column's
+// length, else as typed; never longer than the column.
+QString wizardTelephoneFor(const QString& typed, int columnLength);

@@ -83,6 +83,10 @@ public:
     // Below 1: unlimited.
     virtual void setMaxLength(int value) = 0;
 
+    // Empties every answer the panels hold (the lists keep their rows): a step shows only
+    // the value the wizard puts in for it, never what an earlier step left there.
+    virtual void clearAnswers() = 0;
+
     // The typed values.
     virtual QString getTextValue() const = 0;
     virtual void setTextValue(const QString& value) = 0;
@@ -113,6 +117,9 @@ public:
 
     virtual QString getTypefaceValue() const = 0;
     virtual void setTypefaceValue(const QString& value) = 0;
+    // The salutation list, filled by the engine the first time a name step is shown.
+    virtual int getSalutationCount() const = 0;
+    virtual void addSalutationItem(const QString& text, int identifier) = 0;
     // The SalutationList Identifier, -1 when none.
     virtual int getSalutation() const = 0;
     virtual void setSalutation(int identifier) = 0;

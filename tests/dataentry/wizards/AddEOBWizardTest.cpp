@@ -393,16 +393,19 @@ TEST_P(EOBWizardTest, TheSummaryListsTheAnswers)
 // the new visit), and Cancel then leaves nothing behind.
 TEST_P(EOBWizardTest, AnAmountCheckRefusalThenCancelLeavesNothing)
 {
+    // A credit (a negative part) keeps its sign in the sum.
     struct Case {
+        const char* deductible;
         const char* copayment;
         bool refused;
     };
-    for (const Case& c : {Case{"39.97", true}, Case{"39.99", false}}) {
-        SCOPED_TRACE(c.copayment);
+    for (const Case& c :
+         {Case{"50", "39.97", true}, Case{"50", "39.99", false}, Case{"95", "-5", false}, Case{"50", "-5", true}}) {
+        SCOPED_TRACE(std::string(c.deductible) + " " + c.copayment);
         const int visits = count("MedicalVisit");
         open();
         walk(throughTotals(-1, QStringLiteral("100")) + std::vector<Answer>{yesNo(W::sEditDetails, false)} +
-             parts(QStringLiteral("10"), QStringLiteral("50"), QString::fromLatin1(c.copayment)) +
+             parts(QStringLiteral("10"), QString::fromLatin1(c.deductible), QString::fromLatin1(c.copayment)) +
              std::vector<Answer>{yesNo(W::sCheckReceived, false)});
         ASSERT_EQ(wizard->getStepNumber(), W::sSummary);
         messageBox().reset();
@@ -413,7 +416,8 @@ TEST_P(EOBWizardTest, AnAmountCheckRefusalThenCancelLeavesNothing)
             EXPECT_TRUE(messageBox().requests().isEmpty());
             ASSERT_TRUE(ended());
             EXPECT_EQ(count("MedicalVisit"), visits + 1);
-            EXPECT_EQ(count("ExplanationOfBenefits"), 1);
+            EXPECT_EQ(count("ExplanationOfBenefits", QStringLiteral("PatientCopayment = %1").arg(c.copayment)), 1);
+            ASSERT_TRUE(db->exec(QStringLiteral("DELETE FROM ExplanationOfBenefits")));
             continue;
         }
         ASSERT_EQ(messageBox().requests().size(), 1);
@@ -430,6 +434,22 @@ TEST_P(EOBWizardTest, AnAmountCheckRefusalThenCancelLeavesNothing)
         EXPECT_EQ(count("MedicalVisit"), visits);
         EXPECT_EQ(count("ExplanationOfBenefits"), 0);
     }
+}
+
+// Only an unset part counts as nothing; a credit is subtracted.
+TEST(EOBAmountCheck, APartCountsAsNothingOnlyWhenItIsNotSet)
+{
+    struct Case {
+        double fee, deductible, copayment, responsibility;
+        bool addUp;
+    };
+    const Case cases[] = {
+        {10, 50, -5, 55, true},     {10, 50, -5, 60, false},     {-1, -1, -1, 0, true},  {-1, 50, -1, 50, true},
+        {10, 50, 39.99, 100, true}, {10, 50, 39.97, 100, false}, {-10, 0, 0, -10, true}, {0, 0, -1, 0, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(W::patientAmountsAddUp(c.fee, c.deductible, c.copayment, c.responsibility), c.addUp)
+            << c.fee << " " << c.deductible << " " << c.copayment << " " << c.responsibility;
 }
 
 // With the setting on, the matching window opens on the stored EOB.

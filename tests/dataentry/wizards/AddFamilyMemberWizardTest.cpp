@@ -13,6 +13,7 @@
 #include "schemas/household/PersonPolicyMatrixSchema.h"
 #include "schemas/lists/RelationshipDetailsListSchema.h"
 #include "support/WidgetPictures.h"
+#include "ui/controls/LiteEdit.h"
 
 namespace add_family_member_wizard_test {
 
@@ -231,6 +232,25 @@ TEST_P(AddFamilyMemberWizardTest, ANewMemberIsStoredWithLinksAndTwoStandingCases
     EXPECT_EQ(listener->heard[1].rowsSeen, 2);
 }
 
+// A telephone number is laid out only when the layout fits its 15-character column; else
+// it is kept as typed, and the editor takes no more than the column holds.
+TEST_P(AddFamilyMemberWizardTest, ATelephoneNumberIsStoredNoLongerThanItsColumn)
+{
+    start();
+    Answers answers = defaults();
+    answers[W::sHomePhone] = [](TfrmWizard& w) { w.setRawText(QStringLiteral("2175550100 12")); };
+    answers[W::sWorkPhone] = [](TfrmWizard& w) {
+        w.setRawText(QStringLiteral("21755501001234567890"));
+        EXPECT_EQ(w.textEdit()->text().size(), 15) << "the editor holds what the column holds";
+    };
+    walk(answers);
+    command(vcFinish);
+    ASSERT_TRUE(ended());
+    const auto person = member(QStringLiteral("Ann"));
+    EXPECT_EQ(person->getHomePhone(), QStringLiteral("2175550100 12"));
+    EXPECT_EQ(person->getWorkPhone(), QStringLiteral("217555010012345"));
+}
+
 TEST_P(AddFamilyMemberWizardTest, ASpecificRelationshipOfAnotherRelationshipIsClearedWhenTheAnswerChanges)
 {
     start();
@@ -415,6 +435,7 @@ TEST_P(AddFamilyMemberWizardTest, TheFormViewShowsAndStoresEveryAnswer)
     wizard().setFormCity(W::sAddress, QStringLiteral("Springfield"));
     wizard().setFormState(W::sAddress, QStringLiteral("IL"));
     wizard().setFormTextValue(W::sHomePhone, QStringLiteral("2175550100"));
+    wizard().setFormTextValue(W::sWorkPhone, QStringLiteral("2175550100 123"));
     wizard().setFormCheckedItems(W::sPolicies, {smile});
     // To the steps and back: nothing is lost on the way.
     command(vcWizardView);
@@ -435,6 +456,7 @@ TEST_P(AddFamilyMemberWizardTest, TheFormViewShowsAndStoresEveryAnswer)
     EXPECT_EQ(person->getEmployerOrSchoolName(), QStringLiteral("Springfield High"));
     EXPECT_EQ(person->getState(), QStringLiteral("IL"));
     EXPECT_EQ(person->getHomePhone(), QStringLiteral("(217) 555-0100")) << "formatted as the step would";
+    EXPECT_EQ(person->getWorkPhone(), QStringLiteral("2175550100 123")) << "the layout would not fit the column";
     EXPECT_EQ(rows(QStringLiteral("PersonPolicyMatrix"), QStringLiteral("PolicyID = %1").arg(smile)), 1);
     EXPECT_EQ(rows(QStringLiteral("Cases")), 2);
 }

@@ -635,6 +635,58 @@ TEST_P(BillWizardTest, TheFormViewStoresWhatItsRowsHoldAndKeepsTheChosenVisit)
               1);
 }
 
+// The visit and prior bill chosen on the steps belong to their account: another account
+// chosen in the form leaves neither, and the bill gets a visit of its own provider.
+TEST_P(BillWizardTest, AnotherAccountChosenInTheFormDropsTheVisitAndPriorBillOfTheFirst)
+{
+    ASSERT_TRUE(
+        exec(QStringLiteral("INSERT INTO HealthcareProvider ( Identifier, Description, CompanyName ) VALUES "
+                            "( 3, 'Oak Lab', 'Oak Lab' )")));
+    ASSERT_TRUE(
+        exec(QStringLiteral("INSERT INTO HealthcareProviderAccount ( Identifier, Description, "
+                            "HealthcareProviderID, PersonID, PolicyID ) VALUES ( 3, 'Oak Lab For Ann Doe', 3, "
+                            "2, 2 )")));
+    TCustomControllerManager::instance().useDataController(nullptr);
+    open();
+    walk(billDates(QStringLiteral("F-3")) +
+         std::vector<Answer>{choose(W::sProviderAccount, 2), choose(W::sVisit, 5), next(W::sPatient),
+                             choose(W::sFollowUpTo, 7)});
+    command(vcCustomSort);
+    ASSERT_TRUE(wizard->getFormViewMode());
+    wizard->setFormChooserValue(W::sProviderAccount, 3);
+    wizard->setFormChooserValue(W::sBenefitClass, 1);
+    wizard->setFormChooserValue(W::sNetworkClass, 1);
+    wizard->setFormFloatValue(W::sTotalAmount, 60.0);
+    wizard->setFormFloatValue(W::sPatientAmount, 10.0);
+    wizard->setFormChooserValue(W::sHowPatientAmount, 2);
+    wizard->setFormChooserValue(W::sStatus, 1);
+    command(vcFinish);
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(count("MedicalVisit", "ProviderID = 3 AND PersonID = 2 AND Description = 'Oak Lab - 03/10/2026'"), 1);
+    EXPECT_EQ(count("MedicalBill",
+                    "InvoiceNumber = 'F-3' AND ProviderAccountID = 3 AND FollowUpTo IS NULL AND MedicalVisitID = ( "
+                    "SELECT Identifier FROM MedicalVisit WHERE ProviderID = 3 )"),
+              1);
+}
+
+// Each money step shows what the bill holds for it, nothing when it holds nothing: the
+// total typed on one step is never offered, nor stored, as the next step's amount.
+TEST_P(BillWizardTest, AMoneyStepShowsOnlyItsOwnAmount)
+{
+    open();
+    walk(billDates(QStringLiteral("M-1")) +
+         std::vector<Answer>{choose(W::sProviderAccount, 2), choose(W::sVisit, 5), next(W::sPatient),
+                             next(W::sFollowUpTo), amount(W::sTotalAmount, QStringLiteral("240.00"))});
+    ASSERT_EQ(wizard->getStepNumber(), W::sPatientAmount);
+    EXPECT_EQ(window->currencyEdit()->text(), QString());
+    EXPECT_FALSE(window->nextButton()->isEnabled()) << "a required amount not yet given";
+    command(vcBackStep);
+    ASSERT_EQ(wizard->getStepNumber(), W::sTotalAmount);
+    EXPECT_DOUBLE_EQ(window->getFloatValue(), 240.0) << "the step's own amount comes back";
+    command(vcNextStep);
+    EXPECT_EQ(window->currencyEdit()->text(), QString());
+}
+
 TEST_P(BillWizardTest, AComposedDescriptionIsCutToItsColumn)
 {
     const QString longName = QString(70, QLatin1Char('S'));

@@ -452,8 +452,13 @@ TEST_P(AddPaymentWizardTest, TheLetterStepAndTheLetterFollowThePaymentType)
                  pass(W::sMedicalVisit),
                  {W::sClaimLetter, [](AddPaymentWizardTest&, TfrmWizard& w) { w.setYesNoValue(false); }}},
          0},
-        {"type 6 preset, then another type: no letter step and no letter",
+        {"type 6 preset, then another type: no letter step, the letter still wanted",
          upToBreakdown(2) +
+             std::vector<Answer>{noBreakdown(), choose(W::sPaymentType, 3), pass(W::sMedicalBill),
+                                 pass(W::sMedicalVisit)},
+         1},
+        {"another type from the start: no letter step and no letter",
+         upToBreakdown(3) +
              std::vector<Answer>{noBreakdown(), choose(W::sPaymentType, 3), pass(W::sMedicalBill),
                                  pass(W::sMedicalVisit)},
          0},

@@ -205,7 +205,8 @@ struct Walk {
 
 const QString kVisitDate = QStringLiteral("03/14/2026");
 
-std::vector<Answer> newProviderSteps()
+// The emergency number typed as given (none when empty).
+std::vector<Answer> newProviderSteps(const QString& emergency = QString())
 {
     return {
         text(W::sCompanyName, QStringLiteral("Grace Medical")),
@@ -225,7 +226,7 @@ std::vector<Answer> newProviderSteps()
         next(W::sContactName),
         next(W::sContactEMail),
         {W::sOfficeTelephone, [](TfrmWizard& w) { w.setRawText(QStringLiteral("5125551234")); }},
-        next(W::sEmergencyTelephone),
+        {W::sEmergencyTelephone, [emergency](TfrmWizard& w) { w.setRawText(emergency); }},
     };
 }
 
@@ -276,7 +277,9 @@ TEST_P(VisitWizardTest, EachWayThroughVisitsItsStepsAndWritesItsRows)
              EXPECT_EQ(t.count("PaymentDetails"), 1);
          }},
         {"a new provider through steps 5 to 16, no payment, a case chosen", nullptr,
-         std::vector<Answer>{next(W::sWelcome), choose(W::sFamilyMember, 3), next(W::sProvider)} + newProviderSteps() +
+         // Fifteen digits: the formatter's layout would not fit the column, so they are kept as typed.
+         std::vector<Answer>{next(W::sWelcome), choose(W::sFamilyMember, 3), next(W::sProvider)} +
+             newProviderSteps(QStringLiteral("123456789012345")) +
              std::vector<Answer>{choose(W::sBenefitClass, 1),
                                  choose(W::sNetworkClass, 1),
                                  date(W::sDateOfVisit, kVisitDate),
@@ -297,6 +300,8 @@ TEST_P(VisitWizardTest, EachWayThroughVisitsItsStepsAndWritesItsRows)
                  1);
              EXPECT_EQ(t.value("SELECT DoctorTelephone FROM HealthcareProvider WHERE Identifier = 4").toString(),
                        formatTelephone(QStringLiteral("5125551234")));
+             EXPECT_EQ(t.value("SELECT EmergencyTelephone FROM HealthcareProvider WHERE Identifier = 4").toString(),
+                       "123456789012345");
              EXPECT_EQ(
                  t.value("SELECT Description FROM HealthcareProviderAccount WHERE HealthcareProviderID = 4").toString(),
                  "Grace Hopper For Bob Doe");
@@ -607,6 +612,7 @@ TEST_P(VisitWizardTest, TheFormViewStoresWhatItsRowsHold)
     wizard->setFormFirstName(W::sDoctorName, QStringLiteral("Grace"));
     wizard->setFormLastName(W::sDoctorName, QStringLiteral("Hopper"));
     wizard->setFormTextValue(W::sOfficeTelephone, QStringLiteral("5125551234"));
+    wizard->setFormTextValue(W::sEmergencyTelephone, QStringLiteral("123456789012345"));
     wizard->setFormChooserValue(W::sBenefitClass, 1);
     wizard->setFormChooserValue(W::sNetworkClass, 2);
     wizard->setFormDateValue(W::sDateOfVisit, TDate::valueOf(kVisitDate));
@@ -626,6 +632,9 @@ TEST_P(VisitWizardTest, TheFormViewStoresWhatItsRowsHold)
               1);
     EXPECT_EQ(value("SELECT DoctorTelephone FROM HealthcareProvider WHERE Identifier = 4").toString(),
               formatTelephone(QStringLiteral("5125551234")));
+    EXPECT_EQ(value("SELECT EmergencyTelephone FROM HealthcareProvider WHERE Identifier = 4").toString(),
+              "123456789012345")
+        << "the layout would not fit the column";
     EXPECT_EQ(count("HealthcareProviderAccount",
                     "HealthcareProviderID = 4 AND PersonID = 3 AND AccountNumber = "
                     "'A-77' AND Description = 'Grace Hopper For Bob Doe'"),

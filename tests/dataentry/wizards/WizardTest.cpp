@@ -127,6 +127,7 @@ public:
     }
 
     QMap<int, int> storeResults;
+    QMap<int, QString> held;
     QList<int> stored;
     QList<int> skipped;
     int finishTarget = 0;
@@ -139,6 +140,13 @@ public:
     void doStep(int step) override
     {
         TWizardController::doStep(step);
+        // What the step's answer was when it was left (the text as the check rewrote it).
+        if (const auto answer = held.constFind(getStepNumber()); answer != held.constEnd()) {
+            if (getStepNumber() == sDate)
+                window()->setDateText(*answer);
+            else
+                window()->setRawText(*answer);
+        }
         if (getStepNumber() == sWelcome)
             window()->showWelcome(getStepCount());
         if (getStepNumber() == sChooser)
@@ -147,6 +155,10 @@ public:
     int storeStep(int step) override
     {
         stored.append(step);
+        if (getStepNumber() == sDate)
+            held[sDate] = window()->getDateText();
+        else if (getStepNumber() == sText || getStepNumber() == sInteger || getStepNumber() == sTelephone)
+            held[getStepNumber()] = window()->getRawText();
         return storeResults.value(step, srGoOn);
     }
     bool skipStep(int step) override { return skipped.contains(step); }
@@ -319,7 +331,8 @@ TEST_F(WizardTest, ValidationRefusesByInputTypeAndRewritesWhatItAccepts)
         EXPECT_EQ(wizard->getStepNumber(), c.passes ? c.step + 1 : c.step);
         EXPECT_EQ(window->isErrorShown(), !c.passes);
         if (!c.rewritten.isEmpty()) {
-            EXPECT_EQ(window->getRawText(), c.rewritten);
+            reach(c.step);
+            EXPECT_EQ(window->getRawText(), c.rewritten) << "as the step kept it";
         }
     }
     reach(sInteger);

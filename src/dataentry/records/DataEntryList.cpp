@@ -152,9 +152,12 @@ void TDataEntryController::initListView()
             list->setColumnHeading(c, m_listSchema->getFieldName(m_listColumns[c].first));
             list->setColumnProportion(c, m_listColumns[c].second);
         }
-        // The columns share the list's width, also when the window is resized.
-        list->setTrackAutoSize(true);
-        list->defaultColumnWidths();
+        // Widths the user left at the last close come back; otherwise the columns
+        // share the list's width, also when the window is resized.
+        if (!list->getWidthsRestored()) {
+            list->setTrackAutoSize(true);
+            list->defaultColumnWidths();
+        }
         refreshListView(true);
     });
 }

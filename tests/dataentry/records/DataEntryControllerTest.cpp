@@ -33,6 +33,7 @@
 #include "dataentry/records/DataEntryController.h"
 #include "dataentry/records/DataEntryView.h"
 #include "dataentry/records/RecordControllerFixture.h"
+#include "foundation/Settings.h"
 #include "foundation/Toolbox.h"
 #include "platform/SystemLocale.h"
 #include "schemas/SchemaDatabase.h"
@@ -1018,6 +1019,36 @@ TEST_P(DataEntryControllerTest, ACodeAnotherWriterAddedIsOfferedOnceItsTableIsRe
     TDataEntryController* after = openProgramCases();
     EXPECT_TRUE(field(after, TCasesSchema::fPersonID)->lookupTexts().contains(QStringLiteral("Roe, Rick")));
     EXPECT_EQ(after->view()->getLookupValue(TCasesSchema::fPersonID, 5), QStringLiteral("Roe, Rick"));
+}
+
+// The record list's column widths as the user left them come back with the next window
+// of the table, under the window's own name, and stay while the list fills.
+TEST_P(DataEntryControllerTest, ListColumnWidthsComeBackWithTheNextWindow)
+{
+    auto main = std::make_unique<TfrmMain>();
+    TDataEntryController* c = openCases();
+    TGridListBox* list = c->view()->list();
+    const QString owner = c->view()->objectName();
+    const int width = list->getColWidth(1) + 37;
+    // The user drags the edge of the second heading.
+    list->horizontalHeader()->resizeSection(1, width);
+    main->mdiArea()->subWindowList().first()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(opened.last());
+
+    TCommonSettings& settings = TCommonSettings::instance();
+    EXPECT_EQ(settings.readIntegerValue(owner + QStringLiteral(".list.ColWidth1")), width);
+    EXPECT_FALSE(settings.valueExists(main->objectName() + QStringLiteral(".list.ColWidth1")));
+
+    TDataEntryController* again = openCases();
+    TGridListBox* reopened = again->view()->list();
+    EXPECT_EQ(reopened->getColWidth(1), width);
+    for (int id = 10; id < 90; ++id)
+        addCase(id, QStringLiteral("Visit %1").arg(id), QStringLiteral("2024-02-01"), true);
+    QTest::mouseClick(again->view()->button(B::RefreshList), Qt::LeftButton);
+    ASSERT_EQ(reopened->itemCount(), 83);
+    EXPECT_EQ(reopened->getColWidth(1), width);
+    main.reset();
 }
 
 // A record that rows of other tables still refer to stays, as a master with detail rows

@@ -89,6 +89,12 @@ TDataEntryController::TServices TDataEntryController::services()
     return installedServices();
 }
 
+void TDataEntryController::codeListChanged(const QString& table)
+{
+    TLookupSchemaCollection* lookups = installedServices().lookups;
+    (lookups ? *lookups : TLookupSchemaCollection::instance()).tableChanged(table);
+}
+
 void TDataEntryController::setFactories(TSchemaFactory schemas, TControllerFactory controllers)
 {
     schemaFactory() = std::move(schemas);

@@ -277,6 +277,11 @@ void TDisplayField::connectChange(QWidget* editor)
         connect(memo, &QPlainTextEdit::textChanged, this, changed);
 }
 
+bool TDisplayField::comboHolds(int code) const
+{
+    return m_comboBox->getItemIndex() >= 0 && m_comboBox->getCurrentItemData() == code;
+}
+
 void TDisplayField::fillComboBox()
 {
     // The combo box shares the code list's rows; its drop-down list is filled from them
@@ -494,11 +499,23 @@ void TDisplayField::setValue(const QString& text)
             // A read-only link to another table names the record, not its number.
             m_displayLabel->setText(m_displayText.isEmpty() ? text : m_displayText);
         } else if (m_comboBox) {
-            if (text.trimmed().isEmpty())
+            m_unlistedCode.clear();
+            if (text.trimmed().isEmpty()) {
                 m_comboBox->setItemIndex(-1);
-            else
-                m_comboBox->setCurrentItemData(TToolbox::leadingInteger(text));
-            m_lastChoice = m_comboBox->getCurrentItemData();
+            } else {
+                const int code = TToolbox::leadingInteger(text);
+                m_comboBox->setCurrentItemData(code);
+                if (!comboHolds(code) && code >= 0 && m_lookupList) {
+                    // The code list was read before this code was added (by a wizard, or
+                    // by another user of a shared database): it is read again.
+                    m_lookupList->markStale();
+                    fillComboBox();
+                    m_comboBox->setCurrentItemData(code);
+                }
+                if (!comboHolds(code))
+                    m_unlistedCode = text;
+            }
+            m_lastChoice = m_comboBox->getItemIndex() >= 0 ? m_comboBox->getCurrentItemData() : -1;
         }
     });
 }
@@ -527,7 +544,7 @@ QString TDisplayField::asString() const
             return m_checkBox->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
         if (m_comboBox) {
             if (m_comboBox->getItemIndex() < 0)
-                return QString();
+                return m_unlistedCode;
             return QString::asprintf("%d", m_comboBox->getCurrentItemData());
         }
         return m_value;
@@ -608,6 +625,7 @@ void TDisplayField::comboChoiceMaybeChanged(QObject* sender)
     if (choice == m_lastChoice)
         return;
     m_lastChoice = choice;
+    m_unlistedCode.clear();
     userChanged(sender, comboCodes.change, comboCodes.changeName);
 }
 

@@ -1021,6 +1021,43 @@ TEST_P(DataEntryControllerTest, ACodeAnotherWriterAddedIsOfferedOnceItsTableIsRe
     EXPECT_EQ(after->view()->getLookupValue(TCasesSchema::fPersonID, 5), QStringLiteral("Roe, Rick"));
 }
 
+// A code that the window's list was read without (another user added the row after the
+// window opened, or the row is gone) is shown once the list is read again, or not at
+// all, and a save of the unchanged record writes it back as it was, never as empty.
+TEST_P(DataEntryControllerTest, AStoredCodeTheListDidNotHoldIsKeptBySave)
+{
+    TDataEntryController* c = openCases();
+    TfrmDataEntryView* v = c->view();
+    ASSERT_FALSE(field(c, TCasesSchema::fPersonID)->lookupTexts().contains(QStringLiteral("Roe, Rick")));
+    // Through a second connection: a new person with case 3 filed under them, and
+    // case 4 filed under a person whose row is gone.
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO Person (Identifier, Description, LastName, FirstName) VALUES "
+                                    "(5, 'Roe, Rick', 'Roe', 'Rick')")));
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE Cases SET PersonID = 5 WHERE Identifier = 3")));
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE Cases SET PersonID = 77 WHERE Identifier = 4")));
+
+    const struct {
+        int id;
+        const char* person;
+        const char* shown;
+    } cases[] = {{3, "5", "Roe, Rick"}, {4, "77", ""}, {2, "2", "Doe, Jane"}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.id);
+        ASSERT_TRUE(c->gotoRecord(k.id));
+        EXPECT_EQ(field(c, TCasesSchema::fPersonID)->comboBox()->text(), QString::fromLatin1(k.shown));
+        EXPECT_FALSE(v->isDirty());
+        QTest::mouseClick(v->button(B::Save), Qt::LeftButton);
+        EXPECT_EQ(caseText(k.id, QStringLiteral("PersonID")), QString::fromLatin1(k.person));
+    }
+    // A person chosen in the field replaces the unlisted code.
+    ASSERT_TRUE(c->gotoRecord(4));
+    TGridComboBox* people = field(c, TCasesSchema::fPersonID)->comboBox();
+    people->setCurrentItemData(5);
+    QMetaObject::invokeMethod(people, "OnSelectItem");
+    QTest::mouseClick(v->button(B::Save), Qt::LeftButton);
+    EXPECT_EQ(caseText(4, QStringLiteral("PersonID")), QStringLiteral("5"));
+}
+
 // The record list's column widths as the user left them come back with the next window
 // of the table, under the window's own name, and stay while the list fills.
 TEST_P(DataEntryControllerTest, ListColumnWidthsComeBackWithTheNextWindow)

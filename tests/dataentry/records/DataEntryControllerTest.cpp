@@ -1058,6 +1058,41 @@ TEST_P(DataEntryControllerTest, AStoredCodeTheListDidNotHoldIsKeptBySave)
     EXPECT_EQ(caseText(4, QStringLiteral("PersonID")), QStringLiteral("5"));
 }
 
+// "Reuse Entered Values": a save keeps the values on screen as a new record, and the
+// next save inserts that record as it stands, changed or not.
+TEST_P(DataEntryControllerTest, ReusedValuesAreSavedAgainAsANewRecord)
+{
+    TDataEntryController* c = openCases();
+    TfrmDataEntryView* v = c->view();
+    const auto rows = [&] { return count(QStringLiteral("SELECT COUNT(*) FROM Cases WHERE Description = 'Allergy shots'")); };
+    QTest::mouseClick(v->button(B::ReuseValues), Qt::LeftButton);
+    ASSERT_TRUE(v->button(B::ReuseValues)->isChecked());
+    type(c, TCasesSchema::fDescription, QStringLiteral("Allergy shots"));
+    TGridComboBox* people = field(c, TCasesSchema::fPersonID)->comboBox();
+    people->setCurrentItemData(2);
+    QMetaObject::invokeMethod(people, "OnSelectItem");
+    QTest::mouseClick(v->button(B::Save), Qt::LeftButton);
+    ASSERT_EQ(rows(), 1);
+    EXPECT_EQ(field(c, TCasesSchema::fDescription)->asString(), QStringLiteral("Allergy shots"));
+    EXPECT_EQ(c->mode(), TDataEntryController::mdNew);
+    EXPECT_EQ(status(c, spIdentifier), QString());
+
+    // Saved again, nothing touched: a second row, the same values under a new key.
+    messageBox().reset();
+    QTest::mouseClick(v->button(B::Save), Qt::LeftButton);
+    EXPECT_TRUE(messageBox().requests().isEmpty());
+    ASSERT_EQ(rows(), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Cases WHERE Description = 'Allergy shots' AND PersonID = 2")),
+              2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(DISTINCT Identifier) FROM Cases")), 5);
+
+    // With the toggle up the last reused record is saved too, and the editors empty.
+    QTest::mouseClick(v->button(B::ReuseValues), Qt::LeftButton);
+    QTest::mouseClick(v->button(B::Save), Qt::LeftButton);
+    EXPECT_EQ(rows(), 3);
+    EXPECT_TRUE(field(c, TCasesSchema::fDescription)->asString().isEmpty());
+}
+
 // The record list's column widths as the user left them come back with the next window
 // of the table, under the window's own name, and stay while the list fills.
 TEST_P(DataEntryControllerTest, ListColumnWidthsComeBackWithTheNextWindow)

@@ -357,7 +357,7 @@ void TDataEntryController::buildFilterPanel()
         const int panelWidth = TfrmDataEntryView::leftPanelWidth;
         const int wide = panelWidth - 81;
         QFont small = m_view->font();
-        small.setPointSize(7);
+        small.setPointSize(6);
         TDataController* dc = dataController();
         for (const auto& holder : m_filters) {
             TUserFilter& filter = *holder;

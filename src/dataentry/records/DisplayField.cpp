@@ -598,8 +598,9 @@ int TDisplayField::place(QWidget* page, int x, int y, int labelWidth, int editor
             m_comboBox->setGeometry(x + labelWidth, y, editorWidth - 26, editorHeight);
         if (m_checkBox)
             m_checkBox->setGeometry(x, y, labelWidth + 24, editorHeight);
+        // The label's text sits where an editor's text would: 2 pixels higher.
         if (m_displayLabel)
-            m_displayLabel->setGeometry(x + labelWidth, y, std::max(editorWidth, 40), editorHeight);
+            m_displayLabel->setGeometry(x + labelWidth, y - 2, std::max(editorWidth, 40), editorHeight);
         return rowHeight() + 1;
     });
 }
@@ -817,6 +818,11 @@ void TDisplayFieldCollection::layout()
             QWidget::setTabOrder(previous, editor);
         previous = editor;
     }
-    if (m_pages)
+    // Every page used is shown once, the last one first, so that its controls are set up
+    // before the user turns to it; the window opens on the first page.
+    if (m_pages) {
+        if (m_pagesUsed > 1)
+            m_pages->setCurrentIndex(m_pagesUsed - 1);
         m_pages->setCurrentIndex(0);
+    }
 }

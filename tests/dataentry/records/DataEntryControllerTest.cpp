@@ -426,6 +426,9 @@ TEST_P(DataEntryControllerTest, UserFiltersNarrowTheList)
     TUserFilter& person = c->userFilter(4);
     ASSERT_TRUE(text.operatorBox && text.text && number.from && number.to && open.yes && date.fromDate &&
                 person.lookup);
+    // The captions in the small 6-point type of the filter rows.
+    for (int i = 0; i < c->userFilterCount(); ++i)
+        EXPECT_EQ(c->userFilter(i).label->font().pointSize(), 6) << i;
     const auto shown = [&] { return listColumn(v->list(), 1); };
 
     // A text filter: contains, begins with, is before / after (the text itself included).
@@ -567,13 +570,20 @@ TEST_P(DataEntryControllerTest, AMasterShowsItsDetailsAndOpensDetailWindows)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM MedicalBillDetails WHERE Identifier = 2")), 0);
     EXPECT_EQ(details->itemCount(), 2);
 
-    // A new, unsaved master is stored first so that its detail gets its Identifier.
+    // A new, unsaved master is stored first so that its detail gets its Identifier, and
+    // the table's other windows hear of it as of any stored record.
+    auto* bills = new TDataEntryController(std::make_unique<TMedicalBillSchema>(dc.get()));
+    opened.append(bills);
+    bills->setListSchema(std::make_unique<TMedicalBillSchema>(dc.get()));
+    bills->setWindowMenuItem(nullptr);
+    const int listed = bills->view()->list()->itemCount();
     send(c, vcAdd, 0);
     EXPECT_EQ(details->itemCount(), 0);
     type(c, TMedicalBillSchema::fInvoiceNumber, QStringLiteral("2002"));
     send(c, vcAddDetail);
     const int master = count(QStringLiteral("SELECT Identifier FROM MedicalBill WHERE InvoiceNumber = '2002'"));
     EXPECT_GT(master, 2);
+    EXPECT_EQ(bills->view()->list()->itemCount(), listed + 1);
     EXPECT_EQ(c->lockedRecord(), master);
     ASSERT_EQ(c->detailWindows().size(), 1);
     EXPECT_EQ(field(c->detailWindows().first(), 1)->asString(), QString::number(master));

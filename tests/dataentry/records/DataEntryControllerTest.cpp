@@ -1041,8 +1041,9 @@ TEST_P(DataEntryControllerTest, AStoredCodeTheListDidNotHoldIsKeptBySave)
     ASSERT_FALSE(field(c, TCasesSchema::fPersonID)->lookupTexts().contains(QStringLiteral("Roe, Rick")));
     // Through a second connection: a new person with case 3 filed under them, and
     // case 4 filed under a person whose row is gone.
-    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO Person (Identifier, Description, LastName, FirstName) VALUES "
-                                    "(5, 'Roe, Rick', 'Roe', 'Rick')")));
+    ASSERT_TRUE(
+        exec(QStringLiteral("INSERT INTO Person (Identifier, Description, LastName, FirstName) VALUES "
+                            "(5, 'Roe, Rick', 'Roe', 'Rick')")));
     ASSERT_TRUE(exec(QStringLiteral("UPDATE Cases SET PersonID = 5 WHERE Identifier = 3")));
     ASSERT_TRUE(exec(QStringLiteral("UPDATE Cases SET PersonID = 77 WHERE Identifier = 4")));
 
@@ -1074,7 +1075,9 @@ TEST_P(DataEntryControllerTest, ReusedValuesAreSavedAgainAsANewRecord)
 {
     TDataEntryController* c = openCases();
     TfrmDataEntryView* v = c->view();
-    const auto rows = [&] { return count(QStringLiteral("SELECT COUNT(*) FROM Cases WHERE Description = 'Allergy shots'")); };
+    const auto rows = [&] {
+        return count(QStringLiteral("SELECT COUNT(*) FROM Cases WHERE Description = 'Allergy shots'"));
+    };
     QTest::mouseClick(v->button(B::ReuseValues), Qt::LeftButton);
     ASSERT_TRUE(v->button(B::ReuseValues)->isChecked());
     type(c, TCasesSchema::fDescription, QStringLiteral("Allergy shots"));

@@ -16,8 +16,8 @@
 #include "data/RecordLockManager.h"
 #include "dataentry/records/CustomDataEntryControllers.h"
 #include "dataentry/records/DataEntryController.h"
-#include "dataentry/records/DisplayField.h"
 #include "dataentry/records/DataEntryView.h"
+#include "dataentry/records/DisplayField.h"
 #include "dataentry/wizards/AddHealthcareProviderWizard.h"
 #include "dataentry/wizards/Wizard.h"
 #include "dataentry/wizards/WizardCommands.h"
@@ -30,8 +30,8 @@
 #include "support/WidgetPictures.h"
 #include "ui/controls/GridComboBox.h"
 #include "ui/controls/LiteEdit.h"
-#include "ui/controls/LiteSpeedButton.h"
 #include "ui/controls/LiteListBox.h"
+#include "ui/controls/LiteSpeedButton.h"
 
 namespace add_healthcare_provider_wizard_test {
 
@@ -608,7 +608,8 @@ TEST_P(AddHealthcareProviderWizardTest, ATypeAddedInTheWizardIsKeptByARecordWind
     };
     walk(answers);
     const int added =
-        db->value(QStringLiteral("SELECT Identifier FROM HealthcareProviderTypeList WHERE Description = 'Acupuncturist'"))
+        db->value(
+              QStringLiteral("SELECT Identifier FROM HealthcareProviderTypeList WHERE Description = 'Acupuncturist'"))
             .toInt();
     ASSERT_GT(added, 0);
     command(vcFinish);

@@ -43,6 +43,8 @@ std::unique_ptr<TSchema> TSchema::clone() const
 
 void TSchema::reuse() {}
 
+void TSchema::markForStore() {}
+
 int TSchema::getCurrentIdentifier() const
 {
     return -1;

@@ -62,6 +62,9 @@ public:
     // A new object of the same class on the same controller, in its constructed state.
     virtual std::unique_ptr<TSchema> clone() const;
     virtual void reuse();
+    // The current record is written by the next store even when no column is set before
+    // it (a reused record saved as it stands). Nothing here; the table classes mark it.
+    virtual void markForStore();
     virtual void reset() = 0;
     virtual int getCurrentIdentifier() const;
     virtual bool restore() = 0;

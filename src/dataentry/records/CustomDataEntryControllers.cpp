@@ -303,10 +303,7 @@ void TCustomControllerManager::viewListener(TViewCommand command, int, int&, QOb
         return;
     // A code list that the record windows read from the code-list cache is read again on
     // its next use, whoever changed it (a wizard, another record window).
-    if (TLookupSchemaCollection* lookups = TDataEntryController::services().lookups)
-        lookups->tableChanged(text);
-    else
-        TLookupSchemaCollection::instance().tableChanged(text);
+    TDataEntryController::codeListChanged(text);
     // Tables without a cached copy (settings, the family-member grid ...) need nothing.
     const TRecordWindowDefinition* definition = findRecordWindow(text);
     if (!definition)

@@ -89,6 +89,12 @@ TDataEntryController::TServices TDataEntryController::services()
     return installedServices();
 }
 
+void TDataEntryController::codeListChanged(const QString& table)
+{
+    TLookupSchemaCollection* lookups = installedServices().lookups;
+    (lookups ? *lookups : TLookupSchemaCollection::instance()).tableChanged(table);
+}
+
 void TDataEntryController::setFactories(TSchemaFactory schemas, TControllerFactory controllers)
 {
     schemaFactory() = std::move(schemas);
@@ -472,9 +478,11 @@ bool TDataEntryController::storeToSchema(bool reuse)
 void TDataEntryController::reset(bool reuse)
 {
     guard(2043, "reset", [&] {
-        if (reuse)
+        if (reuse) {
+            // The entered values become a new record, which Save inserts as it stands.
             m_schema->reuse();
-        else
+            m_schema->markForStore();
+        } else
             m_schema->reset();
         calculateDefaultsEvent();
         refreshView();

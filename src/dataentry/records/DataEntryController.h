@@ -98,6 +98,9 @@ public:
     };
     static void setServices(const TServices& services);
     static TServices services();
+    // Rows of this table were added or changed outside a record window (a wizard's new
+    // list item): the record windows' code list of it is read again on its next use.
+    static void codeListChanged(const QString& table);
 
     // Table name -> a new schema of that table, or a new record controller of that table
     // (with its window). The per-table classes install theirs; the defaults make a plain

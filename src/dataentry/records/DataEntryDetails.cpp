@@ -59,8 +59,12 @@ void TDataEntryController::initDetailView()
         list->setColCount(std::max(1, static_cast<int>(detail.displayColumns.size())));
         for (int c = 0; c < detail.displayColumns.size(); ++c)
             list->setColumnHeading(c, detail.schema->getFieldName(detail.displayColumns[c].first));
-        list->setTrackAutoSize(true);
-        list->defaultColumnWidths();
+        // Widths the user left at the last close come back; otherwise the columns
+        // share the list's width, also when the window is resized.
+        if (!list->getWidthsRestored()) {
+            list->setTrackAutoSize(true);
+            list->defaultColumnWidths();
+        }
         refreshDetailView();
     });
 }

@@ -152,9 +152,12 @@ void TDataEntryController::initListView()
             list->setColumnHeading(c, m_listSchema->getFieldName(m_listColumns[c].first));
             list->setColumnProportion(c, m_listColumns[c].second);
         }
-        // The columns share the list's width, also when the window is resized.
-        list->setTrackAutoSize(true);
-        list->defaultColumnWidths();
+        // Widths the user left at the last close come back; otherwise the columns
+        // share the list's width, also when the window is resized.
+        if (!list->getWidthsRestored()) {
+            list->setTrackAutoSize(true);
+            list->defaultColumnWidths();
+        }
         refreshListView(true);
     });
 }
@@ -354,7 +357,7 @@ void TDataEntryController::buildFilterPanel()
         const int panelWidth = TfrmDataEntryView::leftPanelWidth;
         const int wide = panelWidth - 81;
         QFont small = m_view->font();
-        small.setPointSize(7);
+        small.setPointSize(6);
         TDataController* dc = dataController();
         for (const auto& holder : m_filters) {
             TUserFilter& filter = *holder;

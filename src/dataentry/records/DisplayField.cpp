@@ -277,6 +277,11 @@ void TDisplayField::connectChange(QWidget* editor)
         connect(memo, &QPlainTextEdit::textChanged, this, changed);
 }
 
+bool TDisplayField::comboHolds(int code) const
+{
+    return m_comboBox->getItemIndex() >= 0 && m_comboBox->getCurrentItemData() == code;
+}
+
 void TDisplayField::fillComboBox()
 {
     // The combo box shares the code list's rows; its drop-down list is filled from them
@@ -494,11 +499,23 @@ void TDisplayField::setValue(const QString& text)
             // A read-only link to another table names the record, not its number.
             m_displayLabel->setText(m_displayText.isEmpty() ? text : m_displayText);
         } else if (m_comboBox) {
-            if (text.trimmed().isEmpty())
+            m_unlistedCode.clear();
+            if (text.trimmed().isEmpty()) {
                 m_comboBox->setItemIndex(-1);
-            else
-                m_comboBox->setCurrentItemData(TToolbox::leadingInteger(text));
-            m_lastChoice = m_comboBox->getCurrentItemData();
+            } else {
+                const int code = TToolbox::leadingInteger(text);
+                m_comboBox->setCurrentItemData(code);
+                if (!comboHolds(code) && code >= 0 && m_lookupList) {
+                    // The code list was read before this code was added (by a wizard, or
+                    // by another user of a shared database): it is read again.
+                    m_lookupList->markStale();
+                    fillComboBox();
+                    m_comboBox->setCurrentItemData(code);
+                }
+                if (!comboHolds(code))
+                    m_unlistedCode = text;
+            }
+            m_lastChoice = m_comboBox->getItemIndex() >= 0 ? m_comboBox->getCurrentItemData() : -1;
         }
     });
 }
@@ -527,7 +544,7 @@ QString TDisplayField::asString() const
             return m_checkBox->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
         if (m_comboBox) {
             if (m_comboBox->getItemIndex() < 0)
-                return QString();
+                return m_unlistedCode;
             return QString::asprintf("%d", m_comboBox->getCurrentItemData());
         }
         return m_value;
@@ -581,8 +598,9 @@ int TDisplayField::place(QWidget* page, int x, int y, int labelWidth, int editor
             m_comboBox->setGeometry(x + labelWidth, y, editorWidth - 26, editorHeight);
         if (m_checkBox)
             m_checkBox->setGeometry(x, y, labelWidth + 24, editorHeight);
+        // The label's text sits where an editor's text would: 2 pixels higher.
         if (m_displayLabel)
-            m_displayLabel->setGeometry(x + labelWidth, y, std::max(editorWidth, 40), editorHeight);
+            m_displayLabel->setGeometry(x + labelWidth, y - 2, std::max(editorWidth, 40), editorHeight);
         return rowHeight() + 1;
     });
 }
@@ -608,6 +626,7 @@ void TDisplayField::comboChoiceMaybeChanged(QObject* sender)
     if (choice == m_lastChoice)
         return;
     m_lastChoice = choice;
+    m_unlistedCode.clear();
     userChanged(sender, comboCodes.change, comboCodes.changeName);
 }
 
@@ -799,6 +818,11 @@ void TDisplayFieldCollection::layout()
             QWidget::setTabOrder(previous, editor);
         previous = editor;
     }
-    if (m_pages)
+    // Every page used is shown once, the last one first, so that its controls are set up
+    // before the user turns to it; the window opens on the first page.
+    if (m_pages) {
+        if (m_pagesUsed > 1)
+            m_pages->setCurrentIndex(m_pagesUsed - 1);
         m_pages->setCurrentIndex(0);
+    }
 }

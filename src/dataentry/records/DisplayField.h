@@ -150,6 +150,8 @@ private:
     void setupEditor(QWidget* editor, const QString& name, int height);
     void connectChange(QWidget* editor);
     void fillComboBox();
+    // The combo box shows the row of this code.
+    bool comboHolds(int code) const;
     void userChanged(QObject* sender, int code, const char* method);
     void comboChoiceMaybeChanged(QObject* sender);
     void entered(QObject* sender);
@@ -186,6 +188,10 @@ private:
     bool m_loading = false;
     // The combo box's choice as last seen, to tell a real change from a repeated one.
     int m_lastChoice = -1;
+    // A stored code that the code list does not hold, even read again (its row deleted):
+    // the combo box shows nothing, and the field gives the code back until the user
+    // chooses a row.
+    QString m_unlistedCode;
 
     QPointer<TLiteLabel> m_captionLabel;
     QPointer<QLabel> m_displayLabel;

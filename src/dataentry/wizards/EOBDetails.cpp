@@ -555,12 +555,8 @@ void TfrmEOBDetails::cmdCancelEditsClick()
     if (TfrmMessageDlg::showMessage(QStringLiteral("Are you sure that you want to cancel your edits?"), mkConfirmation,
                                     mbYes | mbNo, 1030) != mrYes)
         return;
-    // The fields go back to what they held before the edits: the stored line, or a
-    // fresh new line.
-    if (m_editingRow >= 1 && m_editingRow <= m_list->itemCount())
-        editLine(m_editingRow);
-    else
-        newLine();
+    // The edits count as given up: the fields keep their text, the list its line.
+    setDirty(false);
 }
 
 void TfrmEOBDetails::cmdEditItemClick()

@@ -7,6 +7,7 @@
 #include "data/DataController.h"
 #include "data/Schema.h"
 #include "dataentry/records/CustomDataEntryControllers.h"
+#include "dataentry/records/DataEntryController.h"
 #include "dataentry/records/DataEntryView.h"
 #include "dataentry/wizards/Wizard.h"
 #include "dataentry/wizards/WizardSchemas.h"
@@ -526,6 +527,8 @@ void TWizardController::addListItem()
         reload();
         if (!stored)
             return;  // the new-item text stays for another try
+        // The record windows' code list of the table was read without the new row.
+        TDataEntryController::codeListChanged(list->getTableName());
         fillChooser(list, 1, text);
         // The form's lists were filled when the wizard started: the new row joins every
         // row of the form that offers this list, so the form can show it chosen.

@@ -398,6 +398,11 @@ void TTableSchema::reuse()
     });
 }
 
+void TTableSchema::markForStore()
+{
+    setModifiedMark(true);
+}
+
 // --- Navigation and marks ---
 
 bool TTableSchema::first()

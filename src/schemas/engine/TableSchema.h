@@ -94,6 +94,7 @@ public:
     QString getSecondaryName() const override;
     std::unique_ptr<TSchema> clone() const override;
     void reuse() override;
+    void markForStore() override;
     void reset() override;
     int getCurrentIdentifier() const override;
     bool restore() override;

@@ -12,6 +12,8 @@ QUILLORY_UNIT_ERROR(EButtonEditError, "TButtonEdit::");
 
 class TButtonEdit : public TLiteEdit {
     Q_OBJECT
+    // Read by the Edit menu's cut and paste, which act on the focused edit.
+    Q_PROPERTY(bool EditorEnabled READ getEditorEnabled WRITE setEditorEnabled)
 public:
     explicit TButtonEdit(QWidget* parent = nullptr);
 

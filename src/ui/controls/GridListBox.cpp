@@ -87,6 +87,7 @@ TGridListBox::TGridListBox(QWidget* parent) : QTableView(parent), m_cells(std::m
 TGridListBox::~TGridListBox()
 {
     try {
+        m_destroying = true;
         if (m_persistentWidths)
             storeColumnWidths();
     } catch (...) {
@@ -174,8 +175,10 @@ void TGridListBox::setTrackAutoSize(bool value)
 {
     guardedList(3903, "setTrackAutoSize", [&] {
         m_trackAutoSize = value;
-        if (value)
+        if (value) {
+            m_widthsRestored = false;
             defaultColumnWidths();
+        }
     });
 }
 
@@ -848,6 +851,9 @@ void TGridListBox::resetTopRow()
 void TGridListBox::checkForElevator()
 {
     guardedList(3943, "checkForElevator", [&] {
+        // Widths the user set and the settings gave back are not replaced.
+        if (m_widthsRestored && !m_trackAutoSize)
+            return;
         const bool allShow = visibleRowCount() >= m_rowCount - 1;
         if ((m_scrollBarShown && allShow) || (!m_scrollBarShown && !allShow))
             defaultColumnWidths();

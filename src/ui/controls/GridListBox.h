@@ -127,6 +127,9 @@ public:
     void setForceZeroLeft(bool value) { m_forceZeroLeft = value; }
     bool getPersistentWidths() const { return m_persistentWidths; }
     void setPersistentWidths(bool value) { m_persistentWidths = value; }
+    // The last restore found a stored width for every column: the widths are the user's,
+    // and a scroll bar that comes or goes leaves them as they are.
+    bool getWidthsRestored() const { return m_widthsRestored; }
     int getAllocationSize() const { return m_allocationSize; }
     void setAllocationSize(int rows) { m_allocationSize = rows > 0 ? rows : 1; }
     TAlignment getColumnHeadingAlignment() const { return m_headingAlignment; }
@@ -321,6 +324,11 @@ private:
     TSortMethod m_selectedMethod = smAscii;
     std::unique_ptr<TArray2D> m_cells;
     bool m_persistentWidths = true;
+    // The widthKeyPrefix last built while the enclosing window was whole: a list
+    // destroyed with its window stores its widths under it, not under an outer window.
+    mutable QString m_widthKeyPrefix;
+    bool m_widthsRestored = false;
+    bool m_destroying = false;
     int m_allocationSize = 100;
     int m_gutter = 0;
     QFont m_headingFont;

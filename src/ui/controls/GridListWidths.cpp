@@ -84,11 +84,18 @@ void TGridListBox::defaultColumnWidths()
 
 QString TGridListBox::widthKeyPrefix() const
 {
+    // While the window is destroyed it is no longer known as a view, and the search
+    // would find the window around it: the name found while it was whole holds.
+    if (m_destroying && !m_widthKeyPrefix.isEmpty())
+        return m_widthKeyPrefix;
     const TView* view = TView::enclosing(parentWidget());
     const QString owner = view ? view->name() : (parentWidget() ? window()->objectName() : QString());
     if (owner.isEmpty() || objectName().isEmpty())
         return {};
-    return owner + QLatin1Char('.') + objectName() + QStringLiteral(".ColWidth");
+    const QString prefix = owner + QLatin1Char('.') + objectName() + QStringLiteral(".ColWidth");
+    if (!m_destroying)
+        m_widthKeyPrefix = prefix;
+    return prefix;
 }
 
 void TGridListBox::storeColumnWidths()
@@ -111,6 +118,7 @@ void TGridListBox::storeColumnWidths()
 
 void TGridListBox::restoreColumnWidths()
 {
+    m_widthsRestored = false;
     try {
         const QString prefix = widthKeyPrefix();
         if (prefix.isEmpty()) {
@@ -118,12 +126,16 @@ void TGridListBox::restoreColumnWidths()
             return;
         }
         TCommonSettings& settings = TCommonSettings::instance();
+        bool everyColumn = m_colCount > 0;
         for (int c = 0; c < m_colCount; ++c) {
             int w = settings.readIntegerValue(prefix + QString::number(c));
-            if (w < 1)
+            if (w < 1) {
+                everyColumn = false;
                 w = m_colCount > 0 ? (width() - 20) / m_colCount : m_defaultColWidth;
+            }
             setColWidth(c, w);
         }
+        m_widthsRestored = everyColumn;
     } catch (const TVantrellException& e) {
         throw EGridListBoxError(e.trace(), 3946, QStringLiteral("restoreColumnWidths"));
     } catch (const std::exception&) {

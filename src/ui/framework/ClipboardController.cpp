@@ -30,6 +30,13 @@ struct Editor {
     bool readOnly() const { return line ? line->isReadOnly() : plain ? plain->isReadOnly() : rich->isReadOnly(); }
     bool editable() const { return isEditor() && !readOnly() && widget()->isEnabled(); }
     bool password() const { return line && line->echoMode() != QLineEdit::Normal; }
+    // An edit whose typing is switched off (a button edit with EditorEnabled off) takes
+    // no cut and no paste; its text changes through its button only.
+    bool refusesCutAndPaste() const
+    {
+        const QVariant enabled = widget()->property("EditorEnabled");
+        return enabled.isValid() && !enabled.toBool();
+    }
     bool hasSelection() const
     {
         return line ? line->hasSelectedText()
@@ -155,7 +162,7 @@ void TClipboardController::cut()
 {
     failure::guarded<EClipboardControllerError>(2605, "cut", [&] {
         Editor editor(focused());
-        if (!editor.editable() || editor.password())
+        if (!editor.editable() || editor.password() || editor.refusesCutAndPaste())
             return;
         QGuiApplication::clipboard()->setText(editor.hasSelection() ? editor.selected() : editor.all());
         editor.removeSelectionOrAll();
@@ -191,7 +198,10 @@ void TClipboardController::paste()
     failure::guarded<EClipboardControllerError>(2608, "paste", [&] {
         if (!canPaste())
             return;
-        Editor(focused()).insert(QGuiApplication::clipboard()->text());
+        Editor editor(focused());
+        if (editor.refusesCutAndPaste())
+            return;
+        editor.insert(QGuiApplication::clipboard()->text());
     });
 }
 

@@ -33,6 +33,7 @@
 #include "dataentry/records/DataEntryController.h"
 #include "dataentry/records/DataEntryView.h"
 #include "dataentry/records/RecordControllerFixture.h"
+#include "foundation/Settings.h"
 #include "foundation/Toolbox.h"
 #include "platform/SystemLocale.h"
 #include "schemas/SchemaDatabase.h"
@@ -425,6 +426,9 @@ TEST_P(DataEntryControllerTest, UserFiltersNarrowTheList)
     TUserFilter& person = c->userFilter(4);
     ASSERT_TRUE(text.operatorBox && text.text && number.from && number.to && open.yes && date.fromDate &&
                 person.lookup);
+    // The captions in the small 6-point type of the filter rows.
+    for (int i = 0; i < c->userFilterCount(); ++i)
+        EXPECT_EQ(c->userFilter(i).label->font().pointSize(), 6) << i;
     const auto shown = [&] { return listColumn(v->list(), 1); };
 
     // A text filter: contains, begins with, is before / after (the text itself included).
@@ -566,13 +570,20 @@ TEST_P(DataEntryControllerTest, AMasterShowsItsDetailsAndOpensDetailWindows)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM MedicalBillDetails WHERE Identifier = 2")), 0);
     EXPECT_EQ(details->itemCount(), 2);
 
-    // A new, unsaved master is stored first so that its detail gets its Identifier.
+    // A new, unsaved master is stored first so that its detail gets its Identifier, and
+    // the table's other windows hear of it as of any stored record.
+    auto* bills = new TDataEntryController(std::make_unique<TMedicalBillSchema>(dc.get()));
+    opened.append(bills);
+    bills->setListSchema(std::make_unique<TMedicalBillSchema>(dc.get()));
+    bills->setWindowMenuItem(nullptr);
+    const int listed = bills->view()->list()->itemCount();
     send(c, vcAdd, 0);
     EXPECT_EQ(details->itemCount(), 0);
     type(c, TMedicalBillSchema::fInvoiceNumber, QStringLiteral("2002"));
     send(c, vcAddDetail);
     const int master = count(QStringLiteral("SELECT Identifier FROM MedicalBill WHERE InvoiceNumber = '2002'"));
     EXPECT_GT(master, 2);
+    EXPECT_EQ(bills->view()->list()->itemCount(), listed + 1);
     EXPECT_EQ(c->lockedRecord(), master);
     ASSERT_EQ(c->detailWindows().size(), 1);
     EXPECT_EQ(field(c->detailWindows().first(), 1)->asString(), QString::number(master));
@@ -1018,6 +1029,111 @@ TEST_P(DataEntryControllerTest, ACodeAnotherWriterAddedIsOfferedOnceItsTableIsRe
     TDataEntryController* after = openProgramCases();
     EXPECT_TRUE(field(after, TCasesSchema::fPersonID)->lookupTexts().contains(QStringLiteral("Roe, Rick")));
     EXPECT_EQ(after->view()->getLookupValue(TCasesSchema::fPersonID, 5), QStringLiteral("Roe, Rick"));
+}
+
+// A code that the window's list was read without (another user added the row after the
+// window opened, or the row is gone) is shown once the list is read again, or not at
+// all, and a save of the unchanged record writes it back as it was, never as empty.
+TEST_P(DataEntryControllerTest, AStoredCodeTheListDidNotHoldIsKeptBySave)
+{
+    TDataEntryController* c = openCases();
+    TfrmDataEntryView* v = c->view();
+    ASSERT_FALSE(field(c, TCasesSchema::fPersonID)->lookupTexts().contains(QStringLiteral("Roe, Rick")));
+    // Through a second connection: a new person with case 3 filed under them, and
+    // case 4 filed under a person whose row is gone.
+    ASSERT_TRUE(
+        exec(QStringLiteral("INSERT INTO Person (Identifier, Description, LastName, FirstName) VALUES "
+                            "(5, 'Roe, Rick', 'Roe', 'Rick')")));
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE Cases SET PersonID = 5 WHERE Identifier = 3")));
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE Cases SET PersonID = 77 WHERE Identifier = 4")));
+
+    const struct {
+        int id;
+        const char* person;
+        const char* shown;
+    } cases[] = {{3, "5", "Roe, Rick"}, {4, "77", ""}, {2, "2", "Doe, Jane"}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.id);
+        ASSERT_TRUE(c->gotoRecord(k.id));
+        EXPECT_EQ(field(c, TCasesSchema::fPersonID)->comboBox()->text(), QString::fromLatin1(k.shown));
+        EXPECT_FALSE(v->isDirty());
+        QTest::mouseClick(v->button(B::Save), Qt::LeftButton);
+        EXPECT_EQ(caseText(k.id, QStringLiteral("PersonID")), QString::fromLatin1(k.person));
+    }
+    // A person chosen in the field replaces the unlisted code.
+    ASSERT_TRUE(c->gotoRecord(4));
+    TGridComboBox* people = field(c, TCasesSchema::fPersonID)->comboBox();
+    people->setCurrentItemData(5);
+    QMetaObject::invokeMethod(people, "OnSelectItem");
+    QTest::mouseClick(v->button(B::Save), Qt::LeftButton);
+    EXPECT_EQ(caseText(4, QStringLiteral("PersonID")), QStringLiteral("5"));
+}
+
+// "Reuse Entered Values": a save keeps the values on screen as a new record, and the
+// next save inserts that record as it stands, changed or not.
+TEST_P(DataEntryControllerTest, ReusedValuesAreSavedAgainAsANewRecord)
+{
+    TDataEntryController* c = openCases();
+    TfrmDataEntryView* v = c->view();
+    const auto rows = [&] {
+        return count(QStringLiteral("SELECT COUNT(*) FROM Cases WHERE Description = 'Allergy shots'"));
+    };
+    QTest::mouseClick(v->button(B::ReuseValues), Qt::LeftButton);
+    ASSERT_TRUE(v->button(B::ReuseValues)->isChecked());
+    type(c, TCasesSchema::fDescription, QStringLiteral("Allergy shots"));
+    TGridComboBox* people = field(c, TCasesSchema::fPersonID)->comboBox();
+    people->setCurrentItemData(2);
+    QMetaObject::invokeMethod(people, "OnSelectItem");
+    QTest::mouseClick(v->button(B::Save), Qt::LeftButton);
+    ASSERT_EQ(rows(), 1);
+    EXPECT_EQ(field(c, TCasesSchema::fDescription)->asString(), QStringLiteral("Allergy shots"));
+    EXPECT_EQ(c->mode(), TDataEntryController::mdNew);
+    EXPECT_EQ(status(c, spIdentifier), QString());
+
+    // Saved again, nothing touched: a second row, the same values under a new key.
+    messageBox().reset();
+    QTest::mouseClick(v->button(B::Save), Qt::LeftButton);
+    EXPECT_TRUE(messageBox().requests().isEmpty());
+    ASSERT_EQ(rows(), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Cases WHERE Description = 'Allergy shots' AND PersonID = 2")),
+              2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(DISTINCT Identifier) FROM Cases")), 5);
+
+    // With the toggle up the last reused record is saved too, and the editors empty.
+    QTest::mouseClick(v->button(B::ReuseValues), Qt::LeftButton);
+    QTest::mouseClick(v->button(B::Save), Qt::LeftButton);
+    EXPECT_EQ(rows(), 3);
+    EXPECT_TRUE(field(c, TCasesSchema::fDescription)->asString().isEmpty());
+}
+
+// The record list's column widths as the user left them come back with the next window
+// of the table, under the window's own name, and stay while the list fills.
+TEST_P(DataEntryControllerTest, ListColumnWidthsComeBackWithTheNextWindow)
+{
+    auto main = std::make_unique<TfrmMain>();
+    TDataEntryController* c = openCases();
+    TGridListBox* list = c->view()->list();
+    const QString owner = c->view()->objectName();
+    const int width = list->getColWidth(1) + 37;
+    // The user drags the edge of the second heading.
+    list->horizontalHeader()->resizeSection(1, width);
+    main->mdiArea()->subWindowList().first()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(opened.last());
+
+    TCommonSettings& settings = TCommonSettings::instance();
+    EXPECT_EQ(settings.readIntegerValue(owner + QStringLiteral(".list.ColWidth1")), width);
+    EXPECT_FALSE(settings.valueExists(main->objectName() + QStringLiteral(".list.ColWidth1")));
+
+    TDataEntryController* again = openCases();
+    TGridListBox* reopened = again->view()->list();
+    EXPECT_EQ(reopened->getColWidth(1), width);
+    for (int id = 10; id < 90; ++id)
+        addCase(id, QStringLiteral("Visit %1").arg(id), QStringLiteral("2024-02-01"), true);
+    QTest::mouseClick(again->view()->button(B::RefreshList), Qt::LeftButton);
+    ASSERT_EQ(reopened->itemCount(), 83);
+    EXPECT_EQ(reopened->getColWidth(1), width);
+    main.reset();
 }
 
 // A record that rows of other tables still refer to stays, as a master with detail rows

@@ -327,9 +327,17 @@ TEST(DisplayFieldLayout, FieldsFlowOntoFurtherPagesAndIntoColumns)
         f->setType(dftText);
         f->initDisplay();
     }
+    TDisplayField* shown = columns.addField();
+    shown->setCaption(QStringLiteral("Policy"));
+    shown->setType(dftInteger);
+    shown->setDisplayOnly(true);
+    shown->initDisplay();
     columns.setLabelWidth(50);
     columns.layout();
     EXPECT_EQ(columns.columns(), 2);
+    // A display label stands 2 pixels above its row, its text level with the editors'.
+    ASSERT_TRUE(shown->displayLabel());
+    EXPECT_EQ(shown->displayLabel()->pos(), QPoint(shown->left() + 50, shown->top() - 2));
     EXPECT_EQ(columns.getField(5)->left(), 10 + 50 + columns.editorWidth());
     EXPECT_EQ(columns.getField(5)->top(), 2);
 }

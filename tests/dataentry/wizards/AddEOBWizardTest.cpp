@@ -745,7 +745,7 @@ TEST_P(EOBDetailsTest, ThreeLinesWithOddCentsAndANegativeAdjustment)
     EXPECT_NEAR(editor->getDifference(3), 33.33, 1e-9);
 }
 
-TEST_P(EOBDetailsTest, UnsavedEditsAreAskedAboutAndCancelEditsRestoresTheLine)
+TEST_P(EOBDetailsTest, UnsavedEditsAreAskedAboutAndCancelEditsLeavesTheLine)
 {
     TEOBDetailList list;
     list.items.push_back({QStringLiteral("X-ray"), 80, 0, 60, 20, QString(), QString()});
@@ -758,9 +758,16 @@ TEST_P(EOBDetailsTest, UnsavedEditsAreAskedAboutAndCancelEditsRestoresTheLine)
     messageBox().reset();
     messageBox().answer(mrYes);
     editor->cmdCancelEditsClick();
-    EXPECT_EQ(editor->descriptionEdit()->text(), "X-ray") << "the stored line comes back";
-    EXPECT_FALSE(editor->saveEditsButton()->isEnabled());
+    EXPECT_EQ(editor->descriptionEdit()->text(), "Chest X-ray") << "the fields keep their text";
+    EXPECT_FALSE(editor->saveEditsButton()->isEnabled()) << "the edits are given up";
+    EXPECT_EQ(editor->list()->getCell(1, 1), "X-ray");
+    messageBox().reset();
+    editor->cmdAddClick();
+    EXPECT_TRUE(messageBox().requests().isEmpty()) << "nothing is left to ask about";
+    EXPECT_EQ(editor->list()->itemCount(), 1);
 
+    editor->list()->setItemIndex(0);
+    editor->cmdEditItemClick();
     editor->descriptionEdit()->setText(QStringLiteral("Chest X-ray"));
     messageBox().reset();
     messageBox().answer(mrCancel);

@@ -12,8 +12,12 @@
 #include <map>
 
 #include "data/DataController.h"
+#include "data/LookupSchema.h"
+#include "data/RecordLockManager.h"
 #include "dataentry/records/CustomDataEntryControllers.h"
+#include "dataentry/records/DataEntryController.h"
 #include "dataentry/records/DataEntryView.h"
+#include "dataentry/records/DisplayField.h"
 #include "dataentry/wizards/AddHealthcareProviderWizard.h"
 #include "dataentry/wizards/Wizard.h"
 #include "dataentry/wizards/WizardCommands.h"
@@ -24,8 +28,10 @@
 #include "support/HouseholdDatabase.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/WidgetPictures.h"
+#include "ui/controls/GridComboBox.h"
 #include "ui/controls/LiteEdit.h"
 #include "ui/controls/LiteListBox.h"
+#include "ui/controls/LiteSpeedButton.h"
 
 namespace add_healthcare_provider_wizard_test {
 
@@ -568,6 +574,62 @@ TEST_P(AddHealthcareProviderWizardTest, TheChoosersListTheirTablesWithTheirOptio
     EXPECT_EQ(window->getChooserValue(), -1);
     EXPECT_EQ(window->getFrameCaption(), QStringLiteral("Who is the Patient?"));
     EXPECT_TRUE(window->getInstructions().startsWith(QStringLiteral("If one specific family member")));
+}
+
+// A provider type added on the wizard's chooser: the record windows opened after it offer
+// the type, and a provider window opened before it shows a provider of that type and
+// saves it unchanged without losing the type.
+TEST_P(AddHealthcareProviderWizardTest, ATypeAddedInTheWizardIsKeptByARecordWindowOpenedBefore)
+{
+    addHousehold(1, 1);
+    TDataController* global = TDataController::instance();
+    TLookupSchemaCollection lookups(global);
+    TRecordLockManager locks(global);
+    locks.login(QStringLiteral("alice"), QStringLiteral("pc1"));
+    TDataEntryController::setServices({&lookups, &locks});
+    QList<QPointer<TDataEntryController>> windows;
+    const auto openProviders = [&] {
+        TDataEntryController* c = createControllerByName(QStringLiteral("HealthcareProvider"), global);
+        windows.append(c);
+        c->setWindowMenuItem(nullptr);
+        return c;
+    };
+    const auto typeField = [](TDataEntryController* c) {
+        return c->view()->fields().getField(THealthcareProviderSchema::fHealthcareProviderTypeID);
+    };
+    TDataEntryController* before = openProviders();
+    ASSERT_FALSE(typeField(before)->lookupTexts().contains(QStringLiteral("Acupuncturist")));
+
+    start();
+    std::map<int, Answer> answers = requiredAnswers();
+    answers[W::sProviderType] = [this](TfrmWizard& w) {
+        w.setNewItemText(QStringLiteral("Acupuncturist"));
+        command(vcAddDetail);
+    };
+    walk(answers);
+    const int added =
+        db->value(
+              QStringLiteral("SELECT Identifier FROM HealthcareProviderTypeList WHERE Description = 'Acupuncturist'"))
+            .toInt();
+    ASSERT_GT(added, 0);
+    command(vcFinish);
+    ASSERT_TRUE(ended());
+    ASSERT_EQ(provider(QStringLiteral("HealthcareProviderTypeID")).toInt(), added);
+    const int id = provider(QStringLiteral("Identifier")).toInt();
+
+    TDataEntryController* after = openProviders();
+    EXPECT_TRUE(typeField(after)->lookupTexts().contains(QStringLiteral("Acupuncturist")));
+
+    ASSERT_TRUE(before->gotoRecord(id));
+    EXPECT_EQ(typeField(before)->comboBox()->text(), QStringLiteral("Acupuncturist"));
+    QTest::mouseClick(before->view()->button(TDataEntryButton::Save), Qt::LeftButton);
+    EXPECT_EQ(provider(QStringLiteral("HealthcareProviderTypeID")).toInt(), added);
+    EXPECT_EQ(provider(QStringLiteral("CompanyName")).toString(), QStringLiteral("Acme Clinic"));
+
+    for (const QPointer<TDataEntryController>& c : std::as_const(windows))
+        delete c.data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    TDataEntryController::setServices({});
 }
 
 // A stored provider the new one may duplicate: by company name or by doctor's name.

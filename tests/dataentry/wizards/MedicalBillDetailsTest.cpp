@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QTest>
 
 #include "dataentry/wizards/MedicalBillDetails.h"
@@ -291,7 +292,7 @@ TEST_P(BillDetailsTest, TwentyLinesFitTheWindow)
     const char* classes[] = {"General Medical Care", "Laboratory and X-Ray", "Specialist Care", "Preventive Care"};
     double total = 0;
     for (int i = 1; i <= 20; ++i) {
-        const double cost = i % 7 == 0 ? -12.5 : 17.25 * i;
+        const double cost = i % 7 == 0 ? -12.5 : i == 20 ? 1234.56 : 17.25 * i;
         total += cost;
         lines.append({QStringLiteral("Service line %1").arg(i), QString::fromLatin1(classes[i % 4]), cost,
                       i % 5 == 0 ? QStringLiteral("Partly Paid") : QString()});
@@ -303,6 +304,12 @@ TEST_P(BillDetailsTest, TwentyLinesFitTheWindow)
     editor->show();
     QApplication::processEvents();
     quillory::test::saveScreen(editor.get(), QStringLiteral("bill_details_20_lines"));
+    // Two-digit line numbers and four-digit costs are shown whole, never cut to fewer
+    // digits.
+    TGridListBox* list = editor->lineList();
+    const QFontMetrics metrics(list->font());
+    EXPECT_LE(metrics.horizontalAdvance(QStringLiteral("20")) + 4, list->getColWidth(0)) << "line number";
+    EXPECT_LE(metrics.horizontalAdvance(QStringLiteral("1234.56")) + 4, list->getColWidth(3)) << "cost";
     EXPECT_EQ(editor->saveLines().size(), 20);
     EXPECT_EQ(editor->saveLines()[6].cost, -12.5);
 }

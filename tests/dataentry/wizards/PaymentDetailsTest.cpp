@@ -188,6 +188,26 @@ TEST_P(PaymentDetailsTest, OkOnlyWhenTheRowsAddUpWithinACent)
     }
 }
 
+// The totals follow the typing: an amount changed in the editor that still has the focus
+// disables OK at once, so that OK (or Enter) never accepts rows that no longer add up.
+TEST_P(PaymentDetailsTest, OkFollowsTheTypingBeforeTheEditorIsLeft)
+{
+    TfrmPaymentDetails window;
+    window.showPaymentTypes();
+    window.setExpectedTotal(80.0);
+    window.show();
+    type(window, rowOf(window, 1), QStringLiteral("50.00"));
+    type(window, rowOf(window, 2), QStringLiteral("30.00"));
+    ASSERT_TRUE(window.okButton()->isEnabled());
+    TRealEdit* editor = window.rowEditor(rowOf(window, 2));
+    editor->setFocus();
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("25.00"));
+    EXPECT_NEAR(window.itemTotal(), 75.0, 1e-9);
+    EXPECT_FALSE(window.okButton()->isEnabled());
+    EXPECT_FALSE(window.isBalanced());
+}
+
 TEST_P(PaymentDetailsTest, TheDifferenceMustBeBelowOneCent)
 {
     const struct {

@@ -15,6 +15,7 @@
 #include "ui/controls/LiteSpeedButton.h"
 #include "ui/controls/Notepad.h"
 #include "ui/controls/RealEdit.h"
+#include "ui/framework/ClipboardController.h"
 
 namespace {
 
@@ -193,7 +194,26 @@ TEST(ButtonEditTest, TheButtonRaisesItsEventAndTheEditorCanBeLocked)
     edit->cut();
     QTest::keySequence(edit, QKeySequence::Cut);
     EXPECT_EQ(edit->text(), QStringLiteral("kept"));
+    // The Edit menu's Cut and Paste act on the focused edit: they are refused alike, and
+    // Cut leaves the clipboard as it was.
+    TClipboardController& editMenu = TClipboardController::instance();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    edit->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), edit);
+    edit->selectAll();
+    editMenu.paste();
+    EXPECT_EQ(edit->text(), QStringLiteral("kept"));
+    edit->deselect();
+    editMenu.cut();
+    EXPECT_EQ(edit->text(), QStringLiteral("kept"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("pasted"));
     edit->setEditorEnabled(true);
+    editMenu.cut();
+    EXPECT_EQ(edit->text(), QString());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
     edit->selectAll();
     edit->paste();
     EXPECT_EQ(edit->text(), QStringLiteral("pasted"));

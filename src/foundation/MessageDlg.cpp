@@ -25,7 +25,8 @@ public:
                 doc.setHtml(QString::fromUtf8(file.readAll()));
             text = doc.toPlainText();
         }
-        text.remove(QLatin1Char('\n'));
+        // Lines end at CR, CR LF or LF.
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
         box.setText(text);
         const std::pair<int, QMessageBox::StandardButton> map[] = {

@@ -2,6 +2,8 @@
 
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QMimeDatabase>
+#include <QProcess>
 
 namespace {
 
@@ -9,6 +11,31 @@ TShellOpen::Opener& opener()
 {
     static TShellOpen::Opener value;
     return value;
+}
+
+// False only when the desktop says that no program opens files of the local file's
+// type: the opener would start, find nothing and tell no one but its error output.
+// When the desktop cannot be asked, the opener is tried.
+bool desktopOpensTypeOf(const QUrl& url)
+{
+    if (!url.isLocalFile())
+        return true;
+    const QString type = QMimeDatabase().mimeTypeForFile(url.toLocalFile()).name();
+    QProcess query;
+    query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), type});
+    if (!query.waitForFinished(5000)) {
+        query.kill();
+        query.waitForFinished(1000);
+        return true;
+    }
+    if (query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0)
+        return true;
+    return !query.readAllStandardOutput().trimmed().isEmpty();
+}
+
+bool openWithDesktop(const QUrl& url)
+{
+    return desktopOpensTypeOf(url) && QDesktopServices::openUrl(url);
 }
 
 }  // namespace
@@ -53,7 +80,7 @@ int TShellOpen::open(const QString& document)
     const QUrl url = acceptedUrl(document, &refusal);
     if (url.isEmpty())
         return refusal;
-    const bool opened = opener() ? opener()(url) : QDesktopServices::openUrl(url);
+    const bool opened = opener() ? opener()(url) : openWithDesktop(url);
     return opened ? Opened : NoAssociation;
 }
 

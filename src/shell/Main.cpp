@@ -39,6 +39,8 @@
 #include "ui/controls/LiteStatusBar.h"
 #include "ui/framework/ClipboardController.h"
 #include "ui/framework/ModalRunner.h"
+#include "ui/framework/ProgramIcons.h"
+#include "ui/framework/Screen.h"
 #include "ui/login/Login.h"
 #include "ui/login/LoginStore.h"
 #include "ui/web/Browser.h"
@@ -87,10 +89,14 @@ TfrmMain::TfrmMain(QWidget* parent) : TViewMainWindow(parent, QStringLiteral("fr
 {
     mainWindow() = this;
     setApplicationMainForm(this);
+    TProgramIcons::install();
     setWindowTitle(QStringLiteral("Quillory"));
-    resize(1033, 700);
+    resize(kInitialWidth, kInitialHeight);
     m_mdi = new QMdiArea(this);
     m_mdi->setObjectName(QStringLiteral("mdiArea"));
+    // A window larger than the visible area can still be scrolled to its far side.
+    m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdi->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(m_mdi, &QWidget::customContextMenuRequested, this,
                      [this](const QPoint& at) { showMainPopup(m_mdi->mapToGlobal(at)); });
@@ -609,7 +615,9 @@ void TfrmMain::showEvent(QShowEvent* event)
 void TfrmMain::FormShow()
 {
     mainGuarded("FormShow", [&] {
-        restoreDimensionsNormal();
+        // The first start (nothing stored yet) opens in the middle of the desktop.
+        if (!restoreDimensionsNormal())
+            windowplacement::centreOnScreen(this, QSize(kInitialWidth, kInitialHeight));
         if (m_lastBootCount == 0)
             firstRunDefaults();
         createToDoController();

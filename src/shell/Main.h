@@ -42,6 +42,9 @@ class TfrmMain : public TViewMainWindow, public IHelloHost {
 public:
     // The automatic-login key of the program's settings.
     static const QString kRegistryKey;
+    // The window's size at the first start (then as the user left it).
+    static constexpr int kInitialWidth = 1033;
+    static constexpr int kInitialHeight = 700;
 
     explicit TfrmMain(QWidget* parent = nullptr);
     ~TfrmMain() override;

@@ -43,7 +43,9 @@ struct TButtonRow {
     const char* name;
     const char* hint;
     const char* item;
-    const char* glyph;  // the short text drawn on the button's picture
+    const char* glyph;  // the short text drawn on the button's picture when the icon theme lacks its icon
+    // The freedesktop names of its icon, the first that the icon theme has; none: the glyph.
+    const char* icon;
     unsigned flags;
 };
 

@@ -15,12 +15,13 @@
 #include "shell/MainCommands.h"
 #include "ui/controls/LiteStatusBar.h"
 #include "ui/framework/ClipboardController.h"
+#include "ui/framework/ProgramIcons.h"
 
 using namespace maincommands;
 
 namespace {
 
-// A tool-bar picture: the button's short text on a soft tile.
+// A tool-bar picture where the icon theme has none: the button's short text on a soft tile.
 QIcon glyphIcon(const QString& glyph, bool right)
 {
     QPixmap picture(24, 24);
@@ -135,7 +136,9 @@ void TfrmMain::buildToolbar()
             m_toolbar->addWidget(stretch);
             rightStarted = true;
         }
-        auto* button = new QAction(glyphIcon(QString::fromUtf8(row.glyph), row.flags & bfRight), QString(), this);
+        const QIcon glyph = glyphIcon(QString::fromUtf8(row.glyph), row.flags & bfRight);
+        const QStringList iconNames = QString::fromLatin1(row.icon).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        auto* button = new QAction(TProgramIcons::themed(iconNames, glyph), QString(), this);
         button->setObjectName(name);
         button->setToolTip(QString::fromUtf8(row.hint));
         button->setStatusTip(QString::fromUtf8(row.hint));

@@ -13,6 +13,7 @@
 #include "shell/Main.h"
 #include "ui/framework/MessageDlgWindow.h"
 #include "ui/framework/PleaseWaitForm.h"
+#include "ui/framework/Screen.h"
 
 TQuilloryApplication::TQuilloryApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
@@ -53,7 +54,9 @@ int programEntry(int argc, char** argv, const std::function<void()>& install)
     QApplication::setOrganizationName(QStringLiteral("Vantrell Software"));
     QApplication::setApplicationName(QStringLiteral(QUILLORY_PRODUCT_NAME));
     QApplication::setApplicationVersion(QStringLiteral(QUILLORY_VERSION_TEXT));
-    QApplication::setApplicationDisplayName(QStringLiteral("Quillory"));
+    // No display name: the window system would add it to every title, and the titles
+    // already name the program ("Quillory - [Family Members]").
+    QGuiApplication::setDesktopFileName(QStringLiteral("quillory"));
     QApplication::setStyle(QStringLiteral("Fusion"));
 
     TSystem& system = TSystem::instance();
@@ -73,6 +76,7 @@ int programEntry(int argc, char** argv, const std::function<void()>& install)
     TMessageDlgPresenter messageBox;
     TfrmMessageDlg::setPresenter(&messageBox);
     TfrmPleaseWait::install();
+    TWindowKeeper::install();
     LoadHtmlHelp();
     if (install)
         install();

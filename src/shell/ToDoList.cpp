@@ -26,6 +26,7 @@
 #include "ui/controls/DialogToolbar.h"
 #include "ui/controls/LiteListBox.h"
 #include "ui/controls/LiteSpeedButton.h"
+#include "ui/framework/Screen.h"
 
 namespace {
 
@@ -608,8 +609,10 @@ void TToDoController::addUndefinedBenefit(int policyID, int benefitClassID, int 
 TfrmToDoList::TfrmToDoList(IToDoHost* host, QWidget* owner, QAction* menuItem)
     : TViewForm(owner, QStringLiteral("frmToDoList")), m_host(host), m_menuItem(menuItem)
 {
-    setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
+    // A tool window of its owner, the main window: it stays above the main window but
+    // never above the program's message boxes and dialogs (no stay-on-top hint, which
+    // would lift it over every other window of the desktop).
+    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QString::fromLatin1(TToDoController::kLoadingCaption));
     QFont font = this->font();
     font.setPixelSize(13);
@@ -743,8 +746,7 @@ void TfrmToDoList::FormShow()
         setListHeight(std::max(height, 16));
     } else {
         resize(560, 180);
-        const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-        move(screen ? screen->availableGeometry().topLeft() : QPoint(0, 0));
+        move(TScreen::availableAt(pos()).topLeft());
         setListHeight(80);
     }
 }

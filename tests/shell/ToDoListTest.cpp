@@ -561,7 +561,8 @@ TEST_P(ToDoListTest, TheWindowKeepsItsPlacementAndListHeight)
     ASSERT_NE(controller->view(), nullptr);
     TfrmToDoList* window = controller->view();
     EXPECT_TRUE(window->windowFlags().testFlag(Qt::Tool));
-    EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    // Above its owner only: the program's message boxes open above it.
+    EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     // Nothing stored: 560 x 180 at the top left, a list 80 pixels high.
     EXPECT_EQ(window->size(), QSize(560, 180));
     EXPECT_EQ(window->listHeight(), 80);

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QIcon>
 #include <QTemporaryDir>
 #include <cstdlib>
 
@@ -52,6 +53,9 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName("Vantrell Software");
     QApplication::setApplicationName("Quillory");
     QApplication::setStyle(QStringLiteral("Fusion"));
+    // Icons from the theme that the scripts install, whatever the machine's desktop uses.
+    QIcon::setThemeSearchPaths({QStringLiteral("/usr/share/icons")});
+    QIcon::setThemeName(QStringLiteral("Tango"));
 
 #ifdef QUILLORY_TEST_MESSAGE_BOX
     ::testing::AddGlobalTestEnvironment(new quillory::test::ScriptedMessageBoxEnvironment);

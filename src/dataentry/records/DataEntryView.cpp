@@ -36,6 +36,7 @@
 #include "ui/controls/LiteSpeedButton.h"
 #include "ui/controls/LiteStatusBar.h"
 #include "ui/controls/Rolodex.h"
+#include "ui/framework/ProgramIcons.h"
 
 namespace {
 
@@ -120,36 +121,37 @@ private:
 struct TButtonInfo {
     const char* name;
     const char* hint;
-    QStyle::StandardPixmap icon;
+    QStyle::StandardPixmap icon;  // when the icon theme has none of the names
+    const char* themeIcon;  // freedesktop icon names, the first the theme has
     int command;  // -1: handled on its own
 };
 
 constexpr std::array<TButtonInfo, dataEntryButtonCount> buttonInfo{{
-    {"cmdSave", "Save this Record", QStyle::SP_DialogSaveButton, -1},
-    {"cmdCancel", "Cancel", QStyle::SP_DialogCancelButton, vcCancel},
-    {"cmdPrint", "Print this Record", QStyle::SP_FileDialogContentsView, vcPrint},
-    {"cmdDelete", "Delete this Record", QStyle::SP_TrashIcon, vcDelete},
-    {"cmdAdd", "Add new Record", QStyle::SP_FileIcon, vcAdd},
-    {"cmdSuppressSaveWarnings", "Suppress \"Save?\" Warnings", QStyle::SP_MessageBoxWarning, -1},
-    {"cmdFirst", "Goto First Record", QStyle::SP_MediaSkipBackward, vcFirstRecord},
-    {"cmdPrior", "Goto Prior Record", QStyle::SP_MediaSeekBackward, vcPriorRecord},
-    {"cmdNext", "Goto Next Record", QStyle::SP_MediaSeekForward, vcNextRecord},
-    {"cmdLast", "Goto Last Record", QStyle::SP_MediaSkipForward, vcLastRecord},
-    {"cmdXML", "Copy XML to Clipboard", QStyle::SP_FileDialogDetailedView, vcEmitXML},
-    {"cmdGotoID", "Goto ID Number", QStyle::SP_FileDialogStart, -1},
-    {"cmdViewAsWizard", "View as Wizard", QStyle::SP_ComputerIcon, vcViewAsWizard},
-    {"cmdHelp", "HELP!", QStyle::SP_MessageBoxQuestion, vcHelp},
-    {"cmdEditRelatedList", "Edit Related List", QStyle::SP_FileDialogListView, -1},
-    {"cmdDeleteListItem", "Delete List Item", QStyle::SP_DialogDiscardButton, -1},
-    {"cmdAddListItem", "Add List Item", QStyle::SP_FileDialogNewFolder, -1},
-    {"cmdRefreshList", "Refresh List Now", QStyle::SP_BrowserReload, vcRefresh},
-    {"cmdAutoRefresh", "Automagically Refresh List", QStyle::SP_BrowserStop, -1},
-    {"cmdReuse", "Reuse Entered Values", QStyle::SP_FileLinkIcon, -1},
-    {"cmdCustomSort", "Custom List Sort", QStyle::SP_ArrowDown, vcCustomSort},
-    {"cmdClearFilters", "Clear All Filters", QStyle::SP_LineEditClearButton, vcClearFilters},
-    {"cmdAddDetail", "Add Detail Record", QStyle::SP_FileIcon, vcAddDetail},
-    {"cmdEditDetail", "Edit Detail Record", QStyle::SP_FileDialogDetailedView, vcEditDetail},
-    {"cmdDeleteDetail", "Delete Detail Record", QStyle::SP_TrashIcon, vcDeleteDetail},
+    {"cmdSave", "Save this Record", QStyle::SP_DialogSaveButton, "document-save", -1},
+    {"cmdCancel", "Cancel", QStyle::SP_DialogCancelButton, "dialog-cancel process-stop", vcCancel},
+    {"cmdPrint", "Print this Record", QStyle::SP_FileDialogContentsView, "document-print", vcPrint},
+    {"cmdDelete", "Delete this Record", QStyle::SP_TrashIcon, "edit-delete", vcDelete},
+    {"cmdAdd", "Add new Record", QStyle::SP_FileIcon, "document-new", vcAdd},
+    {"cmdSuppressSaveWarnings", "Suppress \"Save?\" Warnings", QStyle::SP_MessageBoxWarning, "dialog-warning", -1},
+    {"cmdFirst", "Goto First Record", QStyle::SP_MediaSkipBackward, "go-first", vcFirstRecord},
+    {"cmdPrior", "Goto Prior Record", QStyle::SP_MediaSeekBackward, "go-previous", vcPriorRecord},
+    {"cmdNext", "Goto Next Record", QStyle::SP_MediaSeekForward, "go-next", vcNextRecord},
+    {"cmdLast", "Goto Last Record", QStyle::SP_MediaSkipForward, "go-last", vcLastRecord},
+    {"cmdXML", "Copy XML to Clipboard", QStyle::SP_FileDialogDetailedView, "edit-copy", vcEmitXML},
+    {"cmdGotoID", "Goto ID Number", QStyle::SP_FileDialogStart, "go-jump", -1},
+    {"cmdViewAsWizard", "View as Wizard", QStyle::SP_ComputerIcon, "document-properties", vcViewAsWizard},
+    {"cmdHelp", "HELP!", QStyle::SP_MessageBoxQuestion, "help-browser", vcHelp},
+    {"cmdEditRelatedList", "Edit Related List", QStyle::SP_FileDialogListView, "accessories-text-editor", -1},
+    {"cmdDeleteListItem", "Delete List Item", QStyle::SP_DialogDiscardButton, "list-remove", -1},
+    {"cmdAddListItem", "Add List Item", QStyle::SP_FileDialogNewFolder, "list-add", -1},
+    {"cmdRefreshList", "Refresh List Now", QStyle::SP_BrowserReload, "view-refresh", vcRefresh},
+    {"cmdAutoRefresh", "Automagically Refresh List", QStyle::SP_BrowserStop, "media-playback-start", -1},
+    {"cmdReuse", "Reuse Entered Values", QStyle::SP_FileLinkIcon, "edit-paste", -1},
+    {"cmdCustomSort", "Custom List Sort", QStyle::SP_ArrowDown, "view-sort-ascending", vcCustomSort},
+    {"cmdClearFilters", "Clear All Filters", QStyle::SP_LineEditClearButton, "edit-clear", vcClearFilters},
+    {"cmdAddDetail", "Add Detail Record", QStyle::SP_FileIcon, "list-add", vcAddDetail},
+    {"cmdEditDetail", "Edit Detail Record", QStyle::SP_FileDialogDetailedView, "document-properties", vcEditDetail},
+    {"cmdDeleteDetail", "Delete Detail Record", QStyle::SP_TrashIcon, "edit-delete", vcDeleteDetail},
 }};
 
 const TButtonInfo& infoOf(TDataEntryButton which)
@@ -167,9 +169,12 @@ QIcon buttonIcon(QStyle* style, TDataEntryButton which)
         iconStyle = style;
     }
     const QStyle::StandardPixmap picture = infoOf(which).icon;
-    auto found = icons.constFind(int(picture));
-    if (found == icons.constEnd())
-        found = icons.insert(int(picture), style->standardIcon(picture));
+    auto found = icons.constFind(int(which));
+    if (found == icons.constEnd()) {
+        const QStringList names =
+            QString::fromLatin1(infoOf(which).themeIcon).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        found = icons.insert(int(which), TProgramIcons::themed(names, style->standardIcon(picture)));
+    }
     return found.value();
 }
 

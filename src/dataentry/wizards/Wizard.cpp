@@ -31,6 +31,7 @@
 #include "ui/controls/LiteCheckListBox.h"
 #include "ui/controls/LiteComboBox.h"
 #include "ui/controls/LiteEdit.h"
+#include "ui/controls/LiteLabel.h"
 #include "ui/controls/LiteListBox.h"
 #include "ui/controls/LiteMemo.h"
 #include "ui/controls/LiteSpeedButton.h"
@@ -157,6 +158,7 @@ void TfrmWizard::build()
     auto* frameLayout = new QVBoxLayout(m_frame);
     auto* top = new QHBoxLayout;
     m_instructions = new QLabel(m_frame);
+    m_instructions->setTextFormat(Qt::PlainText);
     m_instructions->setWordWrap(true);
     m_instructions->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_instructions->setStyleSheet(colorSheet(clNavy));
@@ -590,14 +592,18 @@ void TfrmWizard::setInputType(TWizardInputType type)
         page = m_namePanel;
         focus = m_first;
         break;
-    case witSummary: page = m_summary; break;
+    case witSummary: page = focus = m_summary; break;
     case witChooser:
         page = m_chooserPanel;
         focus = m_chooser;
         break;
-    case witCheckList: page = m_checkListPanel; break;
+    case witCheckList:
+        page = m_checkListPanel;
+        focus = m_checkList;
+        break;
     case witYesNo:
         page = m_yesNo;
+        focus = m_yes;
         m_yes->setAutoExclusive(false);
         m_yes->setChecked(false);
         m_no->setChecked(false);
@@ -605,6 +611,7 @@ void TfrmWizard::setInputType(TWizardInputType type)
         break;
     case witTypeface:
         page = m_typefacePanel;
+        focus = m_typefaces;
         if (m_typefaces->count() == 0) {
             const QStringList families = QFontDatabase::families();
             for (const QString& family : families)
@@ -614,8 +621,12 @@ void TfrmWizard::setInputType(TWizardInputType type)
     case witNil: break;
     }
     m_stack->setCurrentWidget(page);
+    // The keyboard stays in the wizard on every step (the page that had it is hidden now),
+    // so that its access keys keep working.
     if (focus)
         focus->setFocus();
+    else
+        setFocus();
     enableControls();
 }
 
@@ -712,12 +723,13 @@ void TfrmWizard::setFrameCaption(const QString& value)
 
 QString TfrmWizard::getInstructions() const
 {
-    return m_instructions->text();
+    return m_instructionsText;
 }
 
 void TfrmWizard::setInstructions(const QString& value)
 {
-    m_instructions->setText(value);
+    m_instructionsText = value;
+    m_instructions->setText(designedLines(value));
 }
 
 void TfrmWizard::showDataInputError()

@@ -255,6 +255,7 @@ private:
 
     QGroupBox* m_frame = nullptr;
     QLabel* m_instructions = nullptr;
+    QString m_instructionsText;  // as set, with its designed line breaks
     TMarquee* m_stepDisplay = nullptr;
     TProgressPie* m_pie = nullptr;
     QLabel* m_welcome = nullptr;

@@ -1,5 +1,7 @@
 #include "output/graphs/BenefitsGraph.h"
 
+#include <QDir>
+
 #include <memory>
 
 #include "data/DataController.h"
@@ -149,7 +151,7 @@ void TBenefitsGraph::open(const QString& path)
     // The shell's manner: above 32 is success.
     const int code = TShellOpen::open(path);
     if (code <= 32)
-        TfrmMessageDlg::showMessageWithCaption(QStringLiteral("Error Starting PDF Reader"), readerErrorText(code),
+        TfrmMessageDlg::showMessageWithCaption(QStringLiteral("Error Starting PDF Reader"), readerErrorText(code, path),
                                                mkError, mbOK, 0);
 }
 
@@ -168,4 +170,10 @@ QString TBenefitsGraph::readerErrorText(int code)
         QStringLiteral("version of Adobe\u00AE Acrobat Reader\u00AE. We recommend that you use a version that it at ") +
         QStringLiteral("least as recent as 5.0.5. You can download and install a current version of") +
         QStringLiteral("this product by visiting Adobe's website at https://get.adobe.com/reader/");
+}
+
+QString TBenefitsGraph::readerErrorText(int code, const QString& path)
+{
+    // The graph is kept: say where, so that it can be opened by hand.
+    return readerErrorText(code) + QStringLiteral("\r\rThe graph was saved as:\r") + QDir::toNativeSeparators(path);
 }

@@ -48,4 +48,6 @@ public:
 
     // The reader error's text for the shell's code.
     static QString readerErrorText(int code);
+    // The same, with the place where the graph was saved.
+    static QString readerErrorText(int code, const QString& path);
 };

@@ -127,6 +127,11 @@ void TfrmCalculator::showCalculator()
     g_free = new TfrmCalculator(nullptr, nullptr);
     g_free->m_engine.drawEntry();
     g_free->show();
+    // Typing goes to the calculator at once: a tool window is not always given the
+    // keyboard by the window manager when it opens.
+    g_free->raise();
+    g_free->activateWindow();
+    g_free->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void TfrmCalculator::showForEdit(QLineEdit* edit)
@@ -330,7 +335,10 @@ void TfrmCalculator::setLogic(int logic)
 
 int TfrmCalculator::clientHeightFor(bool fourLines)
 {
-    return (fourLines ? 4 : 1) * TCalculatorDisplay::cellHeight + kSwitchHeight + kKeyboardHeight + kLineHeight;
+    // The line above the display and the one above the keyboard, the display lines, the
+    // switches and the whole keyboard: the lowest key row keeps its frame.
+    return kLineHeight + (fourLines ? 4 : 1) * TCalculatorDisplay::cellHeight + kSwitchHeight + kLineHeight +
+        kKeyboardHeight;
 }
 
 void TfrmCalculator::setStackLines(bool fourLines)

@@ -159,16 +159,15 @@ void TCalculatorEngine::addCharacter(QChar c)
 
 void TCalculatorEngine::clearEntry(bool all)
 {
-    m_entry.clear();
+    // A new number starts with the next character; until then the old characters stay
+    // readable to the operations (2 + 3 CE = still gives 5), and in RPN the stack keeps
+    // its values. The display shows the cleared entry as 0.
     m_count = 0;
     if (all) {
         m_accumulator = 0.0;
         m_pending = opNone;
     }
-    // In RPN the entry is X: what the display shows as cleared is cleared.
-    if (m_logic == rpnLogic)
-        setX(0.0);
-    drawEntry();
+    drawValue(lineX, 0.0);
 }
 
 void TCalculatorEngine::operatorKey(Operator op)
@@ -189,9 +188,9 @@ void TCalculatorEngine::equals()
 {
     double result = 0.0;
     // The operands in the order of the operation: A op x (x + A and x * A alike). With
-    // nothing pending a newly typed number is the result.
-    const bool ok = m_pending == opNone ? (result = m_count > 0 ? entryValue() : m_accumulator, true)
-                                        : operate(m_pending, m_accumulator, entryValue(), result);
+    // nothing pending the accumulator stays as it is.
+    const bool ok =
+        m_pending == opNone ? (result = m_accumulator, true) : operate(m_pending, m_accumulator, entryValue(), result);
     if (ok) {
         m_accumulator = result;
         m_pending = opNone;

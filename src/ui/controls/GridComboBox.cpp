@@ -20,6 +20,7 @@
 #include "ui/controls/LiteComboBox.h"
 #include "ui/controls/LiteLabel.h"
 #include "ui/controls/LiteSpeedButton.h"
+#include "ui/framework/Screen.h"
 
 namespace {
 
@@ -507,6 +508,24 @@ void TGridComboBox::buttonClick(int index)
 // ---------------------------------------------------------------------------------------
 // The drop-down list
 
+int TGridComboBox::listFormWidth(bool scrolling, int maximum) const
+{
+    // As wide as the control, or as the widest entry needs when that is more: every
+    // column as wide as the widest cell, its gutter and margins, and the scroll bar.
+    const int columns = std::max(m_list->getColCount(), 1);
+    const QFontMetrics metrics(m_list->font());
+    int widest = 0;
+    const int measured = std::min(m_list->getLastRow(), 2000);
+    for (int row = 0; row <= measured; ++row)
+        for (int column = 0; column < columns; ++column)
+            widest = std::max(widest, metrics.horizontalAdvance(m_list->getCell(column, row)));
+    const int needed = columns * (widest + m_list->getGutter() + 8) + (scrolling ? 20 : 2);
+    int formWidth = std::max(width(), needed);
+    if (maximum > 0)
+        formWidth = std::min(formWidth, std::max(maximum, width()));
+    return formWidth;
+}
+
 bool TGridComboBox::isListVisible() const
 {
     return m_listForm && m_listForm->isVisible();
@@ -527,9 +546,10 @@ void TGridComboBox::showList(bool visible)
         m_chosen = false;
         m_list->resetSize();
         const QPoint below = mapToGlobal(QPoint(0, height()));
-        const int formWidth = width();
         const int columns = std::max(m_list->getColCount(), 1);
         const int lastRow = m_list->getLastRow();
+        const QRect area = TScreen::availableAt(below);
+        const int formWidth = listFormWidth(m_listDisplayRows < lastRow, area.isEmpty() ? 0 : area.width());
         int rows = 0;
         if (m_listDisplayRows < lastRow) {
             m_list->setDefaultColWidth((formWidth - 20) / columns);
@@ -543,7 +563,11 @@ void TGridComboBox::showList(bool visible)
         const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
         const int screenBottom = shown ? shown->geometry().bottom() + 1 : 1 << 20;
         const int top = formHeight + below.y() < screenBottom ? below.y() + 1 : below.y() - height() - formHeight - 1;
-        m_listForm->setGeometry(below.x() - 1, top, formWidth, formHeight);
+        // A list wider than the control may not reach past the desktop's right edge.
+        int left = below.x() - 1;
+        if (!area.isEmpty() && left + formWidth > area.right() + 1)
+            left = std::max(area.left(), area.right() + 1 - formWidth);
+        m_listForm->setGeometry(left, top, formWidth, formHeight);
         m_listForm->show();
         m_list->setFocus();
         m_list->resetTopRow();

@@ -139,6 +139,9 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // The drop-down window's width: the control's, or the widest entry's when wider, at most
+    // `maximum` (0: no limit).
+    int listFormWidth(bool scrolling, int maximum) const;
     void buttonClick(int index);
     void selectItemWithMouse(Qt::MouseButton button);
     void selectItem();

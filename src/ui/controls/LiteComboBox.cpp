@@ -1,5 +1,6 @@
 #include "ui/controls/LiteComboBox.h"
 
+#include <QAbstractItemView>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QStyle>
@@ -136,6 +137,18 @@ void TLiteComboBox::focusOutEvent(QFocusEvent* event)
     QComboBox::focusOutEvent(event);
     postChildMessage(this, cm::ChildDisabled);
     showColor(clWindow);
+}
+
+void TLiteComboBox::showPopup()
+{
+    // The entries' text, the item's margins on both sides and the scroll bar: no entry is
+    // cut short.
+    QAbstractItemView* list = view();
+    const int margins = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 16;
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+    list->setMinimumWidth(std::max(width(), widestComboItemWidth(this) + margins + scrollBar));
+    list->setTextElideMode(Qt::ElideNone);
+    QComboBox::showPopup();
 }
 
 int widestComboItemWidth(const QComboBox* combo)

@@ -48,6 +48,9 @@ public:
     void setLookupTableWithDC(TDataController* controller, const QString& table, const QString& keyColumn,
                               const QString& textColumn);
 
+    // The drop-down list is at least as wide as its longest entry.
+    void showPopup() override;
+
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;

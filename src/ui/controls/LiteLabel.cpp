@@ -98,3 +98,11 @@ bool TWrappedLabel::event(QEvent* event)
     }
     return TLiteLabel::event(event);
 }
+
+QString designedLines(const QString& text)
+{
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return lines;
+}

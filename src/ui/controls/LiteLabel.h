@@ -12,6 +12,10 @@
 
 QUILLORY_UNIT_ERROR(ELiteLabelError, "TLiteLabel::");
 
+// A designed text as a label shows it: its line breaks, written CR, CR LF or LF, become
+// the label's own (LF).
+QString designedLines(const QString& text);
+
 class TLiteLabel : public QLabel {
     Q_OBJECT
 public:

@@ -211,13 +211,17 @@ TfrmMessageDlgWindow::TfrmMessageDlgWindow(QWidget* parent) : TViewDialog(parent
 
 QStringList TfrmMessageDlgWindow::splitLines(const QString& text)
 {
+    // A line ends at CR, CR LF or LF.
     QStringList lines;
     QString line;
-    for (QChar c : text) {
-        if (c == QLatin1Char('\r')) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
             lines.append(line);
             line.clear();
-        } else if (c != QLatin1Char('\n')) {
+            if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+        } else {
             line.append(c);
         }
     }

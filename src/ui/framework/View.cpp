@@ -15,6 +15,7 @@
 #include <QTextEdit>
 
 #include "foundation/Settings.h"
+#include "ui/framework/Screen.h"
 
 namespace {
 
@@ -403,11 +404,12 @@ bool TView::restoreDimensions(Qt::WindowState defaultState)
             if (section->valueExists(n + QStringLiteral(".Height")))
                 stored.setHeight(section->readInteger(n + QStringLiteral(".Height")));
         }
-        // The screen the window was on, or the primary one when that screen is gone.
-        QScreen* screen = QGuiApplication::screenAt(stored.topLeft());
-        if (!screen)
-            screen = QGuiApplication::primaryScreen();
-        const QRect placed = screen ? fitToScreen(stored, screen->availableGeometry(), isSizeable()) : stored;
+        // Inside the screen the window was on, or the primary one when that screen is gone;
+        // the stored corner is the frame's, and the frame takes its part of the room.
+        const QMargins frame = windowplacement::frameMargins(m_widget);
+        const QRect area = TScreen::availableAt(stored.topLeft())
+                               .adjusted(0, 0, -(frame.left() + frame.right()), -(frame.top() + frame.bottom()));
+        const QRect placed = area.isEmpty() ? stored : fitToScreen(stored, area, isSizeable());
         m_widget->move(placed.topLeft());
         if (isSizeable())
             m_widget->resize(placed.size());

@@ -26,11 +26,29 @@
 #include "support/WidgetPictures.h"
 #include "ui/controls/GridListBox.h"
 #include "ui/controls/LiteStatusBar.h"
+#include "ui/framework/Screen.h"
 #include "ui/login/LoginStore.h"
 
 using namespace quillory::test;
 
 namespace {
+
+// A small desktop of 1024 x 700 and the keeper that places the windows on it, for the
+// length of a test.
+class SmallDesktop final : public IScreen {
+public:
+    SmallDesktop()
+    {
+        TScreen::setScreen(this);
+        TWindowKeeper::install();
+    }
+    ~SmallDesktop() override
+    {
+        TWindowKeeper::uninstall();
+        TScreen::setScreen(nullptr);
+    }
+    QRect availableGeometry(const QPoint&) const override { return QRect(0, 0, 1024, 700); }
+};
 
 class RecordWindowsTest : public MainWindowFixture {
 protected:
@@ -106,6 +124,25 @@ protected:
         return views;
     }
 };
+
+TEST_P(RecordWindowsTest, OnASmallScreenARecordWindowOpensWhole)
+{
+    SmallDesktop desktop;
+    ASSERT_TRUE(start());
+    window->show();
+    EXPECT_TRUE(QRect(0, 0, 1024, 700).contains(window->frameGeometry()));
+    window->findChild<QAction*>(QStringLiteral("FamilyMemberts1"))->trigger();
+    settle();
+    const QList<TfrmDataEntryView*> views = recordWindows();
+    ASSERT_EQ(views.size(), 1);
+    auto* frame = qobject_cast<QMdiSubWindow*>(views.first()->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    const QRect visible = window->mdiArea()->viewport()->rect();
+    EXPECT_TRUE(visible.contains(frame->geometry()))
+        << frame->x() << "," << frame->y() << " " << frame->width() << "x" << frame->height() << " in "
+        << visible.width() << "x" << visible.height();
+    saveScreen(window.get(), QStringLiteral("RecordWindow_FamilyMembers_SmallScreen"));
+}
 
 TEST_P(RecordWindowsTest, ViewItemsOpenAndCloseTheirTablesWindows)
 {

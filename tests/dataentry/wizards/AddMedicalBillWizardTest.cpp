@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QPointer>
 
@@ -402,6 +403,16 @@ TEST_P(BillWizardTest, TheSummaryListsTheAnswers)
     EXPECT_EQ(summary(), expected);
     quillory::test::saveScreen(window, QStringLiteral("bill_wizard_summary"));
     wizard->gotoStep(W::sEditDetails, false);
+    // The instructions break their lines as written: each "*" item on a line of its own.
+    QLabel* instructions = nullptr;
+    for (QLabel* label : window->findChildren<QLabel*>())
+        if (!label->isHidden() && label->text().startsWith(QStringLiteral("Would you like to enter")))
+            instructions = label;
+    ASSERT_NE(instructions, nullptr);
+    EXPECT_FALSE(instructions->text().contains(QLatin1Char('\r')));
+    EXPECT_EQ(instructions->text().count(QStringLiteral("\n*  ")), 3);
+    EXPECT_TRUE(instructions->text().contains(QStringLiteral("line items now.\n\n*  Different")));
+    EXPECT_TRUE(window->getInstructions().contains(QStringLiteral("now.\r\r*  Different")));
     quillory::test::saveScreen(window, QStringLiteral("bill_wizard_details_step"));
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFontDatabase>
 #include <QListWidget>
@@ -415,6 +416,36 @@ TEST_P(PreferencesWizardTest, TheSummaryListsTheAnswersAndThePersonalOnesOnlyFor
 
 // The stored salutation is read through the hidden preferences window and shown by its
 // Identifier; the one chosen goes back as its Identifier, into the setting and the row.
+TEST_P(PreferencesWizardTest, AltNAdvancesEveryStepFromTheKeyboard)
+{
+    startMain();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    startWizard();
+    ASSERT_NE(wizardWindow, nullptr);
+    const Answers answers = everything();
+    for (int guard = 0; guard < 2 * W::sSummary && wizardWindow->getStepNumber() < W::sSummary; ++guard) {
+        const int step = wizardWindow->getStepNumber();
+        if (answers.contains(step))
+            answers[step](*wizardWindow);
+        // The keyboard is in the wizard, where its access keys are.
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr) << "step " << step;
+        EXPECT_TRUE(focus == wizardWindow || wizardWindow->isAncestorOf(focus))
+            << "step " << step << ": the keyboard is in " << focus->metaObject()->className();
+        QTest::keyClick(focus, Qt::Key_N, Qt::AltModifier);
+        // The access key clicks the button as a click shows itself: a moment later.
+        for (int wait = 0; wait < 50 && wizardWindow->getStepNumber() == step; ++wait)
+            QTest::qWait(20);
+        if (wizardWindow->getStepNumber() == step) {
+            ADD_FAILURE() << "Alt+N did not leave step " << step;
+            break;
+        }
+    }
+    EXPECT_EQ(wizardWindow->getStepNumber(), W::sSummary);
+}
+
 TEST_P(PreferencesWizardTest, TheSalutationTravelsAsItsIdentifier)
 {
     ASSERT_TRUE(

@@ -498,8 +498,10 @@ TEST_P(BenefitsDispositionGraphTest, AReaderThatCannotStartIsReportedAndTheFileS
     EXPECT_EQ(box.caption, "Error Starting PDF Reader");
     EXPECT_EQ(box.kind, mkError);
     EXPECT_EQ(box.buttons, mbOK);
-    EXPECT_EQ(box.text, TBenefitsGraph::readerErrorText(TShellOpen::NoAssociation));
+    EXPECT_EQ(box.text, TBenefitsGraph::readerErrorText(TShellOpen::NoAssociation, path));
     EXPECT_TRUE(box.text.startsWith(QStringLiteral("Windows returned this error message: ")));
+    // The box says where the graph is, so that it can be opened by hand.
+    EXPECT_TRUE(box.text.endsWith(QStringLiteral("\r\rThe graph was saved as:\r") + path)) << box.text.toStdString();
     EXPECT_TRUE(QFileInfo::exists(path));
 }
 

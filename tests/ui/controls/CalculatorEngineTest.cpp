@@ -81,9 +81,14 @@ const Case kCases[] = {
     {A, "5n", "-5.00"},
     {A, "12c", "0.00"},
     {A, "12+3C", "0.00"},
-    {A, "12+3C4=", "4.00"},  // nothing pending after C
-    {A, "4=", "4.00"},  // with nothing pending the entry is the result
-    {A, "2+3==", "5.00"},  // ... but only a newly typed one
+    {A, "12+3C4=", "0.00"},  // nothing pending after C: the accumulator (0) stays
+    {A, "4=", "0.00"},  // with nothing pending "=" leaves the accumulator as it is
+    {A, "2+3==", "5.00"},
+    {A, "2+3=4=", "5.00"},
+    // C and CE start a new number; the old characters are still read until then.
+    {A, "2+3c=", "5.00"},
+    {A, "2+3c4=", "6.00"},
+    {A, "2+3C+=", "6.00"},
     {A, "P01.5", "2"},
     {A, "P41.23456", "1.2346"},
     {A, "F1/3=", "0.333333333333"},
@@ -112,6 +117,10 @@ const Case kCases[] = {
     {R, "0E", "0.00", "0.00"},
     {R, "1E2E3r", "2.00", "1.00"},
     {R, "9E7c", "0.00", "9.00"},
+    // C clears neither the stack nor the entry's characters: 3 stays the right operand.
+    {R, "5E3C+", "8.00", ""},
+    {R, "5E3c+", "8.00", ""},
+    {R, "5E3c4+", "9.00", ""},
 };
 
 class CalculatorEngineTest : public ::testing::TestWithParam<const char*> {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QSlider>
 #include <QTest>
@@ -32,7 +33,39 @@ protected:
         TSystemLocale::setOverride(std::nullopt);
     }
     static QString x(TfrmCalculator* c) { return c->engine().lineText(TCalculatorEngine::lineX); }
+
+    // The keyboard panel has its designed height and every shown key lies wholly inside it,
+    // the bottom row with its lower frame included.
+    static void expectWholeKeyboard(TfrmCalculator* calc)
+    {
+        auto* keyboard = calc->findChild<QWidget*>(QStringLiteral("panelKeyboard"));
+        ASSERT_NE(keyboard, nullptr);
+        EXPECT_EQ(keyboard->height(), 252);
+        EXPECT_EQ(keyboard->geometry().bottom(), calc->rect().bottom());
+        for (const char* name : {"cmdDivide", "cmd0", "cmdDecimalPoint", "cmdEquals", "cmdRollStack", "cmdSIN"}) {
+            TLiteSpeedButton* key = calc->key(QString::fromLatin1(name));
+            ASSERT_NE(key, nullptr) << name;
+            EXPECT_TRUE(keyboard->rect().contains(key->geometry())) << name;
+        }
+    }
 };
+
+TEST_F(CalculatorWindowTest, TheFreeCalculatorTakesTheKeyboardWhenItOpens)
+{
+    QLineEdit other;
+    other.show();
+    other.activateWindow();
+    other.setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    TfrmCalculator::showCalculator();
+    TfrmCalculator* calc = TfrmCalculator::freeCalculator();
+    ASSERT_NE(calc, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(calc));
+    ASSERT_EQ(QApplication::focusWidget(), calc);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+    EXPECT_EQ(x(calc), QStringLiteral("7.00"));
+    EXPECT_TRUE(other.text().isEmpty());
+}
 
 TEST_F(CalculatorWindowTest, TheFreeCalculatorAnswersKeysAndButtons)
 {
@@ -43,7 +76,10 @@ TEST_F(CalculatorWindowTest, TheFreeCalculatorAnswersKeysAndButtons)
     EXPECT_EQ(TfrmCalculator::freeCalculator(), calc);
     EXPECT_TRUE(calc->windowFlags() & Qt::Tool);
     EXPECT_EQ(calc->windowTitle(), QStringLiteral("Calculator"));
-    EXPECT_EQ(calc->height(), 311);
+    // The 2-pixel lines above the display and above the keyboard, X, the switches and the
+    // whole 252-pixel keyboard.
+    EXPECT_EQ(calc->height(), 313);
+    expectWholeKeyboard(calc);
     EXPECT_FALSE(calc->key(QStringLiteral("cmdPasteTo"))->isEnabled());
     EXPECT_FALSE(calc->key(QStringLiteral("cmdEnter"))->isVisible());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(calc));
@@ -91,7 +127,8 @@ TEST_F(CalculatorWindowTest, RpnWithFourLinesShowsTheStack)
     TfrmCalculator* calc = TfrmCalculator::freeCalculator();
     ASSERT_NE(calc, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(calc));
-    EXPECT_EQ(calc->height(), 398);
+    EXPECT_EQ(calc->height(), 400);
+    expectWholeKeyboard(calc);
     EXPECT_TRUE(calc->key(QStringLiteral("cmdEnter"))->isVisible());
     EXPECT_TRUE(calc->key(QStringLiteral("cmdRollStack"))->isVisible());
     EXPECT_FALSE(calc->key(QStringLiteral("cmdEquals"))->isVisible());

@@ -3,6 +3,7 @@
 // lookup table, the lookup cache and a table schema on a real database.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QScreen>
@@ -22,6 +23,7 @@
 #include "support/WidgetPictures.h"
 #include "ui/controls/GridComboBox.h"
 #include "ui/controls/GridListBox.h"
+#include "ui/controls/LiteComboBox.h"
 #include "ui/controls/LiteLabel.h"
 #include "ui/controls/LiteSpeedButton.h"
 #include "ui/framework/ClipboardController.h"
@@ -156,6 +158,47 @@ TEST_F(GridComboTest, DropDownOpensSizedAndChoosesWithMouseAndKeys)
     QCoreApplication::processEvents();
     combo->showList(true);
     EXPECT_LT(combo->listForm()->geometry().bottom(), combo->mapToGlobal(QPoint(0, 0)).y());
+}
+
+TEST_F(GridComboTest, TheDropDownListIsAsWideAsItsLongestEntry)
+{
+    const QString longest = QStringLiteral("The Patient Pays and Claims Reimbursement");
+    fill({QStringLiteral("The Provider Files the Claim"), longest, QStringLiteral("No Claim")});
+    combo->setGeometry(20, 20, 120, 24);
+    combo->showList(true);
+    ASSERT_TRUE(combo->isListVisible());
+    TGridListBox* list = combo->list();
+    const int needed = QFontMetrics(list->font()).horizontalAdvance(longest);
+    EXPECT_GE(list->getColWidth(0), needed + list->getGutter() + 2) << "the entry is cut";
+    EXPECT_GE(combo->listForm()->width(), needed);
+    EXPECT_GE(combo->listForm()->width(), combo->width());
+    quillory::test::saveScreen(combo->listForm(), QStringLiteral("GridComboBox_LongEntries"));
+    combo->showList(false);
+
+    // Short entries: as wide as the control, as designed.
+    fill({QStringLiteral("a"), QStringLiteral("b")});
+    combo->showList(true);
+    EXPECT_EQ(combo->listForm()->width(), combo->width());
+}
+
+TEST(LiteComboBoxTest, TheDropDownListIsAsWideAsItsLongestEntry)
+{
+    QWidget window;
+    auto* combo = new TLiteComboBox(&window);
+    const QString longest = QStringLiteral("Waiting for the Explanation of Benefits");
+    combo->addItem(QStringLiteral("Paid in Full"), QString(), 1);
+    combo->addItem(longest, QString(), 2);
+    combo->setGeometry(10, 10, 110, 24);
+    window.resize(200, 60);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    combo->showPopup();
+    QWidget* popup = combo->view()->window();
+    ASSERT_TRUE(popup->isVisible());
+    const int needed = QFontMetrics(combo->font()).horizontalAdvance(longest);
+    EXPECT_GE(combo->view()->viewport()->width(), needed) << "the entry is cut";
+    quillory::test::saveScreen(popup, QStringLiteral("LiteComboBox_LongEntries"));
+    combo->hidePopup();
 }
 
 TEST_F(GridComboTest, TypedCharactersOpenAndFind)

@@ -119,6 +119,9 @@ TEST(MessageDlgWindowTest, TextBodyLinesAndCopy)
               (QStringList{QStringLiteral("head"), QString(), QStringLiteral("line")}));
     EXPECT_EQ(TfrmMessageDlgWindow::splitLines(QStringLiteral("a\r\nb")),
               (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    // A line feed alone breaks the line too, rather than running two lines together.
+    EXPECT_EQ(TfrmMessageDlgWindow::splitLines(QStringLiteral("a\nb\n\nc")),
+              (QStringList{QStringLiteral("a"), QStringLiteral("b"), QString(), QStringLiteral("c")}));
 
     RealBox real;
     real.act = [](TfrmMessageDlgWindow* box) {

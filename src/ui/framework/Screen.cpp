@@ -1,0 +1,189 @@
+#include "ui/framework/Screen.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+
+#include "ui/framework/ViewCommands.h"
+
+namespace {
+
+class TDesktopScreen final : public IScreen {
+public:
+    QRect availableGeometry(const QPoint& point) const override
+    {
+        QScreen* screen = QGuiApplication::screenAt(point);
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        return screen ? screen->availableGeometry() : QRect();
+    }
+};
+
+const IScreen* g_installedScreen = nullptr;
+
+// One axis of fitInto.
+void fitAxis(int start, int length, int areaStart, int areaLength, int minimum, int& outStart, int& outLength)
+{
+    if (length > areaLength)
+        length = std::max(areaLength, std::min(minimum, length));
+    start = std::max(areaStart, std::min(start, areaStart + areaLength - length));
+    outStart = start;
+    outLength = length;
+}
+
+bool isSizeable(const QWidget* window)
+{
+    return window->minimumSize() != window->maximumSize() &&
+        !(window->windowFlags() & Qt::MSWindowsFixedSizeDialogHint);
+}
+
+QMargins frameOfWindow(const QWidget* window)
+{
+    const QWindow* handle = window->windowHandle();
+    QMargins frame = handle ? handle->frameMargins() : QMargins();
+    if (frame.isNull()) {
+        // Not yet framed by the window manager: the frame the main window has, if any.
+        if (const QWidget* main = applicationMainForm(); main && main != window && main->windowHandle())
+            frame = main->windowHandle()->frameMargins();
+    }
+    return frame;
+}
+
+}  // namespace
+
+const IScreen& TScreen::current()
+{
+    static const TDesktopScreen desktop;
+    return g_installedScreen ? *g_installedScreen : desktop;
+}
+
+void TScreen::setScreen(const IScreen* screen)
+{
+    g_installedScreen = screen;
+}
+
+namespace windowplacement {
+
+QMargins frameMargins(const QWidget* window)
+{
+    return window && window->isWindow() ? frameOfWindow(window) : QMargins();
+}
+
+QRect fitInto(const QRect& rect, const QRect& area, const QSize& minimum)
+{
+    if (area.isEmpty())
+        return rect;
+    int left = 0, width = 0, top = 0, height = 0;
+    fitAxis(rect.left(), rect.width(), area.left(), area.width(), minimum.width(), left, width);
+    fitAxis(rect.top(), rect.height(), area.top(), area.height(), minimum.height(), top, height);
+    return QRect(left, top, width, height);
+}
+
+QRect centredIn(const QSize& size, const QRect& area)
+{
+    const QSize bounded = size.boundedTo(area.size());
+    return QRect(area.left() + (area.width() - bounded.width()) / 2,
+                 area.top() + (area.height() - bounded.height()) / 2, bounded.width(), bounded.height());
+}
+
+void keepOnScreen(QWidget* window)
+{
+    if (!window || !window->isWindow() || window->isMaximized() || window->isFullScreen() || window->isMinimized())
+        return;
+    const QRect geometry = window->geometry();
+    const QRect area = TScreen::availableAt(geometry.center()).marginsRemoved(windowplacement::frameMargins(window));
+    if (area.isEmpty())
+        return;
+    const QSize minimum =
+        isSizeable(window) ? window->minimumSize().expandedTo(window->minimumSizeHint()) : geometry.size();
+    const QRect fitted = fitInto(geometry, area, minimum);
+    if (fitted != geometry)
+        window->setGeometry(fitted);
+}
+
+void centreOnScreen(QWidget* window, const QSize& size)
+{
+    if (!window)
+        return;
+    const QRect area =
+        TScreen::availableAt(window->geometry().center()).marginsRemoved(windowplacement::frameMargins(window));
+    if (area.isEmpty()) {
+        window->resize(size);
+        return;
+    }
+    window->setGeometry(centredIn(size.expandedTo(window->minimumSize()), area));
+}
+
+void keepInArea(QMdiSubWindow* child)
+{
+    QMdiArea* mdi = child ? child->mdiArea() : nullptr;
+    if (!mdi || child->isMaximized() || child->isMinimized())
+        return;
+    const QRect visible = mdi->viewport()->rect();
+    const QRect geometry = child->geometry();
+    const QRect fitted = fitInto(geometry, visible, child->minimumSize().expandedTo(child->minimumSizeHint()));
+    if (fitted != geometry)
+        child->setGeometry(fitted);
+}
+
+}  // namespace windowplacement
+
+namespace {
+
+QPointer<TWindowKeeper>& installedKeeper()
+{
+    static QPointer<TWindowKeeper> keeper;
+    return keeper;
+}
+
+}  // namespace
+
+void TWindowKeeper::install()
+{
+    if (installedKeeper() || !qApp)
+        return;
+    auto* keeper = new TWindowKeeper;
+    keeper->setParent(qApp);
+    qApp->installEventFilter(keeper);
+    installedKeeper() = keeper;
+}
+
+void TWindowKeeper::uninstall()
+{
+    delete installedKeeper().data();
+}
+
+bool TWindowKeeper::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::Show || !watched->isWidgetType())
+        return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    if (auto* child = qobject_cast<QMdiSubWindow*>(widget)) {
+        windowplacement::keepInArea(child);
+        return false;
+    }
+    if (!widget->isWindow())
+        return false;
+    const Qt::WindowType type = widget->windowType();
+    // Menus, pop-up lists and tool tips are placed by the toolkit itself.
+    if (type != Qt::Window && type != Qt::Dialog && type != Qt::Tool)
+        return false;
+    if (widget->isModal() && !widget->parentWidget()) {
+        QWindow* handle = widget->windowHandle();
+        QWidget* owner = QApplication::activeWindow();
+        if (!owner || owner == widget)
+            owner = applicationMainForm();
+        if (handle && owner && owner != widget && owner->windowHandle())
+            handle->setTransientParent(owner->windowHandle());
+    }
+    windowplacement::keepOnScreen(widget);
+    return false;
+}

@@ -1,0 +1,65 @@
+#pragma once
+// The desktop as the program's windows see it: the area they may use on each screen (the
+// screen less its panels and docks), behind a seam that tests script, and the rules that
+// keep every window, dialog and MDI child inside that area when it opens.
+#include <QMargins>
+#include <QObject>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+class QMdiSubWindow;
+class QWidget;
+
+class IScreen {
+public:
+    virtual ~IScreen() = default;
+    // The usable area of the screen that holds `point`, or of the primary screen when no
+    // screen holds it.
+    virtual QRect availableGeometry(const QPoint& point) const = 0;
+};
+
+class TScreen {
+public:
+    // The installed desktop (the real one unless a test installed its own).
+    static const IScreen& current();
+    // nullptr: the real desktop again.
+    static void setScreen(const IScreen* screen);
+    static QRect availableAt(const QPoint& point) { return current().availableGeometry(point); }
+};
+
+namespace windowplacement {
+
+// The rectangle moved onto `area`; what does not fit is taken from its size down to
+// `minimum`, and a window still too large keeps its top left corner in the area.
+QRect fitInto(const QRect& rect, const QRect& area, const QSize& minimum);
+// A rectangle of the size (no larger than the area) in the middle of the area.
+QRect centredIn(const QSize& size, const QRect& area);
+
+// The frame the window manager draws around a top-level window (the main window's when
+// the window has none yet).
+QMargins frameMargins(const QWidget* window);
+
+// A top-level window, its frame included, moved (and when sizeable shrunk) into the
+// usable area of its screen.
+void keepOnScreen(QWidget* window);
+// A top-level window of the size centred in the usable area of the screen.
+void centreOnScreen(QWidget* window, const QSize& size);
+// An MDI child moved (and when sizeable shrunk) into the visible part of its area.
+void keepInArea(QMdiSubWindow* child);
+
+}  // namespace windowplacement
+
+// Watches the program's windows as they open: every top-level window and MDI child
+// opens inside the usable desktop, and a modal box without an owner is owned by the
+// active window, so that the window manager shows it above the program's other windows.
+class TWindowKeeper final : public QObject {
+public:
+    // Installs the one keeper on the application (once); uninstall takes it away.
+    static void install();
+    static void uninstall();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    TWindowKeeper() = default;
+};

@@ -1,0 +1,126 @@
+// Windows open inside the usable desktop: the rule that fits a rectangle into an area,
+// the keeper that applies it to every window as it opens, and a saved placement that
+// lies off the screen.
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <QWindow>
+
+#include "foundation/Settings.h"
+#include "ui/framework/Screen.h"
+#include "ui/framework/View.h"
+
+namespace {
+
+// The keeper for the length of a test.
+struct KeeperInstalled {
+    KeeperInstalled() { TWindowKeeper::install(); }
+    ~KeeperInstalled() { TWindowKeeper::uninstall(); }
+};
+
+// A desktop of one screen whose usable area the test chooses.
+class FixedScreen final : public IScreen {
+public:
+    explicit FixedScreen(const QRect& area) : m_area(area) { TScreen::setScreen(this); }
+    ~FixedScreen() override { TScreen::setScreen(nullptr); }
+    QRect availableGeometry(const QPoint&) const override { return m_area; }
+
+private:
+    QRect m_area;
+};
+
+TEST(ScreenTest, RectanglesAreFittedIntoTheArea)
+{
+    const QRect area(0, 30, 1024, 670);  // a panel above
+    const struct {
+        QRect rect;
+        QSize minimum;
+        QRect expected;
+    } cases[] = {
+        {QRect(100, 100, 400, 300), QSize(), QRect(100, 100, 400, 300)},  // inside: unchanged
+        {QRect(900, 600, 400, 300), QSize(), QRect(624, 400, 400, 300)},  // past the right and bottom edges
+        {QRect(-50, 0, 400, 300), QSize(), QRect(0, 30, 400, 300)},  // past the left and under the panel
+        {QRect(5000, 5000, 400, 300), QSize(), QRect(624, 400, 400, 300)},  // on a screen that is gone
+        {QRect(10, 40, 1200, 900), QSize(600, 400), QRect(0, 30, 1024, 670)},  // shrunk to the area
+        {QRect(10, 40, 1200, 900), QSize(1100, 800), QRect(0, 30, 1100, 800)},  // no smaller than it can be
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(windowplacement::fitInto(c.rect, area, c.minimum), c.expected) << c.rect.x() << "," << c.rect.y();
+    EXPECT_EQ(windowplacement::centredIn(QSize(1033, 700), QRect(0, 30, 1920, 1050)), QRect(443, 205, 1033, 700));
+    EXPECT_EQ(windowplacement::centredIn(QSize(1033, 700), QRect(0, 0, 1024, 700)), QRect(0, 0, 1024, 700));
+}
+
+TEST(ScreenTest, WindowsAndMdiChildrenOpenInsideTheDesktop)
+{
+    FixedScreen screen(QRect(0, 0, 1024, 700));
+    KeeperInstalled keeper;
+
+    // A dialog that would open past the bottom right corner is moved in whole.
+    QDialog dialog;
+    dialog.setFixedSize(400, 300);
+    dialog.move(900, 650);
+    dialog.show();
+    // The window's frame, title bar included, lies inside.
+    EXPECT_TRUE(QRect(0, 0, 1024, 700).contains(dialog.frameGeometry())) << dialog.x() << "," << dialog.y();
+    EXPECT_EQ(dialog.size(), QSize(400, 300));
+    dialog.hide();
+
+    // A window larger than the desktop that can be made smaller is.
+    QWidget window;
+    window.setGeometry(200, 100, 1400, 900);
+    window.show();
+    EXPECT_EQ(window.frameGeometry(), QRect(0, 0, 1024, 700));
+    window.hide();
+
+    // An MDI child opens inside the visible part of its area.
+    QMdiArea area;
+    area.resize(600, 400);
+    area.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+    auto* child = new QWidget;
+    child->resize(500, 350);
+    QMdiSubWindow* frame = area.addSubWindow(child);
+    frame->move(300, 200);
+    frame->show();
+    EXPECT_TRUE(area.viewport()->rect().contains(frame->geometry()))
+        << frame->x() << "," << frame->y() << " " << frame->width() << "x" << frame->height();
+}
+
+TEST(ScreenTest, AModalBoxWithoutOwnerBelongsToTheActiveWindow)
+{
+    KeeperInstalled keeper;
+    QWidget owner;
+    owner.show();
+    owner.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
+    QDialog box;
+    box.setModal(true);
+    box.show();
+    ASSERT_NE(box.windowHandle(), nullptr);
+    EXPECT_EQ(box.windowHandle()->transientParent(), owner.windowHandle());
+    box.hide();
+}
+
+TEST(ScreenTest, ASavedPlacementOffTheScreenIsMovedIn)
+{
+    {
+        TQLRSettings settings;
+        settings.useAlternateKey(QStringLiteral("Window Settings"));
+        settings.writeInteger(QStringLiteral("frmFarAway.Top"), 3000);
+        settings.writeInteger(QStringLiteral("frmFarAway.Left"), 4000);
+        settings.writeBool(QStringLiteral("frmFarAway.Maximized"), false);
+        settings.closeAlternateKey();
+    }
+    FixedScreen screen(QRect(0, 24, 1024, 676));
+    TViewForm window(nullptr, QStringLiteral("frmFarAway"));
+    window.resize(300, 200);
+    ASSERT_TRUE(window.restoreDimensionsNormal());
+    EXPECT_TRUE(QRect(0, 24, 1024, 676).contains(QRect(window.pos(), window.size())))
+        << window.x() << "," << window.y();
+    EXPECT_EQ(window.pos(), QPoint(724, 500));
+}
+
+}  // namespace

@@ -68,10 +68,12 @@ bool runSelects(Book& book)
     }
     for (int i = 0; i < TBenefitsHistoryGraph::kSeriesCount; ++i) {
         TLiteQuery query(book.dc.get(), graph.seriesStatement(i));
+        const int columns = query.getFieldCount();
         for (; !query.eof(); query.next()) {
             sum += query.asDateTime(0);
-            if (!query.getField(1).isNull())
-                sum += query.asDouble(1);
+            for (int c = 1; c < columns; ++c)
+                if (!query.getField(c).isNull())
+                    sum += query.asDouble(c);
             ++rows;
         }
     }

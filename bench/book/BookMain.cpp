@@ -56,21 +56,23 @@ void printCounts(const BookResult& result)
 // True when every table restored every row and no reference dangles.
 bool printCheck(const QList<BookCheckRow>& rows)
 {
-    std::printf("\n%-32s %10s %10s %9s %10s %10s\n", "table", "counted", "restored", "dangling", "first ms", "warm ms");
+    std::printf("\n%-32s %10s %10s %9s %9s %10s %10s\n", "table", "counted", "restored", "dangling", "negative",
+                "first ms", "warm ms");
     bool ok = true;
     double total = 0;
     double warm = 0;
     int totalRows = 0;
     for (const BookCheckRow& row : rows) {
-        std::printf("%-32s %10d %10d %9d %10.1f %10.1f%s\n", qPrintable(row.table), row.counted, row.restored,
-                    row.dangling, row.firstMs, row.warmMs, row.ok() ? "" : "  <-- MISMATCH");
+        std::printf("%-32s %10d %10d %9d %9d %10.1f %10.1f%s\n", qPrintable(row.table), row.counted, row.restored,
+                    row.dangling, row.negative, row.firstMs, row.warmMs, row.ok() ? "" : "  <-- MISMATCH");
         ok = ok && row.ok();
         total += row.firstMs;
         warm += row.warmMs;
         totalRows += row.restored;
     }
-    std::printf("%-32s %10s %10d %9s %10.1f %10.1f\n", "all tables", "", totalRows, "", total, warm);
-    std::printf(ok ? "check passed: every table restored all its rows\n" : "check FAILED\n");
+    std::printf("%-32s %10s %10d %9s %9s %10.1f %10.1f\n", "all tables", "", totalRows, "", "", total, warm);
+    std::printf(ok ? "check passed: every table restored all its rows, no EOB has a negative reduction\n"
+                   : "check FAILED\n");
     return ok;
 }
 

@@ -1105,6 +1105,8 @@ private:
     struct Money {
         double billed = 0, notCovered = 0, deductible = 0, coinsurance = 0, fee = 0;
         double patient() const { return cents(deductible + coinsurance + fee); }
+        // The plan's payment: what it allowed (billed less not covered) less the patient's share.
+        double planPays() const { return std::max(0.0, cents(billed - notCovered - patient())); }
     };
 
     int periodIndex(const QDate& date) const
@@ -1332,7 +1334,8 @@ private:
                 eob.setDateOfService(serial(plan.date));
                 eob.setTotalBilled(sum.billed);
                 eob.setTotalNotCovered(sum.notCovered);
-                eob.setTotalBenefitsApproved(cents(sum.billed - sum.notCovered));
+                // Approved is what the plan pays: the allowed amount less the patient's share.
+                eob.setTotalBenefitsApproved(sum.planPays());
                 eob.setTotalPatientResponsibility(sum.patient());
                 eob.setPatientDeductible(sum.deductible);
                 eob.setPatientCopayment(sum.coinsurance);
@@ -1350,7 +1353,7 @@ private:
                     eobLine.setServiceDescription(fit(lines[l].first, 50));
                     eobLine.setAmountBilled(m.billed);
                     eobLine.setAmountNotCovered(m.notCovered);
-                    eobLine.setAmountApproved(cents(m.billed - m.notCovered));
+                    eobLine.setAmountApproved(m.planPays());
                     eobLine.setAmountPatientResponsibility(m.patient());
                     const int lineReason = m.notCovered >= m.billed ? erNotCovered
                         : m.deductible > 0                          ? erDeductible
@@ -1697,6 +1700,16 @@ QList<BookCheckRow> checkBook(TDataController* controller)
                     QStringLiteral(" IS NOT NULL AND ") + name + QStringLiteral(" NOT IN ( SELECT Identifier FROM ") +
                     controller->QTable(target) + QStringLiteral(" )"));
         }
+        const auto negativeReductions = [&](const char* billed, const char* approved, const char* patient) {
+            return TLiteQuery::singleLongDC(
+                controller,
+                QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 - %3 - %4 < -0.005")
+                    .arg(table, QLatin1String(billed), QLatin1String(approved), QLatin1String(patient)));
+        };
+        if (row.table == QLatin1String("ExplanationOfBenefits"))
+            row.negative = negativeReductions("TotalBilled", "TotalBenefitsApproved", "TotalPatientResponsibility");
+        else if (row.table == QLatin1String("ExplanationOfBenefitsDetails"))
+            row.negative = negativeReductions("AmountBilled", "AmountApproved", "AmountPatientResponsibility");
         rows.append(row);
     }
     return rows;

@@ -61,14 +61,17 @@ struct BookCheckRow {
     int counted = 0;  // SELECT COUNT(*)
     int restored = 0;  // rows that the table schema's restore gave
     int dangling = 0;  // values of reference columns that name no row of their table
+    int negative = 0;  // EOBs and EOB lines whose reduction (billed - approved - patient) is below 0
     double firstMs = 0.0;  // the first restore (the heap still growing)
     double warmMs = 0.0;  // a second restore of the same table
-    bool ok() const { return counted == restored && dangling == 0; }
+    bool ok() const { return counted == restored && dangling == 0 && negative == 0; }
 };
 
 // Restores every catalogued table through its table schema (all rows) and compares the
 // rows it gives with the table's count; also counts, per table, the reference columns'
-// values that name no row of the referenced table.
+// values that name no row of the referenced table, and the EOBs and EOB lines whose
+// amounts leave a negative reduction (approved is what the plan pays, so billed =
+// approved + patient + reduction, the reduction never below 0).
 QList<BookCheckRow> checkBook(TDataController* controller);
 
 }  // namespace quillory::bench

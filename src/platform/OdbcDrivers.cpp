@@ -8,56 +8,168 @@
 #include <sqlext.h>
 #endif
 
-namespace {
+EODBCException::EODBCException(const QString& message, int nativeError, const QString& sqlState)
+    : std::runtime_error(message.toStdString()), m_message(message), m_nativeError(nativeError), m_sqlState(sqlState)
+{
+}
+
+TODBC& TODBC::instance()
+{
+    static TODBC odbc;
+    return odbc;
+}
 
 #ifdef QUILLORY_HAVE_ODBC
-// Walks SQLDrivers or SQLDataSources from the first entry on.
-template <class Fetch>
-QStringList enumerate(Fetch fetch)
+
+namespace {
+
+SQLHENV envOf(void* handle)
 {
-    QStringList names;
-    SQLHENV env = SQL_NULL_HENV;
-    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env)))
-        return names;
-    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-    SQLCHAR name[512];
-    SQLSMALLINT length = 0;
+    return static_cast<SQLHENV>(handle);
+}
+
+// Walks SQLDrivers or SQLDataSources from the first entry on, until a call fails.
+template <class Fetch>
+QList<QPair<QString, QString>> enumerate(SQLHENV env, Fetch fetch)
+{
+    QList<QPair<QString, QString>> entries;
+    if (!env)
+        return entries;
+    SQLCHAR name[256];
+    SQLCHAR description[1024];
+    SQLSMALLINT nameLength = 0;
+    SQLSMALLINT descriptionLength = 0;
     SQLUSMALLINT direction = SQL_FETCH_FIRST;
-    while (SQL_SUCCEEDED(fetch(env, direction, name, static_cast<SQLSMALLINT>(sizeof name), &length))) {
-        names << QString::fromUtf8(reinterpret_cast<const char*>(name));
+    while (SQL_SUCCEEDED(fetch(env, direction, name, SQLSMALLINT(sizeof name), &nameLength, description,
+                               SQLSMALLINT(sizeof description), &descriptionLength))) {
+        entries.append({QString::fromUtf8(reinterpret_cast<const char*>(name)),
+                        QString::fromUtf8(reinterpret_cast<const char*>(description))});
         direction = SQL_FETCH_NEXT;
     }
-    SQLFreeHandle(SQL_HANDLE_ENV, env);
-    return names;
+    return entries;
 }
-#endif
 
 }  // namespace
 
+TODBC::TODBC()
+{
+    SQLHENV env = SQL_NULL_HENV;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env)))
+        throw EODBCException(QStringLiteral("Error allocating environment handle"));
+    m_environment = env;
+    const char* failure = nullptr;
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    if (!SQL_SUCCEEDED(SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0)))
+        failure = "Error setting ODBC version";
+    else if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc)))
+        failure = "Error allocating connection handle";
+    if (failure) {
+        // A constructor that raises runs no destructor: the environment goes here.
+        const EODBCException error = diagnosed(failure);
+        SQLFreeHandle(SQL_HANDLE_ENV, env);
+        m_environment = nullptr;
+        throw error;
+    }
+    m_connection = dbc;
+}
+
+TODBC::~TODBC()
+{
+    // Nothing may be raised at the end of the program: a failing release is let go.
+    if (m_connection)
+        SQLFreeHandle(SQL_HANDLE_DBC, static_cast<SQLHDBC>(m_connection));
+    if (m_environment)
+        SQLFreeHandle(SQL_HANDLE_ENV, envOf(m_environment));
+}
+
+EODBCException TODBC::diagnosed(const char* message) const
+{
+    SQLCHAR state[6] = {0};
+    SQLINTEGER native = 0;
+    SQLCHAR text[SQL_MAX_MESSAGE_LENGTH] = {0};
+    SQLSMALLINT length = 0;
+    if (m_environment &&
+        SQL_SUCCEEDED(SQLGetDiagRec(SQL_HANDLE_ENV, envOf(m_environment), 1, state, &native, text,
+                                    SQLSMALLINT(sizeof text), &length)))
+        return EODBCException(QString::fromLatin1(message) + QStringLiteral(": ") +
+                                  QString::fromUtf8(reinterpret_cast<const char*>(text)),
+                              int(native), QString::fromLatin1(reinterpret_cast<const char*>(state)));
+    return EODBCException(QString::fromLatin1(message));
+}
+
+QStringList TODBC::getDrivers() const
+{
+    QStringList names;
+    const auto entries = enumerate(
+        envOf(m_environment),
+        [](SQLHENV env, SQLUSMALLINT direction, SQLCHAR* name, SQLSMALLINT nameSize, SQLSMALLINT* nameLength,
+           SQLCHAR* attributes, SQLSMALLINT attributesSize, SQLSMALLINT* attributesLength) {
+            return SQLDrivers(env, direction, name, nameSize, nameLength, attributes, attributesSize, attributesLength);
+        });
+    for (const auto& entry : entries)
+        names << entry.first;
+    return names;
+}
+
+QStringList TODBC::getDataSources(int format) const
+{
+    QStringList result;
+    const auto entries =
+        enumerate(envOf(m_environment),
+                  [](SQLHENV env, SQLUSMALLINT direction, SQLCHAR* name, SQLSMALLINT nameSize, SQLSMALLINT* nameLength,
+                     SQLCHAR* description, SQLSMALLINT descriptionSize, SQLSMALLINT* descriptionLength) {
+                      return SQLDataSources(env, direction, name, nameSize, nameLength, description, descriptionSize,
+                                            descriptionLength);
+                  });
+    for (const auto& [name, description] : entries) {
+        switch (format) {
+        case 0: result << name + QStringLiteral(" (") + description + QStringLiteral(")"); break;
+        case 2: result << description; break;
+        default: result << name; break;
+        }
+    }
+    return result;
+}
+
+#else
+
+TODBC::TODBC() = default;
+TODBC::~TODBC() = default;
+
+EODBCException TODBC::diagnosed(const char* message) const
+{
+    return EODBCException(QString::fromLatin1(message));
+}
+
+QStringList TODBC::getDrivers() const
+{
+    return {};
+}
+
+QStringList TODBC::getDataSources(int) const
+{
+    return {};
+}
+
+#endif
+
+// Elsewhere in the program a driver manager that cannot be reached is an empty one.
 QStringList TOdbcDriverManager::drivers()
 {
-#ifdef QUILLORY_HAVE_ODBC
-    return enumerate([](SQLHENV env, SQLUSMALLINT direction, SQLCHAR* name, SQLSMALLINT size, SQLSMALLINT* length) {
-        SQLCHAR attributes[1024];
-        SQLSMALLINT attributesLength = 0;
-        return SQLDrivers(env, direction, name, size, length, attributes, sizeof attributes, &attributesLength);
-    });
-#else
-    return {};
-#endif
+    try {
+        return TODBC::instance().getDrivers();
+    } catch (const EODBCException&) {
+        return {};
+    }
 }
 
 QStringList TOdbcDriverManager::dataSources()
 {
-#ifdef QUILLORY_HAVE_ODBC
-    return enumerate([](SQLHENV env, SQLUSMALLINT direction, SQLCHAR* name, SQLSMALLINT size, SQLSMALLINT* length) {
-        SQLCHAR description[512];
-        SQLSMALLINT descriptionLength = 0;
-        return SQLDataSources(env, direction, name, size, length, description, sizeof description, &descriptionLength);
-    });
-#else
-    return {};
-#endif
+    try {
+        return TODBC::instance().getDataSources(1);
+    } catch (const EODBCException&) {
+        return {};
+    }
 }
 
 bool TOdbcDriverManager::isDriverInstalled(const QString& driver)

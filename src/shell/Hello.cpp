@@ -546,6 +546,16 @@ bool TfrmHello::eventFilter(QObject* watched, QEvent* event)
             activityMoved(0);
         return false;
     }
+    if (watched == m_programWindow && event->type() == QEvent::Close) {
+        // Seen before the main window handles its close; should the close be refused,
+        // the mark goes with the next turn of the event loop.
+        m_programEnding = true;
+        QTimer::singleShot(0, this, [self = QPointer<TfrmHello>(this)] {
+            if (self)
+                self->m_programEnding = false;
+        });
+        return false;
+    }
     if (watched == m_watchedFrame && event->type() == QEvent::WindowStateChange) {
         const auto* change = static_cast<QWindowStateChangeEvent*>(event);
         const Qt::WindowStates now = m_watchedFrame->windowState();
@@ -572,6 +582,14 @@ void TfrmHello::watchFrame()
 {
     // Inside an MDI area the frame with the caption bar is the sub-window.
     auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+    QWidget* program = parentWidget() ? parentWidget()->window() : nullptr;
+    if (program != m_programWindow) {
+        if (m_programWindow)
+            m_programWindow->removeEventFilter(this);
+        m_programWindow = program;
+        if (program)
+            program->installEventFilter(this);
+    }
     if (frame == m_watchedFrame)
         return;
     if (m_watchedFrame)
@@ -583,8 +601,9 @@ void TfrmHello::watchFrame()
 
 void TfrmHello::closeEvent(QCloseEvent* event)
 {
-    // Closing is never refused.
-    if (m_dontShow->isChecked())
+    // Closing is never refused. Only the window's own close stores the check box: when
+    // the program ends with the window open, its choice is not kept.
+    if (m_dontShow->isChecked() && !m_programEnding)
         m_settings.setPermanentValueBool(QStringLiteral("ShowHelloDialog"), false);
     m_timer->stop();
     event->accept();

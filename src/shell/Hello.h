@@ -182,6 +182,10 @@ private:
     bool m_updating = false;
     bool m_reframing = false;
     QPointer<QWidget> m_watchedFrame;
+    // The program's main window, watched for its close: a welcome center closed because
+    // the program ends stores nothing.
+    QPointer<QWidget> m_programWindow;
+    bool m_programEnding = false;
 
     QFrame* m_borderOuter;
     QFrame* m_borderInner;

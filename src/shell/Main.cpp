@@ -263,10 +263,9 @@ void TfrmMain::showPreferences()
 
 void TfrmMain::showSQLMonitor()
 {
-    if (m_sqlMonitor) {
-        m_mdi->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(m_sqlMonitor->parentWidget()));
+    // One monitor at a time; with one open the command does nothing.
+    if (m_sqlMonitor)
         return;
-    }
     auto* monitor = new TfrmSQLMonitor(dataController());
     m_sqlMonitor = monitor;
     addMdiChild(monitor);

@@ -250,7 +250,7 @@ private:
     QPointer<TToDoController> m_toDoController;
     ISecretStore* m_secrets = nullptr;
     int m_runningStatements = 0;
-    int m_lastBootCount = 0;
+    int m_lastBootCount = -1;  // -1 until start-up has read it: not known to be a first run
     double m_lastProgramVersion = 0.0;
     bool m_shown = false;
     bool m_created = false;

@@ -119,11 +119,8 @@ void TfrmPreferences::refreshSampleLetter()
             return QStringLiteral("<tr><td>") + content + QStringLiteral("</td></tr>");
         };
         const QString spacer = row(QStringLiteral("&nbsp;"));
-        // Without any of its parts the line stays empty rather than showing a lone comma.
-        const bool noCity = txtCity->text().isEmpty() && txtState->text().isEmpty() && txtZipCode->text().isEmpty();
-        const QString cityLine = noCity ? QString()
-                                        : encoded(txtCity->text() + QStringLiteral(", ") + txtState->text() +
-                                                  QStringLiteral(" ") + txtZipCode->text());
+        const QString cityLine = encoded(txtCity->text() + QStringLiteral(", ") + txtState->text() +
+                                         QStringLiteral(" ") + txtZipCode->text());
         QString written;
         {
             THTTP page;

@@ -120,16 +120,17 @@ TfrmSQLMonitor::TfrmSQLMonitor(TDataController* controller, QWidget* parent)
     enableControls();
 }
 
-QString TfrmSQLMonitor::withoutPasswords(const QString& statement, const QString& password)
+QString TfrmSQLMonitor::withoutPasswords(const QString& statement)
 {
-    QString result = statement;
-    if (!password.isEmpty())
-        result.replace(password, kBlot);
-    // Password clauses of role statements and connection texts.
-    static const QRegularExpression clause(QStringLiteral("(PASSWORD\\s+)'(?:[^']|'')*'"),
+    // Only where a statement carries a password: the password clause of a role statement
+    // and the password entry of a connection text. The same characters elsewhere (a
+    // number, a name, a value compared in a condition) are the statement's own.
+    static const QRegularExpression clause(QStringLiteral("(\\bPASSWORD\\s+)'(?:[^']|'')*'"),
                                            QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression pair(QStringLiteral("\\b(PWD|PASSWORD)\\s*=\\s*[^;]*"),
+    // A braced value may hold ";" and "}}" stands for one "}".
+    static const QRegularExpression pair(QStringLiteral("\\b(PWD|PASSWORD)\\s*=\\s*(?:\\{(?:[^}]|\\}\\})*\\}?|[^;]*)"),
                                          QRegularExpression::CaseInsensitiveOption);
+    QString result = statement;
     result.replace(clause, QStringLiteral("\\1'") + kBlot + QStringLiteral("'"));
     result.replace(pair, QStringLiteral("\\1=") + kBlot);
     return result;
@@ -139,7 +140,7 @@ void TfrmSQLMonitor::sqlMonitorHandler(const QString& statement, TConnection*, b
 {
     if (!active || !m_recording)
         return;
-    m_list->addItem(withoutPasswords(statement, m_controller ? m_controller->getPassword() : QString()), -1);
+    m_list->addItem(withoutPasswords(statement), -1);
     enableControls();
 }
 

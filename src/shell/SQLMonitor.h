@@ -24,8 +24,9 @@ public:
     // The controller's statement notification: a statement about to run is listed while
     // recording is on.
     void sqlMonitorHandler(const QString& statement, TConnection* connection, bool active);
-    // The statement as the monitor shows it: any password blotted out.
-    static QString withoutPasswords(const QString& statement, const QString& password);
+    // The statement as the monitor shows it: the password of a password clause or of a
+    // connection text blotted out, everything else as it was sent.
+    static QString withoutPasswords(const QString& statement);
 
     void enableControls() override;
     bool isRecording() const { return m_recording; }

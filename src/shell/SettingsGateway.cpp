@@ -36,7 +36,13 @@ QString TSettingsGateway::getPermanentValue(const QString& key) const
                 dc,
                 QStringLiteral("SELECT Description, DefaultValue FROM PermanentValues WHERE Identifier = ") +
                     dc->Q(key));
-            if (query.isOpen() && !query.eof()) {
+            // A SELECT that failed (the user cancelled its error box) is an error of the
+            // read, never an unset value: the caller must not take the default for it.
+            if (!query.isOpen())
+                throw EMainError(QStringLiteral("getPermanentValue - The setting ") + key +
+                                     QStringLiteral(" could not be read from the database."),
+                                 0);
+            if (!query.eof()) {
                 result = query.asString(0);
                 if (result.isEmpty())
                     result = query.asString(1);

@@ -25,6 +25,7 @@
 #include "shell/Hello.h"
 #include "shell/Main.h"
 #include "shell/MainCommands.h"
+#include "shell/MainErrors.h"
 #include "shell/MainWindowFixture.h"
 #include "shell/ProgramEntry.h"
 #include "support/MemorySecretStore.h"
@@ -151,6 +152,58 @@ TEST_P(MainWindowTest, LaterStartOpensTheWelcomeCenter)
     EXPECT_FALSE(hello->isActivityEnabled(2));
     EXPECT_FALSE(hello->isActivityEnabled(9));
     saveScreen(window.get(), QStringLiteral("MainWindowWithWelcomeCenter"));
+}
+
+TEST_P(MainWindowTest, TheWelcomeCentersBoxIsKeptOnlyByItsOwnClose)
+{
+    store(QStringLiteral("LastBoot.Count"), QStringLiteral("1"));
+    store(QStringLiteral("ShowHelloDialog"), QStringLiteral("YES"));
+    ASSERT_TRUE(start());
+    window->show();
+    QPointer<TfrmHello> hello = window->helloDialog();
+    ASSERT_FALSE(hello.isNull());
+    QTest::mouseClick(hello->chkDontShow(), Qt::LeftButton, {}, QPoint(6, hello->chkDontShow()->height() / 2));
+    ASSERT_TRUE(hello->chkDontShow()->isChecked());
+    // The program ends with the window open: the box stores nothing.
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(hello.isNull() || !hello->isVisible());
+    EXPECT_EQ(setting("ShowHelloDialog"), "YES");
+}
+
+TEST_P(MainWindowTest, ASettingThatCannotBeReadNeverMakesALaterStartAFirstRun)
+{
+    markLaterStart();
+    store(QStringLiteral("DisplayNormalTypeface.Name"), QStringLiteral("Verdana"));
+    // The read of LastBoot.Count fails once (its table is away while it runs), and the
+    // user cancels the error box; every other statement runs.
+    QObject scope;
+    QObject::connect(
+        TDataController::instance(), &TDataController::OnTrace, &scope, [&](const QString& statement, TConnection*) {
+            if (statement.startsWith("SELECT") && statement.contains("'LastBoot.Count'")) {
+                EXPECT_TRUE(db->exec(QStringLiteral("ALTER TABLE PermanentValues RENAME TO PermanentValuesAway")));
+            }
+        });
+    int dialogs = 0;
+    ScriptedModalRunner noDialog([](QDialog&) { return int(QDialog::Rejected); });
+    {
+        const TErrorEventsScope cancelled(
+            TDataController::instance(),
+            [&](const QString&, const QSqlError&, TConnection*, const QString&, int& answer) {
+                ++dialogs;
+                EXPECT_TRUE(db->exec(QStringLiteral("ALTER TABLE PermanentValuesAway RENAME TO PermanentValues")));
+                answer = mrCancel;
+            });
+        // The failure reaches the start-up, which the program reports.
+        EXPECT_THROW(start(), EMainError);
+        EXPECT_EQ(dialogs, 1);
+        EXPECT_TRUE(window->isConnected());
+        // No first run: no welcome page, no first-run preferences wizard.
+        window->show();
+        EXPECT_TRUE(messageBox().requests().isEmpty());
+        EXPECT_EQ(noDialog.runs(), 0);
+    }
+    EXPECT_EQ(setting("LastBoot.Count"), "4");
+    EXPECT_EQ(setting("DisplayNormalTypeface.Name"), "Verdana");
 }
 
 TEST_P(MainWindowTest, NoConnectionEndsTheStart)
@@ -378,8 +431,15 @@ TEST_P(MainWindowTest, EveryCommandWorksOrIsDisabledOrDoesNothingByDesign)
 
     window->action(QStringLiteral("SQLMonitor1"))->trigger();
     ASSERT_NE(window->sqlMonitor(), nullptr);
+    // With a monitor open the command does nothing: no second one, the window in front stays.
+    auto* other = new TViewForm(nullptr, QStringLiteral("frmOther"));
+    QMdiSubWindow* otherFrame = window->mdiArea()->addSubWindow(other);
+    otherFrame->show();
+    window->mdiArea()->setActiveSubWindow(otherFrame);
     window->action(QStringLiteral("SQLMonitor1"))->trigger();
-    EXPECT_EQ(window->mdiArea()->subWindowList().size(), 1) << "one monitor";
+    EXPECT_EQ(window->mdiArea()->subWindowList().size(), 2) << "one monitor";
+    EXPECT_EQ(window->mdiArea()->activeSubWindow(), otherFrame);
+    otherFrame->close();
     window->action(QStringLiteral("Cascade1"))->trigger();
     window->action(QStringLiteral("Tile1"))->trigger();
     window->action(QStringLiteral("ArrangeIcons1"))->trigger();

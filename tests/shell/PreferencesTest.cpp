@@ -513,13 +513,13 @@ TEST_P(PreferencesOnEngines, TheSampleLetterFollowsTheLetterBoxes)
          {"Dr. John Smith and Associates", "class=\"LEADING\"", "font-size: 12pt"},
          {"555-1111"}},
         {"leading not a number", false, false, false, true, "x", {"Dr. John Smith"}, {"LEADING"}},
-        {"no letterhead: the sender's address follows the date",
+        {"no letterhead: the sender's address follows the date, and its city line also when empty",
          false,
          true,
          false,
          false,
          "0",
-         {"1 Elm St."},
+         {"1 Elm St.", ">,  </font>"},
          {"555-1111", "LEADING"}},
     };
     for (const Case& c : cases) {

@@ -95,14 +95,26 @@ TEST_P(SQLMonitorOnEngines, ListsStatementsBesideTheStatusBarAndLeavesItWorkingW
     EXPECT_TRUE(messageBox().requests().isEmpty());
 }
 
-TEST_P(SQLMonitorOnEngines, NeverShowsThePassword)
+TEST_P(SQLMonitorOnEngines, ListsAndCopiesStatementsAsSentWhateverThePassword)
 {
-    dc->setPassword("Hunter2-secret");
+    // The password's text elsewhere in a statement belongs to the statement.
+    dc->setPassword("1");
     TfrmSQLMonitor monitor(dc.get());
     monitor.setAttribute(Qt::WA_DeleteOnClose, false);
-    EXPECT_FALSE(dc->actionQuery("INSERT INTO Notes VALUES ( 9, 'Hunter2-secret' )"));
-    ASSERT_EQ(monitor.list()->count(), 1);
-    EXPECT_EQ(monitor.list()->item(0)->text(), "INSERT INTO Notes VALUES ( 9, '********' )");
+    monitor.show();
+    const QString select = "SELECT Description FROM Notes WHERE Identifier <> 1 AND Description <> '1'";
+    EXPECT_FALSE(dc->actionQuery("INSERT INTO Notes VALUES ( 1, 'note 1' )"));
+    {
+        TLiteQuery query(dc.get(), select);
+    }
+    ASSERT_EQ(lines(monitor), QStringList({"INSERT INTO Notes VALUES ( 1, 'note 1' )", select}));
+
+    const QRect second = monitor.list()->visualItemRect(monitor.list()->item(1));
+    QTest::mouseClick(monitor.list()->viewport(), Qt::LeftButton, {}, second.center());
+    EXPECT_EQ(monitor.lblSelectedStatement()->text(), select);
+    QTest::mouseClick(monitor.cmdCopy(), Qt::LeftButton);
+    EXPECT_EQ(QApplication::clipboard()->text(), select);
+    EXPECT_TRUE(messageBox().requests().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SQLMonitorOnEngines, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
@@ -150,16 +162,20 @@ TEST(SQLMonitor, PasswordClausesAreBlotted)
 {
     const struct {
         const char* statement;
-        const char* password;
         const char* shown;
     } cases[] = {
-        {"ALTER ROLE clerk PASSWORD 'it''s mine'", "", "ALTER ROLE clerk PASSWORD '********'"},
-        {"DRIVER={x};UID=me;PWD=abc;DATABASE=q", "", "DRIVER={x};UID=me;PWD=********;DATABASE=q"},
-        {"SELECT * FROM T WHERE A = 'topsecret'", "topsecret", "SELECT * FROM T WHERE A = '********'"},
-        {"SELECT Description FROM PermanentValues", "", "SELECT Description FROM PermanentValues"},
+        {"ALTER ROLE clerk PASSWORD 'it''s mine'", "ALTER ROLE clerk PASSWORD '********'"},
+        {"create role clerk login password 'x'", "create role clerk login password '********'"},
+        {"DRIVER={x};UID=me;PWD=abc;DATABASE=q", "DRIVER={x};UID=me;PWD=********;DATABASE=q"},
+        {"DRIVER={x};PWD={a;b}}c};DATABASE=q", "DRIVER={x};PWD=********;DATABASE=q"},
+        {"Server=h;Password = top secret", "Server=h;Password=********"},
+        // Not a password clause: unchanged.
+        {"SELECT Description FROM PermanentValues", "SELECT Description FROM PermanentValues"},
+        {"UPDATE Person SET FirstName = 'Hunter2' WHERE Identifier <> 1",
+         "UPDATE Person SET FirstName = 'Hunter2' WHERE Identifier <> 1"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(TfrmSQLMonitor::withoutPasswords(c.statement, c.password), c.shown) << c.statement;
+        EXPECT_EQ(TfrmSQLMonitor::withoutPasswords(c.statement), c.shown) << c.statement;
 }
 
 }  // namespace

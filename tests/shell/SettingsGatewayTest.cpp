@@ -8,6 +8,7 @@
 #include "foundation/Date.h"
 #include "foundation/MessageDlg.h"
 #include "platform/DateTime.h"
+#include "shell/MainErrors.h"
 #include "shell/SettingsGateway.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedMessageBox.h"
@@ -109,6 +110,34 @@ TEST_P(SettingsGatewayOnEngines, AFailingStatementIsReportedAsFailure)
     EXPECT_EQ(dialogs, 2);
     EXPECT_TRUE(stored("ShowHelloDialog").isNull());
     EXPECT_EQ(rows("NewKey"), 0);
+}
+
+TEST_P(SettingsGatewayOnEngines, AFailedReadIsRaisedNotTakenForTheDefault)
+{
+    int dialogs = 0;
+    TDataController::ErrorEvent cancel = [&](const QString&, const QSqlError&, TConnection*, const QString&,
+                                             int& answer) {
+        ++dialogs;
+        answer = mrCancel;
+    };
+    dc->OnADODBEngineError = cancel;
+    dc->OnDBEngineError = cancel;
+    dc->OnDatabaseError = cancel;
+    ASSERT_TRUE(db->exec("DROP TABLE PermanentValues"));
+
+    // Keys with a row default, without one, and the one with a built-in default.
+    for (const char* key : {"ShowHelloDialog", "LastBoot.Count", "ReportFolder"}) {
+        SCOPED_TRACE(key);
+        try {
+            const QString value = gateway.getPermanentValue(key);
+            ADD_FAILURE() << "read as \"" << value.toStdString() << "\"";
+        } catch (const EMainError& e) {
+            EXPECT_TRUE(e.getTrace().contains("TFrmMain::getPermanentValue")) << e.getTrace().toStdString();
+            EXPECT_TRUE(e.getTrace().contains(key)) << e.getTrace().toStdString();
+        }
+    }
+    EXPECT_EQ(dialogs, 3);
+    EXPECT_TRUE(messageBox().requests().isEmpty());
 }
 
 TEST_P(SettingsGatewayOnEngines, AnInsertThatLosesTheRaceBecomesAnUpdate)

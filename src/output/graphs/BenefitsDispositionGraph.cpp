@@ -63,13 +63,14 @@ TBenefitsDispositionSums TBenefitsDispositionGraph::querySums() const
     TBenefitsDispositionSums sums;
     sums.billTotal = TLiteQuery::singleDouble(QStringLiteral("SELECT SUM( MedicalBill.TotalAmount ) FROM ") + bills);
     sums.insurancePaid = eobSum("ExplanationOfBenefits.TotalBenefitsApproved");
-    sums.insuranceDiscounted = eobSum(
-        "ExplanationOfBenefits.TotalBilled - ExplanationOfBenefits.TotalBenefitsApproved - "
-        "ExplanationOfBenefits.TotalPatientResponsibility");
+    // Each column summed on its own, so that an EOB with one amount left empty keeps the
+    // others (a difference of columns would be NULL for the whole EOB).
+    sums.insuranceDiscounted = eobSum("ExplanationOfBenefits.TotalBilled");
     sums.encounterFees = eobSum("ExplanationOfBenefits.PatientEncounterFee");
     sums.deductible = eobSum("ExplanationOfBenefits.PatientDeductible");
     sums.coPayment = eobSum("ExplanationOfBenefits.PatientCoPayment");
     sums.patientTotal = eobSum("ExplanationOfBenefits.TotalPatientResponsibility");
+    sums.insuranceDiscounted -= sums.insurancePaid + sums.patientTotal;
     return sums;
 }
 

@@ -2,6 +2,6 @@
 
 TfrmAskBenefitsDispositionGraph::TfrmAskBenefitsDispositionGraph(QWidget* owner)
     : TfrmAskBenefitsGraph(owner, QStringLiteral("frmAskBenefitsDispositionGraph"),
-                           QStringLiteral("Benefits Disposition Graph"), kHelpTopic)
+                           QStringLiteral("Benefits Disposition Graph"), kHelpTopic, TLook{})
 {
 }

@@ -25,10 +25,10 @@ struct TGraphListDefinition {
 };
 
 const TGraphListDefinition kGraphLists[4] = {
-    {"listProviders", "Graph this specific &Provider:", "HealthcareProvider"},
-    {"listFamilyMembers", "Graph this &Family Member:", "Person"},
-    {"listBenefitsCategory", "Graph this &Benefits Category:", "BenefitClassList"},
-    {"listNetworkCategory", "Graph this &Network Category:", "NetworkClassList"},
+    {"listProviders", "Graph this specific &Provider", "HealthcareProvider"},
+    {"listFamilyMembers", "Graph this &Family Member", "Person"},
+    {"listBenefitsCategory", "Graph this &Benefits Category", "BenefitClassList"},
+    {"listNetworkCategory", "Graph this &Network Category", "NetworkClassList"},
 };
 
 TDateTime graphDateOf(const TDateTimeEdit* edit)
@@ -39,12 +39,15 @@ TDateTime graphDateOf(const TDateTimeEdit* edit)
 }  // namespace
 
 TfrmAskBenefitsGraph::TfrmAskBenefitsGraph(QWidget* owner, const QString& name, const QString& caption, int helpTopic,
-                                           TDataController* controller)
+                                           TLook look, TDataController* controller)
     : TViewDialog(owner, name), m_controller(controller)
 {
     setWindowTitle(caption);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
+    Qt::WindowFlags flags = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+        Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (look.minimizeButton)
+        flags |= Qt::WindowMinimizeButtonHint;
+    setWindowFlags(flags);
     setModal(true);
 
     auto* column = new QVBoxLayout(this);
@@ -64,7 +67,8 @@ TfrmAskBenefitsGraph::TfrmAskBenefitsGraph(QWidget* owner, const QString& name, 
     lists->setVerticalSpacing(2);
     const QIcon clearIcon = style()->standardIcon(QStyle::SP_LineEditClearButton);
     for (int i = 0; i < 4; ++i) {
-        auto* label = new TLiteLabel(QString::fromLatin1(kGraphLists[i].caption), this);
+        auto* label = new TLiteLabel(
+            QString::fromLatin1(kGraphLists[i].caption) + (look.labelColons ? QStringLiteral(":") : QString()), this);
         TLiteComboBox* list = m_lists[i] = new TLiteComboBox(this);
         list->setObjectName(QString::fromLatin1(kGraphLists[i].name));
         list->setEditable(false);

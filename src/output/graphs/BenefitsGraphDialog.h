@@ -15,8 +15,15 @@ class TLiteSpeedButton;
 class TfrmAskBenefitsGraph : public TViewDialog {
     Q_OBJECT
 public:
+    // How the two graphs' dialogs differ: the history's list labels end with a colon,
+    // and its border has a minimize button beside the system menu.
+    struct TLook {
+        bool labelColons = false;
+        bool minimizeButton = false;
+    };
+
     // The lists are read through the given controller (nullptr: the program's).
-    TfrmAskBenefitsGraph(QWidget* owner, const QString& name, const QString& caption, int helpTopic,
+    TfrmAskBenefitsGraph(QWidget* owner, const QString& name, const QString& caption, int helpTopic, TLook look,
                          TDataController* controller = nullptr);
 
     // Fills the lists, restores the stored values and runs the dialog; true when closed

@@ -2,6 +2,8 @@
 
 #include <QDate>
 
+#include <array>
+
 #include "data/DataController.h"
 #include "data/LiteQuery.h"
 #include "foundation/Date.h"
@@ -14,23 +16,28 @@ namespace {
 
 const QString kEOB = QStringLiteral("ExplanationOfBenefits");
 
+// A series value is its first column less the others, each column's NULL (an amount the
+// EOB left empty) counting as 0, so that one empty amount loses none of the others: the
+// disposition pie sums the same columns the same way.
 struct TSeriesDefinition {
     const char* name;
     TColor colour;
-    const char* expression;
+    std::array<const char*, 4> columns;  // unused places are null
 };
 
 const TSeriesDefinition kSeries[TBenefitsHistoryGraph::kSeriesCount] = {
-    {"Insurance Paid", 0xFF00FF, "ExplanationOfBenefits.TotalBenefitsApproved"},
-    {"Insurance Discounted", 0xD800D8,
-     "ExplanationOfBenefits.TotalBilled - ExplanationOfBenefits.TotalBenefitsApproved - "
-     "ExplanationOfBenefits.TotalPatientResponsibility"},
-    {"Patient Encounter Fees", 0x0000FF, "ExplanationOfBenefits.PatientEncounterFee"},
-    {"Patient Deductible", 0x0000D8, "ExplanationOfBenefits.PatientDeductible"},
-    {"Patient Copayment", 0x0000B2, "ExplanationOfBenefits.PatientCoPayment"},
-    {"Patient Otherwise Responsible", 0x00008C,
-     "( ExplanationOfBenefits.TotalPatientResponsibility - ( ExplanationOfBenefits.PatientEncounterFee + "
-     "ExplanationOfBenefits.PatientDeductible + ExplanationOfBenefits.PatientCoPayment ) )"},
+    {"Insurance Paid", 0xFF00FF, {"ExplanationOfBenefits.TotalBenefitsApproved"}},
+    {"Insurance Discounted",
+     0xD800D8,
+     {"ExplanationOfBenefits.TotalBilled", "ExplanationOfBenefits.TotalBenefitsApproved",
+      "ExplanationOfBenefits.TotalPatientResponsibility"}},
+    {"Patient Encounter Fees", 0x0000FF, {"ExplanationOfBenefits.PatientEncounterFee"}},
+    {"Patient Deductible", 0x0000D8, {"ExplanationOfBenefits.PatientDeductible"}},
+    {"Patient Copayment", 0x0000B2, {"ExplanationOfBenefits.PatientCoPayment"}},
+    {"Patient Otherwise Responsible",
+     0x00008C,
+     {"ExplanationOfBenefits.TotalPatientResponsibility", "ExplanationOfBenefits.PatientEncounterFee",
+      "ExplanationOfBenefits.PatientDeductible", "ExplanationOfBenefits.PatientCoPayment"}},
 };
 
 // Months counted from the year 0, so that consecutive months differ by one.
@@ -88,8 +95,9 @@ QString TBenefitsHistoryGraph::rangeStatement() const
 
 QString TBenefitsHistoryGraph::seriesStatement(int seriesIndex) const
 {
-    return QStringLiteral("SELECT ExplanationOfBenefits.DateOfService, ") + seriesExpression(seriesIndex) +
-        QStringLiteral(" FROM ") + filterSql() + QStringLiteral(" ORDER BY ExplanationOfBenefits.DateOfService");
+    return QStringLiteral("SELECT ExplanationOfBenefits.DateOfService, ") +
+        seriesColumns(seriesIndex).join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + filterSql() +
+        QStringLiteral(" ORDER BY ExplanationOfBenefits.DateOfService");
 }
 
 QString TBenefitsHistoryGraph::seriesName(int seriesIndex)
@@ -97,9 +105,24 @@ QString TBenefitsHistoryGraph::seriesName(int seriesIndex)
     return QString::fromLatin1(kSeries[seriesIndex].name);
 }
 
-QString TBenefitsHistoryGraph::seriesExpression(int seriesIndex)
+QStringList TBenefitsHistoryGraph::seriesColumns(int seriesIndex)
 {
-    return QString::fromLatin1(kSeries[seriesIndex].expression);
+    QStringList columns;
+    for (const char* column : kSeries[seriesIndex].columns)
+        if (column)
+            columns << QString::fromLatin1(column);
+    return columns;
+}
+
+double TBenefitsHistoryGraph::seriesValue(const TLiteQuery& row, int columnCount)
+{
+    double value = 0;
+    for (int c = 0; c < columnCount; ++c) {
+        const QVariant amount = row.getField(c + 1);
+        const double part = amount.isNull() ? 0.0 : fieldAsDouble(amount);
+        value += c == 0 ? part : -part;
+    }
+    return value;
 }
 
 int TBenefitsHistoryGraph::seriesColour(int seriesIndex)
@@ -167,6 +190,7 @@ TBenefitsHistoryGraph::TLoadResult TBenefitsHistoryGraph::load()
         TLiteQuery rows(controller(), seriesStatement(i));
         if (!rows.isOpen())
             return TLoadResult::NoData;
+        const int columnCount = int(seriesColumns(i).size());
         for (; !rows.eof(); rows.next()) {
             const TDateTime date = rows.asDateTime(0);
             const QDate day = dateOfSerial(date);
@@ -174,9 +198,7 @@ TBenefitsHistoryGraph::TLoadResult TBenefitsHistoryGraph::load()
             // A row written after the range was read can fall outside it.
             if (index < 0 || index >= m_monthCount)
                 throw EGraphError(QStringLiteral("getXPointByLabel - No such X-label: ") + monthLabel(date), 3709);
-            const QVariant amount = rows.getField(1);
-            if (!amount.isNull())
-                values.set(index, values.get(index) + fieldAsDouble(amount));
+            values.set(index, values.get(index) + seriesValue(rows, columnCount));
             if (i == 0)
                 hasData = true;
         }

@@ -5,6 +5,7 @@
 // reader opens. The user narrows the EOBs by provider, family member, benefit class,
 // network class and a range of service dates.
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -12,6 +13,7 @@
 
 class TDataController;
 class TGraph;
+class TLiteQuery;
 
 class TBenefitsHistoryGraph {
 public:
@@ -56,9 +58,12 @@ public:
 
     // "mmm yy" of the month of the date (the locale's short month name).
     static QString monthLabel(TDateTime date);
-    // The series' names, expressions and colours, in id order (ids 1 to 6).
+    // The series' names, columns and colours, in id order (ids 1 to 6). A series' value
+    // in a row is its first column less the others, NULL counting as 0.
     static QString seriesName(int seriesIndex);
-    static QString seriesExpression(int seriesIndex);
+    static QStringList seriesColumns(int seriesIndex);
+    // The value of a series query's row (the columns after the date).
+    static double seriesValue(const TLiteQuery& row, int columnCount);
     static int seriesColour(int seriesIndex);
     // The text told when the months of the EOBs are too many to draw.
     static QString tooManyMonthsText(TDateTime first, TDateTime last, int months);

@@ -2,6 +2,7 @@
 
 TfrmAskBenefitsHistoryGraph::TfrmAskBenefitsHistoryGraph(QWidget* owner, TDataController* controller)
     : TfrmAskBenefitsGraph(owner, QStringLiteral("frmAskBenefitsHistoryGraph"),
-                           QStringLiteral("Benefits History Graph"), kHelpTopic, controller)
+                           QStringLiteral("Benefits History Graph"), kHelpTopic,
+                           TLook{.labelColons = true, .minimizeButton = true}, controller)
 {
 }

@@ -3,9 +3,11 @@
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -469,7 +471,15 @@ TfrmAskDataMatchReport::TfrmAskDataMatchReport(QWidget* owner)
                             this);
     note->setObjectName(QStringLiteral("Label10"));
     note->setWordWrap(true);
-    box->addWidget(note);
+    // The picture beside the note draws the eye to it.
+    auto* picture = new QLabel(this);
+    picture->setObjectName(QStringLiteral("Image1"));
+    picture->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
+    picture->setAlignment(Qt::AlignTop);
+    auto* noteRow = new QHBoxLayout;
+    noteRow->addWidget(picture);
+    noteRow->addWidget(note, 1);
+    box->addLayout(noteRow);
 
     auto modes = [this, box](const char* label, const char* prefix, const char* color, QRadioButton** buttons) {
         auto* caption = new QLabel(QString::fromLatin1(label), this);

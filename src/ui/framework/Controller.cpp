@@ -9,7 +9,13 @@ TController::TController(QObject* parent) : QObject(parent)
 
 TController::~TController()
 {
-    TControllerCollection::instance().remove(this);
+    try {
+        failure::guarded<EControllerCollectionError>(2803, "dtor",
+                                                     [&] { TControllerCollection::instance().remove(this); });
+    } catch (const std::exception& e) {
+        // A destructor raises nothing further; the failure is noted for the developer.
+        qWarning("%s", e.what());
+    }
 }
 
 void TController::viewListener(TViewCommand command, int argument, int& result, QObject* sender, const QString& text)

@@ -34,6 +34,9 @@ struct KindLook {
     const char* status;
 };
 
+// The kind that shows the application's icon and no look of its own.
+constexpr int kApplicationIconKind = 4;
+
 const KindLook* lookOf(int kind)
 {
     static const KindLook looks[] = {
@@ -247,7 +250,10 @@ void TfrmMessageDlgWindow::prepare(const TMessageRequest& request, bool helpAvai
     const QColor ruleColor = look ? look->rule : QColor(Qt::black);
     m_rule->setStyleSheet(QStringLiteral("background: %1;").arg(ruleColor.name()));
     m_caption->setStyleSheet(QStringLiteral("color: %1;").arg(ruleColor.name()));
-    const QPixmap icon = look ? style()->standardIcon(look->icon).pixmap(32, 32) : QPixmap();
+    // Kind 4 shows the program's own icon; a kind without a look shows none.
+    const QPixmap icon = look                  ? style()->standardIcon(look->icon).pixmap(32, 32)
+        : request.kind == kApplicationIconKind ? QApplication::windowIcon().pixmap(32, 32)
+                                               : QPixmap();
     m_iconLeft->setPixmap(icon);
     m_iconRight->setPixmap(icon);
 
@@ -344,6 +350,11 @@ TLiteSpeedButton* TfrmMessageDlgWindow::button(int buttonBit) const
 QWidget* TfrmMessageDlgWindow::dontShowPanel() const
 {
     return m_dontShowPanel;
+}
+
+QPixmap TfrmMessageDlgWindow::kindIcon() const
+{
+    return m_iconLeft->pixmap();
 }
 
 QString TfrmMessageDlgWindow::captionText() const

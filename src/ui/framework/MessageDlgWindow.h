@@ -2,6 +2,7 @@
 // The program's message box: a frameless modal window with a coloured caption, a row
 // of large buttons, Copy and Help, and a plain-text or HTML body. The presenter below
 // answers every TfrmMessageDlg call with it; the program installs it at start-up.
+#include <QPixmap>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -43,6 +44,8 @@ public:
     QCheckBox* dontShowBox() const { return m_dontShow; }
     QWidget* dontShowPanel() const;
     QString captionText() const;
+    // The kind's icon shown on both sides of the caption (null: none).
+    QPixmap kindIcon() const;
     bool htmlShown() const;
 
 protected:

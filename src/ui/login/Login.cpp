@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -108,7 +109,7 @@ TfrmLogin::TfrmLogin(QWidget* parent, ISecretStore* secrets)
         buildControls();
         m_listSource->clear();
         int item = 0;
-        for (const QString& source : TOdbcDriverManager::dataSources())
+        for (const QString& source : TODBC::instance().getDataSources(1))
             m_listSource->addItem(source, QString(), item++);
         m_listSource->setCurrentIndex(-1);
         fillProviders();
@@ -119,7 +120,46 @@ TfrmLogin::TfrmLogin(QWidget* parent, ISecretStore* secrets)
     });
 }
 
-TfrmLogin::~TfrmLogin() = default;
+TfrmLogin::~TfrmLogin()
+{
+    try {
+        failure::guarded<ELoginError>(5612, "destroy", [&] {
+            // The passwords typed do not outlive the dialog in its edits.
+            m_txtPassword->clear();
+            m_txtNewPassword->clear();
+            m_tiler->setPanel(nullptr);
+        });
+    } catch (const std::exception& e) {
+        // A destructor raises nothing further; the failure is noted for the developer.
+        qWarning("%s", e.what());
+    }
+}
+
+void TfrmLogin::showEvent(QShowEvent* event)
+{
+    TViewDialog::showEvent(event);
+    handle([this] { formShow(); });
+}
+
+void TfrmLogin::formShow()
+{
+    if (!m_tileSet)
+        setBackgroundTile(backgroundPicture());
+}
+
+QPixmap TfrmLogin::backgroundPicture()
+{
+    // A pale tile with a faint cross, so that the fields stay easy to read over it.
+    QPixmap tile(48, 48);
+    tile.fill(QColor(0xF4, 0xF7, 0xFA));
+    QPainter painter(&tile);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0xE6, 0xEC, 0xF3));
+    painter.drawRoundedRect(QRectF(19, 10, 10, 28), 2, 2);
+    painter.drawRoundedRect(QRectF(10, 19, 28, 10), 2, 2);
+    return tile;
+}
 
 void TfrmLogin::buildControls()
 {
@@ -315,7 +355,7 @@ void TfrmLogin::fillProviders()
     int item = 0;
     for (const QString& entry : fixedEntries())
         m_txtDatabase->addItem(entry, QString(), item++);
-    for (const QString& driver : TOdbcDriverManager::drivers())
+    for (const QString& driver : TODBC::instance().getDrivers())
         m_txtDatabase->addItem(QStringLiteral("ODBC: ") + driver, QString(), item++);
     getOLEProviders();
     for (const QString& description : m_oleDescriptions)
@@ -677,8 +717,10 @@ void TfrmLogin::connectionChosen()
 void TfrmLogin::providerChosen()
 {
     handle([this] {
-        changed();
-        enableControls();
+        failure::guarded<ELoginError>(5610, "txtDatabaseClick", [&] {
+            changed();
+            enableControls();
+        });
     });
 }
 
@@ -748,6 +790,7 @@ QStringList TfrmLogin::connectionNames() const
 void TfrmLogin::setBackgroundTile(const QPixmap& picture)
 {
     failure::guarded<ELoginError>(5607, "formShow", [&] {
+        m_tileSet = true;
         m_tiler->setGraphic(picture);
         m_tiler->paint();
     });

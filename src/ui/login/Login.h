@@ -22,6 +22,7 @@ class TLiteLabel;
 class TLiteSpeedButton;
 class TImageTiler;
 class QPixmap;
+class QShowEvent;
 
 QUILLORY_UNIT_ERROR(ELoginError, "TFrmLogin::");
 
@@ -86,8 +87,10 @@ public:
     QString getRegistryKey() const { return m_registryKey; }
     void setRegistryKey(const QString& value) { m_registryKey = value; }
     bool secretStoreAvailable() const { return m_secretsAvailable; }
-    // The picture tiled behind the fields (none by default).
+    // The picture tiled behind the fields: the dialog's own unless another was set
+    // before it is shown.
     void setBackgroundTile(const QPixmap& picture);
+    static QPixmap backgroundPicture();
     TImageTiler* tiler() const { return m_tiler; }
 
     QString getDefaultProvider() const { return m_defaultProvider; }
@@ -148,8 +151,12 @@ public:
         std::function<QString(QWidget* parent, const QString& title, const QString& fileName, const QString& filter)>;
     static void setFileChooser(FileChooser chooser);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void buildControls();
+    void formShow();
     void getOLEProviders();
     void fillProviders();
     void updateDefaults();
@@ -202,4 +209,5 @@ private:
     TLiteLabel* m_txtNode = nullptr;
     TLiteCheckBox* m_chkAutoLogin = nullptr;
     TImageTiler* m_tiler = nullptr;
+    bool m_tileSet = false;
 };

@@ -16,6 +16,7 @@
 #include "platform/InOutError.h"
 #include "ui/pdf/PdfCanvas.h"
 #include "ui/pdf/PdfFonts.h"
+#include "ui/pdf/PdfOutline.h"
 
 const QString TPdfDoc::Producer = QStringLiteral("Quillory PDF Writer 1.0 by Vantrell Software");
 
@@ -68,6 +69,7 @@ void TPdfDoc::FreeDoc()
     m_trailer.reset();
     m_info = nullptr;
     m_catalog = nullptr;
+    m_outlineRoot = nullptr;
     m_currentPages = nullptr;
     m_hasDoc = false;
 }
@@ -79,6 +81,8 @@ void TPdfDoc::StartDocument()
     m_header = std::make_unique<TPdfHeader>();
     m_trailer = std::make_unique<TPdfTrailer>(m_xref.get());
     CreateCatalog();
+    if (useOutlines)
+        CreateOutlines();
     CreateInfo();
     m_info->SetCreationDate(TClock::now());
     TPdfDictionary* pages = CreatePages(nullptr);
@@ -97,6 +101,17 @@ void TPdfDoc::CreateCatalog()
     catalog->SetData(dictionary);
     m_catalog = catalog.get();
     m_objects.push_back(std::move(catalog));
+}
+
+void TPdfDoc::CreateOutlines()
+{
+    m_outlineRoot = TPdfOutlineRoot::Create(this);
+    m_catalog->Data()->AddItem(QStringLiteral("Outlines"), m_outlineRoot->Data());
+}
+
+void TPdfDoc::AddObjectWrapper(std::unique_ptr<TPdfDictionaryWrapper> wrapper)
+{
+    m_objects.push_back(std::move(wrapper));
 }
 
 void TPdfDoc::CreateInfo()
@@ -205,7 +220,12 @@ void TPdfDoc::SaveToStream(QIODevice& stream)
         throw EPdfInvalidOperation(QStringLiteral("SaveToStream --there is no document to save."));
     m_canvas->GetPage();
     m_info->SetModDate(TClock::now());
-    m_catalog->Data()->RemoveItem(QStringLiteral("OpenAction"));
+    if (const TPdfDestination* openAction = m_catalog->OpenAction())
+        m_catalog->Data()->AddItem(QStringLiteral("OpenAction"), openAction->GetValue());
+    else
+        m_catalog->Data()->RemoveItem(QStringLiteral("OpenAction"));
+    if (m_outlineRoot)
+        m_outlineRoot->Save();
     if (!stream.seek(0))
         throw EInOutError(5, QStringLiteral("Cannot write the PDF data: ") + stream.errorString());
 

@@ -12,6 +12,7 @@
 #include "ui/pdf/PdfDocParts.h"
 
 class TPdfCanvas;
+class TPdfOutlineRoot;
 
 class TPdfDoc : public TPdfCanvasOwner {
 public:
@@ -51,15 +52,23 @@ public:
     int defaultPageWidth = 612;
     int defaultPageHeight = 792;
     bool landscape = false;
+    // With outlines the document gets an outline tree (set before StartDocument).
+    bool useOutlines = false;
 
     TPdfXref* Xref() const { return m_xref.get(); }
     TPdfDictionary* CurrentPages() const { return m_currentPages; }
     TPdfCatalog* Catalog() const { return m_catalog; }
+    // The outline's root; none without useOutlines.
+    TPdfOutlineRoot* OutlineRoot() const { return m_outlineRoot; }
+    // Keeps a wrapper (an outline entry) with the document's objects until the document
+    // is freed.
+    void AddObjectWrapper(std::unique_ptr<TPdfDictionaryWrapper> wrapper);
     int FontCount() const { return int(m_fonts.size()); }
     TPdfFont* Fonts(int index) const { return m_fonts.at(size_t(index)).get(); }
 
 private:
     void CreateCatalog();
+    void CreateOutlines();
     void CreateInfo();
     TPdfDictionary* CreatePages(TPdfDictionary* parent);
 
@@ -70,6 +79,7 @@ private:
     std::unique_ptr<TPdfTrailer> m_trailer;
     TPdfInfo* m_info = nullptr;
     TPdfCatalog* m_catalog = nullptr;
+    TPdfOutlineRoot* m_outlineRoot = nullptr;
     TPdfDictionary* m_currentPages = nullptr;
     std::vector<std::unique_ptr<TPdfFont>> m_fonts;
     std::vector<std::unique_ptr<TPdfDictionaryWrapper>> m_objects;

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "ui/pdf/PdfOutline.h"
+
 // ---------------------------------------------------------------------------------------
 // Cross-reference table, header, trailer
 
@@ -98,6 +100,15 @@ void TPdfInfo::SetCreationDate(const QDateTime& dateTime)
 void TPdfInfo::SetModDate(const QDateTime& dateTime)
 {
     m_data->AddItem(QStringLiteral("ModDate"), new TPdfText(QString::fromLatin1(formatPdfDate(dateTime))));
+}
+
+TPdfCatalog::TPdfCatalog() = default;
+
+TPdfCatalog::~TPdfCatalog() = default;
+
+void TPdfCatalog::SetOpenAction(std::unique_ptr<TPdfDestination> destination)
+{
+    m_openAction = std::move(destination);
 }
 
 void TPdfCatalog::SetPages(TPdfDictionary* pages)

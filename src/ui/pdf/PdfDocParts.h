@@ -86,10 +86,21 @@ public:
     void SetModDate(const QDateTime& dateTime);
 };
 
+class TPdfDestination;
+
 class TPdfCatalog : public TPdfDictionaryWrapper {
 public:
+    TPdfCatalog();
+    ~TPdfCatalog() override;
     // Adds the node as "Pages" only when its type is Pages.
     void SetPages(TPdfDictionary* pages);
+    // Where a reader opens the document; none: where the reader likes. Written as the
+    // catalog's "OpenAction" when the document is saved.
+    TPdfDestination* OpenAction() const { return m_openAction.get(); }
+    void SetOpenAction(std::unique_ptr<TPdfDestination> destination);
+
+private:
+    std::unique_ptr<TPdfDestination> m_openAction;
 };
 
 // A font of the document: its name, style and the width of each character.

@@ -219,8 +219,6 @@ void TTruetypeFont::loadMetricsFrom(const QByteArray& data)
         m_isFixedPitch = stream.readUInt32();
 
         getTableEntry(kGlyf);
-    } catch (const ETrueTypeFontError& e) {
-        throw ETrueTypeFontError(e.trace(), QStringLiteral("loadMetrics( ") + file + QStringLiteral(" )"));
     } catch (const TDamagedFont&) {
         throw ETrueTypeFontError(QStringLiteral("loadMetrics - The font file ") + file +
                                  QStringLiteral(" is damaged: a table lies outside the file."));

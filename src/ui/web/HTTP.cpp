@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "foundation/ErrorList.h"
 #include "foundation/MadeFrom.h"
 #include "foundation/Random.h"
 #include "foundation/System.h"
@@ -136,6 +137,14 @@ bool THTTP::loadTemplate()
             const QString line = file.getLn();
             if (file.eof() && line.isEmpty())
                 break;
+            // The template is the program's own file: one longer than its table is
+            // reported and cut, and the page is still made.
+            if (m_templateLines.size() >= kMaxTemplateLines) {
+                noteError(12,
+                          QStringLiteral("THTTP::loadTemplate - file exceeds maximum length of ") +
+                              QString::number(kMaxTemplateLines - 1) + QStringLiteral(" lines"));
+                break;
+            }
             m_templateLines.append(line);
         }
         file.close();
@@ -148,8 +157,7 @@ bool THTTP::createOutput()
     if (!m_temporaryTemplate.isEmpty()) {
         std::unique_ptr<QTemporaryFile> temp = TSystem::instance().createTempFile(m_temporaryTemplate);
         if (!temp || !temp->isOpen()) {
-            m_lastErrorCode = 1;
-            m_lastErrorMessage = QStringLiteral("THTTP::beginTransmission - Error creating temporary HTML output file");
+            noteError(1, QStringLiteral("THTTP::beginTransmission - Error creating temporary HTML output file"));
             return false;
         }
         temp->setAutoRemove(false);
@@ -178,11 +186,19 @@ bool THTTP::createOutput()
         TPageFiles::add(m_outputFile);
         return true;
     }
-    m_lastErrorCode = 1;
-    m_lastErrorMessage = QStringLiteral("THTTP::beginTransmission - Error %1 creating HTML output file %2")
-                             .arg(lastError)
-                             .arg(requested);
+    noteError(1,
+              QStringLiteral("THTTP::beginTransmission - Error %1 creating HTML output file %2")
+                  .arg(lastError)
+                  .arg(requested));
     return false;
+}
+
+void THTTP::noteError(int code, const QString& message)
+{
+    m_lastErrorCode = code;
+    m_lastErrorMessage = message;
+    if (m_errorList)
+        m_errorList->add(message, -1, false);
 }
 
 bool THTTP::beginTransmission()

@@ -18,6 +18,7 @@
 #include "ui/web/LinkHandler.h"
 
 class QFile;
+class TErrorList;
 
 QUILLORY_UNIT_ERROR(EHTTPError, "THTTP::");
 
@@ -109,6 +110,12 @@ public:
     QString getOutputFileName() const { return m_outputFile; }
     int getLastErrorCode() const { return m_lastErrorCode; }
     QString getLastErrorMessage() const { return m_lastErrorMessage; }
+    // Where the errors that do not stop the page are appended too (not owned; none by
+    // default): the output file that cannot be created, the template that is too long.
+    void setErrorList(TErrorList* list) { m_errorList = list; }
+    TErrorList* errorList() const { return m_errorList; }
+    // The lines a template may have; the later ones are not loaded.
+    static constexpr int kMaxTemplateLines = 1024;
     const QList<THTTPFont>& predefinedFonts() const { return m_fonts; }
     QList<THTTPFont>& predefinedFonts() { return m_fonts; }
     const QStringList& htmlAttributes() const { return m_htmlAttributes; }
@@ -159,6 +166,9 @@ private:
     QString m_contentType = QStringLiteral("text/html");
     int m_expiryMinutes = 0;
     QString m_downloadName;
+    // A non-fatal error: the last error, and an entry of the error list when there is one.
+    void noteError(int code, const QString& message);
+    TErrorList* m_errorList = nullptr;
     int m_lastErrorCode = 0;
     QString m_lastErrorMessage;
 };

@@ -3,10 +3,12 @@
 // when there is nothing to draw, hostile texts, and its filter dialog.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QLocale>
 #include <QProcess>
 #include <QRegularExpression>
@@ -512,6 +514,19 @@ TEST_P(BenefitsDispositionGraphTest, DialogAnswersAreStoredOnOkAndRunDrawsTheCho
     ScriptedModalRunner runner([&](QDialog& dialog) {
         auto& form = static_cast<TfrmAskBenefitsDispositionGraph&>(dialog);
         EXPECT_EQ(form.windowTitle(), "Benefits Disposition Graph");
+        EXPECT_TRUE(form.windowFlags() & Qt::WindowSystemMenuHint);
+        EXPECT_FALSE(form.windowFlags() & Qt::WindowMinimizeButtonHint);
+        QStringList labels;
+        for (QComboBox* list :
+             {static_cast<QComboBox*>(form.listProviders()), static_cast<QComboBox*>(form.listFamilyMembers()),
+              static_cast<QComboBox*>(form.listBenefitsCategory()),
+              static_cast<QComboBox*>(form.listNetworkCategory())})
+            for (QLabel* label : form.findChildren<QLabel*>())
+                if (label->buddy() == list)
+                    labels << label->text();
+        EXPECT_EQ(labels,
+                  (QStringList{"Graph this specific &Provider", "Graph this &Family Member",
+                               "Graph this &Benefits Category", "Graph this &Network Category"}));
         EXPECT_EQ(form.listProviders()->currentIndex(), -1);
         EXPECT_EQ(form.listProviders()->count(), 2);
         form.listProviders()->setCurrentIndex(form.listProviders()->findText(QStringLiteral("Lakeside Clinic")));

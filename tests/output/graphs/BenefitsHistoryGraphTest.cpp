@@ -3,9 +3,11 @@
 // written PDF (checked by qpdf, pictured by pdftoppm) and the filter dialog.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -17,6 +19,7 @@
 #include "dataentry/records/CustomDataEntryControllers.h"
 #include "foundation/Date.h"
 #include "foundation/Settings.h"
+#include "output/graphs/BenefitsDispositionGraph.h"
 #include "output/graphs/BenefitsHistoryGraph.h"
 #include "output/graphs/BenefitsHistoryGraphDialog.h"
 #include "platform/Clock.h"
@@ -225,6 +228,38 @@ TEST_P(BenefitsHistoryGraphTest, MonthlySumsOfASmallHousehold)
     checkPdf(path, QStringLiteral("BenefitsHistoryGraph_small"));
 }
 
+TEST_P(BenefitsHistoryGraphTest, AnAmountLeftEmptyLosesNoOtherAndAgreesWithThePie)
+{
+    // EOBs whose optional steps were left empty: no fee, no co-payment, no patient total.
+    addEob({QDate(2024, 1, 10), 200.0, 120.0, 50.0, std::nullopt, 20.0, std::nullopt});
+    addEob({QDate(2024, 1, 20), 100.0, 60.0, std::nullopt, 5.0, 10.0, 5.0});
+    addEob({QDate(2024, 2, 5), 80.0, 50.0, 30.0, 10.0, std::nullopt, std::nullopt});
+    addEob({QDate(2024, 2, 6), std::nullopt, 40.0, 10.0, std::nullopt, std::nullopt, std::nullopt});
+
+    TBenefitsHistoryGraph history;
+    ASSERT_EQ(history.load(), TBenefitsHistoryGraph::TLoadResult::Loaded);
+    TGraph& chart = *history.graph();
+    ASSERT_EQ(labels(chart), (QStringList{"Jan 24", "Feb 24"}));
+    const QList<QList<double>> expected = {
+        {180, 90},  // paid
+        {70, -50},  // discounted: billed - paid - patient total, each empty one as 0
+        {5, 10},  // encounter fees
+        {30, 0},  // deductible
+        {5, 0},  // co-payment
+        {30 - 20, 20 + 10},  // otherwise: patient total - fees - deductible - co-payment
+    };
+    for (int s = 0; s < 6; ++s)
+        EXPECT_EQ(values(chart, s), expected[s]) << chart.series(s).name().toStdString();
+
+    // The pie of the same EOBs shows the same amounts.
+    TBenefitsDispositionGraph pie;
+    const TBenefitsDispositionSums sums = pie.querySums();
+    const double pieValues[6] = {sums.insurancePaid, sums.insuranceDiscounted, sums.encounterFees,
+                                 sums.deductible,    sums.coPayment,           sums.otherwiseResponsible()};
+    for (int s = 0; s < 6; ++s)
+        EXPECT_NEAR(expected[s][0] + expected[s][1], pieValues[s], 1e-9) << chart.series(s).name().toStdString();
+}
+
 TEST_P(BenefitsHistoryGraphTest, NothingToGraphIsToldAndWritesNothing)
 {
     // An empty household, then one whose only EOBs have no date of service.
@@ -394,6 +429,19 @@ TEST_P(BenefitsHistoryGraphTest, DialogAnswersAndKeepsItsValues)
         auto& form = static_cast<TfrmAskBenefitsHistoryGraph&>(dialog);
         saveScreen(&form, QStringLiteral("BenefitsHistoryGraphDialog"));
         EXPECT_EQ(form.windowTitle(), QStringLiteral("Benefits History Graph"));
+        EXPECT_TRUE(form.windowFlags() & Qt::WindowSystemMenuHint);
+        EXPECT_TRUE(form.windowFlags() & Qt::WindowMinimizeButtonHint);
+        QStringList labels;
+        for (QComboBox* list :
+             {static_cast<QComboBox*>(form.listProviders()), static_cast<QComboBox*>(form.listFamilyMembers()),
+              static_cast<QComboBox*>(form.listBenefitsCategory()),
+              static_cast<QComboBox*>(form.listNetworkCategory())})
+            for (QLabel* label : form.findChildren<QLabel*>())
+                if (label->buddy() == list)
+                    labels << label->text();
+        EXPECT_EQ(labels,
+                  (QStringList{"Graph this specific &Provider:", "Graph this &Family Member:",
+                               "Graph this &Benefits Category:", "Graph this &Network Category:"}));
         EXPECT_EQ(form.listProviders()->currentIndex(), -1);
         form.listProviders()->setCurrentIndex(form.listProviders()->findText(QStringLiteral("Lakeside Clinic")));
         form.txtFirstServiceDate()->setText(QStringLiteral("01/02/2023"));

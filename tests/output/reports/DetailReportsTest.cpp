@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -606,6 +607,10 @@ TEST_P(DetailReportsTest, DialogsStartTheReportsAndTheLinksNameTheirRecords)
             auto& ask = dynamic_cast<TfrmAskDataMatchReport&>(dialog);
             EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Match Visits, Bills, EOB's and Payments"));
             EXPECT_TRUE(ask.billButton(0)->isChecked());
+            // The note on the options, with its picture beside it.
+            const QLabel* picture = dialog.findChild<QLabel*>(QStringLiteral("Image1"));
+            EXPECT_TRUE(picture && !picture->pixmap().isNull());
+            EXPECT_NE(dialog.findChild<QLabel*>(QStringLiteral("Label10")), nullptr);
             ask.listHealthcareProvider()->setCurrentIndex(ask.listHealthcareProvider()->findData(clinic));
             ask.firstServiceDate()->setDate(day(2024, 3, 10));
             ask.billButton(1)->setChecked(true);
@@ -750,9 +755,9 @@ TEST(ReportShortDays, WrittenFromTheDaysParts)
         static const char* const kMonthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
         const QDate day = TDate::isDateSet(date) ? dateOfSerial(date) : QDate();
-        const QString expected = day.isValid() ? QString::asprintf("%02d %s %02d", day.day(),
-                                                                   kMonthNames[day.month() - 1], day.year() % 100)
-                                               : QString();
+        const QString expected = day.isValid()
+            ? QString::asprintf("%02d %s %02d", day.day(), kMonthNames[day.month() - 1], day.year() % 100)
+            : QString();
         ASSERT_EQ(QString(reinterpret_cast<const QChar*>(text), count), expected)
             << qPrintable(QString::number(date, 'g', 17));
         ASSERT_EQ(TReportRoad::shortDay(date), expected);

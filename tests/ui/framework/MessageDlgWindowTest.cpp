@@ -6,6 +6,8 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QIcon>
+#include <QPixmap>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -134,6 +136,34 @@ TEST(MessageDlgWindowTest, TextBodyLinesAndCopy)
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
               QStringLiteral("The following exceptions have been reported:\r\n\r\n1234 - broken"));
     EXPECT_EQ(real.captions.first(), QStringLiteral("Error"));
+}
+
+TEST(MessageDlgWindowTest, EachKindShowsItsIconAndKindFourTheProgramsOwn)
+{
+    const QIcon before = QApplication::windowIcon();
+    QPixmap own(32, 32);
+    own.fill(QColor(0x12, 0x34, 0x56));
+    QApplication::setWindowIcon(QIcon(own));
+    TfrmMessageDlgWindow box;
+    const auto iconOf = [&](int kind) {
+        TMessageRequest request;
+        request.kind = kind;
+        request.text = QStringLiteral("text");
+        box.prepare(request, false);
+        return box.kindIcon().toImage();
+    };
+    const QImage program = iconOf(4);
+    ASSERT_FALSE(program.isNull());
+    EXPECT_EQ(program.size(), QSize(32, 32));
+    EXPECT_EQ(program.pixelColor(16, 16), QColor(0x12, 0x34, 0x56));
+    for (int kind : {0, 1, 2, 3}) {
+        const QImage icon = iconOf(kind);
+        EXPECT_FALSE(icon.isNull()) << kind;
+        EXPECT_NE(icon, program) << kind;
+    }
+    EXPECT_TRUE(iconOf(5).isNull());
+    EXPECT_TRUE(iconOf(-1).isNull());
+    QApplication::setWindowIcon(before);
 }
 
 TEST(MessageDlgWindowTest, HtmlBodyIsShownCopiedAsSourceAndDeleted)

@@ -145,6 +145,65 @@ TEST_F(LoginTest, ListsTheFixedEntriesTheInstalledOdbcDriversAndTheBuiltInProvid
     EXPECT_TRUE(dialog.useDefaultsButton()->isEnabled());
 }
 
+TEST_F(LoginTest, DataSourcesInTheThreeFormsOfTheDriverManager)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile file(dir.filePath("odbc.ini"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        "[Household Books]\nDriver=SQLite3\nDatabase=/tmp/household.db\n"
+        "[Plan Letters]\nDriver=PostgreSQL Unicode\nDatabase=letters\n");
+    file.close();
+    const QByteArray before = qgetenv("ODBCINI");
+    qputenv("ODBCINI", file.fileName().toLocal8Bit());
+    const QStringList described = TODBC::instance().getDataSources(0);
+    const QStringList names = TODBC::instance().getDataSources(1);
+    const QStringList descriptions = TODBC::instance().getDataSources(2);
+    if (before.isEmpty())
+        qunsetenv("ODBCINI");
+    else
+        qputenv("ODBCINI", before);
+
+    ASSERT_EQ(names.size(), described.size());
+    ASSERT_EQ(names.size(), descriptions.size());
+    const qsizetype books = names.indexOf("Household Books");
+    const qsizetype letters = names.indexOf("Plan Letters");
+    ASSERT_GE(books, 0) << names.join(", ").toStdString();
+    ASSERT_EQ(letters, books + 1);
+    // The driver manager describes a data source by its driver.
+    EXPECT_EQ(described[books], "Household Books (SQLite3)");
+    EXPECT_EQ(descriptions[books], "SQLite3");
+    EXPECT_EQ(described[letters], "Plan Letters (PostgreSQL Unicode)");
+    EXPECT_EQ(descriptions[letters], "PostgreSQL Unicode");
+    EXPECT_EQ(TODBC::instance().getDrivers(), TOdbcDriverManager::drivers());
+}
+
+TEST_F(LoginTest, ThePictureIsTiledBehindTheFieldsWhenTheDialogShows)
+{
+    TfrmLogin dialog(nullptr, &secrets);
+    EXPECT_TRUE(dialog.tiler()->tilePositions().isEmpty()) << "nothing tiled before the dialog shows";
+    QList<QPoint> tiles;
+    runDialog(dialog, [&] {
+        tiles = dialog.tiler()->tilePositions();
+        quillory::test::saveScreen(&dialog, QStringLiteral("LoginDialog"));
+    });
+    const QPixmap picture = TfrmLogin::backgroundPicture();
+    ASSERT_FALSE(tiles.isEmpty());
+    // The field panel is covered in whole pictures, odd columns half a picture lower.
+    EXPECT_EQ(tiles.first(), QPoint(0, 0));
+    EXPECT_TRUE(tiles.contains(QPoint(picture.width(), picture.height() / 2)));
+
+    // A picture given before showing stays.
+    TfrmLogin other(nullptr, &secrets);
+    QPixmap mine(10, 10);
+    mine.fill(Qt::yellow);
+    other.setBackgroundTile(mine);
+    runDialog(other, [&] { tiles = other.tiler()->tilePositions(); });
+    ASSERT_GE(tiles.size(), 2);
+    EXPECT_EQ(tiles[1], QPoint(10, 5));
+}
+
 TEST_F(LoginTest, ProviderWritesSelectTheirEntryAndReadBackInTheControllersForm)
 {
     TfrmLogin dialog(nullptr, &secrets);

@@ -15,6 +15,7 @@
 #include "ui/pdf/PdfCanvas.h"
 #include "ui/pdf/PdfDoc.h"
 #include "ui/pdf/PdfFonts.h"
+#include "ui/pdf/PdfOutline.h"
 #include "ui/pdf/TrueTypeFont.h"
 
 // Byte texts in test failures, readable.
@@ -226,4 +227,96 @@ TEST(PdfDoc, SavingToAFileIsAllOrNothingAndNeverReplacesAFile)
     EXPECT_TRUE(written.endsWith(".pdf"));
     EXPECT_EQ(fileBytes(taken), QByteArray());
     EXPECT_EQ(fileBytes(written), saved(doc));
+}
+
+TEST(PdfDoc, OutlinesAndTheOpenActionLeadToPages)
+{
+    TClock::setFixed(QDateTime(QDate(2024, 3, 7), QTime(9, 5, 2)));
+    TPdfDoc doc;
+    doc.useOutlines = true;
+    doc.StartDocument();
+    // The root comes right after the catalog; information and pages move one on.
+    ASSERT_NE(doc.OutlineRoot(), nullptr);
+    EXPECT_EQ(doc.OutlineRoot()->Data()->ObjectNumber(), 2);
+    EXPECT_EQ(doc.CurrentPages()->ObjectNumber(), 4);
+    doc.AddPage();  // page 5, contents 6, font 7
+    TPdfDictionary* first = doc.GetCanvas()->GetPage();
+    doc.AddPage();  // page 8, contents 9
+    TPdfDictionary* second = doc.GetCanvas()->GetPage();
+
+    TPdfOutlineEntry* chapter = doc.OutlineRoot()->AddChild();  // 10
+    chapter->SetTitle("Summary");
+    chapter->SetOpened(true);
+    auto fitWidth = std::make_unique<TPdfDestination>(&doc, first);
+    fitWidth->SetDestinationType(dtFitH);
+    fitWidth->SetTop(500);
+    chapter->SetDest(std::move(fitWidth));
+    TPdfOutlineEntry* detail = chapter->AddChild();  // 11
+    detail->SetTitle("Months");
+    auto view = std::make_unique<TPdfDestination>(&doc, second);
+    view->SetLeft(-200);  // no left: the reader keeps its own
+    view->SetTop(300);
+    view->SetZoom(-1);
+    detail->SetDest(std::move(view));
+    TPdfOutlineEntry* closed = doc.OutlineRoot()->AddChild();  // 12
+    closed->SetTitle("Notes");
+    closed->AddChild()->SetTitle("Hidden");  // 13
+    auto open = std::make_unique<TPdfDestination>(&doc, second);
+    open->SetDestinationType(dtFit);
+    doc.Catalog()->SetOpenAction(std::move(open));
+
+    const QByteArray bytes = saved(doc);
+    EXPECT_TRUE(bytes.contains(object(1,
+                                      "<<\r\n/Type /Catalog\r\n/Outlines 2 0 R\r\n/Pages 4 0 R\r\n"
+                                      "/OpenAction [8 0 R /Fit]\r\n>>")));
+    // Visible: Summary, Months and Notes; Hidden lies under the closed Notes.
+    EXPECT_TRUE(bytes.contains(object(2, "<<\r\n/Type /Outlines\r\n/Count 3\r\n/First 10 0 R\r\n/Last 12 0 R\r\n>>")));
+    EXPECT_TRUE(bytes.contains(object(10,
+                                      "<<\r\n/Count 1\r\n/Title (Summary)\r\n/Dest [5 0 R /FitH 500]\r\n"
+                                      "/Parent 2 0 R\r\n/First 11 0 R\r\n/Last 11 0 R\r\n/Next 12 0 R\r\n>>")));
+    EXPECT_TRUE(bytes.contains(object(11,
+                                      "<<\r\n/Count 0\r\n/Title (Months)\r\n/Dest [8 0 R /XYZ null 300 0]\r\n"
+                                      "/Parent 10 0 R\r\n>>")));
+    EXPECT_TRUE(bytes.contains(object(12,
+                                      "<<\r\n/Count -1\r\n/Title (Notes)\r\n/Parent 2 0 R\r\n/First 13 0 R\r\n"
+                                      "/Last 13 0 R\r\n/Prev 10 0 R\r\n>>")));
+    EXPECT_TRUE(bytes.contains("xref\r\n0 14\r\n"));
+
+    // Without an open action the entry goes again.
+    doc.Catalog()->SetOpenAction(nullptr);
+    EXPECT_FALSE(saved(doc).contains("/OpenAction"));
+    EXPECT_THROW(TPdfOutlineEntry::CreateEntry(nullptr), std::runtime_error);
+    TClock::setFixed(std::nullopt);
+}
+
+TEST(PdfDoc, DestinationsWriteTheNumbersOfTheirKind)
+{
+    TPdfDoc doc;
+    doc.StartDocument();
+    doc.AddPage();
+    TPdfDictionary* page = doc.GetCanvas()->GetPage();
+    const struct {
+        TPdfDestinationType type;
+        const char* written;
+    } cases[] = {
+        {dtXYZ, "[4 0 R /XYZ 10 20 1.5]"},     {dtFit, "[4 0 R /Fit]"},
+        {dtFitH, "[4 0 R /FitH 20]"},          {dtFitV, "[4 0 R /FitV 10]"},
+        {dtFitR, "[4 0 R /FitR 10 40 30 20]"}, {dtFitB, "[4 0 R /FitB]"},
+        {dtFitBH, "[4 0 R /FitBH 20]"},        {dtFitBV, "[4 0 R /FitBV 10]"},
+    };
+    for (const auto& c : cases) {
+        TPdfDestination destination(&doc, page);
+        destination.SetDestinationType(c.type);
+        destination.SetLeft(10);
+        destination.SetTop(20);
+        destination.SetRight(30);
+        destination.SetBottom(40);
+        destination.SetZoom(1.5f);
+        std::unique_ptr<TPdfArray> value(destination.GetValue());
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        value->WriteValue(buffer);
+        EXPECT_EQ(bytes, QByteArray(c.written)) << int(c.type);
+    }
 }

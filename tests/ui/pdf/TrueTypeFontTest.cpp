@@ -139,7 +139,7 @@ TEST(TrueTypeFont, TheScanMatchesTheMacintoshFamilyName)
     EXPECT_TRUE(fontFileHasFamily(found, "DejaVu Sans")) << found.toStdString();
 }
 
-TEST(TrueTypeFont, MissingTablesAndDamagedDirectoriesRaiseTheFontErrorNamingTheFile)
+TEST(TrueTypeFont, MissingTablesRaiseTheirOwnErrorAndDamagedDirectoriesNameTheFile)
 {
     const QByteArray good = fileBytes(kLiberation + "LiberationSans-Regular.ttf");
     ASSERT_FALSE(good.isEmpty());
@@ -162,10 +162,11 @@ TEST(TrueTypeFont, MissingTablesAndDamagedDirectoriesRaiseTheFontErrorNamingTheF
         return data;
     };
 
+    // A missing table is the error itself, as getTableEntry raises it.
     for (const char* tag : {"head", "hhea", "post", "glyf"}) {
         const auto e = failure(renamed(tag));
-        EXPECT_EQ(e.trace().first(), QStringLiteral("TTrueTypeFont::getTableEntry - No such table: ") + tag);
-        EXPECT_EQ(e.message(), QStringLiteral("TTrueTypeFont::loadMetrics( /fonts/Damaged.ttf )"));
+        EXPECT_EQ(e.message(), QStringLiteral("TTrueTypeFont::getTableEntry - No such table: ") + tag);
+        EXPECT_EQ(e.trace(), QStringList{e.message()});
     }
 
     QByteArray manyTables = good;
@@ -262,7 +263,10 @@ TEST(TrueTypeFont, TruncatedAndRandomlyDamagedCopiesNeverCrash)
             font.loadMetricsFrom(data);
             ++loaded;
         } catch (const ETrueTypeFontError& e) {
-            EXPECT_TRUE(e.getTrace().contains("fuzz.ttf")) << e.getTrace().toStdString();
+            // A damaged file is named; a missing table is told as getTableEntry tells it.
+            EXPECT_TRUE(e.getTrace().contains("fuzz.ttf") ||
+                        e.message().startsWith("TTrueTypeFont::getTableEntry - No such table: "))
+                << e.getTrace().toStdString();
             ++refused;
         }
         fontDataHasFamily(data, "Liberation Sans");

@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 
+#include "foundation/ErrorList.h"
 #include "foundation/Toolbox.h"
 #include "platform/Clock.h"
 #include "support/TestHelpers.h"
@@ -147,9 +148,8 @@ TEST_F(HTTPTest, StyleBlockFollowsEachPagesFonts)
     EXPECT_TRUE(larger.contains(QStringLiteral("h1.Headings {font-family: \"Arial\"; font-size: 30pt; font-style")));
     EXPECT_TRUE(larger.contains(QStringLiteral("h1.Titles {font-family: \"Verdana\"; font-size: 18pt;")));
     EXPECT_EQ(styleBlock(QStringLiteral("plain again"), [](THTTP&) {}), plain);
-    const QString styled = styleBlock(QStringLiteral("styled"), [](THTTP& page) {
-        page.appendStyle(QStringLiteral("  P.T { color: red; }"));
-    });
+    const QString styled = styleBlock(QStringLiteral("styled"),
+                                      [](THTTP& page) { page.appendStyle(QStringLiteral("  P.T { color: red; }")); });
     EXPECT_EQ(styled, plain + QStringLiteral("  P.T { color: red; }\r\n  "));
 }
 
@@ -290,6 +290,55 @@ TEST_F(HTTPTest, AnotherFileIsNeverReplaced)
     EXPECT_EQ(error.code(), 4412);
     EXPECT_TRUE(error.getTrace().contains(QStringLiteral("emit - Exception - ")));
     EXPECT_EQ(readFile(existing.fileName()), QByteArray("keep me"));
+}
+
+TEST_F(HTTPTest, TemplatesUpToTheirTableLengthAndNoFurther)
+{
+    const auto writeTemplate = [&](const QString& name, int lines) {
+        QFile file(path(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        for (int i = 1; i <= lines; ++i)
+            file.write("<p>line " + QByteArray::number(i) + "</p>\r\n");
+    };
+    writeTemplate(QStringLiteral("full.tpl"), 1024);
+    writeTemplate(QStringLiteral("long.tpl"), 1030);
+
+    TErrorList errors;
+    THTTP full;
+    full.setErrorList(&errors);
+    full.setTemplateFolder(dir.path());
+    ASSERT_TRUE(full.init(QStringLiteral("T"), QStringLiteral("full.tpl"), path(QStringLiteral("full"))));
+    full.emitLine(QStringLiteral("<p>caller</p>"));
+    full.done(THTTP::smNone);
+    EXPECT_EQ(full.getLastErrorCode(), 0);
+    EXPECT_EQ(errors.count(), 0);
+    const QByteArray fullPage = readFile(path(QStringLiteral("full.html")));
+    // No frame of its own: the caller's lines, then the template's.
+    EXPECT_TRUE(fullPage.startsWith("  <p>caller</p>\r\n  <p>line 1</p>\r\n"));
+    EXPECT_TRUE(fullPage.endsWith("  <p>line 1024</p>\r\n"));
+
+    THTTP cut;
+    cut.setErrorList(&errors);
+    cut.setTemplateFolder(dir.path());
+    ASSERT_TRUE(cut.init(QStringLiteral("T"), QStringLiteral("long.tpl"), path(QStringLiteral("long"))));
+    cut.done(THTTP::smNone);
+    EXPECT_EQ(cut.getLastErrorCode(), 12);
+    const QString message = QStringLiteral("THTTP::loadTemplate - file exceeds maximum length of 1023 lines");
+    EXPECT_EQ(cut.getLastErrorMessage(), message);
+    ASSERT_EQ(errors.count(), 1);
+    EXPECT_EQ(errors.item(0).message, message);
+    EXPECT_EQ(errors.item(0).code, -1);
+    EXPECT_FALSE(errors.item(0).flag);
+    const QByteArray cutPage = readFile(path(QStringLiteral("long.html")));
+    EXPECT_TRUE(cutPage.endsWith("  <p>line 1024</p>\r\n"));
+    EXPECT_FALSE(cutPage.contains("line 1025"));
+
+    // An output file that cannot be made goes to the list as well.
+    THTTP refused;
+    refused.setErrorList(&errors);
+    EXPECT_FALSE(refused.init(QStringLiteral("T"), QString(), path(QStringLiteral("no/such/folder/page"))));
+    ASSERT_EQ(errors.count(), 2);
+    EXPECT_EQ(errors.item(1).message, refused.getLastErrorMessage());
 }
 
 TEST_F(HTTPTest, EmitOutsideAnOpenPageIsRefused)

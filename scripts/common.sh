@@ -4,7 +4,8 @@
 BUILD_PACKAGES=(g++ cmake ninja-build pkg-config
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc
   qtkeychain-qt6-dev unixodbc-dev libfontconfig1-dev libcurl4-openssl-dev
-  ca-certificates xdg-utils sqlite3 libsqlite3-dev fonts-dejavu-core tango-icon-theme)
+  ca-certificates xdg-utils sqlite3 libsqlite3-dev fonts-dejavu-core tango-icon-theme
+  qt6-webengine-dev)
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev
   postgresql postgresql-contrib odbc-postgresql libsqliteodbc
   poppler-utils qpdf fonts-liberation2 dbus gnome-keyring openssl)

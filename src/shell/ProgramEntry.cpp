@@ -50,6 +50,8 @@ void TQuilloryApplication::routeEscapedException(QObject* receiver, const std::e
 
 int programEntry(int argc, char** argv, const std::function<void()>& install)
 {
+    // The page windows' browser engine shares its drawing contexts with the windows.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     TQuilloryApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Vantrell Software"));
     QApplication::setApplicationName(QStringLiteral(QUILLORY_PRODUCT_NAME));

@@ -2,6 +2,7 @@
 // settings and data in private temporary folders, and no message box left unscripted.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -17,6 +18,14 @@ int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // The browser engine of the page windows: no GPU on a headless run, and, as root
+    // (containers, CI), without its sandbox, which refuses to start for root.
+    QByteArray engineFlags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (!engineFlags.contains("--disable-gpu"))
+        engineFlags = (engineFlags + " --disable-gpu").trimmed();
+    setenv("QTWEBENGINE_CHROMIUM_FLAGS", engineFlags.constData(), 1);
+    if (geteuid() == 0)
+        setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
 
     // Text is drawn and measured alike on every machine: the run's own fonts (for this
     // process and the tools it starts, pdftoppm among them), and none of the desktop's
@@ -49,6 +58,7 @@ int main(int argc, char** argv)
         userDirs.write("XDG_DOCUMENTS_DIR=\"" + home.path().toUtf8() + "/Documents\"\n");
     userDirs.close();
 
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setOrganizationName("Vantrell Software");
     QApplication::setApplicationName("Quillory");

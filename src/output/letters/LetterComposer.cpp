@@ -495,7 +495,8 @@ void TLetterComposerController::viewListener(TViewCommand command, int argument,
 
 void TLetterComposerController::print()
 {
-    // The browser window prints with the letter margins and puts the user's page setup back.
+    // The browser window prints with the letter margins (top and bottom three quarters
+    // of an inch, left and right half an inch) and puts the user's page setup back.
     if (m_browser)
-        m_browser->printPage(true);
+        m_browser->printPage(true, QMarginsF(0.5, 0.75, 0.5, 0.75));
 }

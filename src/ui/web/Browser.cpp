@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -10,11 +11,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPrinter>
 #include <QSaveFile>
 #include <QStyle>
-#include <QTextBrowser>
-#include <QTextDocument>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWebEngineFindTextResult>
+#include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
 
 #include "foundation/HtmlHelp.h"
 #include "foundation/MessageDlg.h"
@@ -69,12 +75,59 @@ QString localPath(const QString& location)
     return url.isLocalFile() ? url.toLocalFile() : location;
 }
 
+// A help page: a file inside the help folder in use (links cannot climb out of it).
+bool isHelpPage(const QUrl& url)
+{
+    if (!url.isLocalFile() || helpFolder().isEmpty())
+        return false;
+    const QString folder = QFileInfo(helpFolder()).canonicalFilePath();
+    const QString file = QFileInfo(url.toLocalFile()).canonicalFilePath();
+    return !folder.isEmpty() && !file.isEmpty() && file.startsWith(folder + QLatin1Char('/'));
+}
+
+QUrl withoutFragment(const QUrl& url)
+{
+    return url.adjusted(QUrl::RemoveFragment);
+}
+
+// The longest wait for a page to load before the window gives up printing it.
+constexpr int kEngineWaitMs = 120000;
+
 const QString kReminder = QStringLiteral(
     "You haven't printed this document. Normally, documents of this type are intended to be printed. Do you want to "
     "print this document?\r\r* Yes - prints the document and closes the browser.\r* No - closes the browser without "
     "printing\r* Cancel - returns to the browser");
 
 }  // namespace
+
+// The page of the window's view. It follows no link by itself: the window's own loads
+// (a new page, a history move, a reload) pass, a jump within the page passes, and every
+// other navigation is refused and handed to the window, which decides where it leads.
+class TBrowserEnginePage : public QWebEnginePage {
+public:
+    TBrowserEnginePage(TfrmBrowser* window, QObject* parent) : QWebEnginePage(parent), m_window(window) {}
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
+    {
+        if (type == NavigationTypeTyped || type == NavigationTypeReload)
+            return isMainFrame;
+        if (!isMainFrame)
+            return false;
+        if (url.hasFragment() && withoutFragment(url) == withoutFragment(this->url()))
+            return true;
+        // Handled after the engine's call returns: the handler may open windows.
+        QTimer::singleShot(0, m_window, [window = m_window, url] {
+            if (window)
+                window->followLink(url);
+        });
+        return false;
+    }
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int, const QString&) override {}
+
+private:
+    QPointer<TfrmBrowser> m_window;
+};
 
 TfrmBrowser::TfrmBrowser(QWidget* parent) : TViewForm(parent, QStringLiteral("frmBrowser"))
 {
@@ -174,14 +227,31 @@ TfrmBrowser::TfrmBrowser(QWidget* parent) : TViewForm(parent, QStringLiteral("fr
         m_titlePanel->setContentsMargins(4, 1, 4, 1);
         frame->addWidget(m_titlePanel);
 
-        m_browser = new QTextBrowser(this);
-        m_browser->setObjectName(QStringLiteral("iBrowser"));
-        m_browser->setOpenLinks(false);
-        m_browser->setOpenExternalLinks(false);
-        connect(m_browser, &QTextBrowser::anchorClicked, this, &TfrmBrowser::linkActivated);
-        connect(m_browser, &QTextBrowser::highlighted, this,
-                [this](const QUrl& url) { m_status->setPanelText(0, url.toString()); });
-        frame->addWidget(m_browser, 1);
+        m_view = new QWebEngineView(this);
+        m_view->setObjectName(QStringLiteral("iBrowser"));
+        auto* page = new TBrowserEnginePage(this, m_view);
+        // The pages are the program's own and need no scripts; nothing they hold reaches
+        // the network or opens windows.
+        QWebEngineSettings* settings = page->settings();
+        settings->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+        settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+        settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+        settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+        settings->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
+        m_view->setPage(page);
+        // The engine's own menu would move through its history, not the window's.
+        m_view->setContextMenuPolicy(Qt::NoContextMenu);
+        connect(page, &QWebEnginePage::linkHovered, this,
+                [this](const QString& url) { m_status->setPanelText(0, url); });
+        connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+            if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+                return;
+            if (withoutFragment(info.url()) != withoutFragment(m_view->url()) || !m_loading)
+                return;
+            m_loading = false;
+            emit pageLoaded(info.status() == QWebEngineLoadingInfo::LoadSucceededStatus);
+        });
+        frame->addWidget(m_view, 1);
 
         m_findBar = new QWidget(this);
         m_findBar->setAutoFillBackground(true);
@@ -342,11 +412,9 @@ void TfrmBrowser::doNavigate(TController* controller, const QString& title, bool
         } done{m_navigating};
         setTitle(title);
         m_location = location;
-        const QUrl url = pageUrl(location);
-        if (m_browser->source() == url)
-            m_browser->reload();
-        else
-            m_browser->setSource(url, QTextDocument::HtmlResource);
+        // The page loads from its file in the background (a file has no size limit).
+        m_loading = true;
+        m_view->load(pageUrl(location));
         if (refresh || historyMove) {
             enableControls();
         } else {
@@ -444,7 +512,7 @@ void TfrmBrowser::showList(bool backwards)
     enableControls();
 }
 
-void TfrmBrowser::linkActivated(const QUrl& url)
+void TfrmBrowser::followLink(const QUrl& url)
 {
     const QString link = url.toString();
     m_status->setPanelText(0, link);
@@ -455,8 +523,8 @@ void TfrmBrowser::linkActivated(const QUrl& url)
     } else if (scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
                scheme == QLatin1String("mailto")) {
         TShellOpen::open(link);
-    } else if (scheme.isEmpty() && link.startsWith(QLatin1Char('#'))) {
-        m_browser->scrollToAnchor(url.fragment());
+    } else if (isHelpPage(url)) {
+        openLocation(url.toLocalFile());
     }
 }
 
@@ -470,20 +538,67 @@ QString TfrmBrowser::pageText() const
 
 void TfrmBrowser::printPage(bool withDialog)
 {
+    printPage(withDialog, QMarginsF(0.5, 1.0, 0.5, 1.0));
+}
+
+void TfrmBrowser::printPage(bool withDialog, const QMarginsF& inches)
+{
+    if (m_printing)
+        return;
     // The page setup is the designed one while the page prints, and the stored one
-    // again afterwards; printing errors are not reported.
-    TToolbox::readPageSetup(1.0, 0.5, 1.0, 0.5);
+    // again afterwards; printing errors are not reported. The page counts as printed
+    // only when it was: a cancelled or failed print still reminds on close.
+    struct Printable : IPrintable {
+        TfrmBrowser& window;
+        explicit Printable(TfrmBrowser& w) : window(w) {}
+        bool printOn(QPrinter& printer) override { return window.printOn(printer); }
+    } printable(*this);
+    TToolbox::readPageSetup(inches.top(), inches.left(), inches.bottom(), inches.right());
+    m_printing = true;
+    setEnabled(false);
     try {
         const TBrowserPageSetup setup = TToolbox::storedPageSetup();
-        const QMarginsF inches(setup.marginLeft, setup.marginTop, setup.marginRight, setup.marginBottom);
-        if (TDocumentPrinter::printer().print(this, *m_browser->document(), m_title, inches, withDialog))
+        const QMarginsF margins(setup.marginLeft, setup.marginTop, setup.marginRight, setup.marginBottom);
+        if (TDocumentPrinter::printer().print(this, printable, m_title, margins, withDialog))
             m_printed = true;
     } catch (const std::exception&) {
     }
+    setEnabled(true);
+    m_printing = false;
     try {
         TToolbox::writePageSetup();
     } catch (const std::exception&) {
     }
+}
+
+bool TfrmBrowser::waitUntilLoaded()
+{
+    if (!m_loading)
+        return true;
+    QEventLoop loop;
+    connect(this, &TfrmBrowser::pageLoaded, &loop, &QEventLoop::quit);
+    QTimer::singleShot(kEngineWaitMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return !m_loading;
+}
+
+bool TfrmBrowser::printOn(QPrinter& printer)
+{
+    // The engine prints in the background; the window waits for it (its input is
+    // blocked meanwhile) so that the page setup is restored only afterwards.
+    if (!waitUntilLoaded())
+        return false;
+    bool printed = false;
+    QEventLoop loop;
+    connect(m_view, &QWebEngineView::printFinished, &loop, [&](bool success) {
+        printed = success;
+        loop.quit();
+    });
+    // No time limit: the engine draws on the printer from a thread of its own until it
+    // reports (also when its page process ends), and the printer must live until then.
+    m_view->print(&printer);
+    loop.exec();
+    return printed;
 }
 
 bool TfrmBrowser::saveAsFile(const QString& fileName)
@@ -535,8 +650,16 @@ void TfrmBrowser::sendTo()
     try {
         TEmail email;
         email.setSubject(m_title);
-        email.setLongText(pageText());
-        email.SendMail();
+        const QString text = pageText();
+        if (TEmail::mailer().canCarryBody(text)) {
+            email.setLongText(text);
+        } else {
+            // Too long for a message text on the way to the mail program: the page
+            // goes as an attachment instead.
+            email.setTruncAttFN(false);
+            email.attachment().append(localPath(m_location));
+        }
+        tellNotSent(email.SendMail());
     } catch (const EMapiUnavailable&) {
         TfrmMessageDlg::showMessage(EMapiUnavailable::message(), mkError, mbOK, 0);
     }
@@ -549,16 +672,27 @@ void TfrmBrowser::sendToAttached()
         email.setTruncAttFN(false);
         email.setSubject(m_title);
         email.attachment().append(localPath(m_location));
-        email.SendMail();
+        tellNotSent(email.SendMail());
     } catch (const EMapiUnavailable&) {
         TfrmMessageDlg::showMessage(EMapiUnavailable::message(), mkError, mbOK, 0);
     }
 }
 
+void TfrmBrowser::tellNotSent(int result)
+{
+    // The user's own cancel needs no word; any other failure is told, never silent.
+    if (result == SUCCESS_SUCCESS || result == MAPI_USER_ABORT)
+        return;
+    const QString text = result == MAPI_E_ATTACHMENT_NOT_FOUND
+        ? QStringLiteral("The page's file no longer exists. Nothing was sent.")
+        : QStringLiteral("The page could not be handed to the mail program. Nothing was sent.");
+    TfrmMessageDlg::showMessage(text, mkError, mbOK, 0);
+}
+
 void TfrmBrowser::showFindBar()
 {
     failure::guarded<EBrowserError>(8307, "cmdFindClick", [&] {
-        if (m_browser->document()->isEmpty())
+        if (m_location.isEmpty())
             return;
         m_findBar->show();
         m_findEdit->setFocus();
@@ -566,16 +700,22 @@ void TfrmBrowser::showFindBar()
     });
 }
 
-bool TfrmBrowser::findText(const QString& text)
+void TfrmBrowser::findText(const QString& text, std::function<void(bool)> done)
 {
-    if (text.isEmpty())
-        return false;
-    if (m_browser->find(text))
-        return true;
-    QTextCursor cursor = m_browser->textCursor();
-    cursor.movePosition(QTextCursor::Start);
-    m_browser->setTextCursor(cursor);
-    return m_browser->find(text);
+    if (text.isEmpty()) {
+        if (done)
+            done(false);
+        return;
+    }
+    QPointer<TfrmBrowser> self(this);
+    m_view->page()->findText(text, {}, [self, text, done = std::move(done)](const QWebEngineFindTextResult& result) {
+        const bool found = result.numberOfMatches() > 0;
+        if (self && !found)
+            self->m_status->setPanelText(
+                0, QStringLiteral("\"") + text + QStringLiteral("\" was not found on this page."));
+        if (done)
+            done(found);
+    });
 }
 
 void TfrmBrowser::help()
@@ -627,6 +767,11 @@ void TfrmBrowser::afterRestore()
 
 void TfrmBrowser::closeEvent(QCloseEvent* event)
 {
+    // Not while the page is printing: the print waits for this window.
+    if (m_printing) {
+        event->ignore();
+        return;
+    }
     if (!m_printed && m_printReminder) {
         const int answer = TfrmMessageDlg::showMessage(kReminder, mkConfirmation, mbYes | mbNo | mbCancel, 26);
         if (answer == mrCancel) {

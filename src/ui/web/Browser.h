@@ -1,11 +1,14 @@
 #pragma once
-// The program's window for pages: an MDI child with a QTextBrowser that shows the HTML
-// files of reports and letters, with its own tool bar (print, mail, copy, save, find,
-// refresh, back and forward, help) and a history. The control follows no link itself:
-// a link the user activates goes to the window's link handler when it is one of the
-// program's "data:" links, to the user's web browser when it is a web address. When the
-// window closes it deletes the page files the program wrote that it has shown.
+// The program's window for pages: an MDI child with a browser engine view that shows the
+// HTML files of reports and letters, with its own tool bar (print, mail, copy, save,
+// find, refresh, back and forward, help) and a history. Pages load from their files in
+// the background, so the window answers input while a long page loads. The view follows
+// no link itself: a link the user activates goes to the window's link handler when it is
+// one of the program's "data:" links, opens inside the window when it is a help page, and
+// goes to the user's desktop when it is a web or mail address. When the window closes it
+// deletes the page files the program wrote that it has shown.
 #include <QList>
+#include <QMarginsF>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -20,11 +23,12 @@
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QTextBrowser;
+class QWebEngineView;
 class QWidget;
 class TController;
 class TLiteSpeedButton;
 class TLiteStatusBar;
+class QPrinter;
 
 QUILLORY_UNIT_ERROR(EBrowserError, "TBrowser::");
 
@@ -78,15 +82,19 @@ public:
     QMenu* forwardListMenu();
     void goToEntry(int index);
 
+    // Prints the page with the window's margins (top and bottom 1 inch, left and right
+    // half an inch), or with the given ones (inches); waits until the page is printed.
     void printPage(bool withDialog);
+    void printPage(bool withDialog, const QMarginsF& inches);
     // The page's file saved as the given file (created anew, mode 0600); true when written.
     bool saveAsFile(const QString& fileName);
     void saveAs();
     void copyPage();
     void sendTo();
     void sendToAttached();
-    // Finds the text from the cursor on (wrapping once); true when found.
-    bool findText(const QString& text);
+    // Finds the next place of the text on the page (wrapping); the answer (true when
+    // found) comes when the search is done.
+    void findText(const QString& text, std::function<void(bool)> done = {});
 
     void enableControls() override;
     void print() override { printPage(true); }
@@ -98,10 +106,16 @@ public:
     const QList<TNavigationItem>& history() const { return m_history; }
     int historyIndex() const { return m_index; }
     const QStringList& shownFiles() const { return m_shownFiles; }
-    QTextBrowser* textBrowser() const { return m_browser; }
+    QWebEngineView* webView() const { return m_view; }
+    // True from the start of a page's load until it is loaded (or failed).
+    bool isLoading() const { return m_loading; }
     TLiteStatusBar* statusBar() const { return m_status; }
     QLabel* titlePanel() const { return m_titlePanel; }
     TLiteSpeedButton* button(const QString& name) const;
+
+signals:
+    // A page (the window's own or a help page) has finished loading.
+    void pageLoaded(bool ok);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -110,7 +124,12 @@ private:
     void doNavigate(TController* controller, const QString& title, bool refresh, bool historyMove,
                     const QString& location);
     void addNavigationInfo(TController* controller, const QString& title, const QString& location);
-    void linkActivated(const QUrl& url);
+    friend class TBrowserEnginePage;
+    // A navigation the window did not start (a link the user followed).
+    void followLink(const QUrl& url);
+    bool printOn(QPrinter& printer);
+    bool waitUntilLoaded();
+    void tellNotSent(int result);
     QString pageText() const;
     TLiteSpeedButton* addButton(QWidget* bar, const QString& name, const QString& caption, const QString& hint,
                                 int icon, void (TfrmBrowser::*action)());
@@ -121,7 +140,7 @@ private:
     void help();
     void updateWindowButtons();
 
-    QTextBrowser* m_browser = nullptr;
+    QWebEngineView* m_view = nullptr;
     QLabel* m_titlePanel = nullptr;
     TLiteStatusBar* m_status = nullptr;
     QWidget* m_findBar = nullptr;
@@ -139,4 +158,6 @@ private:
     QString m_title;
     QString m_location;
     bool m_navigating = false;
+    bool m_loading = false;
+    bool m_printing = false;
 };

@@ -14,6 +14,33 @@ bool isGeneric(const QString& name)
     return generic.contains(name, Qt::CaseInsensitive);
 }
 
+// The generic family nearest to the named faces: a page whose faces are all missing
+// keeps its look (fixed-width figures, serifs or none).
+QString nearestGeneric(const QStringList& names)
+{
+    static const QStringList monospace{QStringLiteral("courier"),    QStringLiteral("mono"),
+                                       QStringLiteral("consol"),     QStringLiteral("ocr-"),
+                                       QStringLiteral("typewriter"), QStringLiteral("fixed")};
+    static const QStringList serif{QStringLiteral("times"),    QStringLiteral("serif"),       QStringLiteral("roman"),
+                                   QStringLiteral("garamond"), QStringLiteral("bodoni"),      QStringLiteral("georgia"),
+                                   QStringLiteral("palatino"), QStringLiteral("book"),        QStringLiteral("century"),
+                                   QStringLiteral("cambria"),  QStringLiteral("baskerville"), QStringLiteral("dutch"),
+                                   QStringLiteral("bright")};
+    auto has = [&](const QStringList& parts) {
+        for (const QString& name : names)
+            for (const QString& part : parts)
+                if (name.contains(part, Qt::CaseInsensitive) &&
+                    !name.contains(QLatin1String("sans"), Qt::CaseInsensitive))
+                    return true;
+        return false;
+    };
+    if (has(monospace))
+        return QStringLiteral("monospace");
+    if (has(serif))
+        return QStringLiteral("serif");
+    return QStringLiteral("sans-serif");
+}
+
 QString quoted(const QString& name)
 {
     QString text = name;
@@ -32,6 +59,8 @@ QString quoted(const QString& name)
 QString fontFamily(const QString& familyList)
 {
     QStringList names;
+    QStringList faces;
+    bool generic = false;
     for (const QString& part : familyList.split(QLatin1Char(','))) {
         QString name = part.trimmed();
         if (name.size() >= 2 &&
@@ -40,8 +69,18 @@ QString fontFamily(const QString& familyList)
             name = name.mid(1, name.size() - 2).trimmed();
         if (name.isEmpty())
             continue;
-        names.append(isGeneric(name) ? name.toLower() : quoted(name));
+        if (isGeneric(name)) {
+            generic = true;
+            names.append(name.toLower());
+        } else {
+            faces.append(name);
+            names.append(quoted(name));
+        }
     }
+    // The list ends with a generic family, so that the browser falls back to one that
+    // looks alike when none of the named faces is installed.
+    if (!generic && !faces.isEmpty())
+        names.append(nearestGeneric(faces));
     return names.join(QStringLiteral(", "));
 }
 

@@ -10,7 +10,9 @@
 namespace css {
 
 // A family list ("Times, Times New Roman, serif") as CSS: every name quoted on its own,
-// the generic families bare, empty names left out; an empty text for an empty list.
+// the generic families bare, empty names left out; an empty text for an empty list. A
+// list without a generic family gets the nearest one at its end ("Courier New" becomes
+// "\"Courier New\", monospace").
 QString fontFamily(const QString& familyList);
 // "font-family: <list>; " or an empty text when the list is empty.
 QString fontFamilyDeclaration(const QString& familyList);

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
 
 namespace {
 
@@ -58,9 +59,14 @@ QStringList TXdgMailer::arguments(const TMailMessage& message)
     return args;
 }
 
+bool TXdgMailer::canCarryBody(const QString& body) const
+{
+    return QUrl::toPercentEncoding(body).size() <= MaxBodyBytes;
+}
+
 int TXdgMailer::send(const TMailMessage& message)
 {
-    if (message.body.toUtf8().size() > MaxBodyBytes)
+    if (!canCarryBody(message.body))
         return MAPI_E_FAILURE;
     const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
     if (program.isEmpty())

@@ -39,6 +39,12 @@ class IMailer {
 public:
     virtual ~IMailer() = default;
     virtual bool isAvailable() const = 0;
+    // Whether a message text of this length reaches the mail program whole.
+    virtual bool canCarryBody(const QString& body) const
+    {
+        (void)body;
+        return true;
+    }
     // Hands the message to the mail program; answers a TMapiResult.
     virtual int send(const TMailMessage& message) = 0;
 };
@@ -47,10 +53,14 @@ public:
 class TXdgMailer : public IMailer {
 public:
     bool isAvailable() const override;
+    // The text travels inside a mailto address, percent-encoded, as one argument of the
+    // mail program: the encoded text must fit into the system's limit of one argument.
+    bool canCarryBody(const QString& body) const override;
     int send(const TMailMessage& message) override;
     // The arguments of xdg-email for a message.
     static QStringList arguments(const TMailMessage& message);
-    // The longest body passed as one argument (the system's limit of one argument).
+    // The longest body, percent-encoded, that one argument can carry (the system's limit
+    // of one argument is 128 KiB).
     static constexpr qsizetype MaxBodyBytes = 120000;
 };
 

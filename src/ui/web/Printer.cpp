@@ -3,7 +3,6 @@
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QTextDocument>
 
 namespace {
 
@@ -15,10 +14,13 @@ IPrinter*& installedPrinter()
 
 }  // namespace
 
-bool TDocumentPrinter::print(QWidget* parent, QTextDocument& document, const QString& title, const QMarginsF& inches,
+bool TDocumentPrinter::print(QWidget* parent, IPrintable& page, const QString& title, const QMarginsF& inches,
                              bool withDialog)
 {
-    QPrinter printer(QPrinter::HighResolution);
+    // The page reaches the printer as pictures of its sheets: 300 dots per inch print
+    // sharp text, where the printer's own resolution would make pictures of a gigabyte.
+    QPrinter printer(QPrinter::PrinterResolution);
+    printer.setResolution(300);
     printer.setDocName(title);
     if (!m_pdfFile.isEmpty()) {
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -32,8 +34,7 @@ bool TDocumentPrinter::print(QWidget* parent, QTextDocument& document, const QSt
         if (dialog.exec() != QDialog::Accepted)
             return false;
     }
-    document.print(&printer);
-    return printer.printerState() != QPrinter::Error;
+    return page.printOn(printer) && printer.printerState() != QPrinter::Error;
 }
 
 IPrinter* TDocumentPrinter::setPrinter(IPrinter* printer)

@@ -9,10 +9,8 @@
 #include <QFile>
 #include <QPointer>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextBrowser>
 
 #include <functional>
 #include <memory>
@@ -33,6 +31,7 @@
 #include "platform/SystemLocale.h"
 #include "shell/Preferences.h"
 #include "shell/SettingsGateway.h"
+#include "support/BrowserPages.h"
 #include "support/HouseholdDatabase.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/ScriptedModalRunner.h"
@@ -331,14 +330,10 @@ TEST_P(ClaimLettersTest, OneLetterWithItsFormFilesItsClaimsAndEncodesEveryText)
     ASSERT_EQ(shown.size(), 1);
     TfrmBrowser* browser = shown.first();
     EXPECT_EQ(browser->getTitle(), QStringLiteral("Letter Composer - Re: Reimbursement for Medical Payments"));
-    EXPECT_TRUE(browser->textBrowser()->toPlainText().contains(QStringLiteral("HEALTH INSURANCE CLAIM FORM")));
+    EXPECT_TRUE(quillory::test::shownText(browser).contains(QStringLiteral("HEALTH INSURANCE CLAIM FORM")));
     browser->resize(780, 900);
     saveScreen(browser, QStringLiteral("letter_claim_reimbursement"));
-    QScrollBar* scroll = browser->textBrowser()->verticalScrollBar();
-    scroll->setValue(scroll->maximum() * 2 / 3);
-    saveScreen(browser, QStringLiteral("letter_claim_reimbursement_form"));
-    scroll->setValue(scroll->maximum());
-    saveScreen(browser, QStringLiteral("letter_claim_reimbursement_release"));
+    quillory::test::savePagePicture(browser, QStringLiteral("letter_claim_reimbursement"));
     auto* letter = qobject_cast<TLetterReimbursementClaim*>(browser->controller());
     ASSERT_NE(letter, nullptr);
     set("FirstName", QStringLiteral("Johnny"));

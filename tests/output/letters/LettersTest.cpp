@@ -10,7 +10,6 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextBrowser>
 
 #include <memory>
 
@@ -31,6 +30,7 @@
 #include "schemas/providers/MedicalBillDetailsSchema.h"
 #include "schemas/providers/MedicalBillSchema.h"
 #include "shell/SettingsGateway.h"
+#include "support/BrowserPages.h"
 #include "support/HouseholdDatabase.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/ScriptedModalRunner.h"
@@ -40,6 +40,7 @@
 #include "ui/controls/LiteCheckListBox.h"
 #include "ui/controls/LiteSpeedButton.h"
 #include "ui/web/Browser.h"
+#include "ui/web/Printer.h"
 
 namespace letters_test {
 
@@ -267,7 +268,7 @@ TEST_P(LettersTest, HostileProviderTextsAreEncodedInTheDesignedWording)
                               letterHtml(QStringLiteral("Ann \"<i>\" Lee & Co")) + QStringLiteral("</td></tr>")));
     EXPECT_TRUE(
         page.contains(QStringLiteral("\ttd.BodyText { font-family: \"Evil\\\"; } \\3C /style\\3E \\3C "
-                                     "script\\3E x()\\3C /script\\3E \"; line-height: 120%;")))
+                                     "script\\3E x()\\3C /script\\3E \", sans-serif; line-height: 120%;")))
         << page.toStdString();
     EXPECT_TRUE(
         page.contains(QStringLiteral("\ttd.Heading  { font-family: \"Georgia\"; line-height: 120%; font-size: "
@@ -332,8 +333,27 @@ TEST_P(LettersTest, HostileProviderTextsAreEncodedInTheDesignedWording)
     ASSERT_NE(letter->browser(), nullptr);
     EXPECT_EQ(letter->browser()->getLocation(), path);
     EXPECT_EQ(letter->browser()->getTitle(), QStringLiteral("Letter Composer - Re: Medical Bill"));
-    EXPECT_TRUE(letter->browser()->textBrowser()->toPlainText().contains(QStringLiteral("Concerning your Invoice")));
+    EXPECT_TRUE(quillory::test::shownText(letter->browser()).contains(QStringLiteral("Concerning your Invoice")));
     saveScreen(letter->browser(), QStringLiteral("letter_bill_wrong_coverage"));
+
+    // The letter's own print command: through the print dialog, with the letter margins.
+    struct RecordingPrinter : IPrinter {
+        QMarginsF margins;
+        bool dialog = false;
+        bool print(QWidget*, IPrintable&, const QString&, const QMarginsF& inches, bool withDialog) override
+        {
+            margins = inches;
+            dialog = withDialog;
+            return true;
+        }
+    } printer;
+    IPrinter* realPrinter = TDocumentPrinter::setPrinter(&printer);
+    int handled = 0;
+    letter->viewListener(vcPrint, 0, handled, nullptr, QString());
+    TDocumentPrinter::setPrinter(realPrinter);
+    EXPECT_EQ(printer.margins, QMarginsF(0.5, 0.75, 0.5, 0.75));
+    EXPECT_TRUE(printer.dialog);
+    EXPECT_TRUE(letter->browser()->isPrinted());
 
     // The window that closes deletes its file and ends the letter.
     delete letter->browser();
@@ -364,7 +384,7 @@ TEST_P(LettersTest, TwoLettersOpenAtOnceKeepTheirOwnFiles)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_FALSE(aliveB.isNull());
     EXPECT_EQ(letterFiles(), QStringList{QFileInfo(kept).fileName()});
-    EXPECT_TRUE(b->browser()->textBrowser()->toPlainText().contains(QStringLiteral("Riverside")));
+    EXPECT_TRUE(quillory::test::shownText(b->browser()).contains(QStringLiteral("Riverside")));
 }
 
 TEST_P(LettersTest, RecomposeUpdatesTheSameRecordAndFile)
@@ -387,7 +407,7 @@ TEST_P(LettersTest, RecomposeUpdatesTheSameRecordAndFile)
     EXPECT_EQ(storedText(id), page);
     EXPECT_EQ(listener->heard, (QStringList{QStringLiteral("Correspondence"), QStringLiteral("Correspondence")}));
     EXPECT_EQ(letter->browser()->getLocation(), file);
-    EXPECT_TRUE(letter->browser()->textBrowser()->toPlainText().contains(QStringLiteral("Beatrice")));
+    EXPECT_TRUE(quillory::test::shownText(letter->browser()).contains(QStringLiteral("Beatrice")));
 
     // A refused update leaves the letter shown and its stored text as they were.
     ASSERT_TRUE(db->refuse(QStringLiteral("Correspondence")));
@@ -477,7 +497,7 @@ TEST_P(LettersTest, PreferencesFromTheBrowserWindowWriteTheLetterAgain)
     EXPECT_TRUE(readLetterFile(file).contains(letterHtml(QStringLiteral("12 Elm Court"))));
     EXPECT_EQ(storedText(letter->correspondence().getIdentifier()), readLetterFile(file));
     EXPECT_EQ(correspondenceRows(), 2);
-    EXPECT_TRUE(letter->browser()->textBrowser()->toPlainText().contains(QStringLiteral("12 Elm Court")));
+    EXPECT_TRUE(quillory::test::shownText(letter->browser()).contains(QStringLiteral("12 Elm Court")));
 }
 
 TEST_P(LettersTest, LettersInTheSharedWindow)

@@ -485,8 +485,8 @@ TEST(BalanceSheetStyles, RulesInTheirOrderAsValidCss)
         rules.at(23).contains(QStringLiteral("font-size: 12pt; color: rgb( 0, 0, 0 ); background-color: rgb( "
                                              "192, 192, 255 ); font-weight: bold; text-align: right;")))
         << rules.at(23).toStdString();
-    EXPECT_TRUE(rules.at(0).contains(QStringLiteral("font-family: \"Georgia\"; ")));
-    EXPECT_TRUE(rules.at(4).contains(QStringLiteral("font-family: \"Verdana\"; ")));
+    EXPECT_TRUE(rules.at(0).contains(QStringLiteral("font-family: \"Georgia\", serif; ")));
+    EXPECT_TRUE(rules.at(4).contains(QStringLiteral("font-family: \"Verdana\", sans-serif; ")));
     for (const QString& rule : rules) {
         EXPECT_EQ(rule.count(QLatin1Char('{')), 1);
         EXPECT_TRUE(rule.endsWith(QStringLiteral("; }"))) << rule.toStdString();

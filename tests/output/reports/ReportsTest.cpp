@@ -13,7 +13,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextBrowser>
 #include <QUrl>
 
 #include <algorithm>
@@ -22,8 +21,8 @@
 #include "data/DataController.h"
 #include "data/LiteQuery.h"
 #include "dataentry/records/CustomDataEntryControllers.h"
-#include "foundation/MousePointer.h"
 #include "foundation/Date.h"
+#include "foundation/MousePointer.h"
 #include "foundation/Settings.h"
 #include "foundation/Toolbox.h"
 #include "output/reports/CorrespondenceHistoryReport.h"
@@ -46,6 +45,7 @@
 #include "shell/Main.h"
 #include "shell/SettingsGateway.h"
 #include "shell/TableWindows.h"
+#include "support/BrowserPages.h"
 #include "support/HouseholdDatabase.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/ScriptedModalRunner.h"
@@ -1050,7 +1050,10 @@ TEST_P(ReportsTest, MenuCommandRunsTheReportAndItsRecordLinksOpenTheRightWindow)
     ASSERT_EQ(pageFiles().size(), 1);
     const QString link = QStringLiteral("data:HealthcareProvider/%1").arg(m_bloom);
     EXPECT_TRUE(readFile(folder.filePath(pageFiles().first())).contains(QStringLiteral("href=\"") + link));
-    emit shown->textBrowser()->anchorClicked(QUrl(link));
+    main->show();
+    shown->resize(787, 600);
+    ASSERT_TRUE(quillory::test::clickLink(shown, link));
+    ASSERT_TRUE(quillory::test::waitUntil([&] { return !asked.isEmpty(); }, 20000));
     EXPECT_EQ(asked, QStringList{QStringLiteral("HEALTHCAREPROVIDER")});
     ASSERT_EQ(made.size(), 1);
     EXPECT_EQ(made.first()->records, QList<int>{m_bloom});

@@ -1,6 +1,7 @@
 // The browser window: a report page with hostile texts, links that reach the handler
-// only when the user clicks them, history, printing to a PDF file, mail through a fake
-// xdg-email, and the page files deleted on close.
+// only when the user clicks them, help pages followed inside the window, history,
+// printing to a PDF file, mail through a fake xdg-email, and the page files deleted on
+// close.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -8,13 +9,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextBlock>
-#include <QTextBrowser>
+#include <QWebEngineView>
 
+#include "foundation/HtmlHelp.h"
 #include "foundation/Toolbox.h"
 #include "platform/ShellOpen.h"
+#include "support/BrowserPages.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TestHelpers.h"
 #include "support/WidgetPictures.h"
@@ -36,18 +39,24 @@ QByteArray readFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+using quillory::test::clickLink;
+using quillory::test::runScript;
+using quillory::test::shownText;
+using quillory::test::waitForPage;
+using quillory::test::waitUntil;
+
 // Waits until the condition holds (at most five seconds).
 template <class F>
 bool waitFor(F condition)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > 5000)
-            return false;
-        QTest::qWait(20);
-    }
-    return true;
+    return waitUntil(condition, 5000);
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(bytes);
 }
 
 class BrowserTest : public ::testing::Test {
@@ -90,25 +99,6 @@ protected:
         return page.getOutputFileName();
     }
 
-    // Clicks the link with the given target as a user would.
-    static void clickLink(TfrmBrowser& browser, const QString& href)
-    {
-        QTextBrowser* view = browser.textBrowser();
-        for (QTextBlock block = view->document()->begin(); block.isValid(); block = block.next()) {
-            for (auto it = block.begin(); !it.atEnd(); ++it) {
-                const QTextFragment fragment = it.fragment();
-                if (fragment.charFormat().anchorHref() != href)
-                    continue;
-                QTextCursor cursor(view->document());
-                cursor.setPosition(fragment.position() + 1);
-                const QPoint at = view->cursorRect(cursor).center();
-                QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
-                return;
-            }
-        }
-        ADD_FAILURE() << "no link " << href.toStdString();
-    }
-
     QTemporaryDir dir;
     QStringList opened;
 };
@@ -119,14 +109,70 @@ TEST_F(BrowserTest, ShowsTheReportWithHostileTextsEncoded)
     TfrmBrowser browser;
     browser.show();
     browser.navigate(QStringLiteral("Payments & <Co>"), file);
+    EXPECT_TRUE(browser.isLoading());
     EXPECT_EQ(browser.windowTitle(), QStringLiteral("Browser - Payments & <Co>"));
-    const QString shown = browser.textBrowser()->toPlainText();
+    const QString shown = shownText(&browser);
     EXPECT_TRUE(shown.contains(QStringLiteral("Payments & <Co>")));
     EXPECT_EQ(shown.count(kHostile), 2);  // subtitle and cell, each decoded exactly once
     EXPECT_FALSE(shown.contains(QStringLiteral("&amp;")));
     EXPECT_FALSE(shown.contains(QStringLiteral("&#x")));
+    EXPECT_EQ(runScript(&browser, QStringLiteral("document.querySelectorAll('script').length")).toInt(), 0);
     browser.resize(787, 492);
     quillory::test::saveScreen(&browser, QStringLiteral("browser-report"));
+    quillory::test::savePagePicture(&browser, QStringLiteral("browser-report"));
+}
+
+TEST_F(BrowserTest, AppliesThePagesStyleSheetAsWritten)
+{
+    const QString file = dir.filePath(QStringLiteral("styled.html"));
+    writeFile(file,
+              "<html><head><style>\n"
+              "  td.Amount { font-family: \"No Such Face\", monospace; font-size: 13pt; color: rgb( 255, 0, 0 ); "
+              "text-align: right; font-weight: bold; }\n"
+              "  table { border-collapse: collapse; width: 300px; }\n"
+              "</style></head><body><table><tr><td class=\"Amount\" id=\"a\">12.50</td></tr></table></body></html>");
+    TfrmBrowser browser;
+    browser.show();
+    browser.navigate(QStringLiteral("Styled"), file);
+    const QVariantList style =
+        runScript(&browser,
+                  QStringLiteral("(function(){ var s = getComputedStyle(document.getElementById('a'));"
+                                 " return [s.fontSize, s.color, s.textAlign, s.fontWeight, s.fontFamily,"
+                                 " document.querySelector('table').getBoundingClientRect().width]; })()"))
+            .toList();
+    ASSERT_EQ(style.size(), 6);
+    EXPECT_EQ(style.at(0).toString(), QStringLiteral("17.3333px"));  // 13pt
+    EXPECT_EQ(style.at(1).toString(), QStringLiteral("rgb(255, 0, 0)"));
+    EXPECT_EQ(style.at(2).toString(), QStringLiteral("right"));
+    EXPECT_EQ(style.at(3).toString(), QStringLiteral("700"));
+    EXPECT_EQ(style.at(4).toString(), QStringLiteral("\"No Such Face\", monospace"));
+    EXPECT_EQ(style.at(5).toInt(), 300);
+}
+
+TEST_F(BrowserTest, LoadsAPageLargerThanTwoMegabytesWhole)
+{
+    // A household's long report: more than the 2 MB that a page handed over as text may hold.
+    QByteArray page = "<html><head><title>Long</title></head><body><table>\n";
+    int rows = 0;
+    while (page.size() < 2600 * 1024)
+        page += QStringLiteral(
+                    "<tr><td>Row %1</td><td>Dr. Provider with a long name</td><td>1,234.56</td>"
+                    "<td>A note about the visit that takes some room on the line</td></tr>\n")
+                    .arg(++rows)
+                    .toUtf8();
+    page += "</table><p id=\"end\">End of report</p></body></html>\n";
+    const QString file = dir.filePath(QStringLiteral("long.html"));
+    writeFile(file, page);
+    TfrmBrowser browser;
+    browser.show();
+    QSignalSpy loaded(&browser, &TfrmBrowser::pageLoaded);
+    browser.navigate(QStringLiteral("Long"), file);
+    ASSERT_TRUE(waitForPage(&browser));
+    ASSERT_EQ(loaded.size(), 1);
+    EXPECT_TRUE(loaded.first().first().toBool());
+    EXPECT_EQ(runScript(&browser, QStringLiteral("document.querySelectorAll('tr').length")).toInt(), rows);
+    EXPECT_EQ(runScript(&browser, QStringLiteral("document.getElementById('end').textContent")).toString(),
+              QStringLiteral("End of report"));
 }
 
 TEST_F(BrowserTest, OnlyLinksTheUserClicksReachTheHandler)
@@ -147,21 +193,80 @@ TEST_F(BrowserTest, OnlyLinksTheUserClicksReachTheHandler)
     browser.reload();
     browser.back();
     browser.forward();
+    ASSERT_TRUE(waitForPage(&browser));
     EXPECT_TRUE(links.isEmpty());
     EXPECT_TRUE(opened.isEmpty());
+    const QUrl shown = browser.webView()->url();
+    EXPECT_EQ(shown, QUrl::fromLocalFile(second));
 
-    clickLink(browser, QStringLiteral("data:HealthcareProvider/17"));
+    ASSERT_TRUE(clickLink(&browser, QStringLiteral("data:HealthcareProvider/17")));
+    ASSERT_TRUE(waitFor([&] { return !links.isEmpty(); }));
     EXPECT_EQ(links, QStringList{QStringLiteral("data:HealthcareProvider/17")});
     EXPECT_EQ(browser.getLocation(), second);  // the window did not navigate
+    EXPECT_FALSE(browser.isLoading());
+    EXPECT_EQ(browser.webView()->url(), shown);
 
-    clickLink(browser, QStringLiteral("https://example.org/help"));
+    ASSERT_TRUE(clickLink(&browser, QStringLiteral("https://example.org/help")));
+    ASSERT_TRUE(waitFor([&] { return !opened.isEmpty(); }));
     EXPECT_EQ(links.size(), 1);
     EXPECT_EQ(opened, QStringList{QStringLiteral("https://example.org/help")});
+    EXPECT_EQ(browser.webView()->url(), shown);
 
     // A web address given to the window goes to the user's browser, not into the history.
     browser.openLocation(QStringLiteral("http://example.org/"));
     EXPECT_EQ(opened.size(), 2);
     EXPECT_EQ(browser.history().size(), 2);
+}
+
+TEST_F(BrowserTest, HelpLinksOpenInsideTheWindowWithBackAndForward)
+{
+    // The help pages of a data folder; a page beside the folder is no help page.
+    const QString help = dir.filePath(QStringLiteral("data/help"));
+    ASSERT_TRUE(QDir().mkpath(help));
+    writeFile(help + QStringLiteral("/index.html"),
+              "<html><body><h1>Contents</h1><p><a href=\"8.html\">Reports</a></p>"
+              "<p><a href=\"../outside.html\">Outside</a></p>"
+              "<p><a href=\"mailto:help@example.org\">Write to us</a></p></body></html>");
+    writeFile(help + QStringLiteral("/8.html"),
+              "<html><body><h1>Reports topic</h1><p><a href=\"index.html#top\">Contents</a></p></body></html>");
+    writeFile(dir.filePath(QStringLiteral("data/outside.html")), "<html><body>Outside</body></html>");
+    ASSERT_TRUE(LoadHtmlHelp(dir.filePath(QStringLiteral("data"))));
+    struct Unload {
+        ~Unload() { UnloadHtmlHelp(); }
+    } unload;
+    const QString index = QFileInfo(help + QStringLiteral("/index.html")).canonicalFilePath();
+    const QString topic = QFileInfo(help + QStringLiteral("/8.html")).canonicalFilePath();
+
+    TfrmBrowser browser;
+    browser.resize(787, 600);
+    browser.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&browser));
+    browser.navigate(QStringLiteral("Help"), index);
+    ASSERT_TRUE(clickLink(&browser, QStringLiteral("8.html")));
+    ASSERT_TRUE(waitFor([&] { return browser.getLocation() == topic; }));
+    EXPECT_TRUE(shownText(&browser).contains(QStringLiteral("Reports topic")));
+    ASSERT_EQ(browser.history().size(), 2);
+    EXPECT_TRUE(browser.button(QStringLiteral("cmdBack"))->isEnabled());
+
+    QTest::mouseClick(browser.button(QStringLiteral("cmdBack")), Qt::LeftButton);
+    EXPECT_EQ(browser.getLocation(), index);
+    EXPECT_TRUE(shownText(&browser).contains(QStringLiteral("Contents")));
+    EXPECT_TRUE(browser.button(QStringLiteral("cmdForward"))->isEnabled());
+    QTest::mouseClick(browser.button(QStringLiteral("cmdForward")), Qt::LeftButton);
+    EXPECT_EQ(browser.getLocation(), topic);
+    EXPECT_TRUE(shownText(&browser).contains(QStringLiteral("Reports topic")));
+    browser.back();
+    ASSERT_TRUE(waitForPage(&browser));
+
+    // A link out of the help folder is not followed; a mail address goes to the desktop.
+    ASSERT_TRUE(clickLink(&browser, QStringLiteral("../outside.html")));
+    ASSERT_TRUE(clickLink(&browser, QStringLiteral("mailto:help@example.org")));
+    ASSERT_TRUE(waitFor([&] { return !opened.isEmpty(); }));
+    EXPECT_EQ(opened, QStringList{QStringLiteral("mailto:help@example.org")});
+    EXPECT_EQ(browser.getLocation(), index);
+    EXPECT_EQ(browser.history().size(), 2);
+    EXPECT_EQ(browser.webView()->url(), QUrl::fromLocalFile(index));
+    EXPECT_TRUE(QFileInfo::exists(index));
 }
 
 TEST_F(BrowserTest, HistoryAndPageFilesDeletedOnClose)
@@ -212,13 +317,13 @@ TEST_F(BrowserTest, PrintsToAPdfFileWithTheDesignedMargins)
     const TBrowserPageSetup before = TToolbox::storedPageSetup();
     struct RecordingPrinter : TDocumentPrinter {
         using TDocumentPrinter::TDocumentPrinter;
-        bool print(QWidget* parent, QTextDocument& document, const QString& title, const QMarginsF& inches,
+        bool print(QWidget* parent, IPrintable& page, const QString& title, const QMarginsF& inches,
                    bool withDialog) override
         {
             margins = inches;
             dialog = withDialog;
             during = TToolbox::storedPageSetup();
-            return TDocumentPrinter::print(parent, document, title, inches, withDialog);
+            return TDocumentPrinter::print(parent, page, title, inches, withDialog);
         }
         QMarginsF margins;
         bool dialog = true;
@@ -229,6 +334,8 @@ TEST_F(BrowserTest, PrintsToAPdfFileWithTheDesignedMargins)
     TDocumentPrinter::setPrinter(&printer);
 
     TfrmBrowser browser;
+    browser.show();
+    // Printed while the page still loads: the print waits for it.
     browser.navigate(QStringLiteral("Payments"), writeReport(QStringLiteral("Print"), QStringLiteral("Payments")));
     EXPECT_FALSE(browser.isPrinted());
     browser.printPage(false);
@@ -236,17 +343,42 @@ TEST_F(BrowserTest, PrintsToAPdfFileWithTheDesignedMargins)
     EXPECT_FALSE(printer.dialog);
     EXPECT_EQ(printer.margins, QMarginsF(0.5, 1.0, 0.5, 1.0));
     EXPECT_TRUE(printer.during.header.isEmpty());
-    EXPECT_TRUE(readFile(pdf).startsWith("%PDF-"));
+    EXPECT_EQ(printer.during.marginTop, 1.0);
+    const QByteArray printed = readFile(pdf);
+    EXPECT_TRUE(printed.startsWith("%PDF-"));
+    EXPECT_GT(printed.size(), 2000);  // the page, not an empty sheet
     const TBrowserPageSetup after = TToolbox::storedPageSetup();
     EXPECT_EQ(after.header, before.header);
     EXPECT_EQ(after.marginTop, before.marginTop);
+    EXPECT_TRUE(browser.isEnabled());
+
+    // The letter's margins.
+    QFile::remove(pdf);
+    browser.printPage(true, QMarginsF(0.5, 0.75, 0.5, 0.75));
+    EXPECT_TRUE(printer.dialog);
+    EXPECT_EQ(printer.margins, QMarginsF(0.5, 0.75, 0.5, 0.75));
+    EXPECT_TRUE(readFile(pdf).startsWith("%PDF-"));
+}
+
+TEST_F(BrowserTest, AFailedPrintIsNotAPrint)
+{
+    // A cancelled dialog or a failing printer leaves the page unprinted, so closing the
+    // window still reminds.
+    struct FailingPrinter : IPrinter {
+        bool print(QWidget*, IPrintable&, const QString&, const QMarginsF&, bool) override { return false; }
+    } printer;
+    TDocumentPrinter::setPrinter(&printer);
+    TfrmBrowser browser;
+    browser.navigate(QStringLiteral("Letter"), writeReport(QStringLiteral("Failed"), QStringLiteral("Letter")));
+    browser.printPage(true);
+    EXPECT_FALSE(browser.isPrinted());
 }
 
 TEST_F(BrowserTest, PrintReminderOnClose)
 {
     struct NoPrinter : IPrinter {
         int calls = 0;
-        bool print(QWidget*, QTextDocument&, const QString&, const QMarginsF&, bool withDialog) override
+        bool print(QWidget*, IPrintable&, const QString&, const QMarginsF&, bool withDialog) override
         {
             EXPECT_FALSE(withDialog);
             ++calls;
@@ -317,6 +449,25 @@ TEST_F(BrowserTest, SendsMailThroughXdgEmailWithExactArguments)
     EXPECT_EQ(readFile(copy), readFile(file));
     EXPECT_EQ(QFile::permissions(copy) & 0x0777, QFileDevice::ReadUser | QFileDevice::WriteUser);
 
+    // A page too long for a message text on the command line goes as an attachment.
+    QByteArray longPage = "<html><body><table>\n";
+    while (QUrl::toPercentEncoding(QString::fromUtf8(longPage)).size() <= TXdgMailer::MaxBodyBytes)
+        longPage += "<tr><td class=\"Cell\">Dr. Provider &amp; Partner</td><td>1,234.56</td></tr>\n";
+    longPage += "</table></body></html>\n";
+    ASSERT_LT(longPage.size(), TXdgMailer::MaxBodyBytes);  // short as bytes, too long once encoded
+    const QString longFile = dir.filePath(QStringLiteral("Long_0001.html"));
+    writeFile(longFile, longPage);
+    browser.navigate(QStringLiteral("Long"), longFile);
+    browser.sendTo();
+    const QStringList longArgs = recorded();
+    ASSERT_EQ(longArgs.size(), 5);
+    EXPECT_EQ(longArgs.mid(0, 4),
+              (QStringList{QStringLiteral("--utf8"), QStringLiteral("--subject"), QStringLiteral("Long"),
+                           QStringLiteral("--attach")}));
+    EXPECT_TRUE(longArgs.at(4).startsWith(TEmail::attachmentFolder()));
+    EXPECT_EQ(readFile(longArgs.at(4)), longPage);
+    EXPECT_TRUE(quillory::test::messageBox().requests().isEmpty());
+
     // A deleted attachment: nothing is sent.
     TEmail email;
     email.setSubject(QString(300, QLatin1Char('s')));
@@ -335,6 +486,55 @@ TEST_F(BrowserTest, SendsMailThroughXdgEmailWithExactArguments)
     qputenv("PATH", oldPath);
 }
 
+TEST_F(BrowserTest, TellsTheUserWhenNothingWasSent)
+{
+    struct Mailer : IMailer {
+        int result = MAPI_E_FAILURE;
+        QList<TMailMessage> sent;
+        bool isAvailable() const override { return true; }
+        int send(const TMailMessage& message) override
+        {
+            sent << message;
+            return result;
+        }
+    } mailer;
+    TEmail::setMailer(&mailer);
+    const QString file = writeReport(QStringLiteral("NotSent"), QStringLiteral("Claims"));
+    TfrmBrowser browser;
+    browser.navigate(QStringLiteral("Claims"), file);
+    auto& box = quillory::test::messageBox();
+    struct Case {
+        int result;
+        bool attached;
+        bool deleted;
+        QString told;
+    };
+    const QString notHanded = QStringLiteral("The page could not be handed to the mail program. Nothing was sent.");
+    for (const Case& c :
+         {Case{MAPI_E_FAILURE, false, false, notHanded}, Case{MAPI_E_FAILURE, true, false, notHanded},
+          Case{MAPI_USER_ABORT, false, false, QString()}, Case{SUCCESS_SUCCESS, true, false, QString()},
+          Case{SUCCESS_SUCCESS, true, true, QStringLiteral("The page's file no longer exists. Nothing was sent.")}}) {
+        SCOPED_TRACE(c.result);
+        if (c.deleted)
+            QFile::remove(file);
+        mailer.result = c.result;
+        if (!c.told.isEmpty())
+            box.answer(mrOk);
+        const auto before = box.requests().size();
+        if (c.attached)
+            browser.sendToAttached();
+        else
+            browser.sendTo();
+        if (c.told.isEmpty()) {
+            EXPECT_EQ(box.requests().size(), before);
+        } else {
+            ASSERT_EQ(box.requests().size(), before + 1);
+            EXPECT_EQ(box.requests().last().text, c.told);
+        }
+    }
+    EXPECT_EQ(mailer.sent.size(), 4);
+}
+
 TEST_F(BrowserTest, SaveCopyAndFind)
 {
     const QString file = writeReport(QStringLiteral("Save"), QStringLiteral("Save"));
@@ -350,8 +550,12 @@ TEST_F(BrowserTest, SaveCopyAndFind)
     TfrmBrowser::setSaveChooser({});
     EXPECT_EQ(readFile(target), readFile(file));
     EXPECT_FALSE(TPageFiles::contains(target));
-    EXPECT_TRUE(browser.findText(QStringLiteral("Second provider")));
-    EXPECT_FALSE(browser.findText(QStringLiteral("not on the page")));
+    ASSERT_TRUE(waitForPage(&browser));
+    auto find = [&](const QString& text) {
+        return quillory::test::engineAnswer<bool>([&](auto done) { browser.findText(text, done); });
+    };
+    EXPECT_TRUE(find(QStringLiteral("Second provider")));
+    EXPECT_FALSE(find(QStringLiteral("not on the page")));
     browser.setHelpContext(21);
     EXPECT_FALSE(browser.button(QStringLiteral("cmdHelp"))->isEnabled());
     browser.setHelpFile(QStringLiteral("Quillory.chm"));

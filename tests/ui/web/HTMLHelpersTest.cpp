@@ -5,12 +5,35 @@
 #include <QTemporaryDir>
 
 #include "support/TestHelpers.h"
+#include "ui/web/Css.h"
 #include "ui/web/HTMLStyleSheet.h"
 #include "ui/web/HTMLTable.h"
 #include "ui/web/HTMLTitles.h"
 #include "ui/web/HTTP.h"
 
 namespace {
+
+TEST(Css, FamilyListsEndWithAGenericFamily)
+{
+    // A page whose named faces are all missing keeps its look through the generic one.
+    const struct {
+        const char* list;
+        const char* css;
+    } cases[] = {
+        {"Arial", "\"Arial\", sans-serif"},
+        {"MS Sans Serif", "\"MS Sans Serif\", sans-serif"},
+        {"Times New Roman", "\"Times New Roman\", serif"},
+        {"Garamond, Bodoni", "\"Garamond\", \"Bodoni\", serif"},
+        {"Courier New, Courier", "\"Courier New\", \"Courier\", monospace"},
+        {"OCR-A Extended, OCR-A BT", "\"OCR-A Extended\", \"OCR-A BT\", monospace"},
+        {"Tahoma, Trebuchet, sans-serif", "\"Tahoma\", \"Trebuchet\", sans-serif"},
+        {"Courier New, SERIF", "\"Courier New\", serif"},  // a generic family given stays the only one
+        {" , ", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(css::fontFamily(QString::fromUtf8(c.list)), QString::fromUtf8(c.css)) << c.list;
+    EXPECT_EQ(css::fontFamilyDeclaration(QString()), QString());
+}
 
 TEST(HTMLStyleSheet, RulesInTheOrderAdded)
 {
@@ -23,12 +46,13 @@ TEST(HTMLStyleSheet, RulesInTheOrderAdded)
     sheet.setColors(shaded, clRed, 0xF0E0D0);
     EXPECT_EQ(
         sheet.asString(),
-        QStringLiteral("  p.ffTitle { font-family: \"Arial\"; line-height: 120%; font-size: 16pt; color: rgb( 0, 0, "
-                       "0 ); font-weight: bold; text-align: center; }\r\n"
-                       "  p.ffBody { font-family: \"Tahoma\", \"Trebuchet\", sans-serif; line-height: 120%; "
-                       "font-size: 9pt; color: rgb( 0, 0, 0 ); font-style: italic; }\r\n"
-                       "  td.ffShade { line-height: 120%; font-size: 8pt; color: rgb( 255, 0, 0 ); "
-                       "background-color: rgb( 208, 224, 240 ); }\r\n"));
+        QStringLiteral(
+            "  p.ffTitle { font-family: \"Arial\", sans-serif; line-height: 120%; font-size: 16pt; color: rgb( 0, 0, "
+            "0 ); font-weight: bold; text-align: center; }\r\n"
+            "  p.ffBody { font-family: \"Tahoma\", \"Trebuchet\", sans-serif; line-height: 120%; "
+            "font-size: 9pt; color: rgb( 0, 0, 0 ); font-style: italic; }\r\n"
+            "  td.ffShade { line-height: 120%; font-size: 8pt; color: rgb( 255, 0, 0 ); "
+            "background-color: rgb( 208, 224, 240 ); }\r\n"));
 }
 
 TEST(HTMLTable, RowsOfEncodedCells)
@@ -52,11 +76,12 @@ TEST(HTMLTable, RowsOfEncodedCells)
                        "<tr><td bgcolor=\"#FFFFFF\"><p class=\"B0\">Zoë&nbsp;</p></td><td>&nbsp;</td></tr>\r\n"
                        "</table>\r\n"));
     const QString css = table.getStyleSheet();
-    EXPECT_TRUE(css.startsWith(QStringLiteral("<style type=\"text/css\">\r\n  p.H{ font-family: \"MS Sans Serif\"; ")));
-    EXPECT_TRUE(
-        css.contains(QStringLiteral("  p.H0{ font-family: \"Verdana\"; line-height: 120%; font-weight: bold; "
-                                    "font-size: 8pt; background-color: rgb( 192, 192, 192 ); color: rgb( 0, 0, "
-                                    "0 ); vertical-align: middle; }\r\n")));
+    EXPECT_TRUE(css.startsWith(
+        QStringLiteral("<style type=\"text/css\">\r\n  p.H{ font-family: \"MS Sans Serif\", sans-serif; ")));
+    EXPECT_TRUE(css.contains(
+        QStringLiteral("  p.H0{ font-family: \"Verdana\", sans-serif; line-height: 120%; font-weight: bold; "
+                       "font-size: 8pt; background-color: rgb( 192, 192, 192 ); color: rgb( 0, 0, "
+                       "0 ); vertical-align: middle; }\r\n")));
     EXPECT_TRUE(css.endsWith(QStringLiteral("</style>\r\n")));
 }
 

@@ -59,7 +59,7 @@ TEST(HTMLReportStyles, DefaultRulesAreValidCss)
     report.setTypefaces(QStringLiteral("Zapf \"Chancery\", cursive"), QStringLiteral("DejaVu Sans"));
     const QStringList families = ruleLines(report.getStyleSheet());
     EXPECT_TRUE(families.at(0).contains(QStringLiteral("font-family: \"Zapf \\\"Chancery\\\"\", cursive; ")));
-    EXPECT_TRUE(families.at(4).contains(QStringLiteral("font-family: \"DejaVu Sans\"; ")));
+    EXPECT_TRUE(families.at(4).contains(QStringLiteral("font-family: \"DejaVu Sans\", sans-serif; ")));
 }
 
 TEST(HTMLReportStyles, RelativeSizesAndColumnShades)

@@ -59,17 +59,17 @@ const char* const kExpectedPage =
     "    h1.OCR_B { font-family: \"OCR-B-10 BT\", \"OCR-A Extended\", \"OCR-A BT\", \"OCR-A\", \"OCR-A Alternate\"; "
     "font-size: 10pt; }\r\n"
     "    h1.PageEject { PAGE-BREAK-AFTER: always; }\r\n"
-    "    h1.Headings {font-family: \"Times New Roman\"; font-size: 12pt; font-style: italic; }\r\n"
-    "    h1.Titles {font-family: \"Times New Roman\"; font-size: 18pt; font-weight: bold; }\r\n"
-    "    h1.Sections {font-family: \"Times New Roman\"; font-size: 14pt; font-style: italic; font-weight: bold; }\r\n"
-    "    h1.SmallerSections {font-family: \"Times New Roman\"; font-size: 12pt; font-style: italic; font-weight: bold; "
+    "    h1.Headings {font-family: \"Times New Roman\", serif; font-size: 12pt; font-style: italic; }\r\n"
+    "    h1.Titles {font-family: \"Times New Roman\", serif; font-size: 18pt; font-weight: bold; }\r\n"
+    "    h1.Sections {font-family: \"Times New Roman\", serif; font-size: 14pt; font-style: italic; font-weight: bold; }\r\n"
+    "    h1.SmallerSections {font-family: \"Times New Roman\", serif; font-size: 12pt; font-style: italic; font-weight: bold; "
     "}\r\n"
-    "    h1.Topics {font-family: \"Times New Roman\"; font-size: 12pt; font-weight: bold; }\r\n"
-    "    h1.BodyText {font-family: \"Times New Roman\"; font-size: 9pt; }\r\n"
-    "    h1.Copyright {font-family: \"Times New Roman\"; font-size: 6pt; }\r\n"
-    "    h1.SmallText {font-family: \"Times New Roman\"; font-size: 8pt; }\r\n"
-    "    h1.Hyperlink {font-family: \"Times New Roman\"; font-size: 10pt; color: #0000FF; }\r\n"
-    "    h1.LargeText {font-family: \"Times New Roman\"; font-size: 11pt; }\r\n"
+    "    h1.Topics {font-family: \"Times New Roman\", serif; font-size: 12pt; font-weight: bold; }\r\n"
+    "    h1.BodyText {font-family: \"Times New Roman\", serif; font-size: 9pt; }\r\n"
+    "    h1.Copyright {font-family: \"Times New Roman\", serif; font-size: 6pt; }\r\n"
+    "    h1.SmallText {font-family: \"Times New Roman\", serif; font-size: 8pt; }\r\n"
+    "    h1.Hyperlink {font-family: \"Times New Roman\", serif; font-size: 10pt; color: #0000FF; }\r\n"
+    "    h1.LargeText {font-family: \"Times New Roman\", serif; font-size: 11pt; }\r\n"
     "    P.T { color: red; }\r\n"
     "  </style>\r\n"
     "  </head>\r\n"
@@ -140,13 +140,13 @@ TEST_F(HTTPTest, StyleBlockFollowsEachPagesFonts)
         return text.section(QStringLiteral("<style"), 1).section(QStringLiteral("</style>"), 0, 0);
     };
     const QString plain = styleBlock(QStringLiteral("plain"), [](THTTP&) {});
-    EXPECT_TRUE(plain.contains(QStringLiteral("h1.Headings {font-family: \"Arial\"; font-size: 12pt; font-style")));
+    EXPECT_TRUE(plain.contains(QStringLiteral("h1.Headings {font-family: \"Arial\", sans-serif; font-size: 12pt; font-style")));
     const QString larger = styleBlock(QStringLiteral("larger"), [](THTTP& page) {
         page.predefinedFonts()[0].points = 30;
         page.predefinedFonts()[1].family = QStringLiteral("Verdana");
     });
-    EXPECT_TRUE(larger.contains(QStringLiteral("h1.Headings {font-family: \"Arial\"; font-size: 30pt; font-style")));
-    EXPECT_TRUE(larger.contains(QStringLiteral("h1.Titles {font-family: \"Verdana\"; font-size: 18pt;")));
+    EXPECT_TRUE(larger.contains(QStringLiteral("h1.Headings {font-family: \"Arial\", sans-serif; font-size: 30pt; font-style")));
+    EXPECT_TRUE(larger.contains(QStringLiteral("h1.Titles {font-family: \"Verdana\", sans-serif; font-size: 18pt;")));
     EXPECT_EQ(styleBlock(QStringLiteral("plain again"), [](THTTP&) {}), plain);
     const QString styled = styleBlock(QStringLiteral("styled"),
                                       [](THTTP& page) { page.appendStyle(QStringLiteral("  P.T { color: red; }")); });
@@ -175,7 +175,7 @@ TEST_F(HTTPTest, HeadFollowsEachPagesOwnTexts)
         {"style", [](THTTP& p) { p.appendStyle(QStringLiteral("  P.X { color: blue; }")); },
          QStringLiteral("\r\n    P.X { color: blue; }\r\n  </style>")},
         {"font", [](THTTP& p) { p.predefinedFonts()[5].points = 31; },
-         QStringLiteral("h1.BodyText {font-family: \"Times New Roman\"; font-size: 31pt; }")},
+         QStringLiteral("h1.BodyText {font-family: \"Times New Roman\", serif; font-size: 31pt; }")},
     };
     int written = 0;
     const auto page = [&](const QString& title, const std::function<void(THTTP&)>& change) {

@@ -14,7 +14,7 @@
 class TPdfCanvas;
 class TPdfOutlineRoot;
 
-class TPdfDoc : public TPdfCanvasOwner {
+class TPdfDoc : public TPdfCanvasOwner, public TPdfDocumentObjects {
 public:
     // The text naming the writer in every document's information.
     static const QString Producer;
@@ -26,7 +26,7 @@ public:
 
     void StartDocument();
     void FreeDoc();
-    bool HasDoc() const { return m_hasDoc; }
+    bool HasDoc() const override { return m_hasDoc; }
 
     TPdfInfo* GetInfo();
     TPdfCanvas* GetCanvas();
@@ -55,14 +55,12 @@ public:
     // With outlines the document gets an outline tree (set before StartDocument).
     bool useOutlines = false;
 
-    TPdfXref* Xref() const { return m_xref.get(); }
+    TPdfXref* Xref() const override { return m_xref.get(); }
     TPdfDictionary* CurrentPages() const { return m_currentPages; }
     TPdfCatalog* Catalog() const { return m_catalog; }
     // The outline's root; none without useOutlines.
     TPdfOutlineRoot* OutlineRoot() const { return m_outlineRoot; }
-    // Keeps a wrapper (an outline entry) with the document's objects until the document
-    // is freed.
-    void AddObjectWrapper(std::unique_ptr<TPdfDictionaryWrapper> wrapper);
+    void AddObjectWrapper(std::unique_ptr<TPdfDictionaryWrapper> wrapper) override;
     int FontCount() const { return int(m_fonts.size()); }
     TPdfFont* Fonts(int index) const { return m_fonts.at(size_t(index)).get(); }
 

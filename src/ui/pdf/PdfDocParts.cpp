@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "ui/pdf/PdfOutline.h"
-
 // ---------------------------------------------------------------------------------------
 // Cross-reference table, header, trailer
 
@@ -133,4 +131,49 @@ TPdfObject* getResource(TPdfDictionary* page, const QString& name)
 {
     TPdfDictionary* resources = page ? page->PdfDictionaryByName(QStringLiteral("Resources")) : nullptr;
     return resources ? resources->ValueByName(name) : nullptr;
+}
+
+// ---------------------------------------------------------------------------------------
+// TPdfDestination
+
+TPdfDestination::TPdfDestination(TPdfDocumentObjects* document, TPdfDictionary* page) : m_doc(document), m_page(page) {}
+
+QString TPdfDestination::TypeName(TPdfDestinationType type)
+{
+    static const char* const names[] = {"XYZ", "Fit", "FitH", "FitV", "FitR", "FitB", "FitBH", "FitBV"};
+    return QString::fromLatin1(names[type]);
+}
+
+TPdfArray* TPdfDestination::GetValue() const
+{
+    auto* result = new TPdfArray(m_doc ? m_doc->Xref() : nullptr);
+    if (m_page)
+        result->AddItem(m_page);
+    result->AddItem(new TPdfName(TypeName(m_type)));
+    const auto coordinate = [result](int value) {
+        if (value < -100)
+            result->AddItem(new TPdfNull());
+        else
+            result->AddItem(new TPdfNumber(value));
+    };
+    switch (m_type) {
+    case dtXYZ:
+        coordinate(m_left);
+        coordinate(m_top);
+        result->AddItem(new TPdfReal(m_zoom < 0 ? 0.0 : double(m_zoom)));
+        break;
+    case dtFitH:
+    case dtFitBH: result->AddItem(new TPdfNumber(m_top)); break;
+    case dtFitV:
+    case dtFitBV: result->AddItem(new TPdfNumber(m_left)); break;
+    case dtFitR:
+        result->AddItem(new TPdfNumber(m_left));
+        result->AddItem(new TPdfNumber(m_bottom));
+        result->AddItem(new TPdfNumber(m_right));
+        result->AddItem(new TPdfNumber(m_top));
+        break;
+    case dtFit:
+    case dtFitB: break;
+    }
+    return result;
 }

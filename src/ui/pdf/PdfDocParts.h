@@ -86,7 +86,58 @@ public:
     void SetModDate(const QDateTime& dateTime);
 };
 
-class TPdfDestination;
+// What the parts of a document that number objects of their own (destinations, outline
+// entries) ask of it.
+class TPdfDocumentObjects {
+public:
+    virtual ~TPdfDocumentObjects() = default;
+    virtual TPdfXref* Xref() const = 0;
+    virtual bool HasDoc() const = 0;
+    // Keeps a wrapper (an outline entry) with the document's objects until the document
+    // is freed.
+    virtual void AddObjectWrapper(std::unique_ptr<TPdfDictionaryWrapper> wrapper) = 0;
+};
+
+enum TPdfDestinationType { dtXYZ = 0, dtFit, dtFitH, dtFitV, dtFitR, dtFitB, dtFitBH, dtFitBV };
+
+// A page and a view of it.
+class TPdfDestination {
+public:
+    TPdfDestination(TPdfDocumentObjects* document, TPdfDictionary* page);
+
+    TPdfDocumentObjects* Doc() const { return m_doc; }
+    TPdfDictionary* Page() const { return m_page; }
+    TPdfDestinationType DestinationType() const { return m_type; }
+    void SetDestinationType(TPdfDestinationType type) { m_type = type; }
+    int Left() const { return m_left; }
+    int Top() const { return m_top; }
+    int Right() const { return m_right; }
+    int Bottom() const { return m_bottom; }
+    void SetLeft(int value) { m_left = value; }
+    void SetTop(int value) { m_top = value; }
+    void SetRight(int value) { m_right = value; }
+    void SetBottom(int value) { m_bottom = value; }
+    float Zoom() const { return m_zoom; }
+    void SetZoom(float value) { m_zoom = value; }
+
+    // The destination as written: the page reference, the kind as a name, then the
+    // kind's numbers (XYZ: left, top and zoom, a coordinate below -100 as null and a
+    // negative zoom as 0; FitH and FitBH: top; FitV and FitBV: left; FitR: left, bottom,
+    // right, top; Fit and FitB: none). The caller owns the new array.
+    TPdfArray* GetValue() const;
+
+    static QString TypeName(TPdfDestinationType type);
+
+private:
+    TPdfDocumentObjects* m_doc;
+    TPdfDictionary* m_page;
+    TPdfDestinationType m_type = dtXYZ;
+    int m_left = -1;
+    int m_top = -1;
+    int m_right = -1;
+    int m_bottom = -1;
+    float m_zoom = 1.0f;
+};
 
 class TPdfCatalog : public TPdfDictionaryWrapper {
 public:

@@ -2,61 +2,14 @@
 
 #include <stdexcept>
 
-#include "ui/pdf/PdfDoc.h"
-
-// ---------------------------------------------------------------------------------------
-// TPdfDestination
-
-TPdfDestination::TPdfDestination(TPdfDoc* document, TPdfDictionary* page) : m_doc(document), m_page(page) {}
-
-QString TPdfDestination::TypeName(TPdfDestinationType type)
-{
-    static const char* const names[] = {"XYZ", "Fit", "FitH", "FitV", "FitR", "FitB", "FitBH", "FitBV"};
-    return QString::fromLatin1(names[type]);
-}
-
-TPdfArray* TPdfDestination::GetValue() const
-{
-    auto* result = new TPdfArray(m_doc ? m_doc->Xref() : nullptr);
-    if (m_page)
-        result->AddItem(m_page);
-    result->AddItem(new TPdfName(TypeName(m_type)));
-    const auto coordinate = [result](int value) {
-        if (value < -100)
-            result->AddItem(new TPdfNull());
-        else
-            result->AddItem(new TPdfNumber(value));
-    };
-    switch (m_type) {
-    case dtXYZ:
-        coordinate(m_left);
-        coordinate(m_top);
-        result->AddItem(new TPdfReal(m_zoom < 0 ? 0.0 : double(m_zoom)));
-        break;
-    case dtFitH:
-    case dtFitBH: result->AddItem(new TPdfNumber(m_top)); break;
-    case dtFitV:
-    case dtFitBV: result->AddItem(new TPdfNumber(m_left)); break;
-    case dtFitR:
-        result->AddItem(new TPdfNumber(m_left));
-        result->AddItem(new TPdfNumber(m_bottom));
-        result->AddItem(new TPdfNumber(m_right));
-        result->AddItem(new TPdfNumber(m_top));
-        break;
-    case dtFit:
-    case dtFitB: break;
-    }
-    return result;
-}
-
 // ---------------------------------------------------------------------------------------
 // TPdfOutlineEntry
 
-TPdfOutlineEntry::TPdfOutlineEntry(TPdfDoc* document) : m_doc(document) {}
+TPdfOutlineEntry::TPdfOutlineEntry(TPdfDocumentObjects* document) : m_doc(document) {}
 
 TPdfOutlineEntry::~TPdfOutlineEntry() = default;
 
-TPdfOutlineEntry* TPdfOutlineEntry::adopt(TPdfDoc* document, std::unique_ptr<TPdfOutlineEntry> entry)
+TPdfOutlineEntry* TPdfOutlineEntry::adopt(TPdfDocumentObjects* document, std::unique_ptr<TPdfOutlineEntry> entry)
 {
     auto* dictionary = new TPdfDictionary(document->Xref());
     document->Xref()->AddObject(dictionary);
@@ -126,12 +79,12 @@ void TPdfOutlineEntry::Save()
 // ---------------------------------------------------------------------------------------
 // TPdfOutlineRoot
 
-TPdfOutlineRoot::TPdfOutlineRoot(TPdfDoc* document) : TPdfOutlineEntry(document)
+TPdfOutlineRoot::TPdfOutlineRoot(TPdfDocumentObjects* document) : TPdfOutlineEntry(document)
 {
     m_opened = true;
 }
 
-TPdfOutlineRoot* TPdfOutlineRoot::Create(TPdfDoc* document)
+TPdfOutlineRoot* TPdfOutlineRoot::Create(TPdfDocumentObjects* document)
 {
     std::unique_ptr<TPdfOutlineRoot> root(new TPdfOutlineRoot(document));
     TPdfOutlineRoot* result = root.get();

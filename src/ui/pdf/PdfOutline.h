@@ -1,55 +1,11 @@
 #pragma once
-// The outline tree of a PDF document (the bookmarks a reader shows beside the pages) and
-// the destinations that outline entries and the document's open action point at: a page
-// and how the reader fits it into its window.
+// The outline tree of a PDF document: the bookmarks a reader shows beside the pages, each
+// leading to a destination.
 #include <QString>
 
 #include <memory>
 
 #include "ui/pdf/PdfDocParts.h"
-
-class TPdfDoc;
-
-enum TPdfDestinationType { dtXYZ = 0, dtFit, dtFitH, dtFitV, dtFitR, dtFitB, dtFitBH, dtFitBV };
-
-// A page and a view of it.
-class TPdfDestination {
-public:
-    TPdfDestination(TPdfDoc* document, TPdfDictionary* page);
-
-    TPdfDoc* Doc() const { return m_doc; }
-    TPdfDictionary* Page() const { return m_page; }
-    TPdfDestinationType DestinationType() const { return m_type; }
-    void SetDestinationType(TPdfDestinationType type) { m_type = type; }
-    int Left() const { return m_left; }
-    int Top() const { return m_top; }
-    int Right() const { return m_right; }
-    int Bottom() const { return m_bottom; }
-    void SetLeft(int value) { m_left = value; }
-    void SetTop(int value) { m_top = value; }
-    void SetRight(int value) { m_right = value; }
-    void SetBottom(int value) { m_bottom = value; }
-    float Zoom() const { return m_zoom; }
-    void SetZoom(float value) { m_zoom = value; }
-
-    // The destination as written: the page reference, the kind as a name, then the
-    // kind's numbers (XYZ: left, top and zoom, a coordinate below -100 as null and a
-    // negative zoom as 0; FitH and FitBH: top; FitV and FitBV: left; FitR: left, bottom,
-    // right, top; Fit and FitB: none). The caller owns the new array.
-    TPdfArray* GetValue() const;
-
-    static QString TypeName(TPdfDestinationType type);
-
-private:
-    TPdfDoc* m_doc;
-    TPdfDictionary* m_page;
-    TPdfDestinationType m_type = dtXYZ;
-    int m_left = -1;
-    int m_top = -1;
-    int m_right = -1;
-    int m_bottom = -1;
-    float m_zoom = 1.0f;
-};
 
 // One entry of the outline: its title, where it leads, and its place among its parent's
 // children. Entries belong to the document's object list; their dictionaries to the
@@ -73,7 +29,7 @@ public:
     TPdfOutlineEntry* Prev() const { return m_prev; }
     TPdfOutlineEntry* First() const { return m_first; }
     TPdfOutlineEntry* Last() const { return m_last; }
-    TPdfDoc* Doc() const { return m_doc; }
+    TPdfDocumentObjects* Doc() const { return m_doc; }
     const QString& Title() const { return m_title; }
     void SetTitle(const QString& title) { m_title = title; }
     TPdfDestination* Dest() const { return m_dest.get(); }
@@ -85,16 +41,16 @@ public:
     int OpenDescendants() const;
 
 protected:
-    explicit TPdfOutlineEntry(TPdfDoc* document);
+    explicit TPdfOutlineEntry(TPdfDocumentObjects* document);
     // Numbers a new dictionary for the entry and hands the entry to the document.
-    static TPdfOutlineEntry* adopt(TPdfDoc* document, std::unique_ptr<TPdfOutlineEntry> entry);
+    static TPdfOutlineEntry* adopt(TPdfDocumentObjects* document, std::unique_ptr<TPdfOutlineEntry> entry);
 
     TPdfOutlineEntry* m_parent = nullptr;
     TPdfOutlineEntry* m_next = nullptr;
     TPdfOutlineEntry* m_prev = nullptr;
     TPdfOutlineEntry* m_first = nullptr;
     TPdfOutlineEntry* m_last = nullptr;
-    TPdfDoc* m_doc;
+    TPdfDocumentObjects* m_doc;
     QString m_title;
     std::unique_ptr<TPdfDestination> m_dest;
     bool m_opened = false;
@@ -104,10 +60,10 @@ protected:
 class TPdfOutlineRoot : public TPdfOutlineEntry {
 public:
     // A new root, numbered and kept by the document.
-    static TPdfOutlineRoot* Create(TPdfDoc* document);
+    static TPdfOutlineRoot* Create(TPdfDocumentObjects* document);
     // "Count" (every visible entry), "First" (saving the entries) and "Last".
     void Save() override;
 
 private:
-    explicit TPdfOutlineRoot(TPdfDoc* document);
+    explicit TPdfOutlineRoot(TPdfDocumentObjects* document);
 };

@@ -124,6 +124,10 @@ TfrmMain::TfrmMain(QWidget* parent) : TViewMainWindow(parent, QStringLiteral("fr
 
 TfrmMain::~TfrmMain()
 {
+    // The MDI area's children are closed by the widget's own destructor, after this
+    // window's menus and commands are gone: their activation must not reach them.
+    if (m_mdi)
+        m_mdi->disconnect(this);
     setHelpViewer(nullptr);
     TfrmBrowser::setHost({});
     TfrmMessageDlg::setStatusBar(nullptr);

@@ -271,7 +271,7 @@ TEST_P(LettersTest, HostileProviderTextsAreEncodedInTheDesignedWording)
                                      "script\\3E x()\\3C /script\\3E \", sans-serif; line-height: 120%;")))
         << page.toStdString();
     EXPECT_TRUE(
-        page.contains(QStringLiteral("\ttd.Heading  { font-family: \"Georgia\"; line-height: 120%; font-size: "
+        page.contains(QStringLiteral("\ttd.Heading  { font-family: \"Georgia\", serif; line-height: 120%; font-size: "
                                      "12pt; background-color: white; color: black; text-align: center; "
                                      "vertical-align: middle; }")));
     EXPECT_TRUE(

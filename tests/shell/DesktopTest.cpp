@@ -19,6 +19,7 @@
 #include "shell/MainCommands.h"
 #include "shell/MainWindowFixture.h"
 #include "shell/ToDoList.h"
+#include "support/FixedScreen.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/WidgetPictures.h"
 #include "ui/framework/MessageDlgWindow.h"
@@ -27,17 +28,6 @@
 using namespace quillory::test;
 
 namespace {
-
-// A desktop of one screen whose usable area the test chooses.
-class FixedScreen final : public IScreen {
-public:
-    explicit FixedScreen(const QRect& area) : m_area(area) { TScreen::setScreen(this); }
-    ~FixedScreen() override { TScreen::setScreen(nullptr); }
-    QRect availableGeometry(const QPoint&) const override { return m_area; }
-
-private:
-    QRect m_area;
-};
 
 // The windows as the desktop shows them, lowest first, saved as <name>.png into the
 // QUILLORY_SCREENS folder.

@@ -35,6 +35,20 @@ protected:
         gateway = TSettingsGateway(dc.get());
     }
 
+    // Every database error is answered with Cancel, as a person closing its box; each one
+    // counted.
+    void cancelEveryError(int& dialogs)
+    {
+        TDataController::ErrorEvent cancel = [&dialogs](const QString&, const QSqlError&, TConnection*, const QString&,
+                                                        int& answer) {
+            ++dialogs;
+            answer = mrCancel;
+        };
+        dc->OnADODBEngineError = cancel;
+        dc->OnDBEngineError = cancel;
+        dc->OnDatabaseError = cancel;
+    }
+
     QVariant stored(const QString& key)
     {
         return db->value(QStringLiteral("SELECT Description FROM PermanentValues WHERE Identifier = '%1'").arg(key));
@@ -96,14 +110,7 @@ TEST_P(SettingsGatewayOnEngines, TypedWritersAndNullValues)
 TEST_P(SettingsGatewayOnEngines, AFailingStatementIsReportedAsFailure)
 {
     int dialogs = 0;
-    TDataController::ErrorEvent cancel = [&](const QString&, const QSqlError&, TConnection*, const QString&,
-                                             int& answer) {
-        ++dialogs;
-        answer = mrCancel;
-    };
-    dc->OnADODBEngineError = cancel;
-    dc->OnDBEngineError = cancel;
-    dc->OnDatabaseError = cancel;
+    cancelEveryError(dialogs);
 
     EXPECT_FALSE(gateway.setPermanentValue("ShowHelloDialog", "REFUSED"));  // UPDATE
     EXPECT_FALSE(gateway.setPermanentValue("NewKey", "REFUSED"));  // INSERT
@@ -115,14 +122,7 @@ TEST_P(SettingsGatewayOnEngines, AFailingStatementIsReportedAsFailure)
 TEST_P(SettingsGatewayOnEngines, AFailedReadIsRaisedNotTakenForTheDefault)
 {
     int dialogs = 0;
-    TDataController::ErrorEvent cancel = [&](const QString&, const QSqlError&, TConnection*, const QString&,
-                                             int& answer) {
-        ++dialogs;
-        answer = mrCancel;
-    };
-    dc->OnADODBEngineError = cancel;
-    dc->OnDBEngineError = cancel;
-    dc->OnDatabaseError = cancel;
+    cancelEveryError(dialogs);
     ASSERT_TRUE(db->exec("DROP TABLE PermanentValues"));
 
     // Keys with a row default, without one, and the one with a built-in default.

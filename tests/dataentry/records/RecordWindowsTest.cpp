@@ -21,6 +21,7 @@
 #include "shell/Main.h"
 #include "shell/MainWindowFixture.h"
 #include "shell/TableWindows.h"
+#include "support/FixedScreen.h"
 #include "support/MemorySecretStore.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/WidgetPictures.h"
@@ -32,23 +33,6 @@
 using namespace quillory::test;
 
 namespace {
-
-// A small desktop of 1024 x 700 and the keeper that places the windows on it, for the
-// length of a test.
-class SmallDesktop final : public IScreen {
-public:
-    SmallDesktop()
-    {
-        TScreen::setScreen(this);
-        TWindowKeeper::install();
-    }
-    ~SmallDesktop() override
-    {
-        TWindowKeeper::uninstall();
-        TScreen::setScreen(nullptr);
-    }
-    QRect availableGeometry(const QPoint&) const override { return QRect(0, 0, 1024, 700); }
-};
 
 class RecordWindowsTest : public MainWindowFixture {
 protected:
@@ -127,7 +111,9 @@ protected:
 
 TEST_P(RecordWindowsTest, OnASmallScreenARecordWindowOpensWhole)
 {
-    SmallDesktop desktop;
+    // A small desktop, and the keeper that places the windows on it.
+    FixedScreen desktop(QRect(0, 0, 1024, 700));
+    KeeperInstalled keeper;
     ASSERT_TRUE(start());
     window->show();
     EXPECT_TRUE(QRect(0, 0, 1024, 700).contains(window->frameGeometry()));

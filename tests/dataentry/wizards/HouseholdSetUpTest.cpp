@@ -23,6 +23,7 @@
 #include "dataentry/wizards/HealthcareProviderVisitWizard.h"
 #include "dataentry/wizards/Wizard.h"
 #include "dataentry/wizards/WizardCommands.h"
+#include "dataentry/wizards/WizardWindowFixture.h"
 #include "foundation/Date.h"
 #include "platform/Clock.h"
 #include "platform/SystemLocale.h"
@@ -32,7 +33,6 @@
 #include "schemas/providers/MedicalVisitSchema.h"
 #include "shell/Hello.h"
 #include "shell/Main.h"
-#include "shell/MainWindowFixture.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/WidgetPictures.h"
 #include "ui/controls/DateTimeEdit.h"
@@ -46,146 +46,21 @@
 namespace household_set_up_test {
 
 using namespace quillory::test;
+using namespace quillory::test::wizard_window;
+using wizard_window::Answer;
+using wizard_window::Answers;
 
 namespace {
 
-// An answer given on a step of the wizard window before Next is pressed.
-using Answer = std::function<void(TfrmWizard&)>;
-using Answers = std::map<int, Answer>;
-
-// Replaces what an edit holds by typing.
-void type(QLineEdit* edit, const QString& value)
-{
-    ASSERT_TRUE(edit);
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, value);
-}
-
-Answer text(const QString& value)
-{
-    return [value](TfrmWizard& w) { type(w.textEdit(), value); };
-}
-Answer date(const QString& value)
-{
-    return [value](TfrmWizard& w) { type(w.dateEdit(), value); };
-}
-Answer amount(const QString& value)
-{
-    return [value](TfrmWizard& w) { type(w.currencyEdit(), value); };
-}
-Answer memo(const QString& value)
-{
-    return [value](TfrmWizard& w) {
-        w.memo()->setFocus();
-        QTest::keyClicks(w.memo(), value);
-    };
-}
-Answer yesNo(bool yes)
-{
-    return [yes](TfrmWizard& w) { QTest::mouseClick(yes ? w.yesButton() : w.noButton(), Qt::LeftButton); };
-}
-Answer name(const QString& first, const QString& last)
-{
-    return [=](TfrmWizard& w) {
-        type(w.firstNameEdit(), first);
-        type(w.lastNameEdit(), last);
-    };
-}
-Answer address(const QString& street, const QString& city, const QString& state, const QString& zip)
-{
-    return [=](TfrmWizard& w) {
-        type(w.addressEdit(0), street);
-        type(w.addressEdit(2), city);
-        type(w.addressEdit(3), state);
-        type(w.addressEdit(4), zip);
-    };
-}
-// Clicks the chooser's item that stands for the record.
-Answer choose(std::function<int()> identifier)
-{
-    return [identifier](TfrmWizard& w) {
-        TLiteListBox* list = w.chooserList();
-        const int id = identifier();
-        for (int i = 0; i < list->count(); ++i) {
-            if (list->getItemData(i) != id)
-                continue;
-            list->scrollToItem(list->item(i));
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(i)).center());
-            EXPECT_EQ(w.getChooserValue(), id);
-            return;
-        }
-        ADD_FAILURE() << "no item " << id << " to choose on step " << w.getStepNumber();
-    };
-}
-Answer choose(int identifier)
-{
-    return choose([identifier] { return identifier; });
-}
-// Ticks the items of the records (and only those) with the space bar.
-Answer check(std::function<QList<int>()> identifiers)
-{
-    return [identifiers](TfrmWizard& w) {
-        TLiteCheckListBox* list = w.checkList();
-        const QList<int> wanted = identifiers();
-        for (int i = 0; i < list->count(); ++i) {
-            QListWidgetItem* item = list->item(i);
-            const bool tick = wanted.contains(list->getIdentifier(i));
-            if ((item->checkState() == Qt::Checked) == tick)
-                continue;
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
-            QTest::keyClick(list, Qt::Key_Space);
-        }
-        QList<int> checked = w.getCheckedItems();
-        std::sort(checked.begin(), checked.end());
-        QList<int> expected = wanted;
-        std::sort(expected.begin(), expected.end());
-        EXPECT_EQ(checked, expected);
-    };
-}
-
-class HouseholdSetUpTest : public MainWindowFixture {
+class HouseholdSetUpTest : public WizardWindowFixture {
 protected:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
         if (HasFatalFailure())
             return;
-        TClock::setFixed(QDateTime(QDate(2024, 5, 6), QTime(10, 0)));
-        TSystemLocale::setOverride(TSystemLocale{});  // dates typed month, day, year
-        installWizards();
         // The first start's greeting is not part of these tests.
-        ASSERT_TRUE(start());
-        TCustomControllerManager::instance().useDataController(nullptr);
-        messageBox().reset();
-    }
-
-    void TearDown() override
-    {
-        if (TfrmWizard* open = openWizard())
-            delete open;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        MainWindowFixture::TearDown();
-        TCustomControllerManager::instance().useDataController(nullptr);
-        TClock::setFixed(std::nullopt);
-        TSystemLocale::setOverride(std::nullopt);
-    }
-
-    TfrmWizard* openWizard() const
-    {
-        if (!window)
-            return nullptr;
-        for (QMdiSubWindow* sub : window->mdiArea()->subWindowList())
-            if (auto* wizard = qobject_cast<TfrmWizard*>(sub->widget()))
-                return wizard;
-        return nullptr;
-    }
-    static void settle()
-    {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        startWithWizards(QDate(2024, 5, 6));
     }
 
     // Starts a wizard from the main window's menu item; the wizard window it opened.
@@ -213,7 +88,7 @@ protected:
             const int step = wizard->getStepNumber();
             SCOPED_TRACE(picturePrefix.toStdString() + " step " + std::to_string(step));
             if (const auto answer = answers.find(step); answer != answers.end())
-                answer->second(*wizard);
+                answer->second.act(*wizard);
             if (HasFatalFailure())
                 return;
             picture(wizard, picturePrefix);
@@ -245,15 +120,6 @@ protected:
         saveScreen(wizard, QStringLiteral("HouseholdSetUp%1Type%2").arg(prefix).arg(type < 0 ? 0 : type));
     }
 
-    // A click on the caption of a welcome-center activity.
-    void clickActivity(int activity)
-    {
-        TfrmHello* hello = window->helloDialog();
-        ASSERT_TRUE(hello);
-        ASSERT_TRUE(hello->isActivityEnabled(activity)) << activity;
-        QTest::mouseClick(hello->row(activity)->caption(), Qt::LeftButton, {}, QPoint(20, 5));
-    }
-
     // A row read back through its schema, by key.
     template <class S>
     std::unique_ptr<S> row(int identifier)
@@ -270,7 +136,6 @@ protected:
         return toDateTimeSerial(QDate(year, month, dayOfMonth));
     }
 
-    int value(const QString& sql) { return db->value(sql).toInt(); }
     int count(const QString& table, const QString& where = QString())
     {
         return value(QStringLiteral("SELECT COUNT(*) FROM ") + table +

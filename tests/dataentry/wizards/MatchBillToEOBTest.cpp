@@ -27,6 +27,7 @@
 #include "platform/SystemLocale.h"
 #include "shell/Main.h"
 #include "shell/MainWindowFixture.h"
+#include "support/GridListRows.h"
 #include "support/HouseholdDatabase.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/ScriptedModalRunner.h"
@@ -46,29 +47,6 @@ using M = TfrmMatchBillToEOB;
 namespace {
 
 const QDate kToday(2026, 6, 15);
-
-// The Identifiers a list shows, in its order.
-std::vector<int> listed(const TGridListBox* list)
-{
-    std::vector<int> ids;
-    for (int item = 0; item < list->itemCount(); ++item)
-        ids.push_back(list->getItemData(item + list->getFixedRows()));
-    return ids;
-}
-
-// A click on the row of that Identifier.
-bool clickItem(TGridListBox* list, int id)
-{
-    for (int item = 0; item < list->itemCount(); ++item) {
-        if (list->getItemData(item + list->getFixedRows()) != id)
-            continue;
-        const QModelIndex index = list->model()->index(item, 1);
-        list->scrollTo(index);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
-        return true;
-    }
-    return false;
-}
 
 void click(QAbstractButton* button)
 {
@@ -189,7 +167,7 @@ protected:
     // Chooses the step-2 row and walks to "Confirm".
     static void toConfirm(M& window, int id)
     {
-        ASSERT_TRUE(clickItem(window.list(2), id));
+        ASSERT_TRUE(clickRow(window.list(2), id));
         EXPECT_EQ(window.step2Identifier(), id);
         click(window.nextButton());
         EXPECT_EQ(window.page(), M::pgConflicts);
@@ -361,7 +339,7 @@ TEST_P(MatchBillToEOBTest, TheSelectPageListsNothingUntilAPickAndFiltersWhatItLi
         EXPECT_EQ(listed(window.list(1)), (std::vector<int>{20, 21, 22}));
 
         // A click chooses; Next goes on, Back returns.
-        EXPECT_TRUE(clickItem(window.list(1), 22));
+        EXPECT_TRUE(clickRow(window.list(1), 22));
         EXPECT_EQ(window.step1Identifier(), 22);
         EXPECT_TRUE(window.nextButton()->isEnabled());
         click(window.nextButton());
@@ -406,7 +384,7 @@ TEST_P(MatchBillToEOBTest, AMatchedRecordMatchesAgainButTheSamePairIsRefused)
         click(window.pickBillButton());
         EXPECT_EQ(listed(window.list(1)), (std::vector<int>{11, 12}));
         click(window.showMatched(1));
-        EXPECT_TRUE(clickItem(window.list(1), 10));
+        EXPECT_TRUE(clickRow(window.list(1), 10));
         click(window.nextButton());
         EXPECT_TRUE(listed(window.list(2)).empty()) << "EOB 20 and 22 are matched";
         click(window.showMatched(2));

@@ -34,11 +34,12 @@
 #include "dataentry/wizards/MedicalBillDetails.h"
 #include "dataentry/wizards/Wizard.h"
 #include "dataentry/wizards/WizardCommands.h"
+#include "dataentry/wizards/WizardWindowFixture.h"
 #include "platform/Clock.h"
 #include "platform/SystemLocale.h"
 #include "shell/Hello.h"
 #include "shell/Main.h"
-#include "shell/MainWindowFixture.h"
+#include "support/GridListRows.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/ScriptedModalRunner.h"
 #include "support/WidgetPictures.h"
@@ -55,6 +56,9 @@
 namespace welcome_center_path_test {
 
 using namespace quillory::test;
+using namespace quillory::test::wizard_window;
+using wizard_window::Answer;
+using wizard_window::Answers;
 
 namespace {
 
@@ -96,122 +100,6 @@ QString shown(TfrmWizard& w)
     }
 }
 
-// Types into the editor that has the focus, which must be the one given.
-void typeInto(QWidget* editor, const QString& value)
-{
-    ASSERT_TRUE(editor);
-    if (QApplication::focusWidget() != editor)
-        editor->setFocus();
-    EXPECT_EQ(QApplication::focusWidget(), editor);
-    QTest::keyClicks(editor, value);
-}
-
-// One answer: what the step shows before it (empty unless said), then what the person does.
-struct Answer {
-    std::function<void(TfrmWizard&)> act;
-    QString before;
-};
-using Answers = std::map<int, Answer>;
-
-Answer text(const QString& value, const QString& before = QString())
-{
-    return {[value](TfrmWizard& w) {
-                w.textEdit()->selectAll();
-                typeInto(w.textEdit(), value);
-            },
-            before};
-}
-Answer date(const QString& value)
-{
-    return {[value](TfrmWizard& w) { typeInto(w.dateEdit(), value); }, {}};
-}
-Answer amount(const QString& value)
-{
-    return {[value](TfrmWizard& w) { typeInto(w.currencyEdit(), value); }, {}};
-}
-Answer memo(const QString& value)
-{
-    return {[value](TfrmWizard& w) { typeInto(w.memo(), value); }, {}};
-}
-Answer yesNo(bool yes, const QString& before = QString())
-{
-    return {[yes](TfrmWizard& w) {
-                // On the button's circle and caption, not the empty rest of its row.
-                QRadioButton* button = yes ? w.yesButton() : w.noButton();
-                QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
-                EXPECT_EQ(w.getYesNoValue(), yes);
-            },
-            before};
-}
-Answer name(const QString& first, const QString& last, const QString& before = QString())
-{
-    return {[=](TfrmWizard& w) {
-                w.firstNameEdit()->selectAll();
-                typeInto(w.firstNameEdit(), first);
-                QTest::keyClick(w.firstNameEdit(), Qt::Key_Tab);
-                w.lastNameEdit()->selectAll();
-                typeInto(w.lastNameEdit(), last);
-            },
-            before};
-}
-Answer address(const QString& street, const QString& city, const QString& state, const QString& zip,
-               const QString& before = QString())
-{
-    return {[=](TfrmWizard& w) {
-                typeInto(w.addressEdit(0), street);
-                typeInto(w.addressEdit(2), city);
-                w.addressEdit(3)->selectAll();
-                typeInto(w.addressEdit(3), state);
-                typeInto(w.addressEdit(4), zip);
-            },
-            before};
-}
-// A click on the chooser's row of the record.
-Answer choose(std::function<int()> identifier, const QString& before = QString())
-{
-    return {[identifier](TfrmWizard& w) {
-                TLiteListBox* list = w.chooserList();
-                const int id = identifier();
-                for (int i = 0; i < list->count(); ++i) {
-                    if (list->getItemData(i) != id)
-                        continue;
-                    list->scrollToItem(list->item(i));
-                    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                                      list->visualItemRect(list->item(i)).center());
-                    EXPECT_EQ(w.getChooserValue(), id);
-                    return;
-                }
-                ADD_FAILURE() << "no row " << id << " to choose on step " << w.getStepNumber();
-            },
-            before};
-}
-Answer choose(int identifier, const QString& before = QString())
-{
-    return choose([identifier] { return identifier; }, before);
-}
-// Nothing done; the step shows that.
-Answer keep(const QString& before)
-{
-    return {[](TfrmWizard&) {}, before};
-}
-// Ticks the rows of the records with a click and the space bar.
-Answer check(std::function<QList<int>()> identifiers, const QString& before = QString())
-{
-    return {[identifiers](TfrmWizard& w) {
-                TLiteCheckListBox* list = w.checkList();
-                const QList<int> wanted = identifiers();
-                for (int i = 0; i < list->count(); ++i) {
-                    QListWidgetItem* item = list->item(i);
-                    const bool tick = wanted.contains(list->getIdentifier(i));
-                    if ((item->checkState() == Qt::Checked) == tick)
-                        continue;
-                    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
-                    QTest::keyClick(list, Qt::Key_Space);
-                }
-            },
-            before};
-}
-
 // A stored value against the one expected: dates by their day, money to the cent,
 // booleans however the engine spells them.
 bool sameValue(const QVariant& expected, const QVariant& actual)
@@ -248,51 +136,21 @@ bool unset(const QVariant& actual)
 
 using Row = std::map<QString, QVariant>;
 
-class WelcomeCenterPathTest : public MainWindowFixture {
+class WelcomeCenterPathTest : public WizardWindowFixture {
 protected:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
         if (HasFatalFailure())
             return;
-        TClock::setFixed(QDateTime(kToday, QTime(10, 0)));
-        TSystemLocale::setOverride(TSystemLocale{});  // dates typed month, day, year
-        installWizards();
         markLaterStart();
-        ASSERT_TRUE(start());
-        TCustomControllerManager::instance().useDataController(nullptr);
-        messageBox().reset();
+        startWithWizards(kToday);
+        if (HasFatalFailure())
+            return;
         window->show();
         window->activateWindow();
         (void)QTest::qWaitForWindowActive(window.get());
         settle();
-    }
-
-    void TearDown() override
-    {
-        if (TfrmWizard* open = openWizard())
-            delete open;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        MainWindowFixture::TearDown();
-        TCustomControllerManager::instance().useDataController(nullptr);
-        TClock::setFixed(std::nullopt);
-        TSystemLocale::setOverride(std::nullopt);
-    }
-
-    TfrmWizard* openWizard() const
-    {
-        if (!window)
-            return nullptr;
-        for (QMdiSubWindow* sub : window->mdiArea()->subWindowList())
-            if (auto* wizard = qobject_cast<TfrmWizard*>(sub->widget()))
-                return wizard;
-        return nullptr;
-    }
-    static void settle()
-    {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     // A click on the caption of a welcome-center activity; the wizard it opened.
@@ -301,12 +159,7 @@ protected:
         // Back to the program's window, as after a dialog a person clicks into it.
         window->activateWindow();
         (void)QTest::qWaitForWindowActive(window.get());
-        TfrmHello* hello = window->helloDialog();
-        EXPECT_TRUE(hello);
-        if (!hello)
-            return nullptr;
-        EXPECT_TRUE(hello->isActivityEnabled(number)) << number;
-        QTest::mouseClick(hello->row(number)->caption(), Qt::LeftButton, {}, QPoint(20, 5));
+        clickActivity(number);
         TfrmWizard* wizard = openWizard();
         EXPECT_TRUE(wizard) << "activity " << number;
         if (wizard) {
@@ -380,7 +233,6 @@ protected:
         saveScreen(wizard, QStringLiteral("Path%1Step%2").arg(name).arg(step));
     }
 
-    int value(const QString& sql) { return db->value(sql).toInt(); }
     int newest(const QString& table) { return value(QStringLiteral("SELECT MAX(Identifier) FROM ") + table); }
     int rows(const QString& table) { return value(QStringLiteral("SELECT COUNT(*) FROM ") + table); }
 
@@ -453,18 +305,6 @@ protected:
         }
         ADD_FAILURE() << "an unexpected window " << dialog.metaObject()->className();
         return mrCancel;
-    }
-    static bool clickRow(TGridListBox* list, int id)
-    {
-        for (int item = 0; item < list->itemCount(); ++item) {
-            if (list->getItemData(item + list->getFixedRows()) != id)
-                continue;
-            const QModelIndex index = list->model()->index(item, 1);
-            list->scrollTo(index);
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
-            return true;
-        }
-        return false;
     }
 
     void walkThePath();

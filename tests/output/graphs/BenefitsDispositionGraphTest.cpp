@@ -23,6 +23,7 @@
 #include "foundation/Settings.h"
 #include "output/graphs/BenefitsDispositionGraph.h"
 #include "output/graphs/BenefitsDispositionGraphDialog.h"
+#include "output/graphs/GraphDialogs.h"
 #include "platform/Clock.h"
 #include "platform/DateTime.h"
 #include "platform/ShellOpen.h"
@@ -516,15 +517,7 @@ TEST_P(BenefitsDispositionGraphTest, DialogAnswersAreStoredOnOkAndRunDrawsTheCho
         EXPECT_EQ(form.windowTitle(), "Benefits Disposition Graph");
         EXPECT_TRUE(form.windowFlags() & Qt::WindowSystemMenuHint);
         EXPECT_FALSE(form.windowFlags() & Qt::WindowMinimizeButtonHint);
-        QStringList labels;
-        for (QComboBox* list :
-             {static_cast<QComboBox*>(form.listProviders()), static_cast<QComboBox*>(form.listFamilyMembers()),
-              static_cast<QComboBox*>(form.listBenefitsCategory()),
-              static_cast<QComboBox*>(form.listNetworkCategory())})
-            for (QLabel* label : form.findChildren<QLabel*>())
-                if (label->buddy() == list)
-                    labels << label->text();
-        EXPECT_EQ(labels,
+        EXPECT_EQ(listCaptions(form),
                   (QStringList{"Graph this specific &Provider", "Graph this &Family Member",
                                "Graph this &Benefits Category", "Graph this &Network Category"}));
         EXPECT_EQ(form.listProviders()->currentIndex(), -1);

@@ -22,6 +22,7 @@
 #include "output/graphs/BenefitsDispositionGraph.h"
 #include "output/graphs/BenefitsHistoryGraph.h"
 #include "output/graphs/BenefitsHistoryGraphDialog.h"
+#include "output/graphs/GraphDialogs.h"
 #include "platform/Clock.h"
 #include "platform/ShellOpen.h"
 #include "platform/SystemLocale.h"
@@ -431,15 +432,7 @@ TEST_P(BenefitsHistoryGraphTest, DialogAnswersAndKeepsItsValues)
         EXPECT_EQ(form.windowTitle(), QStringLiteral("Benefits History Graph"));
         EXPECT_TRUE(form.windowFlags() & Qt::WindowSystemMenuHint);
         EXPECT_TRUE(form.windowFlags() & Qt::WindowMinimizeButtonHint);
-        QStringList labels;
-        for (QComboBox* list :
-             {static_cast<QComboBox*>(form.listProviders()), static_cast<QComboBox*>(form.listFamilyMembers()),
-              static_cast<QComboBox*>(form.listBenefitsCategory()),
-              static_cast<QComboBox*>(form.listNetworkCategory())})
-            for (QLabel* label : form.findChildren<QLabel*>())
-                if (label->buddy() == list)
-                    labels << label->text();
-        EXPECT_EQ(labels,
+        EXPECT_EQ(listCaptions(form),
                   (QStringList{"Graph this specific &Provider:", "Graph this &Family Member:",
                                "Graph this &Benefits Category:", "Graph this &Network Category:"}));
         EXPECT_EQ(form.listProviders()->currentIndex(), -1);

@@ -10,27 +10,13 @@
 #include <QWindow>
 
 #include "foundation/Settings.h"
+#include "support/FixedScreen.h"
 #include "ui/framework/Screen.h"
 #include "ui/framework/View.h"
 
+using namespace quillory::test;
+
 namespace {
-
-// The keeper for the length of a test.
-struct KeeperInstalled {
-    KeeperInstalled() { TWindowKeeper::install(); }
-    ~KeeperInstalled() { TWindowKeeper::uninstall(); }
-};
-
-// A desktop of one screen whose usable area the test chooses.
-class FixedScreen final : public IScreen {
-public:
-    explicit FixedScreen(const QRect& area) : m_area(area) { TScreen::setScreen(this); }
-    ~FixedScreen() override { TScreen::setScreen(nullptr); }
-    QRect availableGeometry(const QPoint&) const override { return m_area; }
-
-private:
-    QRect m_area;
-};
 
 TEST(ScreenTest, RectanglesAreFittedIntoTheArea)
 {

@@ -1,15 +1,20 @@
 // The bill-to-EOB matching window on the ten-year household book, a SQLite file written
 // for the run: opening the window and filling its step-1 list first with the bills, then
-// with the EOBs (as a press on each pick button does), shown and painted, against the
-// time of the window's own two SELECTs run alone with every row read. Measured twice:
+// with the EOBs (as a press on each pick button does), shown and painted. Measured twice:
 // with the unmatched records the window lists as it opens, and with the show-matched box
-// checked, so that every bill and EOB of the book is listed. Prints the median ratio of
-// each with its spread. And, as the floor under an opening, the least one does: the window
-// built, shown and closed with nothing listed (no pick button pressed) and the unmatched
-// SELECTs run beside it, against those SELECTs alone; each opening is also timed against
-// that floor and against its SELECTs read through the sqlite3 C API. All on the wall
-// clock: the user waits for the window.
+// checked, so that every bill and EOB of the book is listed. Each opening is timed against
+// its floor, what the window must read and show done the least way: the window built and
+// shown with nothing listed, the rows of its two SELECTs read through the sqlite3 C API
+// and their texts, as sqlite3 gives them, put into its list in one batch and painted, the
+// window closed. Each opening is also timed against its SELECTs run alone through the
+// program and read through the sqlite3 C API. And the match itself: MATCH! pressed on the
+// "Confirm" page of a bill and an EOB of the same provider, timed until the pair is
+// stored, the window closed and the change announced to the other windows, against the
+// same reads and writes run through the sqlite3 C API in one transaction. Prints the
+// median ratio of each with its spread. All on the wall clock: the user waits for the
+// window.
 //
+// The measurements work on a copy of the book, so the match's writes never reach it.
 // QUILLORY_BENCH_BOOKS=<folder> keeps the written book there and takes it again on the
 // next run (it is written with a fixed seed and last day); without it the book is written
 // into a temporary folder and removed afterwards. QUILLORY_BENCH_PHASES=1 writes, for every
@@ -18,9 +23,13 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "data/DataController.h"
@@ -30,8 +39,10 @@
 #include "support/BookBench.h"
 #include "support/RatioBenchmark.h"
 #include "support/RawSqlite.h"
+#include "support/RawSqliteWrite.h"
 #include "ui/controls/GridListBox.h"
 #include "ui/controls/LiteCheckBox.h"
+#include "ui/controls/LiteSpeedButton.h"
 
 using namespace quillory::bench;
 
@@ -108,8 +119,38 @@ bool selectsAlone(const Listing& listing)
     return readAll(listing.billSelect) == listing.bills && readAll(listing.eobSelect) == listing.eobs;
 }
 
-// The floor under an opening: the window built, shown and painted, then closed, with no
-// pick button pressed and so nothing listed; and the rows it would list read beside it.
+// The floor under an opening: what the window must read and show, done the least way. The
+// window built, shown and painted with nothing listed; then, as each pick button would,
+// the rows of its SELECT read through the sqlite3 C API and their texts, as sqlite3 gives
+// them, put into the step-1 list in one batch and painted; then the window closed. The
+// window's own list shows them: a stock table view paints the same rows more slowly.
+bool openFloor(const Listing& listing, const RawSqliteWriter& raw)
+{
+    TfrmMatchBillToEOB window;
+    window.initialize();
+    window.show();
+    QApplication::processEvents();
+    TGridListBox* list = window.list(1);
+    bool filled = list->itemCount() == 0;
+    // As a pick button enables it.
+    list->setEnabled(true);
+    for (const auto& [select, expected] :
+         {std::pair{&listing.billSelect, listing.bills}, std::pair{&listing.eobSelect, listing.eobs}}) {
+        list->clear();
+        list->beginUpdate();
+        const long rows =
+            raw.readRows(*select, [list](const QStringList& row) { list->add(row.mid(1), row.front().toInt()); });
+        list->endUpdate();
+        list->resetTopRow();
+        QApplication::processEvents();
+        filled = filled && rows == expected && list->itemCount() == expected;
+    }
+    window.hide();
+    return filled;
+}
+
+// The window built, shown and closed with nothing listed, and the rows it would list read
+// beside it: the part of the floor that is not the lists.
 bool openEmptyWindowAndSelect(const Listing& listing)
 {
     TfrmMatchBillToEOB window;
@@ -138,6 +179,119 @@ bool prepare(Listing& listing, bool showMatched)
     return listing.bills > 0 && listing.eobs > 0;
 }
 
+// A match as the user makes it, over and over on the same book: a bill chosen in step 1,
+// the EOB of its provider in step 2, and the window on its "Confirm" page, where MATCH! is
+// pressed. Between two presses (untimed) the pair and both stamps are taken away again, and
+// a new window is brought to the same page. The raw baseline stores another pair, so that
+// the two never meet; its rows go with the same tidying.
+struct MatchRun {
+    int bill = 0;
+    int eob = 0;
+    int otherBill = 0;
+    int otherEOB = 0;
+    int highestPair = 0;  // the pair table's highest Identifier before the first match
+    QStringList statements;  // what a match reads and writes, for the raw baseline
+    long rowsRead = 0;  // the rows its SELECTs read
+    std::unique_ptr<TfrmMatchBillToEOB> window;
+
+    // Two pairs of an unmatched bill and an unmatched EOB of the same provider, the
+    // statements a match runs (caught on the other pair, which is then taken back), and
+    // the window ready for the first press.
+    bool prepare(const RawSqliteWriter& raw)
+    {
+        highestPair = TLiteQuery::singleLong(QStringLiteral("SELECT MAX( Identifier ) FROM MedicalBillToEOB"));
+        {
+            TLiteQuery pairs(QStringLiteral(
+                "SELECT MedicalBill.Identifier, ExplanationOfBenefits.Identifier FROM MedicalBill, "
+                "ExplanationOfBenefits, HealthcareProviderAccount BillAccount, HealthcareProviderAccount EOBAccount "
+                "WHERE ( BillAccount.Identifier = MedicalBill.ProviderAccountID ) AND ( EOBAccount.Identifier = "
+                "ExplanationOfBenefits.ProviderAccountID ) AND ( BillAccount.HealthcareProviderID = "
+                "EOBAccount.HealthcareProviderID ) AND ( MedicalBill.DateMatched IS NULL ) AND "
+                "( ExplanationOfBenefits.DateMatched IS NULL ) ORDER BY ExplanationOfBenefits.Identifier, "
+                "MedicalBill.Identifier"));
+            for (; pairs.isOpen() && !pairs.eof() && otherEOB == 0; pairs.next()) {
+                const int b = pairs.asInteger(0);
+                const int e = pairs.asInteger(1);
+                if (bill == 0) {
+                    bill = b;
+                    eob = e;
+                } else if (b != bill && e != eob) {
+                    otherBill = b;
+                    otherEOB = e;
+                }
+            }
+        }
+        if (otherEOB == 0 || !open(otherBill, otherEOB))
+            return false;
+        bool pressed = false;
+        statements = catchStatements(
+            *TDataController::instance(), [this] { return press(); }, &pressed);
+        if (!pressed || statements.isEmpty() || !takeBack())
+            return false;
+        // The rows its SELECTs read, counted on one run of the statements, taken back again.
+        rowsRead = raw.run(statements);
+        return rowsRead > 0 && takeBack() && open(bill, eob);
+    }
+
+    // The window opened as after a new bill, with the EOB chosen, on "Confirm".
+    bool open(int b, int e)
+    {
+        window.reset();
+        drain();
+        window = std::make_unique<TfrmMatchBillToEOB>();
+        window->initialize();
+        window->show();
+        QApplication::processEvents();
+        window->setPickMode(TfrmMatchBillToEOB::kBill);
+        if (!window->preselect(b) || !window->list(2)->setCurrentItemData(e))
+            return false;
+        // Moving onto the row with the keys chooses it, as a click does.
+        QKeyEvent released(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier);
+        QApplication::sendEvent(window->list(2), &released);
+        window->nextButton()->click();
+        window->nextButton()->click();
+        QApplication::processEvents();
+        return window->page() == TfrmMatchBillToEOB::pgConfirm && window->step2Identifier() == e &&
+            window->matchButton()->isEnabled();
+    }
+
+    // MATCH! pressed: stored, closed, and what it announced handled.
+    bool press()
+    {
+        window->matchButton()->click();
+        QApplication::processEvents();
+        return window->saved() && !window->isVisible();
+    }
+
+    // Every pair stored since the start and the stamps of both pairs taken away.
+    bool takeBack() const
+    {
+        TDataController* dc = TDataController::instance();
+        const QString bills = dc->QInt(bill) + QStringLiteral(", ") + dc->QInt(otherBill);
+        const QString eobs = dc->QInt(eob) + QStringLiteral(", ") + dc->QInt(otherEOB);
+        // actionQuery answers true when the statement failed.
+        return !dc->actionQuery(QStringLiteral("DELETE FROM MedicalBillToEOB WHERE Identifier > ") +
+                                dc->QInt(highestPair)) &&
+            !dc->actionQuery(QStringLiteral("UPDATE MedicalBill SET DateMatched = NULL WHERE Identifier IN ( ") +
+                             bills + QStringLiteral(" )")) &&
+            !dc->actionQuery(
+                QStringLiteral("UPDATE ExplanationOfBenefits SET DateMatched = NULL WHERE Identifier IN ( ") + eobs +
+                QStringLiteral(" )"));
+    }
+
+    // After a press: the pair must be there; then everything taken back and the next
+    // window brought to "Confirm".
+    bool tidy()
+    {
+        TDataController* dc = TDataController::instance();
+        const bool stored =
+            TLiteQuery::singleLong(QStringLiteral("SELECT COUNT(*) FROM MedicalBillToEOB WHERE MedicalBillID = ") +
+                                   dc->QInt(bill) + QStringLiteral(" AND ExplanationOfBenefitsID = ") +
+                                   dc->QInt(eob)) == 1;
+        return stored && takeBack() && open(bill, eob);
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -147,8 +301,15 @@ int main(int argc, char** argv)
     TSystemLocale::setOverride(TSystemLocale{});  // month/day/year dates
 
     const BenchBooks files;
-    const QString file = files.book(1);
-    if (file.isEmpty() || !useProgramBook(file)) {
+    const QString book = files.book(1);
+    // A copy of the book, which the match writes to.
+    QTemporaryDir copies;
+    const QString file = copies.filePath(QStringLiteral("household-book.db"));
+    const auto copied = [&book, &file](const char* suffix) {
+        const QString from = book + QLatin1String(suffix);
+        return !QFile::exists(from) || QFile::copy(from, file + QLatin1String(suffix));
+    };
+    if (book.isEmpty() || !copies.isValid() || !QFile::copy(book, file) || !copied("-wal") || !useProgramBook(file)) {
         std::fprintf(stderr, "the book cannot be used\n");
         return 1;
     }
@@ -162,14 +323,17 @@ int main(int argc, char** argv)
     const auto rows = [](const Listing& l) {
         return std::to_string(l.bills) + " bills, " + std::to_string(l.eobs) + " EOBs";
     };
+    const auto raw = std::make_shared<RawSqliteWriter>(file);
     // The user waits for the window on the wall clock.
     for (const Listing* listing : {&unmatched, &everything}) {
         const std::string opening = std::string("Matching window open, ") +
             (listing->showMatched ? "all listed (" : "unmatched listed (") + rows(*listing) + "), 10-year book";
         registerRatio(
-            opening + " / its floor (built, shown and closed with nothing listed, and its SELECTs)",
-            [listing] { return openWindow(*listing); }, [listing] { return openEmptyWindowAndSelect(*listing); }, 15,
-            1.5, RatioClock::Wall);
+            opening +
+                " / its floor (built and shown with nothing listed, its SELECTs read through sqlite3 and their "
+                "texts put into its list, closed)",
+            [listing] { return openWindow(*listing); }, [listing, raw] { return openFloor(*listing, *raw); }, 15, 1.5,
+            RatioClock::Wall);
         registerRatio(
             opening + " / its SELECTs alone", [listing] { return openWindow(*listing); },
             [listing] { return selectsAlone(*listing); }, 15, kNoTarget, RatioClock::Wall);
@@ -177,11 +341,26 @@ int main(int argc, char** argv)
             opening, *TDataController::instance(), file, [listing] { return openWindow(*listing); }, 15, kNoTarget);
     }
     registerRatio(
-        "Matching window built, shown and closed with nothing listed, and the unmatched SELECTs "
-        "(the floor under an opening), 10-year book / the unmatched SELECTs alone",
-        [&unmatched] { return openEmptyWindowAndSelect(unmatched); }, [&unmatched] { return selectsAlone(unmatched); },
-        15, kNoTarget, RatioClock::Wall);
+        "Matching window's floor under an opening, unmatched listed, 10-year book / the empty window and the "
+        "unmatched SELECTs read through the program (no list filled)",
+        [&unmatched, raw] { return openFloor(unmatched, *raw); },
+        [&unmatched] { return openEmptyWindowAndSelect(unmatched); }, 15, kNoTarget, RatioClock::Wall);
+
+    // The match itself.
+    auto match = std::make_shared<MatchRun>();
+    if (!match->prepare(*raw)) {
+        std::fprintf(stderr, "the book has no two unmatched bills with an unmatched EOB of their provider\n");
+        return 1;
+    }
+    registerRatio(
+        "Match stored (MATCH! pressed: the pair stored, both records stamped, the window closed and the change "
+        "announced), 10-year book / raw sqlite3 read and write of what it stores (" +
+            std::to_string(match->statements.size()) + " statements in one transaction)",
+        [match] { return match->press(); }, [match, raw] { return raw->run(match->statements) == match->rowsRead; }, 15,
+        kNoTarget, RatioClock::Wall, [match] { return match->tidy(); });
+
     const int exitCode = runRatios(argc, argv);
+    match.reset();
     drain();
     closeProgramBook();
     return exitCode;

@@ -23,7 +23,11 @@ ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 build_tree "$build" all -DQUILLORY_TESTS=ON "${cmake_opts[@]}"
 
 start_test_postgres
-trap stop_test_postgres EXIT
+# The temporary files of the run go in a folder of its own, removed when the run ends, so
+# that none stays behind from a test that was killed or crashed before it could clean up.
+run_tmp=$(mktemp -d /tmp/quillory-test-run.XXXXXX)
+trap 'stop_test_postgres; rm -rf "$run_tmp"' EXIT
+export TMPDIR=$run_tmp
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}

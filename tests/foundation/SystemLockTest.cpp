@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 
 #include <utime.h>
 #include <iostream>
@@ -19,6 +20,14 @@ namespace {
 constexpr char HelperMode[] = "QUILLORY_LOCK_HELPER";  // "hold" or "try"
 constexpr char HelperFolder[] = "QUILLORY_LOCK_FOLDER";  // the runtime folder to share
 
+// The temporary folder of the copies: a copy that is killed leaves its files behind, so
+// they go in a folder of this program, which is removed when it ends.
+QString copiesTemporaryFolder()
+{
+    static QTemporaryDir folder;
+    return folder.path();
+}
+
 // Starts a second copy of this program that takes the lock; answers "held" or
 // "refused" once the copy has tried.
 QString startCopy(QProcess& process, const char* mode)
@@ -26,6 +35,7 @@ QString startCopy(QProcess& process, const char* mode)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(HelperMode), QString::fromLatin1(mode));
     environment.insert(QString::fromLatin1(HelperFolder), qEnvironmentVariable("XDG_RUNTIME_DIR"));
+    environment.insert(QStringLiteral("TMPDIR"), copiesTemporaryFolder());
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=TSystemLockCopy.TakeLock")});

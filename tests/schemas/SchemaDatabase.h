@@ -4,6 +4,7 @@
 // on SQLite and PostgreSQL. Every statement that the controller runs is recorded.
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QFile>
 
 #include <memory>
@@ -44,6 +45,23 @@ inline bool createHouseholdTables(TestDatabase& db, QString* failed = nullptr)
     return true;
 }
 
+// A household's database as the content that test databases start with: written once
+// from the committed script of the engine, then copied.
+inline DatabaseContent householdContent(Engine engine)
+{
+    const QString script = committedScript(scriptEngine(engine));
+    const QByteArray hash = QCryptographicHash::hash(script.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
+    DatabaseContent content;
+    content.key = (isPostgres(engine) ? QStringLiteral("household_pg_") : QStringLiteral("household_sqlite_")) +
+                  QString::fromLatin1(hash);
+    content.fill = [](TestDatabase& db, QString* failed) {
+        if (isPostgres(db.engine()))
+            db.exec(QStringLiteral("SET client_min_messages = warning"));
+        return createHouseholdTables(db, failed);
+    };
+    return content;
+}
+
 // A fresh database of an engine, a controller opened on it and the record of the
 // statements that controller ran.
 class SchemaDatabaseSession {
@@ -51,16 +69,10 @@ public:
     // False, with the reason, when the database could not be made or opened.
     bool openSession(Engine engine, std::string* why)
     {
-        db = std::make_unique<TestDatabase>(engine);
+        const DatabaseContent household = householdContent(engine);
+        db = std::make_unique<TestDatabase>(engine, &household);
         if (!db->isValid()) {
             *why = db->error().toStdString();
-            return false;
-        }
-        if (isPostgres(engine))
-            db->exec(QStringLiteral("SET client_min_messages = warning"));
-        QString failed;
-        if (!createHouseholdTables(*db, &failed)) {
-            *why = "the creation script failed at: " + failed.toStdString();
             return false;
         }
         dc = openController();

@@ -2,7 +2,9 @@
 // Fresh test databases on every engine the program reaches, and a GoogleTest fixture
 // that opens a data controller on one. SQLite databases are new files in a temporary
 // folder; PostgreSQL databases are created under a unique name on the test server (so
-// test programs running in parallel never share one) and dropped at the end.
+// test programs running in parallel never share one) and dropped at the end. A database
+// may start with given content (a household's tables, say): the content is written once
+// per build tree or server into a template, and each database is made as a copy of it.
 //
 //   class MyTest : public quillory::test::DatabaseTest {};
 //   TEST_P(MyTest, Something) { db->exec("CREATE TABLE ..."); dc->actionQuery(...); }
@@ -10,13 +12,18 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -49,11 +56,26 @@ inline bool isPostgres(Engine engine)
     return engine == Engine::PostgreSQL || engine == Engine::PostgreSQLOdbc;
 }
 
+class TestDatabase;
+
+// The content that a fresh database starts with. The key names the content and changes
+// whenever the content does (a hash of the script that writes it, say); fill writes it
+// into an empty database through exec(), and answers false, with what failed, when it
+// cannot.
+struct DatabaseContent {
+    QString key;
+    std::function<bool(TestDatabase& db, QString* failed)> fill;
+};
+
 // One fresh database. Setup statements run through exec() on a private connection of
 // the fixture, never through a data controller.
 class TestDatabase {
 public:
-    explicit TestDatabase(Engine engine) : m_engine(engine)
+    // An empty database, or one that starts with the content: a copy of the content's
+    // template, which the first database that asks for it writes (a file in the build
+    // tree for SQLite, a database on the server for PostgreSQL). Test programs running in
+    // parallel may race to write it; each writes its own and the first one in stays.
+    explicit TestDatabase(Engine engine, const DatabaseContent* content = nullptr) : m_engine(engine)
     {
         static int counter = 0;
         m_setupName = QStringLiteral("quillory.fixture.%1.%2").arg(QCoreApplication::applicationPid()).arg(++counter);
@@ -64,7 +86,14 @@ public:
                          .arg(QCoreApplication::applicationPid())
                          .arg(counter)
                          .arg(QRandomGenerator::global()->bounded(1000000));
-            if (!adminExec(QStringLiteral("CREATE DATABASE ") + m_name))
+            QString create = QStringLiteral("CREATE DATABASE ") + m_name;
+            if (content) {
+                const QString source = postgresTemplate(*content);
+                if (source.isEmpty())
+                    return;
+                create += QStringLiteral(" TEMPLATE ") + source;
+            }
+            if (!adminExec(create))
                 return;
             m_created = true;
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_setupName);
@@ -81,6 +110,8 @@ public:
                 return;
             }
             m_name = m_dir.filePath(QStringLiteral("test.db"));
+            if (content && !copySqliteTemplate(*content))
+                return;
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_setupName);
             db.setDatabaseName(m_name);
             db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
@@ -91,12 +122,10 @@ public:
 
     ~TestDatabase()
     {
-        if (QSqlDatabase::contains(m_setupName)) {
-            QSqlDatabase::database(m_setupName, false).close();
-            QSqlDatabase::removeDatabase(m_setupName);
-        }
+        closeSetupConnection();
         if (m_created)
             adminExec(QStringLiteral("DROP DATABASE IF EXISTS ") + m_name + QStringLiteral(" WITH (FORCE)"));
+        closeAdminConnection();
     }
 
     TestDatabase(const TestDatabase&) = delete;
@@ -204,30 +233,133 @@ public:
     const PostgresParams& postgres() const { return m_pg; }
 
 private:
-    bool adminExec(const QString& sql)
+    // Runs a statement on the server's own test database; false, with the reason in
+    // m_error (or in *error when given), when it fails. With `found` the statement is a
+    // SELECT and *found tells whether it gave a row. The connection stays open for the
+    // next statement of this database (each connection costs the server a process).
+    bool adminExec(const QString& sql, QString* error = nullptr, bool* found = nullptr)
     {
+        QString& why = error ? *error : m_error;
         const QString name = m_setupName + QStringLiteral(".admin");
-        bool ok = false;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
+                                                       : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        if (!db.isOpen()) {
             db.setHostName(m_pg.host);
             db.setPort(m_pg.port);
             db.setDatabaseName(m_pg.database);
             db.setUserName(m_pg.user);
             db.setPassword(m_pg.password);
             if (!db.open()) {
-                m_error = db.lastError().text();
-            } else {
-                QSqlQuery query(db);
-                ok = query.exec(sql);
-                if (!ok)
-                    m_error = query.lastError().text();
-                query.finish();
-                db.close();
+                why = db.lastError().text();
+                return false;
             }
         }
-        QSqlDatabase::removeDatabase(name);
-        return ok;
+        QSqlQuery query(db);
+        if (!query.exec(sql)) {
+            why = query.lastError().text();
+            return false;
+        }
+        if (found)
+            *found = query.next();
+        return true;
+    }
+
+    void closeAdminConnection()
+    {
+        const QString name = m_setupName + QStringLiteral(".admin");
+        if (QSqlDatabase::contains(name)) {
+            QSqlDatabase::database(name, false).close();
+            QSqlDatabase::removeDatabase(name);
+        }
+    }
+
+    // Closes the setup connection (a template is copied only when no one is connected).
+    void closeSetupConnection()
+    {
+        if (QSqlDatabase::contains(m_setupName)) {
+            QSqlDatabase::database(m_setupName, false).close();
+            QSqlDatabase::removeDatabase(m_setupName);
+        }
+    }
+
+    // Writes the content into a fresh database of this engine; false (with m_error) when
+    // it cannot. The database stays open for the caller to copy.
+    bool writeContent(TestDatabase& into, const DatabaseContent& content)
+    {
+        if (!into.isValid()) {
+            m_error = QStringLiteral("the template database: ") + into.error();
+            return false;
+        }
+        QString failed;
+        if (!content.fill(into, &failed)) {
+            m_error = QStringLiteral("the template's content failed at: ") + failed;
+            return false;
+        }
+        into.closeSetupConnection();
+        return true;
+    }
+
+    // The server's template database of the content, written first when it is not there
+    // yet; empty (with m_error) when it cannot be.
+    QString postgresTemplate(const DatabaseContent& content)
+    {
+        QString key = content.key.toLower();
+        key.replace(QRegularExpression(QStringLiteral("[^a-z0-9_]")), QStringLiteral("_"));
+        const QString name = QStringLiteral("qtpl_") + key.left(50);
+        bool found = false;
+        if (!adminExec(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = '%1'").arg(name), nullptr, &found))
+            return {};
+        if (found)
+            return name;
+        TestDatabase writer(m_engine);
+        if (!writeContent(writer, content))
+            return {};
+        // Renamed only when whole, so that no one copies a half-written template. Another
+        // program may have put its own in place meanwhile: then that one is used, and ours
+        // is dropped with its writer.
+        QString lost;
+        if (adminExec(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(writer.m_name, name), &lost))
+            writer.m_created = false;
+        else if (!adminExec(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = '%1'").arg(name), nullptr,
+                            &found) ||
+                 !found) {
+            m_error = QStringLiteral("the template database could not be put in place: ") + lost;
+            return {};
+        }
+        return name;
+    }
+
+    // Copies the content's template file into this database's file, writing the template
+    // first when it is not there yet; false (with m_error) when it cannot.
+    bool copySqliteTemplate(const DatabaseContent& content)
+    {
+#ifdef QUILLORY_BINARY_DIR
+        const QString folder = QStringLiteral(QUILLORY_BINARY_DIR "/test-templates");
+#else
+        const QString folder = QDir::tempPath() + QStringLiteral("/quillory-test-templates");
+#endif
+        const QString file = folder + QLatin1Char('/') + content.key + QStringLiteral(".db");
+        if (!QFileInfo::exists(file)) {
+            TestDatabase writer(m_engine);
+            if (!writeContent(writer, content))
+                return false;
+            // Copied under a name of its own and renamed when whole, so that no one copies
+            // a half-written template; a rename replaces another program's template alike.
+            const QString part = file + QStringLiteral(".%1.part").arg(QCoreApplication::applicationPid());
+            QFile::remove(part);
+            if (!QDir().mkpath(folder) || !QFile::copy(writer.name(), part) ||
+                std::rename(QFile::encodeName(part).constData(), QFile::encodeName(file).constData()) != 0) {
+                QFile::remove(part);
+                m_error = QStringLiteral("the template file could not be written: ") + file;
+                return false;
+            }
+        }
+        if (!QFile::copy(file, m_name) ||
+            !QFile::setPermissions(m_name, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+            m_error = QStringLiteral("the template file could not be copied: ") + file;
+            return false;
+        }
+        return true;
     }
 
     Engine m_engine;
@@ -242,9 +374,12 @@ private:
 // A fresh database of the parameter's engine and a data controller opened on it.
 class DatabaseTest : public ::testing::TestWithParam<Engine> {
 protected:
-    void SetUp() override
+    void SetUp() override { SetUpWith(nullptr); }
+
+    // The database starts with the content.
+    void SetUpWith(const DatabaseContent* content)
     {
-        db = std::make_unique<TestDatabase>(GetParam());
+        db = std::make_unique<TestDatabase>(GetParam(), content);
         ASSERT_TRUE(db->isValid()) << db->error().toStdString();
         dc = std::make_unique<TDataController>();
         db->configure(*dc);

@@ -15,11 +15,10 @@ protected:
     // in itself opens it).
     void SetUpHousehold(bool openGlobal)
     {
-        DatabaseTest::SetUp();
+        const DatabaseContent household = householdContent(GetParam());
+        SetUpWith(&household);
         if (HasFatalFailure())
             return;
-        QString failed;
-        ASSERT_TRUE(createHouseholdTables(*db, &failed)) << failed.toStdString();
         dc->close();
         if (openGlobal) {
             TDataController* global = TDataController::instance();

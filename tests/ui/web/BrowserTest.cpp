@@ -152,13 +152,17 @@ TEST_F(BrowserTest, AppliesThePagesStyleSheetAsWritten)
 TEST_F(BrowserTest, LoadsAPageLargerThanTwoMegabytesWhole)
 {
     // A household's long report: more than the 2 MB that a page handed over as text may hold.
+    // Each row carries a long note, so that the page is large without the thousands of rows
+    // whose layout would only cost time.
+    const QString note = QStringLiteral("A note about the visit that takes some room on the line. ").repeated(16);
     QByteArray page = "<html><head><title>Long</title></head><body><table>\n";
     int rows = 0;
     while (page.size() < 2600 * 1024)
         page += QStringLiteral(
                     "<tr><td>Row %1</td><td>Dr. Provider with a long name</td><td>1,234.56</td>"
-                    "<td>A note about the visit that takes some room on the line</td></tr>\n")
+                    "<td>%2</td></tr>\n")
                     .arg(++rows)
+                    .arg(note)
                     .toUtf8();
     page += "</table><p id=\"end\">End of report</p></body></html>\n";
     const QString file = dir.filePath(QStringLiteral("long.html"));

@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <memory>
 
 #include "data/DataController.h"
@@ -528,23 +529,80 @@ void TToDoController::loadBenefitPeriods(bool currentOnly)
     }
 }
 
+QString TToDoController::definedThroughout(const QString& policy, const QString& benefitClass, const QString& network,
+                                           const QString& date) const
+{
+    // A current period defines its categories on every date from its start on. Of each
+    // combination, the earliest such start; when it is not after the cut-off day, every
+    // record of the combination that the cut-off lets through is defined.
+    std::map<TBenefitKey, TDateTime> from;
+    for (const TBenefitPeriodEntry& entry : m_periods) {
+        if (!entry.isCurrent)
+            continue;
+        const TBenefitKey key{entry.policyID, entry.benefitClassID, entry.networkClassID};
+        const auto found = from.find(key);
+        if (found == from.end())
+            from.emplace(key, entry.startDate);
+        else if (entry.startDate < found->second)
+            found->second = entry.startDate;
+    }
+    if (from.empty())
+        return QString();
+    // The cut-off is compared by its day; a later start counts from the first whole day
+    // that it covers.
+    const TDateTime cutOffDay = std::floor(m_cutOffDate);
+    // Policy, network class and the day from which on -> the benefit classes.
+    std::map<std::tuple<int, int, TDateTime>, QStringList> groups;
+    for (const auto& [key, start] : from) {
+        const auto& [policyID, benefitClassID, networkClassID] = key;
+        const TDateTime day = start <= cutOffDay ? cutOffDay : std::ceil(start);
+        groups[{policyID, networkClassID, day}].append(m_dc->QInt(benefitClassID));
+    }
+    QStringList terms;
+    for (const auto& [group, classes] : groups) {
+        const auto& [policyID, networkClassID, day] = group;
+        QString term = QStringLiteral("( ") + policy + QStringLiteral(" = ") + m_dc->QInt(policyID) +
+            QStringLiteral(" AND ") + network + QStringLiteral(" = ") + m_dc->QInt(networkClassID) +
+            QStringLiteral(" AND ") + benefitClass + QStringLiteral(" IN ( ") + classes.join(QStringLiteral(", ")) +
+            QStringLiteral(" )");
+        if (day > cutOffDay)
+            term += QStringLiteral(" AND ") + date + QStringLiteral(" >= ") + m_dc->QDate(day);
+        terms.append(term + QStringLiteral(" )"));
+    }
+    // A record with a NULL in its combination is always read: NULL reads as 0, which the
+    // comparisons above would not see.
+    return QStringLiteral(" AND NOT ( ") + policy + QStringLiteral(" IS NOT NULL AND ") + benefitClass +
+        QStringLiteral(" IS NOT NULL AND ") + network + QStringLiteral(" IS NOT NULL AND ( ") +
+        terms.join(QStringLiteral(" OR ")) + QStringLiteral(" ) )");
+}
+
 void TToDoController::collectUsedBenefits()
 {
     const QString from = m_dc->QDate(m_cutOffDate);
+    // The records of combinations that a current period defines throughout are left to the
+    // engine; only the others are read and checked one by one.
     const std::pair<int, QString> reads[] = {
         {buVisit,
          QStringLiteral("SELECT PolicyID, BenefitClassID, NetworkClassID, DateOfVisit FROM MedicalVisit WHERE "
                         "( DateOfVisit >= ") +
-             from + QStringLiteral(" )")},
+             from + QStringLiteral(" )") +
+             definedThroughout(QStringLiteral("PolicyID"), QStringLiteral("BenefitClassID"),
+                               QStringLiteral("NetworkClassID"), QStringLiteral("DateOfVisit"))},
         {buEOB,
          QStringLiteral("SELECT PolicyID, BenefitClassID, NetworkClassID, DateOfService FROM "
                         "ExplanationOfBenefits WHERE ( DateOfService >= ") +
-             from + QStringLiteral(" )")},
+             from + QStringLiteral(" )") +
+             definedThroughout(QStringLiteral("PolicyID"), QStringLiteral("BenefitClassID"),
+                               QStringLiteral("NetworkClassID"), QStringLiteral("DateOfService"))},
         {buBill,
          QStringLiteral("SELECT MedicalBill.PolicyID, HealthcareProviderAccount.BenefitClassID, "
                         "HealthcareProviderAccount.NetworkClassID, MedicalBill.ServiceDate FROM MedicalBill, "
                         "HealthcareProviderAccount WHERE ( MedicalBill.ServiceDate >= ") +
-             from + QStringLiteral(" ) AND ( MedicalBill.ProviderAccountID = HealthcareProviderAccount.Identifier )")},
+             from + QStringLiteral(" ) AND ( MedicalBill.ProviderAccountID = HealthcareProviderAccount.Identifier )") +
+             definedThroughout(QStringLiteral("MedicalBill.PolicyID"),
+                               QStringLiteral("HealthcareProviderAccount.BenefitClassID"),
+                               QStringLiteral("HealthcareProviderAccount.NetworkClassID"),
+                               QStringLiteral("MedicalBill.ServiceDate"))},
     };
     for (const auto& [kind, select] : reads) {
         TLiteQuery rows(m_dc, select);

@@ -170,6 +170,10 @@ private:
     int count(const QString& select) const;
     QString falseLiteral() const;
     void reportFailure(const std::exception_ptr& error);
+    // The condition that leaves out the records (columns named as given) whose benefit a
+    // current period defines on every date from the cut-off on; empty when none does.
+    QString definedThroughout(const QString& policy, const QString& benefitClass, const QString& network,
+                              const QString& date) const;
 
     IToDoHost* m_host;
     TDataController* m_dc;

@@ -560,17 +560,35 @@ TEST_P(ToDoListTest, AHouseholdWithManyRecordsListsEveryUndefinedBenefitInTheOrd
           "Policy \"Family Plan\" " + on + "March 30, 2026" + found + " Medical Bill",
           dental + description("BenefitClassList", 1) + in + on + "April 2, 2026" + found + " Medical Bill"}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        setting("QuickCheckDefinedBenefits", c.quick ? "YES" : "NO");
+    // The same on a database made before the benefit indexes were part of the tables.
+    for (const bool olderDatabase : {false, true}) {
+        if (olderDatabase)
+            run({"DROP INDEX MedicalVisit_PolicyID", "DROP INDEX ExplanationOfBenefits_PolicyID"});
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(olderDatabase ? "older database" : "database as made now");
+            setting("QuickCheckDefinedBenefits", c.quick ? "YES" : "NO");
+            QPointer<TToDoController> controller = open();
+            ASSERT_NE(controller->view(), nullptr);
+            QList<Item> expected = others;
+            for (int i = 0; i < c.details.size(); ++i)
+                expected.append({kText, 1, taUndefinedBenefit});
+            expectItems(*controller, expected);
+            EXPECT_EQ(controller->details().mid(others.size()), c.details);
+            delete controller.data();
+        }
+    }
+    // Every record defined: nothing to list, whether the records are read or only counted.
+    run({"DELETE FROM MedicalVisit WHERE Identifier <> 2 AND Identifier <> 10",
+         "DELETE FROM ExplanationOfBenefits WHERE Identifier <> 2", "DELETE FROM MedicalBill WHERE Identifier <> 1",
+         "UPDATE ExplanationOfBenefits SET DateMatched = " + matched});
+    run({"CREATE INDEX MedicalVisit_PolicyID ON MedicalVisit (PolicyID, NetworkClassID, BenefitClassID, DateOfVisit)",
+         "CREATE INDEX ExplanationOfBenefits_PolicyID ON ExplanationOfBenefits (PolicyID, NetworkClassID, "
+         "BenefitClassID, DateOfService)"});
+    for (const bool quick : {false, true}) {
+        setting("QuickCheckDefinedBenefits", quick ? "YES" : "NO");
         QPointer<TToDoController> controller = open();
-        ASSERT_NE(controller->view(), nullptr);
-        QList<Item> expected = others;
-        for (int i = 0; i < c.details.size(); ++i)
-            expected.append({kText, 1, taUndefinedBenefit});
-        expectItems(*controller, expected);
-        EXPECT_EQ(controller->details().mid(others.size()), c.details);
-        delete controller.data();
+        EXPECT_EQ(controller->view(), nullptr) << (quick ? "quick" : "full");
     }
 }
 

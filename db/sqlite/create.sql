@@ -272,6 +272,7 @@ CREATE INDEX MedicalVisit_CaseID ON MedicalVisit (CaseID);
 CREATE INDEX MedicalVisit_PersonID ON MedicalVisit (PersonID);
 CREATE INDEX MedicalVisit_ProviderID ON MedicalVisit (ProviderID);
 CREATE INDEX MedicalVisit_DateOfVisit ON MedicalVisit (DateOfVisit, PolicyID, BenefitClassID, NetworkClassID);
+CREATE INDEX MedicalVisit_PolicyID ON MedicalVisit (PolicyID, NetworkClassID, BenefitClassID, DateOfVisit);
 INSERT INTO MedicalVisit ( Identifier, Description ) VALUES ( 1, '(No Visit)' );
 
 CREATE TABLE MedicalBill (
@@ -336,6 +337,7 @@ CREATE INDEX ExplanationOfBenefits_MedicalVisitID ON ExplanationOfBenefits (Medi
 CREATE INDEX ExplanationOfBenefits_ProviderAccountID ON ExplanationOfBenefits (ProviderAccountID);
 CREATE INDEX ExplanationOfBenefits_DateOfService ON ExplanationOfBenefits (DateOfService, PolicyID, BenefitClassID, NetworkClassID);
 CREATE INDEX ExplanationOfBenefits_DateMatched ON ExplanationOfBenefits (DateMatched);
+CREATE INDEX ExplanationOfBenefits_PolicyID ON ExplanationOfBenefits (PolicyID, NetworkClassID, BenefitClassID, DateOfService);
 
 CREATE TABLE ExplanationOfBenefitsDetails (
     Identifier INTEGER NOT NULL PRIMARY KEY,

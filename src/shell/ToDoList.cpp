@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <memory>
 
 #include "data/DataController.h"
@@ -77,6 +78,18 @@ private:
     S* m_schema = nullptr;
     std::unique_ptr<S> m_own;
 };
+
+// The condition that leaves out the records that meet one of the terms. A record with a
+// NULL in its combination is always kept: NULL reads as 0, which the terms do not see.
+QString outsideTerms(const QStringList& terms, const QString& policy, const QString& benefitClass,
+                     const QString& network)
+{
+    if (terms.isEmpty())
+        return QString();
+    return QStringLiteral(" AND NOT ( ") + policy + QStringLiteral(" IS NOT NULL AND ") + benefitClass +
+        QStringLiteral(" IS NOT NULL AND ") + network + QStringLiteral(" IS NOT NULL AND ( ") +
+        terms.join(QStringLiteral(" OR ")) + QStringLiteral(" ) )");
+}
 
 // One severity icon: a 16 x 16 badge with a sign.
 QIcon toDoBadge(int severity)
@@ -528,34 +541,124 @@ void TToDoController::loadBenefitPeriods(bool currentOnly)
     }
 }
 
+QStringList TToDoController::definedThroughout(const QString& policy, const QString& benefitClass,
+                                               const QString& network, const QString& date) const
+{
+    // A current period defines its categories on every date from its start on. Of each
+    // combination, the earliest such start; when it is not after the cut-off day, every
+    // record of the combination that the cut-off lets through is defined.
+    std::map<TBenefitKey, TDateTime> from;
+    for (const TBenefitPeriodEntry& entry : m_periods) {
+        if (!entry.isCurrent)
+            continue;
+        const TBenefitKey key{entry.policyID, entry.benefitClassID, entry.networkClassID};
+        const auto found = from.find(key);
+        if (found == from.end())
+            from.emplace(key, entry.startDate);
+        else if (entry.startDate < found->second)
+            found->second = entry.startDate;
+    }
+    // The cut-off is compared by its day; a later start counts from the first whole day
+    // that it covers.
+    const TDateTime cutOffDay = std::floor(m_cutOffDate);
+    // Policy, network class and the day from which on -> the benefit classes.
+    std::map<std::tuple<int, int, TDateTime>, QStringList> groups;
+    for (const auto& [key, start] : from) {
+        const auto& [policyID, benefitClassID, networkClassID] = key;
+        const TDateTime day = start <= cutOffDay ? cutOffDay : std::ceil(start);
+        groups[{policyID, networkClassID, day}].append(m_dc->QInt(benefitClassID));
+    }
+    // Each combination is in one term only, so no record meets two terms.
+    QStringList terms;
+    for (const auto& [group, classes] : groups) {
+        const auto& [policyID, networkClassID, day] = group;
+        QString term = QStringLiteral("( ") + policy + QStringLiteral(" = ") + m_dc->QInt(policyID) +
+            QStringLiteral(" AND ") + network + QStringLiteral(" = ") + m_dc->QInt(networkClassID) +
+            QStringLiteral(" AND ") + benefitClass + QStringLiteral(" IN ( ") + classes.join(QStringLiteral(", ")) +
+            QStringLiteral(" )");
+        if (day > cutOffDay)
+            term += QStringLiteral(" AND ") + date + QStringLiteral(" >= ") + m_dc->QDate(day);
+        terms.append(term + QStringLiteral(" )"));
+    }
+    return terms;
+}
+
 void TToDoController::collectUsedBenefits()
 {
-    const QString from = m_dc->QDate(m_cutOffDate);
-    const std::pair<int, QString> reads[] = {
-        {buVisit,
-         QStringLiteral("SELECT PolicyID, BenefitClassID, NetworkClassID, DateOfVisit FROM MedicalVisit WHERE "
-                        "( DateOfVisit >= ") +
-             from + QStringLiteral(" )")},
-        {buEOB,
-         QStringLiteral("SELECT PolicyID, BenefitClassID, NetworkClassID, DateOfService FROM "
-                        "ExplanationOfBenefits WHERE ( DateOfService >= ") +
-             from + QStringLiteral(" )")},
-        {buBill,
-         QStringLiteral("SELECT MedicalBill.PolicyID, HealthcareProviderAccount.BenefitClassID, "
-                        "HealthcareProviderAccount.NetworkClassID, MedicalBill.ServiceDate FROM MedicalBill, "
-                        "HealthcareProviderAccount WHERE ( MedicalBill.ServiceDate >= ") +
-             from + QStringLiteral(" ) AND ( MedicalBill.ProviderAccountID = HealthcareProviderAccount.Identifier )")},
+    // The three reads: the record's table (with the provider account for bills), its
+    // combination's columns and its date.
+    struct TBenefitRead {
+        int kind;
+        const char* tables;
+        const char* join;  // nullptr: the record carries its combination itself
+        const char* policy;
+        const char* benefitClass;
+        const char* network;
+        const char* date;
     };
-    for (const auto& [kind, select] : reads) {
+    static const TBenefitRead reads[] = {
+        {buVisit, "MedicalVisit", nullptr, "PolicyID", "BenefitClassID", "NetworkClassID", "DateOfVisit"},
+        {buEOB, "ExplanationOfBenefits", nullptr, "PolicyID", "BenefitClassID", "NetworkClassID", "DateOfService"},
+        {buBill, "MedicalBill, HealthcareProviderAccount",
+         " AND ( MedicalBill.ProviderAccountID = HealthcareProviderAccount.Identifier )", "MedicalBill.PolicyID",
+         "HealthcareProviderAccount.BenefitClassID", "HealthcareProviderAccount.NetworkClassID",
+         "MedicalBill.ServiceDate"},
+    };
+    // Where the engine subtracts counts in one statement and the benefit indexes are there, a
+    // table whose records carry their combination is not read at all when its index shows
+    // every record from the cut-off on to be defined throughout.
+    const bool subtractCounts = !m_periods.empty() && hasBenefitIndexes();
+    const QString from = m_dc->QDate(m_cutOffDate);
+    for (const TBenefitRead& read : reads) {
+        const QString policy = QString::fromLatin1(read.policy);
+        const QString benefitClass = QString::fromLatin1(read.benefitClass);
+        const QString network = QString::fromLatin1(read.network);
+        const QString date = QString::fromLatin1(read.date);
+        const QString tables = QString::fromLatin1(read.tables);
+        const QStringList terms = definedThroughout(policy, benefitClass, network, date);
+        if (!read.join && subtractCounts && !terms.isEmpty()) {
+            const QString all = QStringLiteral("SELECT COUNT(*) FROM ") + tables + QStringLiteral(" WHERE ( ") + date +
+                QStringLiteral(" >= ") + from + QStringLiteral(" )");
+            QString remaining = QStringLiteral("SELECT ( ") + all + QStringLiteral(" )");
+            for (const QString& term : terms)
+                remaining += QStringLiteral(" - ( ") + all + QStringLiteral(" AND ") + term + QStringLiteral(" )");
+            if (count(remaining) == 0)
+                continue;
+        }
+        // The records of the combinations defined throughout are left to the engine; only
+        // the others are read and checked one by one.
+        const QString select = QStringLiteral("SELECT ") + policy + QStringLiteral(", ") + benefitClass +
+            QStringLiteral(", ") + network + QStringLiteral(", ") + date + QStringLiteral(" FROM ") + tables +
+            QStringLiteral(" WHERE ( ") + date + QStringLiteral(" >= ") + from + QStringLiteral(" )") +
+            (read.join ? QString::fromLatin1(read.join) : QString()) +
+            outsideTerms(terms, policy, benefitClass, network);
         TLiteQuery rows(m_dc, select);
         for (; !rows.eof(); rows.next()) {
-            const int policy = toDoNumber(rows, 0);
-            const int benefitClass = toDoNumber(rows, 1);
-            const int network = toDoNumber(rows, 2);
-            const TDateTime date = toDoDate(rows, 3);
-            if (!isBenefitDefined(policy, benefitClass, date, network))
-                addUndefinedBenefit(policy, benefitClass, kind, date, network);
+            const int policyID = toDoNumber(rows, 0);
+            const int benefitClassID = toDoNumber(rows, 1);
+            const int networkClassID = toDoNumber(rows, 2);
+            const TDateTime used = toDoDate(rows, 3);
+            if (!isBenefitDefined(policyID, benefitClassID, used, networkClassID))
+                addUndefinedBenefit(policyID, benefitClassID, read.kind, used, networkClassID);
         }
+    }
+}
+
+bool TToDoController::hasBenefitIndexes() const
+{
+    // A database made before these indexes were part of the tables lacks them; its
+    // records are read as they always were.
+    switch (m_dc->getDialect()) {
+    case sdSQLite:
+        return count(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = ") +
+                     m_dc->Q(QStringLiteral("index")) + QStringLiteral(" AND name IN ( ") +
+                     m_dc->Q(QStringLiteral("MedicalVisit_PolicyID")) + QStringLiteral(", ") +
+                     m_dc->Q(QStringLiteral("ExplanationOfBenefits_PolicyID")) + QStringLiteral(" )")) == 2;
+    case sdPostgreSQL:
+        return count(QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname IN ( ") +
+                     m_dc->Q(QStringLiteral("medicalvisit_policyid")) + QStringLiteral(", ") +
+                     m_dc->Q(QStringLiteral("explanationofbenefits_policyid")) + QStringLiteral(" )")) == 2;
+    default: return false;
     }
 }
 

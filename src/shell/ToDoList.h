@@ -170,6 +170,14 @@ private:
     int count(const QString& select) const;
     QString falseLiteral() const;
     void reportFailure(const std::exception_ptr& error);
+    // Whether the database has the indexes that count a benefit's visits and EOBs from a
+    // day on (the engines that subtract counts in one statement only).
+    bool hasBenefitIndexes() const;
+    // The conditions (columns named as given) met by the records whose benefit a current
+    // period defines on every date from the cut-off on: one per policy, network class and
+    // starting day, none when no current period defines a benefit.
+    QStringList definedThroughout(const QString& policy, const QString& benefitClass, const QString& network,
+                                  const QString& date) const;
 
     IToDoHost* m_host;
     TDataController* m_dc;

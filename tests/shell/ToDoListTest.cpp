@@ -465,6 +465,133 @@ TEST_P(ToDoListTest, TheBenefitTablesGrowWithTheHousehold)
     EXPECT_EQ(controller->view()->list()->count(), 20);
 }
 
+TEST_P(ToDoListTest, AHouseholdWithManyRecordsListsEveryUndefinedBenefitInTheOrderFound)
+{
+    // Beside the clean household: a second current policy whose current period starts
+    // later than the first one's, records of defined and undefined benefits on both sides
+    // of the cut-offs, records whose policy, benefit class or network class is missing, and
+    // bills that reach their benefits through their provider accounts.
+    cleanHousehold();
+    const QString visit =
+        "INSERT INTO MedicalVisit ( Identifier, PolicyID, BenefitClassID, NetworkClassID, DateOfVisit ) VALUES ( %1, "
+        "%2, %3, %4, %5 )";
+    const QString eob =
+        "INSERT INTO ExplanationOfBenefits ( Identifier, PolicyID, BenefitClassID, NetworkClassID, DateOfService, "
+        "DateMatched ) VALUES ( %1, %2, %3, %4, %5, %6 )";
+    const QString bill =
+        "INSERT INTO MedicalBill ( Identifier, PolicyID, ProviderAccountID, ServiceDate, DateMatched ) VALUES ( %1, "
+        "%2, %3, %4, %5 )";
+    const QString matched = d("2026-03-01");
+    run({"INSERT INTO Policy ( Identifier, Description, IsCurrent ) VALUES ( 2, 'Dental', " + b(true) + " )",
+         "INSERT INTO BenefitsPeriod ( Identifier, PolicyID, StartDate, EndDate, IsCurrent ) VALUES ( 3, 2, " +
+             d("2026-02-01") + ", " + d("2027-01-31") + ", " + b(true) + " )",
+         "INSERT INTO BenefitsPeriodDetails ( Identifier, BenefitsPeriodID, BenefitClassID, NetworkClassID ) "
+         "VALUES ( 3, 3, 3, 1 )",
+         "INSERT INTO BenefitsPeriodDetails ( Identifier, BenefitsPeriodID, BenefitClassID, NetworkClassID ) "
+         "VALUES ( 4, 3, 3, 2 )",
+         "INSERT INTO HealthcareProviderAccount ( Identifier, BenefitClassID, NetworkClassID ) VALUES ( 1, 1, 1 )",
+         "INSERT INTO HealthcareProviderAccount ( Identifier, BenefitClassID, NetworkClassID ) VALUES ( 2, 4, 1 )",
+         "INSERT INTO HealthcareProviderAccount ( Identifier, BenefitClassID, NetworkClassID ) VALUES ( 3, NULL, "
+         "NULL )",
+         "INSERT INTO HealthcareProviderAccount ( Identifier, BenefitClassID, NetworkClassID ) VALUES ( 4, 1, 1 )",
+         visit.arg(2).arg(1).arg(1).arg(1).arg(d("2026-01-05")),
+         visit.arg(3).arg(2).arg(3).arg(1).arg(d("2026-01-20")),
+         visit.arg(4).arg(1).arg(4).arg(1).arg(d("2026-04-01")),
+         visit.arg(5).arg(2).arg(3).arg(1).arg(d("2026-02-10")),
+         visit.arg(6).arg(1).arg("NULL").arg(1).arg(d("2026-03-16")),
+         visit.arg(7).arg(1).arg(2).arg(1).arg(d("2026-03-18")),
+         visit.arg(8).arg(2).arg(3).arg(1).arg(d("2026-01-10")),
+         visit.arg(9).arg(1).arg(4).arg(1).arg(d(kToday)),
+         visit.arg(10).arg(1).arg(1).arg(1).arg(d("2026-03-20")),
+         visit.arg(11).arg("NULL").arg(1).arg(1).arg(d("2025-12-31")),
+         eob.arg(1).arg(2).arg(3).arg(2).arg(d("2026-01-15")).arg(matched),
+         eob.arg(2).arg(1).arg(1).arg(1).arg(d("2026-04-01")).arg(matched),
+         eob.arg(3).arg(1).arg(5).arg(2).arg(d("2026-05-01")).arg("NULL"),
+         eob.arg(4).arg(1).arg(4).arg(1).arg(d("2026-03-17")).arg(matched),
+         bill.arg(1).arg(1).arg(1).arg(d("2026-03-20")).arg(matched),
+         bill.arg(2).arg(1).arg(2).arg(d("2026-06-01")).arg(matched),
+         bill.arg(3).arg("NULL").arg(1).arg(d("2026-03-25")).arg(matched),
+         bill.arg(4).arg(1).arg(3).arg(d("2026-03-30")).arg("NULL"),
+         bill.arg(5).arg(2).arg(4).arg(d("2026-04-02")).arg(matched)});
+    const auto description = [this](const char* table, int id) {
+        return db->value(QStringLiteral("SELECT Description FROM %1 WHERE Identifier = %2").arg(table).arg(id))
+            .toString();
+    };
+    const QString family = "Policy \"Family Plan\" does not have Benefit ";
+    const QString dental = "Policy \"Dental\" does not have Benefit ";
+    const QString in = ", " + description("NetworkClassList", 1) + " ";
+    const QString out = ", " + description("NetworkClassList", 2) + " ";
+    const QString on = "defined for the benefits period containing the date ";
+    const QString from = "defined for the benefits period(s) containing the date range ";
+    const QString found = ". This applies to information found in at least one";
+    const QString kText = "A benefit is used on a medical bill, EOB or visit but is not defined.";
+    const QList<Item> others = {
+        {"You have 1 Medical Bill that is not matched to an Explanation of Benefits", 0, taMatchBillToEOB},
+        {"You have 1 Explanation of Benefits that is not matched to a Medical Bill", 0, taMatchBillToEOB}};
+    struct Case {
+        const char* name;
+        bool quick;
+        QStringList details;  // the undefined benefits, in the order found
+    };
+    const QList<Case> cases = {
+        {"full: from today on, against every period",
+         false,
+         {family + description("BenefitClassList", 4) + in + from + "March 15, 2026 through June 1, 2026" + found +
+              " Medical Bill, Explanation of Benefits, Medical Visit",
+          "Policy \"Family Plan\" " + in + on + "March 16, 2026" + found + " Medical Visit",
+          family + description("BenefitClassList", 5) + out + on + "May 1, 2026" + found + " Explanation of Benefits",
+          "does not have Benefit " + description("BenefitClassList", 1) + in + on + "March 25, 2026" + found +
+              " Medical Bill",
+          "Policy \"Family Plan\" " + on + "March 30, 2026" + found + " Medical Bill",
+          dental + description("BenefitClassList", 1) + in + on + "April 2, 2026" + found + " Medical Bill"}},
+        {"quick: from the earliest current start on, against the current periods",
+         true,
+         {dental + description("BenefitClassList", 3) + in + from + "January 10, 2026 through January 20, 2026" +
+              found + " Medical Visit",
+          family + description("BenefitClassList", 4) + in + from + "March 15, 2026 through June 1, 2026" + found +
+              " Medical Bill, Explanation of Benefits, Medical Visit",
+          "Policy \"Family Plan\" " + in + on + "March 16, 2026" + found + " Medical Visit",
+          family + description("BenefitClassList", 2) + in + on + "March 18, 2026" + found + " Medical Visit",
+          dental + description("BenefitClassList", 3) + out + on + "January 15, 2026" + found +
+              " Explanation of Benefits",
+          family + description("BenefitClassList", 5) + out + on + "May 1, 2026" + found + " Explanation of Benefits",
+          "does not have Benefit " + description("BenefitClassList", 1) + in + on + "March 25, 2026" + found +
+              " Medical Bill",
+          "Policy \"Family Plan\" " + on + "March 30, 2026" + found + " Medical Bill",
+          dental + description("BenefitClassList", 1) + in + on + "April 2, 2026" + found + " Medical Bill"}},
+    };
+    // The same on a database made before the benefit indexes were part of the tables.
+    for (const bool olderDatabase : {false, true}) {
+        if (olderDatabase)
+            run({"DROP INDEX MedicalVisit_PolicyID", "DROP INDEX ExplanationOfBenefits_PolicyID"});
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(olderDatabase ? "older database" : "database as made now");
+            setting("QuickCheckDefinedBenefits", c.quick ? "YES" : "NO");
+            QPointer<TToDoController> controller = open();
+            ASSERT_NE(controller->view(), nullptr);
+            QList<Item> expected = others;
+            for (int i = 0; i < c.details.size(); ++i)
+                expected.append({kText, 1, taUndefinedBenefit});
+            expectItems(*controller, expected);
+            EXPECT_EQ(controller->details().mid(others.size()), c.details);
+            delete controller.data();
+        }
+    }
+    // Every record defined: nothing to list, whether the records are read or only counted.
+    run({"DELETE FROM MedicalVisit WHERE Identifier <> 2 AND Identifier <> 10",
+         "DELETE FROM ExplanationOfBenefits WHERE Identifier <> 2", "DELETE FROM MedicalBill WHERE Identifier <> 1",
+         "UPDATE ExplanationOfBenefits SET DateMatched = " + matched});
+    run({"CREATE INDEX MedicalVisit_PolicyID ON MedicalVisit (PolicyID, NetworkClassID, BenefitClassID, DateOfVisit)",
+         "CREATE INDEX ExplanationOfBenefits_PolicyID ON ExplanationOfBenefits (PolicyID, NetworkClassID, "
+         "BenefitClassID, DateOfService)"});
+    for (const bool quick : {false, true}) {
+        setting("QuickCheckDefinedBenefits", quick ? "YES" : "NO");
+        QPointer<TToDoController> controller = open();
+        EXPECT_EQ(controller->view(), nullptr) << (quick ? "quick" : "full");
+    }
+}
+
 TEST_P(ToDoListTest, DoTaskRunsTheSelectedItemsCommand)
 {
     QPointer<TToDoController> controller = open();  // a fresh database: three items

@@ -4,9 +4,11 @@ namespace {
 
 const TColumnDefinition kExplanationOfBenefitsColumns[] = {
     QUILLORY_EXPLANATIONOFBENEFITS_COLUMNS(QUILLORY_COLUMN_DEFINITION)};
-// The benefits used from a day on are read from the service-date index alone.
+// The benefits used from a day on are read from the service-date index alone; the EOBs of
+// one benefit from a day on are counted from the benefit index alone.
 const char* const kExplanationOfBenefitsIndexedColumns[] = {
-    "MedicalVisitID", "ProviderAccountID", "DateOfService, PolicyID, BenefitClassID, NetworkClassID", "DateMatched"};
+    "MedicalVisitID", "ProviderAccountID", "DateOfService, PolicyID, BenefitClassID, NetworkClassID", "DateMatched",
+    "PolicyID, NetworkClassID, BenefitClassID, DateOfService"};
 
 }  // namespace
 

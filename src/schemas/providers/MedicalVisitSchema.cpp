@@ -3,9 +3,11 @@
 namespace {
 
 const TColumnDefinition kMedicalVisitColumns[] = {QUILLORY_MEDICALVISIT_COLUMNS(QUILLORY_COLUMN_DEFINITION)};
-// The benefits used from a day on are read from the visit-date index alone.
+// The benefits used from a day on are read from the visit-date index alone; the visits of
+// one benefit from a day on are counted from the benefit index alone.
 const char* const kMedicalVisitIndexedColumns[] = {"CaseID", "PersonID", "ProviderID",
-                                                   "DateOfVisit, PolicyID, BenefitClassID, NetworkClassID"};
+                                                   "DateOfVisit, PolicyID, BenefitClassID, NetworkClassID",
+                                                   "PolicyID, NetworkClassID, BenefitClassID, DateOfVisit"};
 const TDeliveredValue kMedicalVisitReservedValues[] = {{"Identifier", "1"}, {"Description", "(No Visit)"}};
 // The reserved row that the database reset keeps.
 const TDeliveredRow kMedicalVisitDeliveredRows[] = {{kMedicalVisitReservedValues}};

@@ -56,6 +56,8 @@ void TDataEntryController::initDetailView()
         TDetailInfo& detail = *m_details.front();
         m_view->initDetailsPanel();
         TGridListBox* list = m_view->listDetails();
+        // Once, as for the record list: not again at every master shown.
+        list->loaded();
         list->setColCount(std::max(1, static_cast<int>(detail.displayColumns.size())));
         for (int c = 0; c < detail.displayColumns.size(); ++c)
             list->setColumnHeading(c, detail.schema->getFieldName(detail.displayColumns[c].first));
@@ -97,6 +99,7 @@ void TDataEntryController::refreshDetailView()
             for (const auto& [field, lookup] : std::as_const(detail.displayColumns))
                 shownFields.append(field);
             detail.schema->restoreFields(shownFields);
+            TGridListUpdate update(*list);
             QStringList values;
             for (bool more = detail.schema->first(); more && !detail.schema->eof(); more = detail.schema->next()) {
                 detail.schema->getRecordValues(values);
@@ -106,8 +109,8 @@ void TDataEntryController::refreshDetailView()
                 list->add(texts, values.value(0).toInt());
                 ++rows;
             }
+            update.end();
         }
-        list->loaded();
         list->horizontalScrollBar()->setValue(0);
         // The list takes the size of its new rows now (its scroll bar, and with it the
         // room of its columns), not after the window was painted with the old size.

@@ -147,6 +147,10 @@ void TDataEntryController::initListView()
         if (m_listColumns.isEmpty())
             m_listColumns = {{0, 1}, {1, 1}};
         TGridListBox* list = m_view->list();
+        // What the list does once its window has named and placed it (fonts, row height,
+        // the stored widths), before its columns are made; a reload does none of it again
+        // (no settings read, no row height laid over every row).
+        list->loaded();
         list->setColCount(static_cast<int>(m_listColumns.size()));
         for (int c = 0; c < m_listColumns.size(); ++c) {
             list->setColumnHeading(c, m_listSchema->getFieldName(m_listColumns[c].first));
@@ -207,6 +211,9 @@ void TDataEntryController::refreshListView(bool force)
         const qsizetype firstPattern = 1 + static_cast<qsizetype>(columns.size());
         int shown = 0;
         QStringList texts;
+        // The rows are stored as they come; the list takes its size, widths and repaint
+        // once, when all are in.
+        TGridListUpdate update(*list);
         rows.readFieldTexts(wanted, [&](const QStringList& values) {
             for (qsizetype p = 0; p < patterns.size(); ++p)
                 if (!patterns[p].second.match(values[firstPattern + p]).hasMatch())
@@ -228,7 +235,7 @@ void TDataEntryController::refreshListView(bool force)
             list->add(texts, values[0].toInt());
             ++shown;
         });
-        list->loaded();
+        update.end();
         TDataController* dc = m_listSchema->dataController();
         const int total = TLiteQuery::singleLongDC(
             dc, QStringLiteral("SELECT COUNT(*) FROM ") + dc->QTable(m_listSchema->getTableName()));

@@ -1039,8 +1039,11 @@ bool TTableSchema::readFieldTexts(const QList<int>& fields, const std::function<
         std::vector<TFieldType> types;
         for (const int field : read)
             types.push_back(column(field).type);
-        // A date's text is costly to write and dates come again: each is written once.
+        // A date's text is costly to read and to write, and dates come again: each is
+        // read and written once, found again by the text the engine gave (an engine that
+        // brings dates as texts) or by its day serial (one that brings them as dates).
         QHash<double, QString> dates;
+        QHash<QString, QString> datesByText;
         std::vector<QString> values(read.size());
         QStringList texts;
         TLiteQuery query(dataController(), select);
@@ -1055,7 +1058,16 @@ bool TTableSchema::readFieldTexts(const QList<int>& fields, const std::function<
                 case ftFloat:
                 case ftMoney: text = valueText(query.asDouble(index), types[c]); break;
                 case ftDateTime: {
-                    const double serial = query.asDateTime(index);
+                    const QVariant field = query.getField(index);
+                    if (!field.isNull() && field.typeId() == QMetaType::QString) {
+                        const QString given = field.toString();
+                        auto known = datesByText.constFind(given);
+                        if (known == datesByText.constEnd())
+                            known = datesByText.insert(given, valueText(fieldAsDateTime(field), ftDateTime));
+                        text = known.value();
+                        break;
+                    }
+                    const double serial = fieldAsDateTime(field);
                     auto known = dates.constFind(serial);
                     if (known == dates.constEnd())
                         known = dates.insert(serial, valueText(serial, ftDateTime));

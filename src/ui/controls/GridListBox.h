@@ -15,6 +15,7 @@
 #include <QTableView>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "foundation/Array2D.h"
@@ -353,4 +354,30 @@ private:
     QCollator m_collator;
     TGridListModel* m_model = nullptr;
     TGridListHeader* m_header = nullptr;
+};
+
+// Keeps a list between beginUpdate and endUpdate for the length of a fill: end() lays the
+// list out once the rows are in, and a fill that fails part-way still ends the update, so
+// that no list is left waiting for rows that never come.
+class TGridListUpdate {
+public:
+    explicit TGridListUpdate(TGridListBox& list) : m_list(&list) { list.beginUpdate(); }
+    ~TGridListUpdate()
+    {
+        try {
+            end();
+        } catch (...) {
+            // The fill's own failure is the one that is reported.
+        }
+    }
+    TGridListUpdate(const TGridListUpdate&) = delete;
+    TGridListUpdate& operator=(const TGridListUpdate&) = delete;
+    void end()
+    {
+        if (TGridListBox* list = std::exchange(m_list, nullptr))
+            list->endUpdate();
+    }
+
+private:
+    TGridListBox* m_list;
 };

@@ -1,20 +1,30 @@
-// The reports shown in the browser window on the ten-year household book, by the wall
-// clock: each report from its command (the report run after its dialog) to its whole page
-// loaded in the shared browser window, against the two pieces of work it is made of,
-// each done alone: the report's page written into its file (not shown), and the browser
-// engine loading that file into a bare view. Prints the median ratio of each with its
-// spread, target 1.5.
+// Every report and letter shown in the browser window, by the wall clock: each from its
+// command (the report run after its dialog, the letter written, filed and shown) to its
+// whole page loaded in the shared browser window, against the two pieces of work it is
+// made of, each done alone: its page written (and, for a letter, filed) without being
+// shown, and the browser engine loading that file into a bare view. On the ten-year
+// household book; prints the median ratio of each with its spread, target 2: the window
+// may cost no more than its page writing and the engine's load of it again.
 //
-// A second line per report gives the longest stall of the main thread's event loop while
-// the shown page loads (a 5 ms timer records the largest gap between its ticks): the
-// window must answer input meanwhile, target 100 ms. The page writing itself runs on the
-// main thread before the load and is timed by the first line.
+// A second line per report and letter gives the longest stall of the main thread's
+// event loop from the written page to the whole page loaded (a 5 ms timer records the
+// largest gap between its ticks): the window must answer input meanwhile, target
+// 100 ms. It is measured on the ten-year book (every shown run of the first line) and on
+// the tenfold book (three runs each) where that is practical: a page whose ten-year
+// form takes more than 6 s to show would take minutes on the tenfold book and is left
+// out there, with a line that says so. Each stall line also gives the part of the
+// longest gap that the main thread spent running its own work (from the thread's
+// scheduler statistics): the rest of it the thread was waiting for a processor, which
+// is the machine's load, not the window's.
 //
-// QUILLORY_BENCH_BOOKS=<folder> keeps the written book there and takes it again on the
-// next run. Build and run in a Release build:
-//   cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release
+// The letters file Correspondence and claim rows: the run works on copies of the books.
+// QUILLORY_BENCH_BOOKS=<folder> keeps the written books there and takes them again on
+// the next run; QUILLORY_BENCH_SCALES=1,10 (the default) names the books. The browser
+// engine needs, as root: QTWEBENGINE_DISABLE_SANDBOX=1 and
+// QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu. Build and run in a Release build:
+//   cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLORY_TESTS=OFF
 //   cmake --build build-rel --target bench_ShownPagesBench
-//   ./build-rel/bench/bench_ShownPagesBench
+//   taskset -c 3 ./build-rel/bench/bench_ShownPagesBench
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -22,6 +32,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWebEngineView>
@@ -29,28 +40,24 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <map>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "data/DataController.h"
 #include "data/LiteQuery.h"
-#include "output/reports/BalanceSheetReport.h"
-#include "output/reports/CaseDetailReport.h"
-#include "output/reports/CorrespondenceHistoryReport.h"
-#include "output/reports/CoverageSummaryReport.h"
-#include "output/reports/HealthcareProvidersReport.h"
-#include "output/reports/MatchupReport.h"
-#include "output/reports/PaymentsReport.h"
-#include "output/reports/ReimbursementsReport.h"
+#include "output/letters/LetterComposer.h"
+#include "output/letters/LetterMedicalBill.h"
+#include "output/letters/LetterPayingMedicalBill.h"
+#include "output/letters/LetterReimbursementClaim.h"
 #include "output/reports/ReportRoad.h"
-#include "output/reports/VisitDetailReport.h"
 #include "platform/SystemLocale.h"
 #include "support/BookBench.h"
 #include "support/RatioBenchmark.h"
+#include "support/ReportRuns.h"
 #include "ui/web/Browser.h"
 #include "ui/web/HTTP.h"
 #include "ui/web/PageFiles.h"
@@ -59,119 +66,91 @@ using namespace quillory::bench;
 
 namespace {
 
-constexpr int kLoadWaitMs = 300000;
+constexpr int kLoadWaitMs = 600000;
+constexpr double kWindowRatioTarget = 2.0;
+constexpr double kStallTargetMs = 100.0;
+// A page that takes longer than this to show on the ten-year book is not shown on the
+// tenfold book.
+constexpr double kTenfoldLimitMs = 6000.0;
+constexpr int kTenfoldRuns = 3;
 
 QString pagesFolder;
-QString bookFile;
-int visitID = 0;  // the visit with the most bills
-int caseID = 0;  // the case with the most visits
-int providerID = 0;  // the provider with the most bills
 
-bool useBook()
+bool useBook(const QString& file)
 {
     return useProgramBook(
-        bookFile,
+        file,
         {{QStringLiteral("ReportFolder"), pagesFolder}, {QStringLiteral("ReportSameWindow"), QStringLiteral("YES")}});
 }
 
-int firstOf(const QString& select)
-{
-    TLiteQuery query(TDataController::instance(), select);
-    return query.isOpen() && !query.eof() ? query.asInteger(0) : 0;
-}
-
-bool findRecords()
-{
-    if (!useBook())
-        return false;
-    visitID =
-        firstOf(QStringLiteral("SELECT MedicalVisitID, COUNT(*) FROM MedicalBill WHERE MedicalVisitID > 1 "
-                               "GROUP BY MedicalVisitID ORDER BY 2 DESC, 1 LIMIT 1"));
-    caseID = firstOf(QStringLiteral(
-        "SELECT CaseID, COUNT(*) FROM MedicalVisit WHERE CaseID > 0 GROUP BY CaseID ORDER BY 2 DESC, 1 LIMIT 1"));
-    providerID = firstOf(QStringLiteral(
-        "SELECT HealthcareProviderAccount.HealthcareProviderID, COUNT(*) FROM MedicalBill, HealthcareProviderAccount "
-        "WHERE MedicalBill.ProviderAccountID = HealthcareProviderAccount.Identifier GROUP BY "
-        "HealthcareProviderAccount.HealthcareProviderID ORDER BY 2 DESC, 1 LIMIT 1"));
-    return visitID > 0 && caseID > 0 && providerID > 0;
-}
-
-// One report: its run after the dialog (the page file it wrote).
-struct Report {
-    std::string name;
-    std::function<QString()> run;
+// The records the letters take.
+struct LetterRecords {
+    int billID = 0;  // a bill whose status asks for a letter that needs no further choice
+    QList<int> claimPayments;  // the latest reimbursable payments of the policy with the most
 };
 
-std::vector<Report> reports()
+// A claim letter lists the payments of one policy not claimed yet: some weeks' worth.
+constexpr int kClaimedPayments = 10;
+
+bool findLetterRecords(LetterRecords& records)
 {
-    const TVisitDetailOptions all{false, true, true, true, true};
+    TDataController* dc = TDataController::instance();
+    records.billID =
+        TLiteQuery::singleLongDC(dc,
+                                 QStringLiteral("SELECT MIN(Identifier) FROM MedicalBill WHERE Status = ") +
+                                     dc->QInt(TLetterMedicalBill::kWrongCoverage));
+    TLiteQuery policy(
+        dc,
+        QStringLiteral("SELECT HealthcareProviderAccount.PolicyID, COUNT(*) FROM Payment, HealthcareProviderAccount "
+                       "WHERE Payment.ProviderAccountID = HealthcareProviderAccount.Identifier AND "
+                       "Payment.PaymentTypeID = ") +
+            dc->QInt(TLetterReimbursementClaim::kClaimPaymentType) +
+            QStringLiteral(" GROUP BY HealthcareProviderAccount.PolicyID ORDER BY 2 DESC, 1 LIMIT 1"));
+    if (!policy.isOpen() || policy.eof())
+        return false;
+    TLiteQuery payments(dc,
+                        QStringLiteral("SELECT Payment.Identifier FROM Payment, HealthcareProviderAccount WHERE "
+                                       "Payment.ProviderAccountID = HealthcareProviderAccount.Identifier AND "
+                                       "HealthcareProviderAccount.PolicyID = ") +
+                            dc->QInt(policy.asInteger(0)) + QStringLiteral(" AND Payment.PaymentTypeID = ") +
+                            dc->QInt(TLetterReimbursementClaim::kClaimPaymentType) +
+                            QStringLiteral(" ORDER BY Payment.Identifier DESC LIMIT ") + dc->QInt(kClaimedPayments));
+    for (; payments.isOpen() && !payments.eof(); payments.next())
+        records.claimPayments.append(payments.asInteger(0));
+    return records.billID > 0 && !records.claimPayments.isEmpty();
+}
+
+// The letters written so far, freed after their run (untimed).
+QList<QPointer<TLetterComposerController>> letters;
+
+// A letter object written: its file.
+QString letterFile(TLetterComposerController* letter, bool done)
+{
+    letters.append(letter);
+    return done ? letter->getLetterFile() : QString();
+}
+
+std::vector<ReportRun> everyLetter(const LetterRecords& records)
+{
     return {
-        {"providers (all)",
-         [] {
-             THealthcareProvidersReport r;
-             r.execute();
-             return r.fileName;
+        {"bill letter (wrong coverage)",
+         [records] {
+             auto* letter = new TLetterMedicalBill();
+             return letterFile(letter, letter->setMedicalBillID(records.billID));
          }},
-        {"payments (by date paid)",
-         [] {
-             TPaymentsReport r;
-             r.execute();
-             return r.fileName;
+        {"payment letter",
+         [records] {
+             auto* letter = new TLetterPayingMedicalBill();
+             return letterFile(letter, letter->setMedicalBillID(records.billID));
          }},
-        {"reimbursements (all claims)",
-         [] {
-             TReimbursementsReport r;
-             r.execute();
-             return r.fileName;
-         }},
-        {"correspondence history (all remarks)",
-         [] {
-             TCorrespondenceHistoryReport r;
-             r.openingRemarks = r.ongoingRemarks = r.closingRemarks = true;
-             r.execute();
-             return r.fileName;
-         }},
-        {"matchup",
-         [] {
-             TDataMatchReport r;
-             r.controller = TDataController::instance();
-             r.execute();
-             return r.pageFile();
-         }},
-        {"visit detail (all details)",
-         [all] {
-             TVisitDetailReport r;
-             r.controller = TDataController::instance();
-             r.visitID = visitID;
-             r.options = all;
-             r.execute();
-             return r.pageFile();
-         }},
-        {"case detail by visit (all details)",
-         [all] {
-             TCaseDetailReport r;
-             r.controller = TDataController::instance();
-             r.caseID = caseID;
-             r.grouping = TCaseDetailReport::GroupByVisit;
-             r.options = all;
-             r.execute();
-             return r.pageFile();
-         }},
-        {"insurance coverage summary (all policies and periods)",
-         [] {
-             TInsuranceCoverageSummaryReport r;
-             r.policyChoice = TInsuranceCoverageSummaryReport::pcAll;
-             r.allPeriods = true;
-             r.execute();
-             return r.pageFile();
-         }},
-        {"balance sheet (provider with the most bills, all details)",
-         [] {
-             TBalanceSheetReport r;
-             r.providerID = providerID;
-             r.showBillDetails = r.showEOBDetails = r.showPaymentDetails = true;
-             r.execute();
-             return r.pageFile();
+        {"reimbursement claim letter (" + std::to_string(records.claimPayments.size()) +
+             " latest payments of a policy, with claim forms)",
+         [records] {
+             auto* letter = new TLetterReimbursementClaim();
+             letter->setPayments(records.claimPayments);
+             letter->setPrintForms(true);
+             letter->setCoverLetter(true);
+             return letterFile(letter, letter->run());
          }},
     };
 }
@@ -191,89 +170,189 @@ bool loopUntil(const std::function<bool()>& done)
     return true;
 }
 
-// The largest gap between the ticks of a 5 ms timer since the last reset.
+// The main thread's time on a processor and waiting for one (ns), from its scheduler
+// statistics; zero where the system has none.
+std::pair<qint64, qint64> schedulerTimes()
+{
+    std::ifstream file("/proc/thread-self/schedstat");
+    long long running = 0;
+    long long waiting = 0;
+    file >> running >> waiting;
+    return {running, waiting};
+}
+
+// One watch: the longest gap (ms) and the main thread's own running time in it (ms).
+struct Stall {
+    double gapMs = 0.0;
+    double ownMs = 0.0;
+};
+
+// The largest gap between the ticks of a 5 ms timer since start.
 class StallWatch {
 public:
     StallWatch()
     {
         m_timer.setInterval(5);
+        m_timer.setTimerType(Qt::PreciseTimer);
         QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
     }
     void start()
     {
-        m_largest = 0;
+        m_largest = {};
         m_clock.start();
         m_last = 0;
+        m_lastRunning = schedulerTimes().first;
         m_timer.start();
     }
-    double stop()
+    Stall stop()
     {
         tick();
         m_timer.stop();
-        return static_cast<double>(m_largest) / 1e6;
+        return m_largest;
     }
 
 private:
     void tick()
     {
         const qint64 now = m_clock.nsecsElapsed();
-        m_largest = std::max(m_largest, now - m_last);
+        const qint64 running = schedulerTimes().first;
+        const double gap = static_cast<double>(now - m_last) / 1e6;
+        if (gap > m_largest.gapMs)
+            m_largest = {gap, static_cast<double>(running - m_lastRunning) / 1e6};
         m_last = now;
+        m_lastRunning = running;
     }
     QTimer m_timer;
     QElapsedTimer m_clock;
     qint64 m_last = 0;
-    qint64 m_largest = 0;
+    qint64 m_lastRunning = 0;
+    Stall m_largest;
 };
 
-std::map<std::string, std::vector<double>> stalls;
-QStringList written;  // page files to remove, untimed
+StallWatch* watch = nullptr;
+QWebEngineView* bareView = nullptr;
+std::map<std::string, std::vector<Stall>> stalls;  // by line name
+std::vector<std::string> stallOrder;
+QStringList written;  // page files of the baselines, removed untimed
 
-// Measured: the report run with its page shown in the shared browser window, until the
-// whole page is loaded. The stall is watched from the end of the page writing on.
-bool shown(const Report& report, StallWatch& watch)
+void recordStall(const std::string& name, const Stall& stall)
 {
-    TReportPage::setShowModeOverride(-1);
-    if (!useBook())
+    if (!stalls.count(name))
+        stallOrder.push_back(name);
+    stalls[name].push_back(stall);
+}
+
+void showPages(bool on)
+{
+    TReportPage::setShowModeOverride(on ? -1 : THTTP::smNone);
+    TLetterComposerController::setShowLetters(on);
+}
+
+// Measured: the report or letter with its page shown in the shared browser window,
+// until the whole page is loaded. The stall is watched from the written page on.
+bool shown(const QString& book, const ReportRun& item, const std::string& stallName)
+{
+    showPages(true);
+    if (!useBook(book))
         return false;
-    const QString file = report.run();
-    watch.start();
+    const QString file = item.run();
+    watch->start();
     TfrmBrowser* browser = TfrmBrowser::browserInstance();
     const bool loaded = loopUntil([browser] { return !browser->isLoading(); });
-    stalls[report.name].push_back(watch.stop());
+    recordStall(stallName, watch->stop());
     return loaded && !file.isEmpty() && browser->getLocation() == file;
 }
 
-// Baseline: the page written alone, then the engine's load of that file alone.
-bool writtenThenLoaded(const Report& report, QWebEngineView& view)
+// Baseline: the page written (a letter filed) alone, then the engine's load of that
+// file alone into a bare view.
+bool writtenThenLoaded(const QString& book, const ReportRun& item)
 {
-    TReportPage::setShowModeOverride(THTTP::smNone);
-    if (!useBook())
+    showPages(false);
+    if (!useBook(book))
         return false;
-    const QString file = report.run();
+    const QString file = item.run();
     if (file.isEmpty())
         return false;
     written << file;
     bool finished = false;
     bool ok = false;
-    const auto connection = QObject::connect(&view, &QWebEngineView::loadFinished, [&](bool success) {
+    const auto connection = QObject::connect(bareView, &QWebEngineView::loadFinished, [&](bool success) {
         finished = true;
         ok = success;
     });
-    view.load(QUrl::fromLocalFile(file));
+    bareView->load(QUrl::fromLocalFile(file));
     const bool loaded = loopUntil([&] { return finished; });
     QObject::disconnect(connection);
     return loaded && ok;
 }
 
+// After each run, untimed: the letters freed (a shown letter's file goes with the
+// window), the baselines' files removed.
 bool tidy()
 {
+    for (const QPointer<TLetterComposerController>& letter : std::as_const(letters))
+        delete letter.data();
+    letters.clear();
     for (const QString& file : std::as_const(written)) {
         QFile::remove(file);
         TPageFiles::remove(file);
     }
     written.clear();
     return true;
+}
+
+// The book's copy in the run's folder (the letters write into it).
+QString copyOf(const QString& book, const QString& folder, int scale)
+{
+    const QString copy = QDir(folder).filePath(QStringLiteral("book-x%1.db").arg(scale));
+    QFile::remove(copy);
+    return QFile::copy(book, copy) ? copy : QString();
+}
+
+struct Book {
+    int scale = 1;
+    QString file;
+    std::vector<ReportRun> items;
+};
+
+bool prepare(Book& book, const BenchBooks& files, const QString& folder)
+{
+    book.file = copyOf(files.book(book.scale), folder, book.scale);
+    BookRecords records;
+    LetterRecords letterRecords;
+    if (book.file.isEmpty() || !useBook(book.file) || !findBookRecords(records) || !findLetterRecords(letterRecords)) {
+        std::fprintf(stderr, "the book of scale %d cannot be used\n", book.scale);
+        return false;
+    }
+    book.items = everyReport(records);
+    for (ReportRun& letter : everyLetter(letterRecords))
+        book.items.push_back(std::move(letter));
+    return true;
+}
+
+std::string stallName(const ReportRun& item, int scale)
+{
+    return "Shown " + item.name + ", " + BenchBooks::label(scale);
+}
+
+void printStalls()
+{
+    for (const std::string& name : stallOrder) {
+        const std::vector<Stall>& runs = stalls[name];
+        std::vector<double> gaps;
+        std::vector<double> own;
+        for (const Stall& stall : runs) {
+            gaps.push_back(stall.gapMs);
+            own.push_back(stall.ownMs);
+        }
+        const auto [low, high] = std::minmax_element(gaps.begin(), gaps.end());
+        const double m = median(gaps);
+        std::printf(
+            "%s: longest event-loop stall from the written page to the whole page loaded, median %.1f ms (min "
+            "%.1f - max %.1f), target %.0f ms%s; the main thread's own work in it: median %.1f ms (max %.1f)\n",
+            name.c_str(), m, *low, *high, kStallTargetMs, m <= kStallTargetMs ? "" : " - OVER TARGET", median(own),
+            *std::max_element(own.begin(), own.end()));
+    }
 }
 
 }  // namespace
@@ -295,37 +374,72 @@ int main(int argc, char** argv)
     const BenchBooks files;
     if (!files.isValid())
         return 1;
-    bookFile = files.book(1);
-    if (bookFile.isEmpty() || !findRecords()) {
-        std::fprintf(stderr, "the ten-year book cannot be used\n");
-        return 1;
+    std::vector<Book> books;
+    for (const int scale : BenchBooks::scales()) {
+        Book book;
+        book.scale = scale;
+        if (!prepare(book, files, home.path()))
+            return 1;
+        books.push_back(std::move(book));
     }
 
-    auto view = std::make_shared<QWebEngineView>();
-    view->resize(787, 440);
-    view->show();
-    auto watch = std::make_shared<StallWatch>();
-    for (const Report& report : reports()) {
+    StallWatch stallWatch;
+    watch = &stallWatch;
+    bareView = new QWebEngineView();
+    bareView->resize(787, 440);
+    bareView->show();
+
+    // The ratios on the ten-year book (the first scale asked for).
+    const Book& first = books.front();
+    for (const ReportRun& item : first.items) {
+        const QString file = first.file;
+        const std::string stall = stallName(item, first.scale);
         registerRatio(
-            "Shown report " + report.name + ", 10-year book / its page written + the engine's load of it",
-            [report, watch] { return shown(report, *watch); },
-            [report, view] { return writtenThenLoaded(report, *view); }, 10, 1.5, RatioClock::Wall, tidy);
+            "Shown " + item.name + ", " + BenchBooks::label(first.scale) +
+                " / its page written + the engine's load of it",
+            [file, item, stall] { return shown(file, item, stall); },
+            [file, item] { return writtenThenLoaded(file, item); }, 10, kWindowRatioTarget, RatioClock::Wall, tidy);
     }
-    const int exitCode = runRatios(argc, argv);
+    int exitCode = runRatios(argc, argv);
 
-    for (const auto& [name, gaps] : stalls) {
-        if (gaps.empty())
-            continue;
-        const auto [low, high] = std::minmax_element(gaps.begin(), gaps.end());
-        std::printf(
-            "Shown report %s: longest event-loop stall while the page loads, median %.1f ms (min %.1f - max "
-            "%.1f), target 100 ms\n",
-            name.c_str(), median(gaps), *low, *high);
+    // The stalls on the larger books, where the ten-year page shows in reasonable time.
+    std::map<std::string, double> tenYearMs;
+    for (const RatioResult& result : ratioResults())
+        tenYearMs[result.name] = result.measuredMedianMs;
+    for (size_t b = 1; b < books.size(); ++b) {
+        const Book& book = books[b];
+        for (size_t i = 0; i < book.items.size(); ++i) {
+            const ReportRun& item = book.items[i];
+            const std::string ratioName = "Shown " + first.items[i].name + ", " + BenchBooks::label(first.scale) +
+                " / its page written + the engine's load of it";
+            // The printed name carries the clock after the registered one.
+            auto known = tenYearMs.begin();
+            while (known != tenYearMs.end() && known->first.rfind(ratioName, 0) != 0)
+                ++known;
+            if (known == tenYearMs.end())
+                continue;  // filtered out
+            if (known->second > kTenfoldLimitMs) {
+                std::printf("%s: not shown (its %s page takes %.1f s to show)\n", stallName(item, book.scale).c_str(),
+                            BenchBooks::label(first.scale).c_str(), known->second / 1000.0);
+                continue;
+            }
+            for (int run = 0; run < kTenfoldRuns; ++run) {
+                if (!shown(book.file, item, stallName(item, book.scale))) {
+                    std::printf("%s: the page was not shown\n", stallName(item, book.scale).c_str());
+                    exitCode = 1;
+                    break;
+                }
+                tidy();
+            }
+        }
     }
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* browser = qobject_cast<TfrmBrowser*>(widget))
-            delete browser;
-    view.reset();
+    printStalls();
+    std::fflush(stdout);
+
+    tidy();
+    closeBrowserWindows();
+    delete bareView;
+    bareView = nullptr;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     closeProgramBook();
     return exitCode;

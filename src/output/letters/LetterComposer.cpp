@@ -28,6 +28,12 @@ TLetterComposerController::TPreferencesRunner& preferencesRunner()
     return runner;
 }
 
+bool& lettersShown()
+{
+    static bool shown = true;
+    return shown;
+}
+
 const QString kRow = QStringLiteral("<tr><td>&nbsp;</td></tr>");
 
 QString cell(const QString& cssClass, const QString& html)
@@ -85,6 +91,11 @@ TLetterAddressee& TLetterComposerController::addressee(int slot)
 void TLetterComposerController::setPreferencesRunner(TPreferencesRunner runner)
 {
     preferencesRunner() = std::move(runner);
+}
+
+void TLetterComposerController::setShowLetters(bool show)
+{
+    lettersShown() = show;
 }
 
 // --- Settings and texts ---
@@ -388,6 +399,8 @@ bool TLetterComposerController::compose()
     m_letterFile = file;
     TControllerCollection::instance().broadcastExceptSender(vcTableChanged, -1, this, QStringLiteral("Correspondence"));
     letterFiled();
+    if (!lettersShown())
+        return true;
     openBrowser();
     m_browser->showControlled(this, m_caption, m_letterFile);
     return true;

@@ -81,6 +81,11 @@ public:
     using TPreferencesRunner = std::function<void()>;
     static void setPreferencesRunner(TPreferencesRunner runner);
 
+    // Whether a first composition shows its letter (true, the default); false: letters
+    // are written and filed but not shown, and the caller frees them (for measuring the
+    // writing without the browser's layout).
+    static void setShowLetters(bool show);
+
     void activate() override;
     void deactivate() override;
     void viewListener(TViewCommand command, int argument, int& result, QObject* sender, const QString& text) override;

@@ -523,6 +523,29 @@ TEST_P(LettersTest, LettersInTheSharedWindow)
     EXPECT_TRUE(letterFiles().isEmpty());
 }
 
+TEST_P(LettersTest, LettersWrittenWithoutShowingAreFiledButOpenNoWindow)
+{
+    const int bill = household(1);
+    TLetterComposerController::setShowLetters(false);
+    auto* letter = new TLetterMedicalBill();
+    const bool written = letter->setMedicalBillID(bill);
+    TLetterComposerController::setShowLetters(true);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(letter->browser(), nullptr);
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<TfrmBrowser*>(widget), nullptr) << "no browser window opens";
+    EXPECT_EQ(letterFiles(), QStringList{QFileInfo(letter->getLetterFile()).fileName()});
+    EXPECT_EQ(correspondenceRows(), 1);
+    EXPECT_EQ(storedText(letter->correspondence().getIdentifier()), readLetterFile(letter->getLetterFile()));
+    delete letter;
+
+    // Showing again: the next letter opens its window.
+    auto* shown = new TLetterMedicalBill();
+    ASSERT_TRUE(shown->setMedicalBillID(bill));
+    ASSERT_NE(shown->browser(), nullptr);
+    EXPECT_EQ(shown->browser()->getLocation(), shown->getLetterFile());
+}
+
 TEST_P(LettersTest, ARefusedRecordLeavesNoLetterBehind)
 {
     const int bill = household(1);

@@ -238,7 +238,10 @@ public:
     }
     void putInteger(qlonglong number) { m_at += TToolbox::putInteger(m_at, number); }
     void putEncoded(QStringView text) { m_at = TToolbox::putHTMLEncoded(m_at, text); }
-    void addTo(std::u16string& to) const { to.append(m_block.get(), static_cast<size_t>(m_at - m_block.get())); }
+    void addTo(std::u16string& to) const { to.append(m_block.get(), size()); }
+    const char16_t* data() const { return m_block.get(); }
+    size_t size() const { return static_cast<size_t>(m_at - m_block.get()); }
+    bool empty() const { return m_at == m_block.get(); }
 
 private:
     std::unique_ptr<char16_t[]> m_block;
@@ -251,32 +254,64 @@ private:
 // Lines each followed by CR LF, gathered in one block of characters. With a page, the
 // block is handed to the page whenever it has grown past a piece (at a line's end, so
 // no character is split), and the last piece ends the page's line.
+//
+// The query's rows are written into a block of their own, which follows the text: while
+// nothing else is written between them, the rows go to the page straight from their
+// block, without being copied into the text first.
 struct THTMLReport::TableText {
     static constexpr size_t kPiece = 65536;
 
     std::u16string text;
+    RowText rows;
     THTTP* page = nullptr;
     bool started = false;
 
+    TableText() { rows.start(); }
+
+    // The text, the rows written so far moved to its end: for anything written after them.
+    std::u16string& settled()
+    {
+        if (!rows.empty()) {
+            rows.addTo(text);
+            rows.start();
+        }
+        return text;
+    }
     void putLine(const QString& line)
     {
-        add(text, line);
-        add(text, u"\r\n");
+        std::u16string& to = settled();
+        add(to, line);
+        add(to, u"\r\n");
         handOver();
     }
     void handOver()
     {
-        if (page && text.size() >= kPiece)
+        if (page && settled().size() >= kPiece)
             emitPart(false);
+    }
+    // After a row written into the rows' block.
+    void rowEnded()
+    {
+        if (!page || text.size() + rows.size() < kPiece)
+            return;
+        if (!text.empty()) {
+            emitPart(false);
+            return;
+        }
+        page->emitLinePart(QStringView(rows.data(), static_cast<qsizetype>(rows.size())), !started, false);
+        started = true;
+        rows.start();
     }
     void emitPart(bool last)
     {
+        settled();
         page->emitLinePart(QStringView(text.data(), static_cast<qsizetype>(text.size())), !started, last);
         started = true;
         text.clear();
     }
-    QString asString() const
+    QString asString()
     {
+        settled();
         return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
     }
 };
@@ -291,7 +326,7 @@ void THTMLReport::putEncodedLine(QStringView opening, const QString& text, QStri
 {
     if (!m_buffer)
         return;
-    std::u16string& to = m_buffer->text;
+    std::u16string& to = m_buffer->settled();
     to.append(reinterpret_cast<const char16_t*>(opening.data()), static_cast<size_t>(opening.size()));
     TToolbox::appendHTMLEncoded(to, text);
     to.append(reinterpret_cast<const char16_t*>(closing.data()), static_cast<size_t>(closing.size()));
@@ -378,7 +413,7 @@ void THTMLReport::writeTable(TableText& buffer)
 
     // The head is written straight into the table's text, as the rows are.
     const int span = static_cast<int>(m_columns.size());
-    std::u16string& to = buffer.text;
+    std::u16string& to = buffer.settled();
     add(to, u"<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\">\r\n<thead>\r\n");
     const auto spacer = [&] {
         add(to, u"<tr>\r\n<td>");
@@ -417,7 +452,7 @@ void THTMLReport::writeTable(TableText& buffer)
         writeQueryRows(buffer);
     else
         writeHandRows(buffer);
-    add(buffer.text, u"</tbody>\r\n</table>\r\n");
+    add(buffer.settled(), u"</tbody>\r\n</table>\r\n");
     buffer.handOver();
 }
 
@@ -490,7 +525,8 @@ void THTMLReport::writeQueryRows(TableText& buffer)
         plan.fixedRoom = std::max(plan.lead[0].size(), plan.lead[1].size()) + TToolbox::kIntegerRoom +
                          plan.linkEnd.size() + filler.size() + plan.close.size();
     }
-    RowText row;
+    // The rows are written straight into the table's block for them.
+    RowText& row = buffer.rows;
 
     // Each column's value when it last changed, and its text once that was needed.
     struct Change {
@@ -568,9 +604,8 @@ void THTMLReport::writeQueryRows(TableText& buffer)
                     last.text = textOf(f);
             }
         }
-        // The row is written in its own block and then added to the table's text, after
-        // whatever the hooks above put there.
-        row.start();
+        // The row is written into the rows' block, after whatever the hooks above put
+        // into the table's text.
         row.room(8);
         row.put(u"<tr>\r\n");
         for (int f = 0; f < shownColumns; ++f) {
@@ -696,8 +731,7 @@ void THTMLReport::writeQueryRows(TableText& buffer)
         }
         row.room(8);
         row.put(u"</tr>\r\n");
-        row.addTo(buffer.text);
-        buffer.handOver();
+        buffer.rowEnded();
         finishRow(query);
         ++shown;
         query.next();
@@ -707,7 +741,7 @@ void THTMLReport::writeQueryRows(TableText& buffer)
     for (int f = 0; f < fields; ++f)
         groupChanged(f, query);
     endOfReport(query);
-    std::u16string& to = buffer.text;
+    std::u16string& to = buffer.settled();
     add(to, u"<input type=\"hidden\" name=\"CheckCount\" value=\"");
     addInteger(to, shown);
     add(to, u"\">\r\n");
@@ -716,7 +750,7 @@ void THTMLReport::writeQueryRows(TableText& buffer)
 
 void THTMLReport::writeHandRows(TableText& buffer)
 {
-    std::u16string& to = buffer.text;
+    std::u16string& to = buffer.settled();
     for (int r = 0; r < m_rows.size(); ++r) {
         const char kind = rowKind(r);
         const QStringList& row = m_rows.at(r);

@@ -124,7 +124,7 @@ bool selectsAlone(const Listing& listing)
 // the rows of its SELECT read through the sqlite3 C API and their texts, as sqlite3 gives
 // them, put into the step-1 list in one batch and painted; then the window closed. The
 // window's own list shows them: a stock table view paints the same rows more slowly.
-bool openFloor(const Listing& listing, const RawSqliteWriter& raw)
+bool openFloor(const Listing& listing, const RawSqliteReplay& raw)
 {
     TfrmMatchBillToEOB window;
     window.initialize();
@@ -197,7 +197,7 @@ struct MatchRun {
     // Two pairs of an unmatched bill and an unmatched EOB of the same provider, the
     // statements a match runs (caught on the other pair, which is then taken back), and
     // the window ready for the first press.
-    bool prepare(const RawSqliteWriter& raw)
+    bool prepare(const RawSqliteReplay& raw)
     {
         highestPair = TLiteQuery::singleLong(QStringLiteral("SELECT MAX( Identifier ) FROM MedicalBillToEOB"));
         {
@@ -323,7 +323,7 @@ int main(int argc, char** argv)
     const auto rows = [](const Listing& l) {
         return std::to_string(l.bills) + " bills, " + std::to_string(l.eobs) + " EOBs";
     };
-    const auto raw = std::make_shared<RawSqliteWriter>(file);
+    const auto raw = std::make_shared<RawSqliteReplay>(file);
     // The user waits for the window on the wall clock.
     for (const Listing* listing : {&unmatched, &everything}) {
         const std::string opening = std::string("Matching window open, ") +

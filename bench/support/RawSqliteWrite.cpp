@@ -30,7 +30,7 @@ QStringList catchStatements(TDataController& dc, const std::function<bool()>& wo
     return statements;
 }
 
-RawSqliteWriter::RawSqliteWriter(const QString& file)
+RawSqliteReplay::RawSqliteReplay(const QString& file)
 {
     const QByteArray name = file.toUtf8();
     if (sqlite3_open_v2(name.constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
@@ -42,12 +42,12 @@ RawSqliteWriter::RawSqliteWriter(const QString& file)
     sqlite3_busy_timeout(m_db, 5000);
 }
 
-RawSqliteWriter::~RawSqliteWriter()
+RawSqliteReplay::~RawSqliteReplay()
 {
     sqlite3_close(m_db);
 }
 
-bool RawSqliteWriter::step(const QString& sql, long& rows, const std::function<void(const QStringList&)>& perRow) const
+bool RawSqliteReplay::step(const QString& sql, long& rows, const std::function<void(const QStringList&)>& perRow) const
 {
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt* statement = nullptr;
@@ -83,7 +83,7 @@ bool RawSqliteWriter::step(const QString& sql, long& rows, const std::function<v
     return true;
 }
 
-long RawSqliteWriter::run(const QStringList& statements) const
+long RawSqliteReplay::run(const QStringList& statements) const
 {
     if (!m_db)
         return -1;
@@ -100,7 +100,7 @@ long RawSqliteWriter::run(const QStringList& statements) const
     return step(QStringLiteral("COMMIT"), rows, {}) ? rows : -1;
 }
 
-long RawSqliteWriter::readRows(const QString& select, const std::function<void(const QStringList& row)>& perRow) const
+long RawSqliteReplay::readRows(const QString& select, const std::function<void(const QStringList& row)>& perRow) const
 {
     if (!m_db)
         return -1;

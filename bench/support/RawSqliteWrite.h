@@ -22,12 +22,12 @@ QStringList catchStatements(TDataController& dc, const std::function<bool()>& wo
 
 // A SQLite file opened read-write through the C API (with a busy timeout, as the program
 // opens it), kept open as the program keeps its connection.
-class RawSqliteWriter {
+class RawSqliteReplay {
 public:
-    explicit RawSqliteWriter(const QString& file);
-    ~RawSqliteWriter();
-    RawSqliteWriter(const RawSqliteWriter&) = delete;
-    RawSqliteWriter& operator=(const RawSqliteWriter&) = delete;
+    explicit RawSqliteReplay(const QString& file);
+    ~RawSqliteReplay();
+    RawSqliteReplay(const RawSqliteReplay&) = delete;
+    RawSqliteReplay& operator=(const RawSqliteReplay&) = delete;
 
     bool isOpen() const { return m_db != nullptr; }
 

@@ -466,8 +466,22 @@ public:
     QStringList groups;
     QStringList values;
     QStringList amounts;
+    // Above 0: a line of the report's own before every row whose Identifier this divides,
+    // and an encoded one after it.
+    int linesEvery = 0;
 
 protected:
+    void prepareRow(TLiteQuery& query) override
+    {
+        if (linesEvery > 0 && query.asInteger(0) % linesEvery == 0)
+            putLine(QStringLiteral("<tr><td>before ") + query.asString(0) + QStringLiteral("</td></tr>"));
+    }
+    void finishRow(TLiteQuery& query) override
+    {
+        if (linesEvery > 0 && query.asInteger(0) % linesEvery == 0)
+            putEncodedLine(u"<tr><td>", QStringLiteral("after <") + query.asString(0) + QStringLiteral(">"),
+                           u"</td></tr>");
+    }
     void groupChanged(int column, TLiteQuery& query) override
     {
         if (column == 1 && !query.eof())
@@ -780,7 +794,8 @@ TEST_P(HTMLReportDatabaseTest, LongCellsAmongShortOnesAreWrittenWhole)
 }
 
 // A long report handed to the page in pieces gives the page bytes of the whole table
-// emitted as one line; with the change hooks off the rows are the same and no hook runs.
+// emitted as one line; with the change hooks off the rows are the same and no hook runs;
+// lines the report writes itself between the rows stay between the same rows.
 TEST_P(HTMLReportDatabaseTest, PageWrittenInPiecesIsTheWholeTableWrittenAtOnce)
 {
     TSystemLocale::setOverride(TSystemLocale{});
@@ -794,16 +809,18 @@ TEST_P(HTMLReportDatabaseTest, PageWrittenInPiecesIsTheWholeTableWrittenAtOnce)
         "SELECT i, CASE WHEN i % 10 = 0 THEN 'same' ELSE 'Zoë \U0001F600 <&> ' || CAST( i AS VARCHAR(10) ) END, "
         "'2024-03-01 10:30:00', i * 0.25 FROM n")));
     QTemporaryDir dir;
-    const auto pageText = [&](bool inPieces, bool watch, QStringList* groups) {
+    const auto pageText = [&](bool inPieces, bool watch, QStringList* groups, int linesEvery = 0) {
         THTTP page;
         ChangesReport report(&page);
+        report.linesEvery = linesEvery;
         report.setWatchChanges(watch);
         TLiteQuery query(dc.get(), QStringLiteral("SELECT Identifier, Name, Seen, Amount FROM L ORDER BY Identifier"));
         report.setQuery(&query);
         report.setColumnLink(1, QStringLiteral("Person"), 0);
         report.setAlternateRowCount(3);
         page.appendStyle(report.getStyleSheet());
-        const QString name = dir.filePath(QStringLiteral("L_%1%2").arg(int(inPieces)).arg(int(watch)));
+        const QString name =
+            dir.filePath(QStringLiteral("L_%1%2_%3").arg(int(inPieces)).arg(int(watch)).arg(linesEvery));
         EXPECT_TRUE(page.init(QStringLiteral("Long"), QString(), name));
         if (inPieces)
             report.writeHTML(page);
@@ -823,6 +840,14 @@ TEST_P(HTMLReportDatabaseTest, PageWrittenInPiecesIsTheWholeTableWrittenAtOnce)
     EXPECT_EQ(wholeGroups.size(), 3000);
     EXPECT_EQ(pageText(true, false, &unwatchedGroups), whole);
     EXPECT_TRUE(unwatchedGroups.isEmpty());
+    // Lines of the report's own: now and then, and around every row.
+    for (const int every : {97, 1}) {
+        QStringList groups;
+        const QByteArray withLines = pageText(false, false, &groups, every);
+        EXPECT_TRUE(withLines.contains("</tr>\r\n<tr><td>before 2910</td></tr>\r\n<tr>\r\n  <td")) << every;
+        EXPECT_TRUE(withLines.contains("</tr>\r\n<tr><td>after&#x20;&lt;2910&gt;</td></tr>\r\n<tr>")) << every;
+        EXPECT_EQ(pageText(true, false, &groups, every), withLines) << every;
+    }
     TSystemLocale::setOverride(std::nullopt);
 }
 

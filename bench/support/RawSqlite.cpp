@@ -28,15 +28,21 @@ QStringList catchSelects(TDataController& dc, const std::function<bool()>& work,
     return selects;
 }
 
-RawSqlite::RawSqlite(const QString& file)
+sqlite3* openRawSqlite(const QString& file, bool writable)
 {
     const QByteArray name = file.toUtf8();
-    if (sqlite3_open_v2(name.constData(), &m_db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "sqlite3 cannot open %s: %s\n", name.constData(), sqlite3_errmsg(m_db));
-        sqlite3_close(m_db);
-        m_db = nullptr;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(name.constData(), &db, writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, nullptr) !=
+        SQLITE_OK) {
+        std::fprintf(stderr, "sqlite3 cannot open %s: %s\n", name.constData(), sqlite3_errmsg(db));
+        sqlite3_close(db);
+        return nullptr;
     }
+    sqlite3_busy_timeout(db, 5000);
+    return db;
 }
+
+RawSqlite::RawSqlite(const QString& file) : m_db(openRawSqlite(file, false)) {}
 
 RawSqlite::~RawSqlite()
 {
@@ -75,18 +81,7 @@ long RawSqlite::read(const QStringList& selects) const
     return rows;
 }
 
-RawSqliteWriter::RawSqliteWriter(const QString& file)
-{
-    const QByteArray name = file.toUtf8();
-    if (sqlite3_open_v2(name.constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "sqlite3 cannot open %s: %s\n", name.constData(), sqlite3_errmsg(m_db));
-        sqlite3_close(m_db);
-        m_db = nullptr;
-        return;
-    }
-    // The program waits for a busy database as long.
-    sqlite3_busy_timeout(m_db, 5000);
-}
+RawSqliteWriter::RawSqliteWriter(const QString& file) : m_db(openRawSqlite(file, true)) {}
 
 RawSqliteWriter::~RawSqliteWriter()
 {

@@ -23,6 +23,10 @@ namespace quillory::bench {
 // each once per run. False in `ok` when the work failed.
 QStringList catchSelects(TDataController& dc, const std::function<bool()>& work, bool* ok = nullptr);
 
+// The file opened through the C API, read-only or read-write, with the busy timeout the
+// program waits for a locked database; null (with a line on stderr) when it cannot be opened.
+sqlite3* openRawSqlite(const QString& file, bool writable);
+
 // A SQLite file opened read-only through the C API, kept open as the program keeps its
 // connection.
 class RawSqlite {

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "data/DataController.h"
+#include "support/RawSqlite.h"
 
 namespace quillory::bench {
 
@@ -30,17 +31,7 @@ QStringList catchStatements(TDataController& dc, const std::function<bool()>& wo
     return statements;
 }
 
-RawSqliteReplay::RawSqliteReplay(const QString& file)
-{
-    const QByteArray name = file.toUtf8();
-    if (sqlite3_open_v2(name.constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "sqlite3 cannot open %s: %s\n", name.constData(), sqlite3_errmsg(m_db));
-        sqlite3_close(m_db);
-        m_db = nullptr;
-        return;
-    }
-    sqlite3_busy_timeout(m_db, 5000);
-}
+RawSqliteReplay::RawSqliteReplay(const QString& file) : m_db(openRawSqlite(file, true)) {}
 
 RawSqliteReplay::~RawSqliteReplay()
 {

@@ -17,6 +17,7 @@
 #include "data/LiteQuery.h"
 #include "platform/SystemLocale.h"
 #include "shell/InformationFinder.h"
+#include "support/BenchHome.h"
 #include "support/BookBench.h"
 #include "support/RatioBenchmark.h"
 #include "support/RawSqlite.h"
@@ -96,7 +97,7 @@ bool selectsAlone(const Book& book)
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    const BenchHome home;
     QApplication app(argc, argv);
     TSystemLocale::setOverride(TSystemLocale{});  // month/day/year dates
 

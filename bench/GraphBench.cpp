@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +24,7 @@
 #include "output/graphs/BenefitsHistoryGraph.h"
 #include "platform/ShellOpen.h"
 #include "platform/SystemLocale.h"
+#include "support/BenchHome.h"
 #include "support/BookBench.h"
 #include "support/RatioBenchmark.h"
 #include "support/RawSqlite.h"
@@ -85,18 +85,17 @@ bool runSelects(Book& book)
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    const BenchHome home;
     QApplication app(argc, argv);
     TSystemLocale::setOverride(TSystemLocale{});
     // The graphs are written, not shown.
     TShellOpen::setOpener([](const QUrl&) { return true; });
 
     const BenchBooks files;
-    QTemporaryDir temporary;
     static Book book;
     book.file = files.book(1);
-    book.reports = temporary.path() + QStringLiteral("/reports");
-    if (book.file.isEmpty() || !QDir().mkpath(book.reports))
+    book.reports = home.folder(QStringLiteral("reports"));
+    if (book.file.isEmpty() || book.reports.isEmpty())
         return 1;
     book.dc = std::make_unique<TDataController>();
     if (!openBook(*book.dc, book.file, {{QStringLiteral("ReportFolder"), book.reports}}))

@@ -17,6 +17,7 @@
 
 #include "foundation/Date.h"
 #include "platform/SystemLocale.h"
+#include "support/BenchHome.h"
 #include "support/RatioBenchmark.h"
 #include "ui/controls/GridListBox.h"
 
@@ -108,7 +109,7 @@ bool fillAndSortVector(const std::vector<SourceRow>& source)
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    const quillory::bench::BenchHome home;
     QApplication app(argc, argv);
     TSystemLocale::setOverride(TSystemLocale{});  // month/day/year dates
     const std::vector<SourceRow> rows = makeRows();

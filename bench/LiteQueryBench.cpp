@@ -7,13 +7,13 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
 
 #include "data/DataController.h"
 #include "data/LiteQuery.h"
+#include "support/BenchHome.h"
 #include "support/BenchDatabase.h"
 #include "support/RatioBenchmark.h"
 
@@ -109,10 +109,9 @@ bool readThroughPlainQuery(TDataController* dc)
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    const quillory::bench::BenchHome home;
     QGuiApplication app(argc, argv);
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("bench.db"));
+    const QString file = home.filePath(QStringLiteral("bench.db"));
     TDataController dc;
     if (!makeDatabase(file) || !quillory::bench::openSqlite(dc, file))
         return 1;

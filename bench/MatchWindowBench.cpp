@@ -25,7 +25,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
@@ -36,6 +35,7 @@
 #include "data/LiteQuery.h"
 #include "dataentry/wizards/MatchBillToEOB.h"
 #include "platform/SystemLocale.h"
+#include "support/BenchHome.h"
 #include "support/BookBench.h"
 #include "support/RatioBenchmark.h"
 #include "support/RawSqlite.h"
@@ -296,20 +296,15 @@ struct MatchRun {
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    const BenchHome home;
     QApplication app(argc, argv);
     TSystemLocale::setOverride(TSystemLocale{});  // month/day/year dates
 
     const BenchBooks files;
     const QString book = files.book(1);
     // A copy of the book, which the match writes to.
-    QTemporaryDir copies;
-    const QString file = copies.filePath(QStringLiteral("household-book.db"));
-    const auto copied = [&book, &file](const char* suffix) {
-        const QString from = book + QLatin1String(suffix);
-        return !QFile::exists(from) || QFile::copy(from, file + QLatin1String(suffix));
-    };
-    if (book.isEmpty() || !copies.isValid() || !QFile::copy(book, file) || !copied("-wal") || !useProgramBook(file)) {
+    const QString file = copyBook(book, home.filePath(QStringLiteral("household-book.db")));
+    if (file.isEmpty() || !useProgramBook(file)) {
         std::fprintf(stderr, "the book cannot be used\n");
         return 1;
     }
@@ -360,7 +355,9 @@ int main(int argc, char** argv)
         kNoTarget, RatioClock::Wall, [match] { return match->tidy(); });
 
     const int exitCode = runRatios(argc, argv);
-    match.reset();
+    // The registered works keep the run until the program's end, after the application
+    // object: its window goes now, while there is one.
+    match->window.reset();
     drain();
     closeProgramBook();
     return exitCode;

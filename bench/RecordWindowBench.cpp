@@ -35,6 +35,7 @@
 #include "dataentry/records/DataEntryView.h"
 #include "foundation/MessageDlg.h"
 #include "platform/SystemLocale.h"
+#include "support/BenchHome.h"
 #include "support/BenchDatabase.h"
 #include "support/BookBench.h"
 #include "support/RatioBenchmark.h"
@@ -48,18 +49,6 @@ namespace {
 const QString kTable = QStringLiteral("MedicalBill");
 // Moves per piece of work: one move alone is too short to time steadily.
 constexpr int kMovesPerWork = 25;
-
-// A message box during a measurement (a lock refused while another program holds the
-// book, say) is written out and answered at once instead of waiting for a user; the
-// move it interrupts then fails its check.
-class BenchMessages final : public IMessagePresenter {
-public:
-    int present(const TMessageRequest& request) override
-    {
-        std::fprintf(stderr, "message box: %s\n", qPrintable(request.text.left(300)));
-        return mrCancel;
-    }
-};
 
 // One book, open, with the services its record windows use.
 struct Book {
@@ -225,11 +214,12 @@ bool lockAndLoadNext(Mover& mover)
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    const BenchHome home;
     QApplication app(argc, argv);
     TSystemLocale::setOverride(TSystemLocale{});  // month/day/year dates
-    BenchMessages messages;
-    TfrmMessageDlg::setPresenter(&messages);
+    // A message box (a lock refused while another program holds the book, say) is
+    // answered at once; the move it interrupts then fails its check.
+    TfrmMessageDlg::setPresenter(&benchMessages());
 
     const BenchBooks files;
     if (!files.isValid())

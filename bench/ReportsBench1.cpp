@@ -41,6 +41,7 @@
 #include "output/reports/ReimbursementsReport.h"
 #include "output/reports/ReportRoad.h"
 #include "platform/SystemLocale.h"
+#include "support/BenchHome.h"
 #include "support/BookBench.h"
 #include "support/RatioBenchmark.h"
 #include "support/RawSqlite.h"
@@ -199,7 +200,7 @@ bool reimbursementsFloor(const QString& book, const MadeTable& made)
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    const BenchHome home;
     QApplication app(argc, argv);
     TSystemLocale::setOverride(TSystemLocale{});  // month/day/year dates
     TReportPage::setShowModeOverride(THTTP::smNone);

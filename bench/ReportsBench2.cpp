@@ -15,7 +15,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +30,7 @@
 #include "output/reports/ReportRoad.h"
 #include "output/reports/VisitDetailReport.h"
 #include "platform/SystemLocale.h"
+#include "support/BenchHome.h"
 #include "support/BookBench.h"
 #include "support/RatioBenchmark.h"
 #include "support/RawSqlite.h"
@@ -216,19 +216,13 @@ bool matchupBaseline(const Book& book)
 
 int main(int argc, char** argv)
 {
-    // The program's settings of this run stay in its own folder.
-    QTemporaryDir home;
+    const BenchHome home;
     if (!home.isValid())
         return 1;
-    setenv("XDG_CONFIG_HOME", QDir(home.path()).filePath(QStringLiteral("config")).toLocal8Bit().constData(), 1);
-    setenv("XDG_DATA_HOME", QDir(home.path()).filePath(QStringLiteral("data")).toLocal8Bit().constData(), 1);
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     TSystemLocale::setOverride(TSystemLocale{});
 
-    const QString pages = QDir(home.path()).filePath(QStringLiteral("pages"));
-    QDir().mkpath(pages);
-    pagesFolder = pages;
+    pagesFolder = home.folder(QStringLiteral("pages"));
 
     const BenchBooks files;
     if (!files.isValid())

@@ -31,6 +31,7 @@
 #include "output/reports/BalanceSheetReport.h"
 #include "output/reports/CoverageSummaryReport.h"
 #include "platform/SystemLocale.h"
+#include "support/BenchHome.h"
 #include "support/BookBench.h"
 #include "support/RatioBenchmark.h"
 #include "support/RawSqlite.h"
@@ -174,7 +175,7 @@ bool balanceSelects(const Book& book)
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    const BenchHome home;
     QApplication app(argc, argv);
     TSystemLocale::setOverride(TSystemLocale{});  // month/day/year dates
 

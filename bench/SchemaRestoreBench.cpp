@@ -7,7 +7,6 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +15,7 @@
 #include "data/DataController.h"
 #include "schemas/engine/CreationScript.h"
 #include "schemas/providers/MedicalBillSchema.h"
+#include "support/BenchHome.h"
 #include "support/BenchDatabase.h"
 #include "support/RatioBenchmark.h"
 
@@ -109,10 +109,9 @@ bool plainRead(TDataController* dc)
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    const quillory::bench::BenchHome home;
     QGuiApplication app(argc, argv);
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("bench.db"));
+    const QString file = home.filePath(QStringLiteral("bench.db"));
     TDataController dc;
     if (!makeDatabase(file) || !quillory::bench::openSqlite(dc, file))
         return 1;

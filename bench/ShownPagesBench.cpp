@@ -33,7 +33,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QPointer>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QWebEngineView>
 
@@ -55,6 +54,7 @@
 #include "output/letters/LetterReimbursementClaim.h"
 #include "output/reports/ReportRoad.h"
 #include "platform/SystemLocale.h"
+#include "support/BenchHome.h"
 #include "support/BookBench.h"
 #include "support/RatioBenchmark.h"
 #include "support/ReportRuns.h"
@@ -304,9 +304,7 @@ bool tidy()
 // The book's copy in the run's folder (the letters write into it).
 QString copyOf(const QString& book, const QString& folder, int scale)
 {
-    const QString copy = QDir(folder).filePath(QStringLiteral("book-x%1.db").arg(scale));
-    QFile::remove(copy);
-    return QFile::copy(book, copy) ? copy : QString();
+    return copyBook(book, QDir(folder).filePath(QStringLiteral("book-x%1.db").arg(scale)));
 }
 
 struct Book {
@@ -359,18 +357,14 @@ void printStalls()
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir home;
+    const BenchHome home;
     if (!home.isValid())
         return 1;
-    setenv("XDG_CONFIG_HOME", QDir(home.path()).filePath(QStringLiteral("config")).toLocal8Bit().constData(), 1);
-    setenv("XDG_DATA_HOME", QDir(home.path()).filePath(QStringLiteral("data")).toLocal8Bit().constData(), 1);
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     TSystemLocale::setOverride(TSystemLocale{});
 
-    pagesFolder = QDir(home.path()).filePath(QStringLiteral("pages"));
-    QDir().mkpath(pagesFolder);
+    pagesFolder = home.folder(QStringLiteral("pages"));
     const BenchBooks files;
     if (!files.isValid())
         return 1;

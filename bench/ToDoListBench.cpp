@@ -35,6 +35,7 @@
 #include "shell/Main.h"
 #include "shell/SettingsGateway.h"
 #include "shell/ToDoList.h"
+#include "support/BenchHome.h"
 #include "support/BenchDatabase.h"
 #include "support/BookBench.h"
 #include "support/RatioBenchmark.h"
@@ -103,25 +104,6 @@ private:
     QHash<QString, QString> m_secrets;
 };
 
-// A message box during the measurement is a failure of its own: it is written out and
-// answered at once instead of waiting for a user.
-class BenchMessages final : public IMessagePresenter {
-public:
-    int present(const TMessageRequest& request) override
-    {
-        std::fprintf(stderr, "message box: %s\n", qPrintable(request.text.left(300)));
-        ++shown;
-        return mrCancel;
-    }
-    int shown = 0;
-};
-
-BenchMessages& benchMessages()
-{
-    static BenchMessages messages;
-    return messages;
-}
-
 void drain()
 {
     QApplication::processEvents();
@@ -178,14 +160,9 @@ BookSettings laterStart()
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    // The program's settings files (automatic login, window placements) stay out of the
-    // user's own.
-    QTemporaryDir settingsHome;
-    if (!settingsHome.isValid())
+    const BenchHome home;
+    if (!home.isValid())
         return 1;
-    setenv("XDG_CONFIG_HOME", qPrintable(settingsHome.filePath(QStringLiteral("config"))), 1);
-    setenv("XDG_DATA_HOME", qPrintable(settingsHome.filePath(QStringLiteral("data"))), 1);
     QApplication app(argc, argv);
     TfrmMessageDlg::setPresenter(&benchMessages());
     TEnvironmentChecker::instance().setProbe(std::make_unique<BenchProbe>());

@@ -18,7 +18,6 @@
 #include <QList>
 #include <QMap>
 #include <QPointer>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +34,7 @@
 #include "foundation/MessageDlg.h"
 #include "platform/SystemLocale.h"
 #include "shell/Main.h"
+#include "support/BenchHome.h"
 #include "support/BookBench.h"
 #include "support/RatioBenchmark.h"
 #include "support/RawSqlite.h"
@@ -46,21 +46,6 @@ namespace {
 
 // The answer a step gets before Next is pressed, by step; a step without one is passed.
 using Answers = QMap<int, std::function<void(TfrmWizard&)>>;
-
-// A message box (a duplicate warning, say) is no part of the measured way: it is written
-// out and answered Cancel at once, and the wizard's walk counts as failed.
-class BenchMessages final : public IMessagePresenter {
-public:
-    int present(const TMessageRequest& request) override
-    {
-        std::fprintf(stderr, "message box: %s\n", qPrintable(request.text.left(300)));
-        ++shown;
-        return mrCancel;
-    }
-    int shown = 0;
-};
-
-BenchMessages messages;
 
 // Each walk enters another day (the date of the walk now made), so that no Finish meets
 // its predecessor's rows as a duplicate (one within a week counts): fifteen days further
@@ -105,7 +90,7 @@ struct WizardRun {
     // The wizard opened and walked to its summary, as a user answers it.
     bool prepare()
     {
-        const int shownBefore = messages.shown;
+        const int shownBefore = benchMessages().shown;
         walkDay = nextDay();
         TWizardController* wizard = make();
         ready = wizard;
@@ -122,7 +107,7 @@ struct WizardRun {
             wizard->viewListener(vcNextStep, -1, result, nullptr, {});
         }
         before = highestKey(tables.first().table);
-        if (ready && window->getStepNumber() == last && messages.shown == shownBefore)
+        if (ready && window->getStepNumber() == last && benchMessages().shown == shownBefore)
             return true;
         std::fprintf(stderr, "the %s stays on step %d\n", name.c_str(), ready ? window->getStepNumber() : -1);
         return false;
@@ -205,12 +190,20 @@ void no(Answers& answers, int step)
     answers[step] = [](TfrmWizard& w) { w.setYesNoValue(false); };
 }
 
+// A run of wizard W, its answers still to be given.
+template <class W>
+WizardRun wizardRun(std::string name)
+{
+    WizardRun run;
+    run.name = std::move(name);
+    run.make = [] { return new W(std::make_unique<TfrmWizard>()); };
+    return run;
+}
+
 WizardRun visitWizard(const Account& account)
 {
     using W = THealthcareProviderVisitWizard;
-    WizardRun run;
-    run.name = "visit wizard (a recorded provider, with a payment)";
-    run.make = [] { return new W(std::make_unique<TfrmWizard>()); };
+    WizardRun run = wizardRun<W>("visit wizard (a recorded provider, with a payment)");
     Answers& a = run.answers;
     choose(a, W::sFamilyMember, account.person);
     choose(a, W::sProvider, account.provider);
@@ -232,9 +225,7 @@ WizardRun visitWizard(const Account& account)
 WizardRun paymentWizard(const Account& account)
 {
     using W = TAddPaymentWizard;
-    WizardRun run;
-    run.name = "payment wizard (no breakdown)";
-    run.make = [] { return new W(std::make_unique<TfrmWizard>()); };
+    WizardRun run = wizardRun<W>("payment wizard (no breakdown)");
     Answers& a = run.answers;
     a[W::sDatePaid] = [](TfrmWizard& w) { w.setDateText(walkDay); };
     choose(a, W::sProviderAccount, account.id);
@@ -246,33 +237,22 @@ WizardRun paymentWizard(const Account& account)
     return run;
 }
 
-// The book's file and its journal copied into the folder.
-QString copyBook(const QString& book, const QString& folder)
-{
-    const QString copy = folder + QStringLiteral("/wizard-book.db");
-    if (!QFile::copy(book, copy))
-        return {};
-    if (QFile::exists(book + QStringLiteral("-wal")) && !QFile::copy(book + QStringLiteral("-wal"), copy + "-wal"))
-        return {};
-    return copy;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    const BenchHome home;
     QApplication app(argc, argv);
     TSystemLocale::setOverride(TSystemLocale{});  // month/day/year dates
     // No claim letter follows a Finish.
-    TfrmMessageDlg::setPresenter(&messages);
+    // A message box (a duplicate warning, say) is no part of the measured way: it is
+    // answered Cancel at once, and the wizard's walk counts as failed.
+    TfrmMessageDlg::setPresenter(&benchMessages());
     THealthcareProviderVisitWizard::setClaimLetterWriter({});
     TAddPaymentWizard::setClaimLetterWriter({});
 
     const BenchBooks files;
-    QTemporaryDir folder;
-    const QString book = files.book(1);
-    const QString file = book.isEmpty() || !folder.isValid() ? QString() : copyBook(book, folder.path());
+    const QString file = copyBook(files.book(1), home.filePath(QStringLiteral("wizard-book.db")));
     if (file.isEmpty() || !useProgramBook(file)) {
         std::fprintf(stderr, "the book cannot be used\n");
         return 1;

@@ -90,6 +90,21 @@ std::vector<int> BenchBooks::scales(std::vector<int> defaults)
     return scales;
 }
 
+QString copyBook(const QString& book, const QString& copy)
+{
+    bool copied = !book.isEmpty() && !copy.isEmpty();
+    for (const QLatin1String suffix : {QLatin1String(""), QLatin1String("-wal")}) {
+        QFile::remove(copy + suffix);
+        if (copied && (suffix.isEmpty() || QFile::exists(book + suffix)))
+            copied = QFile::copy(book + suffix, copy + suffix);
+    }
+    if (!copied) {
+        std::fprintf(stderr, "the book %s cannot be copied to %s\n", qPrintable(book), qPrintable(copy));
+        return {};
+    }
+    return copy;
+}
+
 std::string BenchBooks::label(int scale)
 {
     return scale == 1 ? "10-year book" : "10-year book x" + std::to_string(scale);

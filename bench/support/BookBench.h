@@ -58,6 +58,11 @@ bool openBook(TDataController& dc, const QString& file, const BookSettings& sett
 // another file than the last one is asked for.
 bool useProgramBook(const QString& file, const BookSettings& settings = {});
 
+// A copy of the book for work that writes to it: the file and its write-ahead log (when
+// there is one) copied to `copy`, replacing an earlier copy. The copy's path; empty, with
+// a line on stderr, when it cannot be made.
+QString copyBook(const QString& book, const QString& copy);
+
 // Closes the program's controller (when open) and empties the table cache.
 void closeProgramBook();
 

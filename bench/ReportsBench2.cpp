@@ -34,7 +34,7 @@
 #include "support/BookBench.h"
 #include "support/RatioBenchmark.h"
 #include "support/RawSqlite.h"
-#include "ui/web/Browser.h"
+#include "support/ReportRuns.h"
 #include "ui/web/HTTP.h"
 
 using namespace quillory::bench;
@@ -45,10 +45,7 @@ struct Book {
     int scale = 1;
     QString file;
     TDataController* dc = nullptr;  // the program's controller, open on this book while it is used
-    int visitID = 0;  // the visit with the most bills
-    int caseID = 0;  // the case with the most visits
-    int caseVisits = 0;
-    int visits = 0;
+    BookRecords records;  // the visit with the most bills, the case with the most visits
 };
 
 // The reports read their settings and cached tables through the program's controller:
@@ -68,22 +65,7 @@ bool openBook(Book& book)
     if (!useBook(book))
         return false;
     book.dc = TDataController::instance();
-    TLiteQuery visit(book.dc,
-                     QStringLiteral("SELECT MedicalVisitID, COUNT(*) FROM MedicalBill WHERE "
-                                    "MedicalVisitID > 1 GROUP BY MedicalVisitID ORDER BY 2 DESC, 1 "
-                                    "LIMIT 1"));
-    if (!visit.isOpen() || visit.eof())
-        return false;
-    book.visitID = visit.asInteger(0);
-    TLiteQuery kase(book.dc,
-                    QStringLiteral("SELECT CaseID, COUNT(*) FROM MedicalVisit WHERE CaseID > 0 GROUP "
-                                   "BY CaseID ORDER BY 2 DESC, 1 LIMIT 1"));
-    if (!kase.isOpen() || kase.eof())
-        return false;
-    book.caseID = kase.asInteger(0);
-    book.caseVisits = kase.asInteger(1);
-    book.visits = TLiteQuery::singleLongDC(book.dc, QStringLiteral("SELECT COUNT(*) FROM MedicalVisit"));
-    return true;
+    return findBookRecords(book.records);
 }
 
 // The page file of the last written (not shown) report. It is removed after the run,
@@ -143,7 +125,7 @@ bool visitReport(const Book& book, bool shown)
         return false;
     TVisitDetailReport report;
     report.controller = book.dc;
-    report.visitID = book.visitID;
+    report.visitID = book.records.visitID;
     report.options = kAllDetails;
     report.execute();
     if (!shown)
@@ -156,8 +138,8 @@ bool visitBaseline(const Book& book)
     TDataController* dc = book.dc;
     return readAll(dc,
                    TVisitDetailSections::visitSelect(
-                       QStringLiteral("MedicalVisit.Identifier = ") + dc->QInt(book.visitID), false)) &&
-        visitSelects(dc, book.visitID);
+                       QStringLiteral("MedicalVisit.Identifier = ") + dc->QInt(book.records.visitID), false)) &&
+        visitSelects(dc, book.records.visitID);
 }
 
 bool caseReport(const Book& book, int grouping, bool shown)
@@ -167,7 +149,7 @@ bool caseReport(const Book& book, int grouping, bool shown)
         return false;
     TCaseDetailReport report;
     report.controller = book.dc;
-    report.caseID = book.caseID;
+    report.caseID = book.records.caseID;
     report.grouping = grouping;
     report.options = kAllDetails;
     report.execute();
@@ -182,7 +164,7 @@ bool caseBaseline(const Book& book)
     std::vector<int> visits;
     if (!readAll(
             dc,
-            TVisitDetailSections::visitSelect(QStringLiteral("MedicalVisit.CaseID = ") + dc->QInt(book.caseID), true),
+            TVisitDetailSections::visitSelect(QStringLiteral("MedicalVisit.CaseID = ") + dc->QInt(book.records.caseID), true),
             11, &visits))
         return false;
     for (int id : visits)
@@ -201,7 +183,7 @@ bool matchupReport(const Book& book, bool shown)
     report.execute();
     if (!shown)
         lastPage = report.pageFile();
-    return static_cast<int>(report.rows().size()) >= book.visits - 1;
+    return static_cast<int>(report.rows().size()) >= book.records.visits - 1;
 }
 
 bool matchupBaseline(const Book& book)
@@ -255,12 +237,12 @@ int main(int argc, char** argv)
                 BenchWork selects;
             };
             const Line lines[] = {
-                {"Matchup report" + how + ", " + label + " (" + std::to_string(b->visits) + " visits)",
+                {"Matchup report" + how + ", " + label + " (" + std::to_string(b->records.visits) + " visits)",
                  [b, shown] { return matchupReport(*b, shown); }, [b] { return matchupBaseline(*b); }},
                 {"Visit detail report" + how + ", all details, " + label, [b, shown] { return visitReport(*b, shown); },
                  [b] { return visitBaseline(*b); }},
                 {"Case detail report by visit" + how + ", all details, " + label + " (" +
-                     std::to_string(b->caseVisits) + " visits)",
+                     std::to_string(b->records.caseVisits) + " visits)",
                  [b, shown] { return caseReport(*b, TCaseDetailReport::GroupByVisit, shown); },
                  [b] { return caseBaseline(*b); }},
                 {"Case detail report by data type" + how + ", all details, " + label,
@@ -277,10 +259,7 @@ int main(int argc, char** argv)
         }
     }
     const int exitCode = runRatios(argc, argv);
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* browser = qobject_cast<TfrmBrowser*>(widget))
-            delete browser;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    closeBrowserWindows();
     closeProgramBook();
     return exitCode;
 }

@@ -18,7 +18,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +34,7 @@
 #include "support/BookBench.h"
 #include "support/RatioBenchmark.h"
 #include "support/RawSqlite.h"
+#include "support/ReportRuns.h"
 #include "ui/web/PageFiles.h"
 
 using namespace quillory::bench;
@@ -44,8 +44,7 @@ namespace {
 struct Book {
     int scale = 1;
     QString file;
-    int provider = -1;  // the provider with the most bills
-    int bills = 0;
+    BookRecords records;  // the provider with the most bills among them
 };
 
 QString g_reportFolder;
@@ -61,18 +60,7 @@ bool useBook(const Book& book)
 
 bool findProvider(Book& book)
 {
-    if (!useBook(book))
-        return false;
-    TLiteQuery counts(QStringLiteral(
-        "SELECT HealthcareProviderAccount.HealthcareProviderID, COUNT(*) FROM MedicalBill, HealthcareProviderAccount "
-        "WHERE MedicalBill.ProviderAccountID = HealthcareProviderAccount.Identifier GROUP BY "
-        "HealthcareProviderAccount.HealthcareProviderID"));
-    for (; !counts.eof(); counts.next())
-        if (counts.asInteger(1) > book.bills) {
-            book.bills = counts.asInteger(1);
-            book.provider = counts.asInteger(0);
-        }
-    return book.provider > 0;
+    return useBook(book) && findBookRecords(book.records);
 }
 
 TInsuranceCoverageSummaryReport coverageReport()
@@ -131,7 +119,7 @@ bool coverageSelects(const Book& book)
 TBalanceSheetReport balanceReport(const Book& book)
 {
     TBalanceSheetReport report;
-    report.providerID = book.provider;
+    report.providerID = book.records.providerID;
     report.showBillDetails = report.showEOBDetails = report.showPaymentDetails = true;
     return report;
 }
@@ -152,7 +140,7 @@ bool balanceSelects(const Book& book)
     const TBalanceSheetReport report = balanceReport(book);
     benchmark::DoNotOptimize(TLiteQuery::singleStringRequired(
         QStringLiteral("SELECT Description FROM HealthcareProvider WHERE Identifier = ") +
-        TDataController::instance()->QInt(book.provider)));
+        TDataController::instance()->QInt(book.records.providerID)));
     TLiteQuery payments(report.paymentsSelect());
     readEveryField(payments, [](const TLiteQuery& payment) {
         TLiteQuery details(TBalanceSheetReport::paymentDetailsSelect(payment.asInteger(3)));
@@ -168,7 +156,7 @@ bool balanceSelects(const Book& book)
         TLiteQuery details(TBalanceSheetReport::billDetailsSelect(bill.asInteger(3)));
         readEveryField(details);
     });
-    return rows == book.bills;
+    return rows == book.records.providerBills;
 }
 
 }  // namespace
@@ -179,10 +167,11 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     TSystemLocale::setOverride(TSystemLocale{});  // month/day/year dates
 
-    QTemporaryDir reports;
-    g_reportFolder = reports.path();
+    if (!home.isValid())
+        return 1;
+    g_reportFolder = home.folder(QStringLiteral("reports"));
     const BenchBooks files;
-    if (!reports.isValid() || !files.isValid())
+    if (!files.isValid())
         return 1;
 
     std::vector<std::unique_ptr<Book>> books;
@@ -198,7 +187,7 @@ int main(int argc, char** argv)
         const std::string label = BenchBooks::label(scale);
         const std::string coverage = "Coverage summary, all policies and periods, " + label;
         const std::string balance =
-            "Balance sheet with line items, provider of " + std::to_string(b->bills) + " bills, " + label;
+            "Balance sheet with line items, provider of " + std::to_string(b->records.providerBills) + " bills, " + label;
         registerRatio(
             coverage + " / its SELECTs", [b] { return coveragePage(*b); }, [b] { return coverageSelects(*b); }, 15, 1.5,
             RatioClock::Wall, tidyPage);

@@ -606,8 +606,9 @@ void TToDoController::collectUsedBenefits()
     };
     // Where the engine subtracts counts in one statement and the benefit indexes are there, a
     // table whose records carry their combination is not read at all when its index shows
-    // every record from the cut-off on to be defined throughout.
-    const bool subtractCounts = !m_periods.empty() && hasBenefitIndexes();
+    // every record from the cut-off on to be defined throughout. From today on there are
+    // few records, and reading them costs less than counting.
+    const bool subtractCounts = m_cutOffDate < TDate::today() && !m_periods.empty() && hasBenefitIndexes();
     const QString from = m_dc->QDate(m_cutOffDate);
     for (const TBenefitRead& read : reads) {
         const QString policy = QString::fromLatin1(read.policy);

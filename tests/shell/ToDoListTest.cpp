@@ -568,8 +568,13 @@ TEST_P(ToDoListTest, AHouseholdWithManyRecordsListsEveryUndefinedBenefitInTheOrd
             SCOPED_TRACE(c.name);
             SCOPED_TRACE(olderDatabase ? "older database" : "database as made now");
             setting("QuickCheckDefinedBenefits", c.quick ? "YES" : "NO");
+            statements.clear();
             QPointer<TToDoController> controller = open();
             ASSERT_NE(controller->view(), nullptr);
+            // The records from today on are read, not counted; those from an earlier cut-off
+            // are counted first where the database has the benefit indexes.
+            const QStringList counted = statementsStartingWith(QStringLiteral("SELECT ( SELECT COUNT(*)"));
+            EXPECT_EQ(counted.isEmpty(), !c.quick || olderDatabase) << counted.join(QLatin1Char('\n')).toStdString();
             QList<Item> expected = others;
             for (int i = 0; i < c.details.size(); ++i)
                 expected.append({kText, 1, taUndefinedBenefit});

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Quillory and runs every test. A private PostgreSQL server runs for the length
 # of the run. Options: --sanitize builds with AddressSanitizer and UBSan in build-asan/;
-# anything else is passed to ctest (for example -R TDate).
+# anything else is passed to ctest (for example -R DateTest: the batches of one suite, each
+# a few of its cases in one process; see tests/support/TestBatches.cmake).
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/common.sh

@@ -7,12 +7,57 @@
 #include <QDir>
 #include <QFile>
 #include <QIcon>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cstdlib>
+#include <utility>
 
 #ifdef QUILLORY_TEST_MESSAGE_BOX
 #include "support/ScriptedMessageBox.h"
 #endif
+
+namespace {
+
+// Removes everything in the folder but the entries kept.
+void empty(const QString& path, const QStringList& kept = {})
+{
+    const QDir folder(path);
+    const auto entries =
+        folder.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QFileInfo& entry : entries) {
+        if (kept.contains(entry.fileName()))
+            continue;
+        if (entry.isDir() && !entry.isSymLink())
+            QDir(entry.filePath()).removeRecursively();
+        else
+            QFile::remove(entry.filePath());
+    }
+}
+
+// Several tests share one process, and each starts as if it had the process to itself:
+// no settings (the files of every settings key), nothing in the program's data folder
+// (but the browser engine's profile, which the engine keeps open) and no documents.
+class FreshFolders final : public ::testing::EmptyTestEventListener {
+public:
+    FreshFolders(QString config, QString appData, QString documents)
+        : m_config(std::move(config)), m_appData(std::move(appData)), m_documents(std::move(documents))
+    {
+    }
+
+private:
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        empty(m_config, {QStringLiteral("user-dirs.dirs")});
+        empty(m_appData, {QStringLiteral("QtWebEngine")});
+        QDir(m_documents).removeRecursively();
+    }
+
+    QString m_config;
+    QString m_appData;
+    QString m_documents;
+};
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -67,6 +112,9 @@ int main(int argc, char** argv)
     QIcon::setThemeSearchPaths({QStringLiteral("/usr/share/icons")});
     QIcon::setThemeName(QStringLiteral("Tango"));
 
+    ::testing::UnitTest::GetInstance()->listeners().Append(
+        new FreshFolders(QString::fromUtf8(config), QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
+                         home.path() + QStringLiteral("/Documents")));
 #ifdef QUILLORY_TEST_MESSAGE_BOX
     ::testing::AddGlobalTestEnvironment(new quillory::test::ScriptedMessageBoxEnvironment);
 #endif

@@ -24,11 +24,19 @@ start_test_postgres() {
   [ "$(id -u)" -eq 0 ] && chown postgres: "$PG_TEST_DIR"
   as_pg_owner "$bin/initdb" -D "$PG_TEST_DIR/data" -U postgres -A trust -E UTF8 --locale=C.UTF-8 >"$PG_TEST_DIR/initdb.log" 2>&1 \
     || { cat "$PG_TEST_DIR/initdb.log" >&2; return 1; }
+  # Settings for a cluster that is thrown away after the run: nothing needs to survive a
+  # crash, so no flushing and no full pages in the WAL; no WAL beyond what the running
+  # server needs (then CREATE DATABASE copies a template without writing every page to the
+  # WAL); no checkpoint unless one is asked for; and no background vacuum or JIT, as every
+  # test's database lives for seconds.
+  local throwaway=(-c max_connections=200 -c fsync=off -c synchronous_commit=off -c full_page_writes=off
+    -c wal_level=minimal -c max_wal_senders=0 -c checkpoint_timeout=1h -c max_wal_size=4GB
+    -c autovacuum=off -c jit=off)
   local port attempt
   for attempt in 1 2 3 4 5; do
     port=$(free_port)
     if as_pg_owner "$bin/pg_ctl" -D "$PG_TEST_DIR/data" -l "$PG_TEST_DIR/server.log" -w -t 60 \
-         -o "-c listen_addresses=127.0.0.1 -p $port -k $PG_TEST_DIR -c max_connections=200 -c fsync=off" start >/dev/null; then
+         -o "-c listen_addresses=127.0.0.1 -p $port -k $PG_TEST_DIR ${throwaway[*]}" start >/dev/null; then
       break
     fi
     port=

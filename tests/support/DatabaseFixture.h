@@ -68,7 +68,9 @@ struct DatabaseContent {
 };
 
 // One fresh database. Setup statements run through exec() on a private connection of
-// the fixture, never through a data controller.
+// the fixture, never through a data controller. On PostgreSQL that connection is opened
+// when first used: every connection costs the server a process, and many tests never
+// use it.
 class TestDatabase {
 public:
     // An empty database, or one that starts with the content: a copy of the content's
@@ -93,17 +95,17 @@ public:
                     return;
                 create += QStringLiteral(" TEMPLATE ") + source;
             }
+            // Copying the template's files costs the server about half the work of copying
+            // it page by page through the shared buffers (the default from 15 on).
+            bool fileCopy = false;
+            if (!adminExec(QStringLiteral("SELECT 1 WHERE current_setting('server_version_num')::int >= 150000"),
+                           nullptr, &fileCopy))
+                return;
+            if (fileCopy)
+                create += QStringLiteral(" STRATEGY FILE_COPY");
             if (!adminExec(create))
                 return;
             m_created = true;
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_setupName);
-            db.setHostName(m_pg.host);
-            db.setPort(m_pg.port);
-            db.setDatabaseName(m_name);
-            db.setUserName(m_pg.user);
-            db.setPassword(m_pg.password);
-            if (!db.open())
-                m_error = db.lastError().text();
         } else {
             if (!m_dir.isValid()) {
                 m_error = QStringLiteral("no temporary folder");
@@ -135,7 +137,7 @@ public:
     QString error() const { return m_error; }
     Engine engine() const { return m_engine; }
     // The fixture's own connection, for reading rows whole.
-    QSqlDatabase database() const { return QSqlDatabase::database(m_setupName, false); }
+    QSqlDatabase database() const { return setupConnection(); }
     // The SQLite file, or the PostgreSQL database's name.
     QString name() const { return m_name; }
     // The provider text that reaches this engine.
@@ -170,7 +172,7 @@ public:
     // Runs a setup statement; false (with a test failure) when it fails.
     bool exec(const QString& sql)
     {
-        QSqlQuery query(QSqlDatabase::database(m_setupName, false));
+        QSqlQuery query(setupConnection());
         if (query.exec(sql))
             return true;
         ADD_FAILURE() << "setup statement failed: " << sql.toStdString() << ": "
@@ -181,7 +183,7 @@ public:
     // Runs a statement that may fail, as another program's would: false when it failed.
     bool tryExec(const QString& sql)
     {
-        QSqlQuery query(QSqlDatabase::database(m_setupName, false));
+        QSqlQuery query(setupConnection());
         return query.exec(sql);
     }
 
@@ -221,7 +223,7 @@ public:
     // The first column of the first row of a SELECT, read on the setup connection.
     QVariant value(const QString& sql)
     {
-        QSqlQuery query(QSqlDatabase::database(m_setupName, false));
+        QSqlQuery query(setupConnection());
         if (!query.exec(sql) || !query.next()) {
             ADD_FAILURE() << "setup query failed: " << sql.toStdString() << ": "
                           << query.lastError().text().toStdString();
@@ -233,6 +235,23 @@ public:
     const PostgresParams& postgres() const { return m_pg; }
 
 private:
+    // The setup connection, opened first when it is not open yet (PostgreSQL only: the
+    // SQLite file is opened with the database).
+    QSqlDatabase setupConnection() const
+    {
+        if (!isPostgres(m_engine) || !m_created || QSqlDatabase::contains(m_setupName))
+            return QSqlDatabase::database(m_setupName, false);
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_setupName);
+        db.setHostName(m_pg.host);
+        db.setPort(m_pg.port);
+        db.setDatabaseName(m_name);
+        db.setUserName(m_pg.user);
+        db.setPassword(m_pg.password);
+        if (!db.open())
+            ADD_FAILURE() << "the setup connection did not open: " << db.lastError().text().toStdString();
+        return db;
+    }
+
     // Runs a statement on the server's own test database; false, with the reason in
     // m_error (or in *error when given), when it fails. With `found` the statement is a
     // SELECT and *found tells whether it gave a row. The connection stays open for the
@@ -376,13 +395,16 @@ class DatabaseTest : public ::testing::TestWithParam<Engine> {
 protected:
     void SetUp() override { SetUpWith(nullptr); }
 
-    // The database starts with the content.
-    void SetUpWith(const DatabaseContent* content)
+    // The database starts with the content. With openController false the controller
+    // is set up for the database but left closed.
+    void SetUpWith(const DatabaseContent* content, bool openController = true)
     {
         db = std::make_unique<TestDatabase>(GetParam(), content);
         ASSERT_TRUE(db->isValid()) << db->error().toStdString();
         dc = std::make_unique<TDataController>();
         db->configure(*dc);
+        if (!openController)
+            return;
         try {
             ASSERT_TRUE(dc->open()) << "the controller did not open";
         } catch (const TVantrellException& e) {

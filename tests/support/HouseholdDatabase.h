@@ -15,11 +15,12 @@ protected:
     // in itself opens it).
     void SetUpHousehold(bool openGlobal)
     {
+        // The fixture's own controller stays closed: the program's controller reads the
+        // household.
         const DatabaseContent household = householdContent(GetParam());
-        SetUpWith(&household);
+        SetUpWith(&household, false);
         if (HasFatalFailure())
             return;
-        dc->close();
         if (openGlobal) {
             TDataController* global = TDataController::instance();
             db->configure(*global);

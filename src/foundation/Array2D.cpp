@@ -1,6 +1,5 @@
 #include "foundation/Array2D.h"
 
-#include <QCollator>
 #include <QLocale>
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 
 #include "foundation/Date.h"
 #include "foundation/IsXxx.h"
+#include "foundation/TextOrder.h"
 #include "foundation/Toolbox.h"
 #include "platform/AccessViolation.h"
 
@@ -26,18 +26,17 @@ void checkColumn(int column)
         outOfRange(QStringLiteral("column %1 out of range").arg(column));
 }
 
-// The sort key of one cell.
+// The number of one cell, for the kinds that sort by numbers; texts are ordered by
+// their own keys (TTextOrder).
 struct SortKey {
     bool numeric = false;
     double value = 0.0;
-    QString text;
 };
 
 SortKey sortKeyOf(const QString& cell, int kind)
 {
     SortKey key;
     switch (kind) {
-    case TArray2D::sortText: key.text = cell; break;
     case TArray2D::sortNumber:
         key.numeric = true;
         key.value = TToolbox::toReal(cell);
@@ -50,27 +49,32 @@ SortKey sortKeyOf(const QString& cell, int kind)
         key.numeric = isReal(cell);
         if (key.numeric)
             key.value = TToolbox::toReal(cell);
-        else
-            key.text = cell;
         break;
     default: break;
     }
     return key;
 }
 
-// Below zero when a comes before b in ascending order.
-int compareKeys(const SortKey& a, const SortKey& b, int kind, const QCollator& collator)
+bool usesText(int kind)
 {
+    return kind == TArray2D::sortText || kind == TArray2D::sortMixed;
+}
+
+// Below zero when row a comes before row b in ascending order.
+int compareKeys(size_t a, size_t b, const std::vector<SortKey>& keys, const TTextOrder& texts, int kind)
+{
+    const SortKey& x = keys[a];
+    const SortKey& y = keys[b];
     switch (kind) {
-    case TArray2D::sortText: return collator.compare(a.text, b.text);
+    case TArray2D::sortText: return texts.compare(a, b);
     case TArray2D::sortNumber:
-    case TArray2D::sortDate: return a.value < b.value ? -1 : (b.value < a.value ? 1 : 0);
+    case TArray2D::sortDate: return x.value < y.value ? -1 : (y.value < x.value ? 1 : 0);
     case TArray2D::sortMixed:
-        if (a.numeric && b.numeric)
-            return a.value < b.value ? -1 : (b.value < a.value ? 1 : 0);
-        if (a.numeric != b.numeric)
-            return a.numeric ? -1 : 1;
-        return collator.compare(a.text, b.text);
+        if (x.numeric && y.numeric)
+            return x.value < y.value ? -1 : (y.value < x.value ? 1 : 0);
+        if (x.numeric != y.numeric)
+            return x.numeric ? -1 : 1;
+        return texts.compare(a, b);
     default: return 0;
     }
 }
@@ -193,20 +197,29 @@ void TArray2D::sortRows(int lo, int hi)
     failure::guarded<EArray2D>(2302, "quickSort", [&] {
         checkColumn(m_sortColumn);
         const int count = hi - lo + 1;
+        const auto size = static_cast<size_t>(count);
 
+        // Every cell's key is made once, not at every comparison.
         std::vector<SortKey> keys;
-        keys.reserve(static_cast<size_t>(count));
+        keys.reserve(size);
+        TTextOrder texts(QLocale::system());
+        const bool text = usesText(m_sortKind);
+        if (text)
+            texts.reserve(size);
+        const QString none;
         for (int row = lo; row <= hi; ++row) {
             const Row* found = findRow(row);
-            keys.push_back(sortKeyOf(found ? found->cells[static_cast<size_t>(m_sortColumn)] : QString(), m_sortKind));
+            const QString& cell = found ? found->cells[static_cast<size_t>(m_sortColumn)] : none;
+            keys.push_back(sortKeyOf(cell, m_sortKind));
+            if (text)
+                texts.add(cell);
         }
 
-        QCollator collator(QLocale::system());
-        collator.setCaseSensitivity(Qt::CaseInsensitive);
         const auto before = [&](int a, int b) {
-            return m_ascending
-                ? compareKeys(keys[static_cast<size_t>(a)], keys[static_cast<size_t>(b)], m_sortKind, collator) < 0
-                : compareKeys(keys[static_cast<size_t>(b)], keys[static_cast<size_t>(a)], m_sortKind, collator) < 0;
+            const auto x = static_cast<size_t>(a);
+            const auto y = static_cast<size_t>(b);
+            return m_ascending ? compareKeys(x, y, keys, texts, m_sortKind) < 0
+                               : compareKeys(y, x, keys, texts, m_sortKind) < 0;
         };
         // Rows in order already stay where they are (the sort is stable): a list sorted
         // again is not rearranged.
@@ -215,15 +228,32 @@ void TArray2D::sortRows(int lo, int hi)
             sorted = !before(i, i - 1);
         if (sorted)
             return;
-        std::vector<int> order(static_cast<size_t>(count));
+        std::vector<int> order(size);
         std::iota(order.begin(), order.end(), 0);
         std::stable_sort(order.begin(), order.end(), before);
 
-        std::vector<Row> rows;
-        rows.reserve(static_cast<size_t>(count));
+        // The rows move into their places along the permutation's cycles: each row is
+        // moved once, with one row held aside per cycle, and no second copy of the rows.
+        std::vector<Row*> rows;
+        rows.reserve(size);
         for (int row = lo; row <= hi; ++row)
-            rows.push_back(std::move(rowForWriting(row)));
-        for (int i = 0; i < count; ++i)
-            rowForWriting(lo + i) = std::move(rows[static_cast<size_t>(order[static_cast<size_t>(i)])]);
+            rows.push_back(&rowForWriting(row));
+        std::vector<unsigned char> placed(size, 0);
+        for (size_t start = 0; start < size; ++start) {
+            if (placed[start] || static_cast<size_t>(order[start]) == start)
+                continue;
+            Row held = std::move(*rows[start]);
+            size_t at = start;
+            for (;;) {
+                placed[at] = 1;
+                const auto from = static_cast<size_t>(order[at]);
+                if (from == start) {
+                    *rows[at] = std::move(held);
+                    break;
+                }
+                *rows[at] = std::move(*rows[from]);
+                at = from;
+            }
+        }
     });
 }

@@ -206,6 +206,12 @@ INSTANTIATE_TEST_SUITE_P(
                  false,
                  {"banana", "Apple", "cherry", "apple"},
                  {"cherry", "banana", "Apple", "apple"}},
+        // Rows that change places along long cycles; letters beyond ASCII among them.
+        SortCase{"text cycles",
+                 TArray2D::sortText,
+                 true,
+                 {"b", "\u00c9", "a", "B", "\u00e9", "c", "A"},
+                 {"a", "A", "b", "B", "c", "\u00c9", "\u00e9"}},
         SortCase{"number ascending",
                  TArray2D::sortNumber,
                  true,

@@ -1,15 +1,16 @@
 #include "foundation/Array2D.h"
 
-#include <QCollator>
 #include <QLocale>
 
 #include <algorithm>
+#include <array>
 #include <new>
 #include <numeric>
 #include <vector>
 
 #include "foundation/Date.h"
 #include "foundation/IsXxx.h"
+#include "foundation/TextOrder.h"
 #include "foundation/Toolbox.h"
 #include "platform/AccessViolation.h"
 
@@ -26,18 +27,17 @@ void checkColumn(int column)
         outOfRange(QStringLiteral("column %1 out of range").arg(column));
 }
 
-// The sort key of one cell.
+// The number of one cell, for the kinds that sort by numbers; texts are ordered by
+// their own keys (TTextOrder).
 struct SortKey {
     bool numeric = false;
     double value = 0.0;
-    QString text;
 };
 
 SortKey sortKeyOf(const QString& cell, int kind)
 {
     SortKey key;
     switch (kind) {
-    case TArray2D::sortText: key.text = cell; break;
     case TArray2D::sortNumber:
         key.numeric = true;
         key.value = TToolbox::toReal(cell);
@@ -50,27 +50,32 @@ SortKey sortKeyOf(const QString& cell, int kind)
         key.numeric = isReal(cell);
         if (key.numeric)
             key.value = TToolbox::toReal(cell);
-        else
-            key.text = cell;
         break;
     default: break;
     }
     return key;
 }
 
-// Below zero when a comes before b in ascending order.
-int compareKeys(const SortKey& a, const SortKey& b, int kind, const QCollator& collator)
+bool usesText(int kind)
 {
+    return kind == TArray2D::sortText || kind == TArray2D::sortMixed;
+}
+
+// Below zero when row a comes before row b in ascending order.
+int compareKeys(size_t a, size_t b, const std::vector<SortKey>& keys, const TTextOrder& texts, int kind)
+{
+    const SortKey& x = keys[a];
+    const SortKey& y = keys[b];
     switch (kind) {
-    case TArray2D::sortText: return collator.compare(a.text, b.text);
+    case TArray2D::sortText: return texts.compare(a, b);
     case TArray2D::sortNumber:
-    case TArray2D::sortDate: return a.value < b.value ? -1 : (b.value < a.value ? 1 : 0);
+    case TArray2D::sortDate: return x.value < y.value ? -1 : (y.value < x.value ? 1 : 0);
     case TArray2D::sortMixed:
-        if (a.numeric && b.numeric)
-            return a.value < b.value ? -1 : (b.value < a.value ? 1 : 0);
-        if (a.numeric != b.numeric)
-            return a.numeric ? -1 : 1;
-        return collator.compare(a.text, b.text);
+        if (x.numeric && y.numeric)
+            return x.value < y.value ? -1 : (y.value < x.value ? 1 : 0);
+        if (x.numeric != y.numeric)
+            return x.numeric ? -1 : 1;
+        return texts.compare(a, b);
     default: return 0;
     }
 }
@@ -81,15 +86,15 @@ TArray2D::TArray2D() = default;
 
 TArray2D::~TArray2D() = default;
 
-const TArray2D::Row* TArray2D::findRow(int row) const
+const TArray2D::Block* TArray2D::findBlock(int row) const
 {
     if (row < 0)
         return nullptr;
     const auto found = m_blocks.find(row / blockSize);
-    return found == m_blocks.end() ? nullptr : &(*found->second)[static_cast<size_t>(row % blockSize)];
+    return found == m_blocks.end() ? nullptr : found->second.get();
 }
 
-TArray2D::Row& TArray2D::rowForWriting(int row)
+TArray2D::Block& TArray2D::blockForWriting(int row)
 {
     if (row < 0)
         outOfRange(QStringLiteral("row %1 out of range").arg(row));
@@ -99,7 +104,7 @@ TArray2D::Row& TArray2D::rowForWriting(int row)
         m_lastBlock = found != m_blocks.end() ? found->second.get() : &allocateBlock(number);
         m_lastBlockNumber = number;
     }
-    return (*m_lastBlock)[static_cast<size_t>(row % blockSize)];
+    return *m_lastBlock;
 }
 
 TArray2D::Block& TArray2D::allocateBlock(int block)
@@ -113,14 +118,40 @@ TArray2D::Block& TArray2D::allocateBlock(int block)
     }
 }
 
+TArray2D::Column& TArray2D::columnForWriting(Block& block, int column)
+{
+    std::unique_ptr<Column>& cells = block.columns[static_cast<size_t>(column)];
+    if (!cells) {
+        try {
+            cells = std::make_unique<Column>();
+        } catch (const std::bad_alloc& e) {
+            throw EArray2D(QStringLiteral("allocateBlock - Memory allocation failure: ") + QString::fromUtf8(e.what()),
+                           2307);
+        }
+    }
+    return *cells;
+}
+
+namespace {
+
+size_t indexIn(int row)
+{
+    return static_cast<size_t>(row % TArray2D::blockSize);
+}
+
+}  // namespace
+
 void TArray2D::setCell(int column, int row, const QString& text)
 {
     failure::guarded<EArray2D>(2313, "setCell", [&] {
         checkColumn(column);
-        Row& target = rowForWriting(row);
+        Block& block = blockForWriting(row);
         if (m_rowCount < row)
             m_rowCount = row;
-        target.cells[static_cast<size_t>(column)] = text;
+        // An empty text in a column the block does not keep is already there.
+        if (text.isEmpty() && !block.columns[static_cast<size_t>(column)])
+            return;
+        columnForWriting(block, column)[indexIn(row)] = text;
     });
 }
 
@@ -131,12 +162,17 @@ void TArray2D::setCells(int column, int row, int columns, const QString* texts, 
             checkColumn(c);
         if (columns <= 0)
             return;
-        Row& target = rowForWriting(row);
+        Block& block = blockForWriting(row);
         if (m_rowCount < row)
             m_rowCount = row;
+        const size_t at = indexIn(row);
         for (int i = 0; i < columns; ++i) {
-            QString& cell = target.cells[static_cast<size_t>(column + i)];
-            if (i < count)
+            const bool given = i < count;
+            // An empty text in a column the block does not keep is already there.
+            if ((!given || texts[i].isEmpty()) && !block.columns[static_cast<size_t>(column + i)])
+                continue;
+            QString& cell = columnForWriting(block, column + i)[at];
+            if (given)
                 cell = texts[i];
             else
                 cell = QString();
@@ -150,31 +186,34 @@ QString TArray2D::getCell(int column, int row) const
     const auto method = [&] { return QStringLiteral("getCell( %1, %2 )").arg(column).arg(row); };
     return failure::guarded<EArray2D>(2314, method, [&] {
         checkColumn(column);
-        const Row* found = findRow(row);
-        return found ? found->cells[static_cast<size_t>(column)] : QString();
+        const Block* found = findBlock(row);
+        if (!found)
+            return QString();
+        const Column* cells = found->columns[static_cast<size_t>(column)].get();
+        return cells ? (*cells)[indexIn(row)] : QString();
     });
 }
 
 void TArray2D::setIdentifier(int row, int value)
 {
-    failure::guarded<EArray2D>(2303, "setIdentifier", [&] { rowForWriting(row).identifier = value; });
+    failure::guarded<EArray2D>(2303, "setIdentifier", [&] { blockForWriting(row).identifiers[indexIn(row)] = value; });
 }
 
 void TArray2D::setTag(int row, int value)
 {
-    failure::guarded<EArray2D>(2304, "setTag", [&] { rowForWriting(row).tag = value; });
+    failure::guarded<EArray2D>(2304, "setTag", [&] { blockForWriting(row).tags[indexIn(row)] = value; });
 }
 
 int TArray2D::getIdentifier(int row) const
 {
-    const Row* found = findRow(row);
-    return found ? found->identifier : -1;
+    const Block* found = findBlock(row);
+    return found ? found->identifiers[indexIn(row)] : -1;
 }
 
 int TArray2D::getTag(int row) const
 {
-    const Row* found = findRow(row);
-    return found ? found->tag : -1;
+    const Block* found = findBlock(row);
+    return found ? found->tags[indexIn(row)] : -1;
 }
 
 void TArray2D::sort(int column, bool ascending, int kind)
@@ -193,20 +232,31 @@ void TArray2D::sortRows(int lo, int hi)
     failure::guarded<EArray2D>(2302, "quickSort", [&] {
         checkColumn(m_sortColumn);
         const int count = hi - lo + 1;
+        const auto size = static_cast<size_t>(count);
 
+        // Every cell's key is made once, not at every comparison.
         std::vector<SortKey> keys;
-        keys.reserve(static_cast<size_t>(count));
+        keys.reserve(size);
+        TTextOrder texts(QLocale::system());
+        const bool text = usesText(m_sortKind);
+        if (text)
+            texts.reserve(size);
+        const QString none;
+        const auto column = static_cast<size_t>(m_sortColumn);
         for (int row = lo; row <= hi; ++row) {
-            const Row* found = findRow(row);
-            keys.push_back(sortKeyOf(found ? found->cells[static_cast<size_t>(m_sortColumn)] : QString(), m_sortKind));
+            const Block* found = findBlock(row);
+            const Column* cells = found ? found->columns[column].get() : nullptr;
+            const QString& cell = cells ? (*cells)[indexIn(row)] : none;
+            keys.push_back(sortKeyOf(cell, m_sortKind));
+            if (text)
+                texts.add(cell);
         }
 
-        QCollator collator(QLocale::system());
-        collator.setCaseSensitivity(Qt::CaseInsensitive);
         const auto before = [&](int a, int b) {
-            return m_ascending
-                ? compareKeys(keys[static_cast<size_t>(a)], keys[static_cast<size_t>(b)], m_sortKind, collator) < 0
-                : compareKeys(keys[static_cast<size_t>(b)], keys[static_cast<size_t>(a)], m_sortKind, collator) < 0;
+            const auto x = static_cast<size_t>(a);
+            const auto y = static_cast<size_t>(b);
+            return m_ascending ? compareKeys(x, y, keys, texts, m_sortKind) < 0
+                               : compareKeys(y, x, keys, texts, m_sortKind) < 0;
         };
         // Rows in order already stay where they are (the sort is stable): a list sorted
         // again is not rearranged.
@@ -215,15 +265,61 @@ void TArray2D::sortRows(int lo, int hi)
             sorted = !before(i, i - 1);
         if (sorted)
             return;
-        std::vector<int> order(static_cast<size_t>(count));
+        std::vector<int> order(size);
         std::iota(order.begin(), order.end(), 0);
         std::stable_sort(order.begin(), order.end(), before);
 
-        std::vector<Row> rows;
-        rows.reserve(static_cast<size_t>(count));
-        for (int row = lo; row <= hi; ++row)
-            rows.push_back(std::move(rowForWriting(row)));
-        for (int i = 0; i < count; ++i)
-            rowForWriting(lo + i) = std::move(rows[static_cast<size_t>(order[static_cast<size_t>(i)])]);
+        // Every block of the rows keeps every column that any of them keeps, so that a
+        // row can move into any other's place.
+        std::vector<Block*> blocks;
+        std::array<bool, columnCount> kept{};
+        for (int number = lo / blockSize; number <= hi / blockSize; ++number) {
+            Block& block = blockForWriting(number * blockSize);
+            blocks.push_back(&block);
+            for (size_t c = 0; c < kept.size(); ++c)
+                kept[c] = kept[c] || block.columns[c] != nullptr;
+        }
+        std::vector<size_t> used;
+        for (size_t c = 0; c < kept.size(); ++c)
+            if (kept[c]) {
+                used.push_back(c);
+                for (Block* block : blocks)
+                    columnForWriting(*block, static_cast<int>(c));
+            }
+
+        // The rows move into their places along the permutation's cycles: each row is
+        // moved once, with one row held aside per cycle, and no second copy of the rows.
+        const int firstBlock = lo / blockSize;
+        const auto place = [&](size_t i) {
+            const int row = lo + static_cast<int>(i);
+            return std::pair<Block*, size_t>(blocks[static_cast<size_t>(row / blockSize - firstBlock)], indexIn(row));
+        };
+        const auto move = [&](std::pair<Block*, size_t> to, std::pair<Block*, size_t> from) {
+            to.first->identifiers[to.second] = from.first->identifiers[from.second];
+            to.first->tags[to.second] = from.first->tags[from.second];
+            for (const size_t c : used)
+                (*to.first->columns[c])[to.second] = std::move((*from.first->columns[c])[from.second]);
+        };
+        Block held;
+        for (const size_t c : used)
+            columnForWriting(held, static_cast<int>(c));
+        const std::pair<Block*, size_t> aside(&held, 0);
+        std::vector<unsigned char> placed(size, 0);
+        for (size_t start = 0; start < size; ++start) {
+            if (placed[start] || static_cast<size_t>(order[start]) == start)
+                continue;
+            move(aside, place(start));
+            size_t at = start;
+            for (;;) {
+                placed[at] = 1;
+                const auto from = static_cast<size_t>(order[at]);
+                if (from == start) {
+                    move(place(at), aside);
+                    break;
+                }
+                move(place(at), place(from));
+                at = from;
+            }
+        }
     });
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The cell store behind the grid list box: rows of ten text cells, each row with an
 // identifier and a tag. Rows live in blocks of 256 that come into being when one of
-// their rows is first written; the store grows as far as the rows written to it.
+// their rows is first written; the store grows as far as the rows written to it. A
+// block keeps the cells of a column only once a text was written into that column, so
+// a list of three columns holds three columns of texts, not ten.
 // Row 0 is the caption row; data rows start at 1.
 #include <QString>
 
@@ -54,16 +56,17 @@ public:
     void sort(int column, bool ascending, int kind);
 
 private:
-    struct Row {
-        std::array<QString, columnCount> cells;
-        int identifier = 0;
-        int tag = 0;
+    using Column = std::array<QString, blockSize>;
+    struct Block {
+        std::array<std::unique_ptr<Column>, columnCount> columns;
+        std::array<int, blockSize> identifiers{};
+        std::array<int, blockSize> tags{};
     };
-    using Block = std::array<Row, blockSize>;
 
-    const Row* findRow(int row) const;
-    Row& rowForWriting(int row);
+    const Block* findBlock(int row) const;
+    Block& blockForWriting(int row);
     Block& allocateBlock(int block);
+    static Column& columnForWriting(Block& block, int column);
     void sortRows(int lo, int hi);
 
     int m_rowCount = 0;

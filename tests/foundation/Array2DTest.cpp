@@ -101,6 +101,33 @@ TEST(TArray2D, ARowWrittenAtOnceEqualsItsCellsOneByOne)
     EXPECT_EQ(cells.getRowCount(), 0);
 }
 
+// Rows of several blocks change places; a column that only some blocks keep travels
+// with its rows too, and the store keeps answering for every row.
+TEST(TArray2D, ASortMovesRowsAcrossBlocks)
+{
+    TArray2D cells;
+    constexpr int rows = 700;
+    const auto key = [](int row) { return QStringLiteral("r%1").arg(rows - row, 4, 10, QLatin1Char('0')); };
+    for (int row = 1; row <= rows; ++row) {
+        cells.setCell(0, row, key(row));
+        cells.setIdentifier(row, row);
+        cells.setTag(row, -row);
+    }
+    cells.setCell(7, 3, QStringLiteral("third"));
+    cells.setCell(7, 650, QStringLiteral("late"));
+
+    cells.sort(0, true, TArray2D::sortText);
+
+    for (int at = 1; at <= rows; ++at) {
+        const int row = cells.getIdentifier(at);
+        ASSERT_EQ(row, rows + 1 - at) << at;
+        EXPECT_EQ(cells.getCell(0, at), key(row)) << at;
+        EXPECT_EQ(cells.getTag(at), -row) << at;
+        EXPECT_EQ(cells.getCell(7, at), row == 3 ? "third" : (row == 650 ? "late" : "")) << at;
+    }
+    EXPECT_EQ(cells.getRowCount(), rows);
+}
+
 TEST(TArray2D, BadColumnsAndRowsRaiseTheMethodsCode)
 {
     struct Case {
@@ -206,6 +233,12 @@ INSTANTIATE_TEST_SUITE_P(
                  false,
                  {"banana", "Apple", "cherry", "apple"},
                  {"cherry", "banana", "Apple", "apple"}},
+        // Rows that change places along long cycles; letters beyond ASCII among them.
+        SortCase{"text cycles",
+                 TArray2D::sortText,
+                 true,
+                 {"b", "\u00c9", "a", "B", "\u00e9", "c", "A"},
+                 {"a", "A", "b", "B", "c", "\u00c9", "\u00e9"}},
         SortCase{"number ascending",
                  TArray2D::sortNumber,
                  true,

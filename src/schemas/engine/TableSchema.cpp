@@ -1054,7 +1054,17 @@ bool TTableSchema::readFieldTexts(const QList<int>& fields, const std::function<
                 QString& text = values[c];
                 switch (types[c]) {
                 case ftInteger:
-                case ftSmallInt: text = valueText(qint32(query.asInteger(index)), types[c]); break;
+                case ftSmallInt: {
+                    // The text valueText gives, written straight from the digits.
+                    const auto number = qint32(query.asInteger(index));
+                    if (number == -1) {
+                        text = QString();
+                        break;
+                    }
+                    char16_t digits[TToolbox::kIntegerRoom];
+                    text = QString(reinterpret_cast<const QChar*>(digits), TToolbox::putInteger(digits, number));
+                    break;
+                }
                 case ftFloat:
                 case ftMoney: text = valueText(query.asDouble(index), types[c]); break;
                 case ftDateTime: {

@@ -115,6 +115,28 @@ TEST_P(StoreRestore, RestoreOfSomeFieldsReadsOnlyThose)
     EXPECT_EQ(cases.getRecordCount(), 0);
 }
 
+// The texts of a reader of a few fields are those getFieldValue gives after a restore:
+// a whole number's decimal text, its sign included, and nothing for the null value.
+TEST_P(StoreRestore, FieldTextsOfWholeNumbersAreTheFieldValues)
+{
+    for (const int person : {-1, 0, -7, 42, 2147483647, -2147483647 - 1})
+        addCase(person, QStringLiteral("case of %1").arg(person));
+    TCasesSchema all(dc.get());
+    ASSERT_TRUE(all.restore());
+    QList<QStringList> expected;
+    for (bool more = all.first(); more; more = all.next())
+        expected.append({all.getFieldValue(TCasesSchema::fIdentifier), all.getFieldValue(TCasesSchema::fPersonID)});
+    ASSERT_EQ(expected.size(), 6);
+    EXPECT_EQ(expected[0][1], "");
+    EXPECT_EQ(expected[5][1], "-2147483648");
+
+    TCasesSchema cases(dc.get());
+    QList<QStringList> read;
+    EXPECT_TRUE(cases.readFieldTexts({TCasesSchema::fIdentifier, TCasesSchema::fPersonID},
+                                     [&](const QStringList& texts) { read.append(texts); }));
+    EXPECT_EQ(read, expected);
+}
+
 TEST_P(StoreRestore, RestoreKeepsRowsBeyondTheCount)
 {
     addCase(2, QStringLiteral("one"));

@@ -1,0 +1,48 @@
+#pragma once
+// The order of texts in a list sorted by a text column: the user's locale's order,
+// ignoring letter case, as QCollator compares them. Each text's key is made once when it
+// is added, so that a sort of many rows compares keys instead of collating the same
+// texts again at every comparison.
+#include <QCollator>
+#include <QLocale>
+#include <QString>
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+class TTextOrder {
+public:
+    explicit TTextOrder(const QLocale& locale);
+
+    void reserve(size_t count);
+    // Adds the next text; its number is the count of texts added before it.
+    void add(const QString& text);
+    size_t size() const { return m_count; }
+
+    // Below zero when text a comes before text b, zero when the two are equal in this
+    // order, above zero otherwise: the sign that the case-insensitive collator gives.
+    int compare(size_t a, size_t b) const
+    {
+        if (m_useKeys)
+            return m_keys[a]->compare(*m_keys[b]);
+        if (m_ascii[a] && m_ascii[b])
+            return compareAscii(m_texts[a], m_texts[b]);
+        return m_collator.compare(m_texts[a], m_texts[b]);
+    }
+
+private:
+    // The C locale's case-insensitive order of two texts of ASCII characters only.
+    static int compareAscii(const QString& a, const QString& b);
+
+    QCollator m_collator;
+    // The C locale's collator compares the characters, A to Z folded to a to z: two ASCII
+    // texts are compared here directly. Any other locale's collator gives keys whose
+    // order is its own.
+    bool m_plain = false;
+    bool m_useKeys = false;
+    size_t m_count = 0;
+    std::vector<QString> m_texts;
+    std::vector<unsigned char> m_ascii;
+    std::vector<std::optional<QCollatorSortKey>> m_keys;
+};

@@ -1,11 +1,11 @@
 // The matchup, visit detail and case detail reports on the ten-year household book and
 // on its tenfold variant, each a SQLite file written for the run, against the time of
 // their own SELECTs run alone with every value of every row read. Each report is timed
-// with its page written (query, page file) and, on the ten-year book, with the page also
-// shown in the shared browser window, whose layout of the page is the browser's own work.
-// A written report is also timed against its SELECTs read through the sqlite3 C API. The
-// user waits for the page: the wall clock times it. Prints the median ratio of each with
-// its spread.
+// with its page written (query, page file), and also against its SELECTs read through the
+// sqlite3 C API. The user waits for the page: the wall clock times it. Prints the median
+// ratio of each with its spread. The browser window loads a page after the report has
+// handed it over, so the pages shown are timed to the whole page loaded by
+// bench_ShownPagesBench.
 //
 // QUILLORY_BENCH_BOOKS=<folder> keeps the written books there and takes them again on
 // the next run; QUILLORY_BENCH_SCALES=1,10 (the default) names the books' scales. The
@@ -68,7 +68,7 @@ bool openBook(Book& book)
     return findBookRecords(book.records);
 }
 
-// The page file of the last written (not shown) report. It is removed after the run,
+// The page file of the last written report. It is removed after the run,
 // untimed: removing it is no part of writing the report.
 QString lastPage;
 
@@ -118,9 +118,9 @@ bool visitSelects(TDataController* dc, int visitID)
 
 const TVisitDetailOptions kAllDetails{false, true, true, true, true};
 
-bool visitReport(const Book& book, bool shown)
+bool visitReport(const Book& book)
 {
-    TReportPage::setShowModeOverride(shown ? -1 : THTTP::smNone);
+    TReportPage::setShowModeOverride(THTTP::smNone);
     if (!useBook(book))
         return false;
     TVisitDetailReport report;
@@ -128,8 +128,7 @@ bool visitReport(const Book& book, bool shown)
     report.visitID = book.records.visitID;
     report.options = kAllDetails;
     report.execute();
-    if (!shown)
-        lastPage = report.pageFile();
+    lastPage = report.pageFile();
     return !report.pageFile().isEmpty();
 }
 
@@ -142,9 +141,9 @@ bool visitBaseline(const Book& book)
         visitSelects(dc, book.records.visitID);
 }
 
-bool caseReport(const Book& book, int grouping, bool shown)
+bool caseReport(const Book& book, int grouping)
 {
-    TReportPage::setShowModeOverride(shown ? -1 : THTTP::smNone);
+    TReportPage::setShowModeOverride(THTTP::smNone);
     if (!useBook(book))
         return false;
     TCaseDetailReport report;
@@ -153,8 +152,7 @@ bool caseReport(const Book& book, int grouping, bool shown)
     report.grouping = grouping;
     report.options = kAllDetails;
     report.execute();
-    if (!shown)
-        lastPage = report.pageFile();
+    lastPage = report.pageFile();
     return !report.pageFile().isEmpty();
 }
 
@@ -173,16 +171,15 @@ bool caseBaseline(const Book& book)
     return true;
 }
 
-bool matchupReport(const Book& book, bool shown)
+bool matchupReport(const Book& book)
 {
-    TReportPage::setShowModeOverride(shown ? -1 : THTTP::smNone);
+    TReportPage::setShowModeOverride(THTTP::smNone);
     if (!useBook(book))
         return false;
     TDataMatchReport report;
     report.controller = book.dc;
     report.execute();
-    if (!shown)
-        lastPage = report.pageFile();
+    lastPage = report.pageFile();
     return static_cast<int>(report.rows().size()) >= book.records.visits - 1;
 }
 
@@ -225,37 +222,28 @@ int main(int argc, char** argv)
         const Book* b = book.get();
         const int scale = b->scale;
         const std::string label = BenchBooks::label(scale);
-        for (const bool shown : {false, true}) {
-            // The browser window lays out every row of a page: on the tenfold book that
-            // alone takes many seconds a page, so the shown pages are timed on the book.
-            if (shown && scale > 1)
-                continue;
-            const std::string how = shown ? " shown in the browser window" : " written";
-            struct Line {
-                std::string name;
-                BenchWork report;
-                BenchWork selects;
-            };
-            const Line lines[] = {
-                {"Matchup report" + how + ", " + label + " (" + std::to_string(b->records.visits) + " visits)",
-                 [b, shown] { return matchupReport(*b, shown); }, [b] { return matchupBaseline(*b); }},
-                {"Visit detail report" + how + ", all details, " + label, [b, shown] { return visitReport(*b, shown); },
-                 [b] { return visitBaseline(*b); }},
-                {"Case detail report by visit" + how + ", all details, " + label + " (" +
-                     std::to_string(b->records.caseVisits) + " visits)",
-                 [b, shown] { return caseReport(*b, TCaseDetailReport::GroupByVisit, shown); },
-                 [b] { return caseBaseline(*b); }},
-                {"Case detail report by data type" + how + ", all details, " + label,
-                 [b, shown] { return caseReport(*b, TCaseDetailReport::GroupByDataType, shown); },
-                 [b] { return caseBaseline(*b); }},
-            };
-            for (const Line& line : lines) {
-                registerRatio(line.name + " / its SELECTs", line.report, line.selects, 15, 1.5, RatioClock::Wall,
-                              tidyPage);
-                if (!shown &&
-                    !registerRawRatio(line.name, *b->dc, b->file, line.report, 15, 2.5, RatioClock::Wall, tidyPage))
-                    return 1;
-            }
+        const std::string how = " written";
+        struct Line {
+            std::string name;
+            BenchWork report;
+            BenchWork selects;
+        };
+        const Line lines[] = {
+            {"Matchup report" + how + ", " + label + " (" + std::to_string(b->records.visits) + " visits)",
+             [b] { return matchupReport(*b); }, [b] { return matchupBaseline(*b); }},
+            {"Visit detail report" + how + ", all details, " + label, [b] { return visitReport(*b); },
+             [b] { return visitBaseline(*b); }},
+            {"Case detail report by visit" + how + ", all details, " + label + " (" +
+                 std::to_string(b->records.caseVisits) + " visits)",
+             [b] { return caseReport(*b, TCaseDetailReport::GroupByVisit); }, [b] { return caseBaseline(*b); }},
+            {"Case detail report by data type" + how + ", all details, " + label,
+             [b] { return caseReport(*b, TCaseDetailReport::GroupByDataType); }, [b] { return caseBaseline(*b); }},
+        };
+        for (const Line& line : lines) {
+            registerRatio(line.name + " / its SELECTs", line.report, line.selects, 15, 1.5, RatioClock::Wall,
+                          tidyPage);
+            if (!registerRawRatio(line.name, *b->dc, b->file, line.report, 15, 2.5, RatioClock::Wall, tidyPage))
+                return 1;
         }
     }
     const int exitCode = runRatios(argc, argv);

@@ -198,7 +198,11 @@ QString TTableSchema::valueText(const TFieldValue& value, TFieldType type) const
     case ftInteger:
     case ftSmallInt: {
         const qint32 v = std::get<qint32>(value);
-        return v == -1 ? QString() : QString::number(v);
+        if (v == -1)
+            return QString();
+        // Written straight from the digits: lists read this for every row.
+        char16_t digits[TToolbox::kIntegerRoom];
+        return QString(reinterpret_cast<const QChar*>(digits), TToolbox::putInteger(digits, v));
     }
     case ftFloat:
     case ftMoney: {
@@ -1054,17 +1058,7 @@ bool TTableSchema::readFieldTexts(const QList<int>& fields, const std::function<
                 QString& text = values[c];
                 switch (types[c]) {
                 case ftInteger:
-                case ftSmallInt: {
-                    // The text valueText gives, written straight from the digits.
-                    const auto number = qint32(query.asInteger(index));
-                    if (number == -1) {
-                        text = QString();
-                        break;
-                    }
-                    char16_t digits[TToolbox::kIntegerRoom];
-                    text = QString(reinterpret_cast<const QChar*>(digits), TToolbox::putInteger(digits, number));
-                    break;
-                }
+                case ftSmallInt: text = valueText(qint32(query.asInteger(index)), types[c]); break;
                 case ftFloat:
                 case ftMoney: text = valueText(query.asDouble(index), types[c]); break;
                 case ftDateTime: {

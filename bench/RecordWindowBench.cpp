@@ -6,7 +6,8 @@
 //   loading the same records by Identifier through the schema alone.
 // - and, as the floor under a move, the same lock taken and the same record loaded
 //   through the schema with no window at all, against the same baseline; the move is
-//   also timed against that floor.
+//   also timed against that floor, and so are the same moves with the window's painting
+//   left out (drawn afterwards, untimed), which shows what of a move is the drawing.
 // The opening and the move are also timed against their own SELECTs read through the
 // sqlite3 C API, and, as the floor under an opening, the window built and shown on an
 // empty table against the same restore. What the user waits for (an opening, a move,
@@ -171,6 +172,29 @@ bool moveNext(Mover& mover)
     return true;
 }
 
+// The same moves with the window's posted events (its painting and the layouts the new
+// texts ask for) left out: the window's own work on a move without the drawing. What they
+// left to draw is drawn afterwards, untimed (paintMoves).
+bool moveNextUnpainted(Mover& mover)
+{
+    useBook(*mover.book);
+    int result = 0;
+    for (int i = 0; i < kMovesPerWork; ++i) {
+        const bool wrap = mover.measuredAt + 1 >= mover.order.size();
+        mover.controller->viewListener(wrap ? vcFirstRecord : vcNextRecord, 0, result, nullptr, QString());
+        mover.measuredAt = wrap ? 0 : mover.measuredAt + 1;
+        if (mover.controller->lockedRecord() != mover.order[mover.measuredAt])
+            return false;
+    }
+    return true;
+}
+
+bool paintMoves()
+{
+    QApplication::processEvents();
+    return true;
+}
+
 // One record loaded by Identifier through the schema; false when it is not the one.
 bool loadById(TSchema& schema, int id)
 {
@@ -278,6 +302,11 @@ int main(int argc, char** argv)
         registerRatio(
             move + " / its floor (lock moved and record loaded)", [m] { return moveNext(*m); },
             [m] { return lockAndLoadNext(*m); }, 15, 1.5, RatioClock::Wall);
+        registerRatio(
+            "MedicalBill window next record without painting (lock, load, fields set), " + label +
+                " / its floor (lock moved and record loaded)",
+            [m] { return moveNextUnpainted(*m); }, [m] { return lockAndLoadNext(*m); }, 15, kNoTarget,
+            RatioClock::Wall, [] { return paintMoves(); });
         registerRatio(
             move + " / schema load by Identifier", [m] { return moveNext(*m); }, [m] { return loadNext(*m); }, 15,
             kNoTarget, RatioClock::Wall);

@@ -637,11 +637,11 @@ QString TToDoController::numberList(const std::vector<int>& numbers) const
 bool TToDoController::billsDefinedThroughout(const std::vector<TDefinedGroup>& groups) const
 {
     // A bill reaches its benefit through its provider account. The bills from the cut-off
-    // on are passed once along the service-date index, and each one's account is looked up
-    // in a set of accounts made from the class index: of each policy, the accounts of its
-    // defined benefits, or the accounts outside them where those are likely fewer (the
-    // set is made once per pass, and making it costs more than looking it up). Which side
-    // is smaller is judged from the share of the listed classes that the policy defines.
+    // on are passed once along the service-date index. Of a policy that defines most of
+    // the listed classes, each bill's account is looked up in the few accounts outside its
+    // benefits, a set made once from the class index; of the other policies, each bill's
+    // account is looked up by its key (a set of their many accounts would cost more to
+    // make than the look-ups of their bills).
     const TDateTime cutOffDay = std::floor(m_cutOffDate);
     std::map<int, std::vector<const TDefinedGroup*>> byPolicy;
     for (const TDefinedGroup& group : groups)
@@ -652,7 +652,6 @@ bool TToDoController::billsDefinedThroughout(const std::vector<TDefinedGroup>& g
                                             "FROM NetworkClassList )"));
         listed = row.eof() ? 0.0 : toDoNumber(row, 0);
     }
-    const QString accounts = QStringLiteral("SELECT Identifier FROM HealthcareProviderAccount WHERE ");
     QStringList defined;
     for (const auto& [policyID, own] : byPolicy) {
         const QString policy = QStringLiteral("( PolicyID = ") + m_dc->QInt(policyID);
@@ -666,11 +665,13 @@ bool TToDoController::billsDefinedThroughout(const std::vector<TDefinedGroup>& g
         const bool oneDay = std::all_of(own.begin(), own.end(),
                                         [&own](const TDefinedGroup* group) { return group->day == own.front()->day; });
         if (!oneDay || inside * 2 <= listed) {
+            // Each bill's account is looked up by its key.
             for (const TDefinedGroup* group : own)
-                defined.append(policy + since(group->day) + QStringLiteral(" AND ProviderAccountID IN ( ") + accounts +
-                               QStringLiteral("NetworkClassID IN ( ") + numberList(group->networkClasses) +
-                               QStringLiteral(" ) AND BenefitClassID IN ( ") + numberList(group->benefitClasses) +
-                               QStringLiteral(" ) ) )"));
+                defined.append(policy + since(group->day) +
+                               QStringLiteral(" AND EXISTS ( SELECT 1 FROM HealthcareProviderAccount WHERE Identifier = "
+                                              "MedicalBill.ProviderAccountID AND NetworkClassID IN ( ") +
+                               numberList(group->networkClasses) + QStringLiteral(" ) AND BenefitClassID IN ( ") +
+                               numberList(group->benefitClasses) + QStringLiteral(" ) ) )"));
             continue;
         }
         // The accounts outside: ranges of the class index around the defined classes.
@@ -686,9 +687,10 @@ bool TToDoController::billsDefinedThroughout(const std::vector<TDefinedGroup>& g
                     ranges.append(QStringLiteral("NetworkClassID = ") + m_dc->QInt(network) + QStringLiteral(" AND ") +
                                   range);
         // A bill whose account is missing is not examined, so it may count as defined here.
-        defined.append(policy + since(own.front()->day) + QStringLiteral(" AND ProviderAccountID NOT IN ( ") +
-                       accounts + QStringLiteral("( ") + ranges.join(QStringLiteral(" ) OR ( ")) +
-                       QStringLiteral(" ) ) )"));
+        defined.append(policy + since(own.front()->day) +
+                       QStringLiteral(" AND ProviderAccountID NOT IN ( SELECT Identifier FROM HealthcareProviderAccount "
+                                      "WHERE ( ") +
+                       ranges.join(QStringLiteral(" ) OR ( ")) + QStringLiteral(" ) ) )"));
     }
     // The bills left: a bill without a policy, of another policy, before its benefit's day
     // or of an account outside its policy's benefits (or missing) among them.

@@ -661,13 +661,15 @@ TEST_P(ToDoListTest, BillsAreLeftUnreadOnlyWhileEachHasItsBenefitDefined)
         EXPECT_TRUE(listed(true).isEmpty());
         EXPECT_TRUE(statementsStartingWith(billRead).isEmpty());
         // The family plan's accounts are looked up among those outside its benefits, the
-        // dental plan's among those of its benefits.
+        // dental plan's one by one.
         const QStringList counted = statementsStartingWith(QStringLiteral("SELECT COUNT(*) FROM MedicalBill WHERE ( "
                                                                           "ServiceDate"));
         ASSERT_EQ(counted.size(), 1);
         EXPECT_TRUE(counted.front().contains(QStringLiteral("PolicyID = 1 AND ProviderAccountID NOT IN")))
             << counted.front().toStdString();
-        EXPECT_TRUE(counted.front().contains(QStringLiteral("AND ProviderAccountID IN"))) << counted.front().toStdString();
+        EXPECT_TRUE(counted.front().contains(QStringLiteral("PolicyID = 2 AND ServiceDate >= ") + d("2026-02-01") +
+                                             QStringLiteral(" AND EXISTS")))
+            << counted.front().toStdString();
         EXPECT_TRUE(listed(false).isEmpty());
         EXPECT_FALSE(statementsStartingWith(billRead).isEmpty());
     }

@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QCryptographicHash>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,7 @@
 #include "data/LiteQuery.h"
 #include "dataentry/records/CustomDataEntryControllers.h"
 #include "foundation/VantrellException.h"
+#include "schemas/engine/CreationScript.h"
 #include "shell/SettingsGateway.h"
 #include "support/BenchDatabase.h"
 #include "support/HouseholdBook.h"
@@ -74,7 +76,15 @@ QString BenchBooks::book(int scale) const
 {
     if (m_folder.isEmpty())
         return QString();
-    const QString file = QDir(m_folder).filePath(QStringLiteral("household-book-x%1.db").arg(scale));
+    // The name carries the tables' creation script, so that a book made before a table or
+    // index changed is not taken for one of the tables as they are now.
+    static const QString tables =
+        QString::fromLatin1(QCryptographicHash::hash(TCreationScript::script(TDatabaseEngine::SQLite).toUtf8(),
+                                                     QCryptographicHash::Sha1)
+                                .toHex()
+                                .left(10));
+    const QString file =
+        QDir(m_folder).filePath(QStringLiteral("household-book-x%1-%2.db").arg(scale).arg(tables));
     return QFileInfo::exists(file) || writeBook(file, scale) ? file : QString();
 }
 

@@ -30,7 +30,8 @@ public:
     bool isValid() const { return !m_folder.isEmpty(); }
 
     // The file of the book of that scale, written into the folder unless it is there
-    // already; empty (with a line on stderr) when it cannot be written.
+    // already; empty (with a line on stderr) when it cannot be written. The file's name
+    // tells the tables' creation script, so a book of older tables is written anew.
     QString book(int scale) const;
 
     // The scales of QUILLORY_BENCH_SCALES (a comma-separated list, 1 to 100 each); without

@@ -249,6 +249,7 @@ CREATE TABLE HealthcareProviderAccount (
 );
 CREATE INDEX HealthcareProviderAccount_HealthcareProviderID ON HealthcareProviderAccount (HealthcareProviderID);
 CREATE INDEX HealthcareProviderAccount_PersonID ON HealthcareProviderAccount (PersonID);
+CREATE INDEX HealthcareProviderAccount_NetworkClassID ON HealthcareProviderAccount (NetworkClassID, BenefitClassID);
 
 CREATE TABLE MedicalVisit (
     Identifier INTEGER NOT NULL PRIMARY KEY,

@@ -7,12 +7,15 @@
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QSet>
 #include <QSplitter>
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <set>
 
 #include "data/DataController.h"
 #include "data/LiteQuery.h"
@@ -541,8 +544,7 @@ void TToDoController::loadBenefitPeriods(bool currentOnly)
     }
 }
 
-QStringList TToDoController::definedThroughout(const QString& policy, const QString& benefitClass,
-                                               const QString& network, const QString& date) const
+std::vector<TToDoController::TDefinedGroup> TToDoController::definedGroups() const
 {
     // A current period defines its categories on every date from its start on. Of each
     // combination, the earliest such start; when it is not after the cut-off day, every
@@ -561,26 +563,141 @@ QStringList TToDoController::definedThroughout(const QString& policy, const QStr
     // The cut-off is compared by its day; a later start counts from the first whole day
     // that it covers.
     const TDateTime cutOffDay = std::floor(m_cutOffDate);
-    // Policy, network class and the day from which on -> the benefit classes.
-    std::map<std::tuple<int, int, TDateTime>, QStringList> groups;
+    // Policy, network class and the day from which on -> the benefit classes (ascending,
+    // as the keys are ordered).
+    std::map<std::tuple<int, int, TDateTime>, std::vector<int>> classes;
     for (const auto& [key, start] : from) {
         const auto& [policyID, benefitClassID, networkClassID] = key;
         const TDateTime day = start <= cutOffDay ? cutOffDay : std::ceil(start);
-        groups[{policyID, networkClassID, day}].append(m_dc->QInt(benefitClassID));
+        classes[{policyID, networkClassID, day}].push_back(benefitClassID);
     }
-    // Each combination is in one term only, so no record meets two terms.
-    QStringList terms;
-    for (const auto& [group, classes] : groups) {
+    // The network classes of a policy with the same benefit classes from the same day go
+    // into one group.
+    std::map<std::tuple<int, TDateTime, std::vector<int>>, std::vector<int>> networks;
+    for (auto& [group, benefitClasses] : classes) {
         const auto& [policyID, networkClassID, day] = group;
-        QString term = QStringLiteral("( ") + policy + QStringLiteral(" = ") + m_dc->QInt(policyID) +
-            QStringLiteral(" AND ") + network + QStringLiteral(" = ") + m_dc->QInt(networkClassID) +
-            QStringLiteral(" AND ") + benefitClass + QStringLiteral(" IN ( ") + classes.join(QStringLiteral(", ")) +
+        networks[{policyID, day, std::move(benefitClasses)}].push_back(networkClassID);
+    }
+    std::vector<TDefinedGroup> groups;
+    for (auto& [group, networkClasses] : networks) {
+        auto& [policyID, day, benefitClasses] = group;
+        groups.push_back({policyID, day, std::move(networkClasses), std::move(benefitClasses)});
+    }
+    return groups;
+}
+
+QStringList TToDoController::definedThroughout(const std::vector<TDefinedGroup>& groups, const QString& policy,
+                                               const QString& benefitClass, const QString& network,
+                                               const QString& date) const
+{
+    // Each combination is in one group only, so no record meets two terms.
+    const TDateTime cutOffDay = std::floor(m_cutOffDate);
+    QStringList terms;
+    for (const TDefinedGroup& group : groups) {
+        QString term = QStringLiteral("( ") + policy + QStringLiteral(" = ") + m_dc->QInt(group.policyID) +
+            QStringLiteral(" AND ") + network + QStringLiteral(" IN ( ") + numberList(group.networkClasses) +
+            QStringLiteral(" ) AND ") + benefitClass + QStringLiteral(" IN ( ") + numberList(group.benefitClasses) +
             QStringLiteral(" )");
-        if (day > cutOffDay)
-            term += QStringLiteral(" AND ") + date + QStringLiteral(" >= ") + m_dc->QDate(day);
+        if (group.day > cutOffDay)
+            term += QStringLiteral(" AND ") + date + QStringLiteral(" >= ") + m_dc->QDate(group.day);
         terms.append(term + QStringLiteral(" )"));
     }
     return terms;
+}
+
+namespace {
+
+// The conditions on `column` met by the values outside `values` (ascending) and by NULL:
+// below the first, between two neighbours, above the last. Each is a range of an index
+// on that column, so the values outside are found without passing those inside. There is
+// no range between two neighbouring whole numbers: a value between them reads as one of
+// them, and the records are told apart by the whole numbers that they read as.
+QStringList outsideValues(const QString& column, const std::vector<int>& values, const TDataController& dc)
+{
+    QStringList ranges{column + QStringLiteral(" IS NULL"),
+                       column + QStringLiteral(" < ") + dc.QInt(values.front())};
+    for (size_t at = 1; at < values.size(); ++at)
+        if (values[at] - values[at - 1] > 1)
+            ranges.append(column + QStringLiteral(" > ") + dc.QInt(values[at - 1]) + QStringLiteral(" AND ") + column +
+                          QStringLiteral(" < ") + dc.QInt(values[at]));
+    ranges.append(column + QStringLiteral(" > ") + dc.QInt(values.back()));
+    return ranges;
+}
+
+}  // namespace
+
+QString TToDoController::numberList(const std::vector<int>& numbers) const
+{
+    QStringList list;
+    for (const int number : numbers)
+        list.append(m_dc->QInt(number));
+    return list.join(QStringLiteral(", "));
+}
+
+bool TToDoController::billsDefinedThroughout(const std::vector<TDefinedGroup>& groups) const
+{
+    // A bill reaches its benefit through its provider account. The bills from the cut-off
+    // on are passed once along the service-date index. Of a policy that defines most of
+    // the listed classes, each bill's account is looked up in the few accounts outside its
+    // benefits, a set made once from the class index; of the other policies, each bill's
+    // account is looked up by its key (a set of their many accounts would cost more to
+    // make than the look-ups of their bills).
+    const TDateTime cutOffDay = std::floor(m_cutOffDate);
+    std::map<int, std::vector<const TDefinedGroup*>> byPolicy;
+    for (const TDefinedGroup& group : groups)
+        byPolicy[group.policyID].push_back(&group);
+    double listed = 0;
+    {
+        TLiteQuery row(m_dc, QStringLiteral("SELECT ( SELECT COUNT(*) FROM BenefitClassList ) * ( SELECT COUNT(*) "
+                                            "FROM NetworkClassList )"));
+        listed = row.eof() ? 0.0 : toDoNumber(row, 0);
+    }
+    QStringList defined;
+    for (const auto& [policyID, own] : byPolicy) {
+        const QString policy = QStringLiteral("( PolicyID = ") + m_dc->QInt(policyID);
+        const auto since = [&](TDateTime day) {
+            return day > cutOffDay ? QStringLiteral(" AND ServiceDate >= ") + m_dc->QDate(day) : QString();
+        };
+        double inside = 0;
+        for (const TDefinedGroup* group : own)
+            inside += static_cast<double>(group->networkClasses.size() * group->benefitClasses.size());
+        // The accounts outside can be named only when the policy's benefits share their day.
+        const bool oneDay = std::all_of(own.begin(), own.end(),
+                                        [&own](const TDefinedGroup* group) { return group->day == own.front()->day; });
+        if (!oneDay || inside * 2 <= listed) {
+            // Each bill's account is looked up by its key.
+            for (const TDefinedGroup* group : own)
+                defined.append(policy + since(group->day) +
+                               QStringLiteral(" AND EXISTS ( SELECT 1 FROM HealthcareProviderAccount WHERE Identifier = "
+                                              "MedicalBill.ProviderAccountID AND NetworkClassID IN ( ") +
+                               numberList(group->networkClasses) + QStringLiteral(" ) AND BenefitClassID IN ( ") +
+                               numberList(group->benefitClasses) + QStringLiteral(" ) ) )"));
+            continue;
+        }
+        // The accounts outside: ranges of the class index around the defined classes.
+        std::vector<int> networks;
+        for (const TDefinedGroup* group : own)
+            networks.insert(networks.end(), group->networkClasses.begin(), group->networkClasses.end());
+        std::sort(networks.begin(), networks.end());
+        QStringList ranges = outsideValues(QStringLiteral("NetworkClassID"), networks, *m_dc);
+        for (const TDefinedGroup* group : own)
+            for (const int network : group->networkClasses)
+                for (const QString& range :
+                     outsideValues(QStringLiteral("BenefitClassID"), group->benefitClasses, *m_dc))
+                    ranges.append(QStringLiteral("NetworkClassID = ") + m_dc->QInt(network) + QStringLiteral(" AND ") +
+                                  range);
+        // A bill whose account is missing is not examined, so it may count as defined here.
+        defined.append(policy + since(own.front()->day) +
+                       QStringLiteral(" AND ProviderAccountID NOT IN ( SELECT Identifier FROM HealthcareProviderAccount "
+                                      "WHERE ( ") +
+                       ranges.join(QStringLiteral(" ) OR ( ")) + QStringLiteral(" ) ) )"));
+    }
+    // The bills left: a bill without a policy, of another policy, before its benefit's day
+    // or of an account outside its policy's benefits (or missing) among them.
+    return count(QStringLiteral("SELECT COUNT(*) FROM MedicalBill WHERE ( ServiceDate >= ") +
+                 m_dc->QDate(m_cutOffDate) +
+                 QStringLiteral(" ) AND ProviderAccountID IS NOT NULL AND NOT ( PolicyID IS NOT NULL AND ( ") +
+                 defined.join(QStringLiteral(" OR ")) + QStringLiteral(" ) )")) == 0;
 }
 
 void TToDoController::collectUsedBenefits()
@@ -605,10 +722,12 @@ void TToDoController::collectUsedBenefits()
          "MedicalBill.ServiceDate"},
     };
     // Where the engine subtracts counts in one statement and the benefit indexes are there, a
-    // table whose records carry their combination is not read at all when its index shows
-    // every record from the cut-off on to be defined throughout. From today on there are
-    // few records, and reading them costs less than counting.
-    const bool subtractCounts = m_cutOffDate < TDate::today() && !m_periods.empty() && hasBenefitIndexes();
+    // table is not read at all when its indexes show every record from the cut-off on to be
+    // defined throughout. From today on there are few records, and reading them costs less
+    // than counting.
+    const bool subtractCounts = m_cutOffDate < TDate::today() && !m_periods.empty();
+    const TBenefitIndexes indexes = subtractCounts ? benefitIndexes() : TBenefitIndexes{};
+    const std::vector<TDefinedGroup> groups = definedGroups();
     const QString from = m_dc->QDate(m_cutOffDate);
     for (const TBenefitRead& read : reads) {
         const QString policy = QString::fromLatin1(read.policy);
@@ -616,8 +735,8 @@ void TToDoController::collectUsedBenefits()
         const QString network = QString::fromLatin1(read.network);
         const QString date = QString::fromLatin1(read.date);
         const QString tables = QString::fromLatin1(read.tables);
-        const QStringList terms = definedThroughout(policy, benefitClass, network, date);
-        if (!read.join && subtractCounts && !terms.isEmpty()) {
+        const QStringList terms = definedThroughout(groups, policy, benefitClass, network, date);
+        if (!read.join && indexes.records && !terms.isEmpty()) {
             const QString all = QStringLiteral("SELECT COUNT(*) FROM ") + tables + QStringLiteral(" WHERE ( ") + date +
                 QStringLiteral(" >= ") + from + QStringLiteral(" )");
             QString remaining = QStringLiteral("SELECT ( ") + all + QStringLiteral(" )");
@@ -626,6 +745,8 @@ void TToDoController::collectUsedBenefits()
             if (count(remaining) == 0)
                 continue;
         }
+        if (read.join && indexes.bills && !groups.empty() && billsDefinedThroughout(groups))
+            continue;
         // The records of the combinations defined throughout are left to the engine; only
         // the others are read and checked one by one.
         const QString select = QStringLiteral("SELECT ") + policy + QStringLiteral(", ") + benefitClass +
@@ -645,22 +766,37 @@ void TToDoController::collectUsedBenefits()
     }
 }
 
-bool TToDoController::hasBenefitIndexes() const
+TToDoController::TBenefitIndexes TToDoController::benefitIndexes() const
 {
     // A database made before these indexes were part of the tables lacks them; its
     // records are read as they always were.
+    const QStringList records{QStringLiteral("MedicalVisit_PolicyID"), QStringLiteral("ExplanationOfBenefits_PolicyID")};
+    const QStringList bills{QStringLiteral("HealthcareProviderAccount_NetworkClassID")};
+    QString select;
     switch (m_dc->getDialect()) {
     case sdSQLite:
-        return count(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = ") +
-                     m_dc->Q(QStringLiteral("index")) + QStringLiteral(" AND name IN ( ") +
-                     m_dc->Q(QStringLiteral("MedicalVisit_PolicyID")) + QStringLiteral(", ") +
-                     m_dc->Q(QStringLiteral("ExplanationOfBenefits_PolicyID")) + QStringLiteral(" )")) == 2;
-    case sdPostgreSQL:
-        return count(QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname IN ( ") +
-                     m_dc->Q(QStringLiteral("medicalvisit_policyid")) + QStringLiteral(", ") +
-                     m_dc->Q(QStringLiteral("explanationofbenefits_policyid")) + QStringLiteral(" )")) == 2;
-    default: return false;
+        select = QStringLiteral("SELECT name FROM sqlite_master WHERE type = ") + m_dc->Q(QStringLiteral("index")) +
+            QStringLiteral(" AND name IN ( ");
+        break;
+    case sdPostgreSQL: select = QStringLiteral("SELECT indexname FROM pg_indexes WHERE indexname IN ( "); break;
+    default: return {};
     }
+    // PostgreSQL keeps the names in lower case.
+    const bool lower = m_dc->getDialect() == sdPostgreSQL;
+    QStringList names;
+    for (const QString& name : records + bills)
+        names.append(m_dc->Q(lower ? name.toLower() : name));
+    QSet<QString> found;
+    {
+        TLiteQuery rows(m_dc, select + names.join(QStringLiteral(", ")) + QStringLiteral(" )"));
+        for (; !rows.eof(); rows.next())
+            found.insert(rows.asString(0).toLower());
+    }
+    const auto all = [&found](const QStringList& wanted) {
+        return std::all_of(wanted.begin(), wanted.end(),
+                           [&found](const QString& name) { return found.contains(name.toLower()); });
+    };
+    return {all(records), all(bills)};
 }
 
 bool TToDoController::isBenefitDefined(int policyID, int benefitClassID, TDateTime date, int networkClassID) const

@@ -170,14 +170,35 @@ private:
     int count(const QString& select) const;
     QString falseLiteral() const;
     void reportFailure(const std::exception_ptr& error);
-    // Whether the database has the indexes that count a benefit's visits and EOBs from a
-    // day on (the engines that subtract counts in one statement only).
-    bool hasBenefitIndexes() const;
-    // The conditions (columns named as given) met by the records whose benefit a current
-    // period defines on every date from the cut-off on: one per policy, network class and
-    // starting day, none when no current period defines a benefit.
-    QStringList definedThroughout(const QString& policy, const QString& benefitClass, const QString& network,
-                                  const QString& date) const;
+    // Which of the indexes that count a benefit's records from a day on the database has
+    // (the engines that subtract counts in one statement only; older databases lack them):
+    // those of the visits and EOBs, and the provider accounts' class index for the bills.
+    struct TBenefitIndexes {
+        bool records = false;
+        bool bills = false;
+    };
+    TBenefitIndexes benefitIndexes() const;
+    // The benefit classes that current periods define for one policy in each of some
+    // network classes on every date from a day on (the cut-off's day or a later one).
+    struct TDefinedGroup {
+        int policyID = 0;
+        TDateTime day = 0.0;
+        std::vector<int> networkClasses;  // ascending
+        std::vector<int> benefitClasses;  // ascending
+    };
+    // The groups of the loaded periods, ordered by policy; a combination is in one group
+    // only. None when no current period defines a benefit.
+    std::vector<TDefinedGroup> definedGroups() const;
+    // The conditions (columns named as given) met by the records of the groups' benefits
+    // on the groups' days: one per group.
+    QStringList definedThroughout(const std::vector<TDefinedGroup>& groups, const QString& policy,
+                                  const QString& benefitClass, const QString& network, const QString& date) const;
+    // Whether every bill from the cut-off on that reaches a provider account has a benefit
+    // of the groups on its date; answered from the bills' service-date index and the
+    // accounts' class index alone.
+    bool billsDefinedThroughout(const std::vector<TDefinedGroup>& groups) const;
+    // The numbers as literals, separated by ", ".
+    QString numberList(const std::vector<int>& numbers) const;
 
     IToDoHost* m_host;
     TDataController* m_dc;

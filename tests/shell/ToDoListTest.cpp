@@ -563,7 +563,8 @@ TEST_P(ToDoListTest, AHouseholdWithManyRecordsListsEveryUndefinedBenefitInTheOrd
     // The same on a database made before the benefit indexes were part of the tables.
     for (const bool olderDatabase : {false, true}) {
         if (olderDatabase)
-            run({"DROP INDEX MedicalVisit_PolicyID", "DROP INDEX ExplanationOfBenefits_PolicyID"});
+            run({"DROP INDEX MedicalVisit_PolicyID", "DROP INDEX ExplanationOfBenefits_PolicyID",
+                 "DROP INDEX HealthcareProviderAccount_NetworkClassID"});
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
             SCOPED_TRACE(olderDatabase ? "older database" : "database as made now");
@@ -589,11 +590,112 @@ TEST_P(ToDoListTest, AHouseholdWithManyRecordsListsEveryUndefinedBenefitInTheOrd
          "UPDATE ExplanationOfBenefits SET DateMatched = " + matched});
     run({"CREATE INDEX MedicalVisit_PolicyID ON MedicalVisit (PolicyID, NetworkClassID, BenefitClassID, DateOfVisit)",
          "CREATE INDEX ExplanationOfBenefits_PolicyID ON ExplanationOfBenefits (PolicyID, NetworkClassID, "
-         "BenefitClassID, DateOfService)"});
+         "BenefitClassID, DateOfService)",
+         "CREATE INDEX HealthcareProviderAccount_NetworkClassID ON HealthcareProviderAccount (NetworkClassID, "
+         "BenefitClassID)"});
     for (const bool quick : {false, true}) {
         setting("QuickCheckDefinedBenefits", quick ? "YES" : "NO");
         QPointer<TToDoController> controller = open();
         EXPECT_EQ(controller->view(), nullptr) << (quick ? "quick" : "full");
+    }
+}
+
+TEST_P(ToDoListTest, BillsAreLeftUnreadOnlyWhileEachHasItsBenefitDefined)
+{
+    // The quick check from 1 January 2026 on. The family plan defines every listed benefit
+    // class but the last, in and out of network, from then on; the dental plan defines class
+    // 3 in and out of network from 1 February on. Bills reach their benefits through their
+    // provider accounts: 1 (class 1), 2 (the class that the family plan lacks), 3 (no
+    // classes) and 4 (class 3), all in network.
+    cleanHousehold();
+    const int lacking = db->value(QStringLiteral("SELECT MAX( Identifier ) FROM BenefitClassList")).toInt();
+    const QString bill =
+        "INSERT INTO MedicalBill ( Identifier, PolicyID, ProviderAccountID, ServiceDate, DateMatched ) VALUES ( %1, "
+        "%2, %3, %4, " +
+        d("2026-03-01") + " )";
+    run({"INSERT INTO BenefitsPeriodDetails ( Identifier, BenefitsPeriodID, BenefitClassID, NetworkClassID ) "
+         "SELECT 100 + 2 * Identifier, 1, Identifier, 2 FROM BenefitClassList WHERE Identifier <> " +
+             QString::number(lacking),
+         "INSERT INTO BenefitsPeriodDetails ( Identifier, BenefitsPeriodID, BenefitClassID, NetworkClassID ) "
+         "SELECT 101 + 2 * Identifier, 1, Identifier, 1 FROM BenefitClassList WHERE Identifier NOT IN ( 1, " +
+             QString::number(lacking) + " )",
+         "INSERT INTO Policy ( Identifier, Description, IsCurrent ) VALUES ( 2, 'Dental', " + b(true) + " )",
+         "INSERT INTO Policy ( Identifier, Description, IsCurrent ) VALUES ( 3, 'Old Plan', " + b(false) + " )",
+         "INSERT INTO BenefitsPeriod ( Identifier, PolicyID, StartDate, EndDate, IsCurrent ) VALUES ( 3, 2, " +
+             d("2026-02-01") + ", " + d("2027-01-31") + ", " + b(true) + " )",
+         "INSERT INTO BenefitsPeriodDetails ( Identifier, BenefitsPeriodID, BenefitClassID, NetworkClassID ) "
+         "VALUES ( 3, 3, 3, 1 )",
+         "INSERT INTO BenefitsPeriodDetails ( Identifier, BenefitsPeriodID, BenefitClassID, NetworkClassID ) "
+         "VALUES ( 4, 3, 3, 2 )",
+         "INSERT INTO HealthcareProviderAccount ( Identifier, BenefitClassID, NetworkClassID ) VALUES ( 1, 1, 1 )",
+         "INSERT INTO HealthcareProviderAccount ( Identifier, BenefitClassID, NetworkClassID ) VALUES ( 2, " +
+             QString::number(lacking) + ", 1 )",
+         "INSERT INTO HealthcareProviderAccount ( Identifier, BenefitClassID, NetworkClassID ) VALUES ( 3, NULL, "
+         "NULL )",
+         "INSERT INTO HealthcareProviderAccount ( Identifier, BenefitClassID, NetworkClassID ) VALUES ( 4, 3, 1 )",
+         // Defined, or not examined: a bill before the cut-off, one whose account is
+         // missing and one without an account.
+         bill.arg(1).arg(1).arg(1).arg(d("2026-02-10")), bill.arg(2).arg(2).arg(4).arg(d("2026-03-01")),
+         bill.arg(3).arg(1).arg(2).arg(d("2025-12-20")), bill.arg(4).arg(1).arg(99).arg(d("2026-02-11")),
+         bill.arg(5).arg(1).arg("NULL").arg(d("2026-02-12"))});
+    setting("QuickCheckDefinedBenefits", "YES");
+    const QString billRead = QStringLiteral("SELECT MedicalBill.PolicyID");
+    // The list as the bills read one by one give it: on a database without the account
+    // index, whose bills are always read.
+    const auto listed = [this](bool withIndex) {
+        if (!withIndex)
+            run({"DROP INDEX HealthcareProviderAccount_NetworkClassID"});
+        statements.clear();
+        QPointer<TToDoController> controller = open();
+        QStringList found;
+        if (controller->view())
+            found = controller->details();
+        delete controller.data();
+        if (!withIndex)
+            run({"CREATE INDEX HealthcareProviderAccount_NetworkClassID ON HealthcareProviderAccount "
+                 "(NetworkClassID, BenefitClassID)"});
+        return found;
+    };
+    {
+        SCOPED_TRACE("every bill defined");
+        EXPECT_TRUE(listed(true).isEmpty());
+        EXPECT_TRUE(statementsStartingWith(billRead).isEmpty());
+        // The family plan's accounts are looked up among those outside its benefits, the
+        // dental plan's one by one.
+        const QStringList counted = statementsStartingWith(QStringLiteral("SELECT COUNT(*) FROM MedicalBill WHERE ( "
+                                                                          "ServiceDate"));
+        ASSERT_EQ(counted.size(), 1);
+        EXPECT_TRUE(counted.front().contains(QStringLiteral("PolicyID = 1 AND ProviderAccountID NOT IN")))
+            << counted.front().toStdString();
+        EXPECT_TRUE(counted.front().contains(QStringLiteral("PolicyID = 2 AND ServiceDate >= ") + d("2026-02-01") +
+                                             QStringLiteral(" AND EXISTS")))
+            << counted.front().toStdString();
+        EXPECT_TRUE(listed(false).isEmpty());
+        EXPECT_FALSE(statementsStartingWith(billRead).isEmpty());
+    }
+    struct Case {
+        const char* name;
+        QString policy;
+        int account;
+        const char* date;
+    };
+    const QList<Case> cases = {
+        {"a class outside the family plan's benefits", "1", 2, "2026-02-15"},
+        {"an account without classes", "1", 3, "2026-02-16"},
+        {"a dental bill before its plan's period starts", "2", 4, "2026-01-20"},
+        {"a dental bill of a class outside its benefits", "2", 1, "2026-03-02"},
+        {"a bill without a policy", "NULL", 1, "2026-03-03"},
+        {"a bill of a policy without a current period", "3", 1, "2026-03-04"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        run({bill.arg(10).arg(c.policy).arg(c.account).arg(d(c.date))});
+        const QStringList read = listed(false);
+        ASSERT_EQ(read.size(), 1);
+        EXPECT_TRUE(read.front().endsWith(QStringLiteral(" Medical Bill"))) << read.front().toStdString();
+        EXPECT_EQ(listed(true), read);
+        EXPECT_FALSE(statementsStartingWith(billRead).isEmpty());
+        run({"DELETE FROM MedicalBill WHERE Identifier = 10"});
     }
 }
 

@@ -4,7 +4,10 @@ namespace {
 
 const TColumnDefinition kHealthcareProviderAccountColumns[] = {
     QUILLORY_HEALTHCAREPROVIDERACCOUNT_COLUMNS(QUILLORY_COLUMN_DEFINITION)};
-const char* const kHealthcareProviderAccountIndexedColumns[] = {"HealthcareProviderID", "PersonID"};
+// The accounts of some benefits, or those outside them, are found from the class index
+// alone.
+const char* const kHealthcareProviderAccountIndexedColumns[] = {"HealthcareProviderID", "PersonID",
+                                                                "NetworkClassID, BenefitClassID"};
 
 }  // namespace
 

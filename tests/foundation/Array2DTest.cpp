@@ -239,6 +239,18 @@ INSTANTIATE_TEST_SUITE_P(
                  true,
                  {"b", "\u00c9", "a", "B", "\u00e9", "c", "A"},
                  {"a", "A", "b", "B", "c", "\u00c9", "\u00e9"}},
+        // Rows that come as runs already in order (the last one left over in a pass of
+        // merges); equal keys of different runs keep their rows' order.
+        SortCase{"text runs ascending",
+                 TArray2D::sortText,
+                 true,
+                 {"b", "d", "a", "B", "c", "b"},
+                 {"a", "b", "B", "b", "c", "d"}},
+        SortCase{"text runs descending",
+                 TArray2D::sortText,
+                 false,
+                 {"b", "a", "d", "B", "c", "b", "A"},
+                 {"d", "c", "b", "B", "b", "a", "A"}},
         SortCase{"number ascending",
                  TArray2D::sortNumber,
                  true,

@@ -156,7 +156,8 @@ void TArray2D::setCell(int column, int row, const QString& text)
     });
 }
 
-void TArray2D::setCells(int column, int row, int columns, const QString* texts, qsizetype count)
+template <typename TextAt>
+void TArray2D::storeCells(int column, int row, int columns, qsizetype count, TextAt textAt)
 {
     failure::guarded<EArray2D>(2313, "setCell", [&] {
         for (int c = column; c < column + columns; ++c)
@@ -170,15 +171,25 @@ void TArray2D::setCells(int column, int row, int columns, const QString* texts, 
         for (int i = 0; i < columns; ++i) {
             const bool given = i < count;
             // An empty text in a column the block does not keep is already there.
-            if ((!given || texts[i].isEmpty()) && !block.columns[static_cast<size_t>(column + i)])
+            if ((!given || textAt(i).isEmpty()) && !block.columns[static_cast<size_t>(column + i)])
                 continue;
             QString& cell = columnForWriting(block, column + i)[at];
             if (given)
-                cell = texts[i];
+                cell = textAt(i);
             else
                 cell = QString();
         }
     });
+}
+
+void TArray2D::setCells(int column, int row, int columns, const QString* texts, qsizetype count)
+{
+    storeCells(column, row, columns, count, [texts](int i) -> const QString& { return texts[i]; });
+}
+
+void TArray2D::setCells(int column, int row, int columns, const QString* const* texts, qsizetype count)
+{
+    storeCells(column, row, columns, count, [texts](int i) -> const QString& { return *texts[i]; });
 }
 
 QString TArray2D::getCell(int column, int row) const

@@ -91,7 +91,7 @@ public:
                 m_byCode.resize(at + 1);
             }
             if (!m_known[at]) {
-                m_byCode[at] = nameOf(code);
+                m_byCode[at] = ownCopy(nameOf(code));
                 m_known[at] = 1;
             }
             return m_byCode[at];
@@ -103,6 +103,10 @@ public:
     }
 
 private:
+    // Every row takes its code's name: names that lie near each other in memory are read
+    // far faster than those of a code list, which lie among the code list's other texts.
+    static QString ownCopy(const QString& name) { return QString(name.constData(), name.size()); }
+
     static constexpr int tableLimit = 1 << 16;
     std::vector<QString> m_byCode;
     std::vector<unsigned char> m_known;
@@ -250,7 +254,8 @@ void TDataEntryController::refreshListView(bool force)
         for (const auto& [field, pattern] : std::as_const(patterns))
             textFields.append(field);
         int shown = 0;
-        QStringList texts;
+        // Where each shown text of a row lies: in the row read, or among the names.
+        std::vector<const QString*> texts(columns.size());
         // The rows are stored as they come; the list takes its size, widths and repaint
         // once, when all are in.
         TGridListUpdate update(*list);
@@ -258,18 +263,18 @@ void TDataEntryController::refreshListView(bool force)
             for (qsizetype p = 0; p < patterns.size(); ++p)
                 if (!patterns[p].second.match(values[firstPattern + p]).hasMatch())
                     return;
-            texts.clear();
-            for (TListColumn& column : columns) {
+            for (size_t c = 0; c < columns.size(); ++c) {
+                TListColumn& column = columns[c];
                 if (!column.named) {
-                    texts.append(values[column.at]);
+                    texts[c] = &values[column.at];
                     continue;
                 }
                 // An empty code (the null value) is looked up as code 0.
                 const int number = numbers[static_cast<size_t>(column.at)];
                 const int code = number == -1 ? 0 : number;
-                texts.append(column.names.get(code, [&](int c) { return m_view->getLookupValue(column.field, c); }));
+                texts[c] = &column.names.get(code, [&](int n) { return m_view->getLookupValue(column.field, n); });
             }
-            list->add(texts, numbers[0]);
+            list->add(texts.data(), static_cast<int>(texts.size()), numbers[0]);
             ++shown;
         });
         update.end();

@@ -251,9 +251,7 @@ QString TLookupSchema::getDescriptionOf(int identifier)
         const auto found = m_firstRowOf.constFind(identifier);
         if (found == m_firstRowOf.constEnd())
             return QString();
-        TLookupRecord row;
-        m_rows.getItem(found.value(), row);
-        return row.description;
+        return m_rows.item(found.value()).description;
     });
 }
 

@@ -58,15 +58,28 @@ bool TSchema::restoreFields(const QList<int>& fields)
 
 bool TSchema::readFieldTexts(const QList<int>& fields, const std::function<void(const QStringList&)>& row)
 {
-    if (!restoreFields(fields))
+    return readFieldTexts(fields, {}, [&](const QStringList& texts, const std::vector<int>&) { row(texts); });
+}
+
+bool TSchema::readFieldTexts(const QList<int>& fields, const QList<int>& numberFields,
+                             const std::function<void(const QStringList&, const std::vector<int>&)>& row)
+{
+    if (!restoreFields(fields + numberFields))
         return false;
     const int count = getFieldCount();
     QStringList texts;
+    std::vector<int> numbers;
     for (bool more = first(); more && !eof(); more = next()) {
         texts.clear();
         for (const int field : fields)
             texts.append(field >= 0 && field < count ? getFieldValue(field) : QString());
-        row(texts);
+        numbers.clear();
+        for (const int field : numberFields) {
+            bool whole = false;
+            const int number = field >= 0 && field < count ? getFieldValue(field).toInt(&whole) : -1;
+            numbers.push_back(whole ? number : -1);
+        }
+        row(texts, numbers);
     }
     return true;
 }

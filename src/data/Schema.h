@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "data/TableRights.h"
 #include "platform/DateTime.h"
@@ -118,7 +119,13 @@ public:
     // does not have) in this order, with the rows in the order restore keeps them.
     // Answers whether there was a row. The schema's records are left as restoreFields
     // leaves them, or (for a schema that reads the rows itself) as they were.
-    virtual bool readFieldTexts(const QList<int>& fields, const std::function<void(const QStringList&)>& row);
+    bool readFieldTexts(const QList<int>& fields, const std::function<void(const QStringList&)>& row);
+    // The same, where the fields of `numberFields` are wanted as numbers, not texts: `row`
+    // also gets their whole-number values in that order (-1 for the null value and for a
+    // field that is no whole number or that the table does not have), and no text is made
+    // for them unless `fields` names them too.
+    virtual bool readFieldTexts(const QList<int>& fields, const QList<int>& numberFields,
+                                const std::function<void(const QStringList&, const std::vector<int>&)>& row);
 
     // A text literal is a text, never a Boolean.
     void setFieldValue(int field, const char* value) { setFieldValue(field, QString::fromUtf8(value)); }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <new>
 #include <numeric>
 #include <vector>
@@ -155,7 +156,8 @@ void TArray2D::setCell(int column, int row, const QString& text)
     });
 }
 
-void TArray2D::setCells(int column, int row, int columns, const QString* texts, qsizetype count)
+template <typename TextAt>
+void TArray2D::storeCells(int column, int row, int columns, qsizetype count, TextAt textAt)
 {
     failure::guarded<EArray2D>(2313, "setCell", [&] {
         for (int c = column; c < column + columns; ++c)
@@ -169,15 +171,25 @@ void TArray2D::setCells(int column, int row, int columns, const QString* texts, 
         for (int i = 0; i < columns; ++i) {
             const bool given = i < count;
             // An empty text in a column the block does not keep is already there.
-            if ((!given || texts[i].isEmpty()) && !block.columns[static_cast<size_t>(column + i)])
+            if ((!given || textAt(i).isEmpty()) && !block.columns[static_cast<size_t>(column + i)])
                 continue;
             QString& cell = columnForWriting(block, column + i)[at];
             if (given)
-                cell = texts[i];
+                cell = textAt(i);
             else
                 cell = QString();
         }
     });
+}
+
+void TArray2D::setCells(int column, int row, int columns, const QString* texts, qsizetype count)
+{
+    storeCells(column, row, columns, count, [texts](int i) -> const QString& { return texts[i]; });
+}
+
+void TArray2D::setCells(int column, int row, int columns, const QString* const* texts, qsizetype count)
+{
+    storeCells(column, row, columns, count, [texts](int i) -> const QString& { return *texts[i]; });
 }
 
 QString TArray2D::getCell(int column, int row) const
@@ -258,16 +270,37 @@ void TArray2D::sortRows(int lo, int hi)
             return m_ascending ? compareKeys(x, y, keys, texts, m_sortKind) < 0
                                : compareKeys(y, x, keys, texts, m_sortKind) < 0;
         };
-        // Rows in order already stay where they are (the sort is stable): a list sorted
+        // Lists mostly come nearly in order (rows read by their keys, whose texts often
+        // rise with them): the rows are taken as the runs already in order, and each pass
+        // merges neighbouring runs, the earlier first on equal keys (the sort is stable),
+        // until one run is left. Rows in order already stay where they are: a list sorted
         // again is not rearranged.
-        bool sorted = true;
-        for (int i = 1; i < count && sorted; ++i)
-            sorted = !before(i, i - 1);
-        if (sorted)
+        std::vector<size_t> runs{0};
+        for (int i = 1; i < count; ++i)
+            if (before(i, i - 1))
+                runs.push_back(static_cast<size_t>(i));
+        if (runs.size() == 1)
             return;
+        runs.push_back(size);
         std::vector<int> order(size);
         std::iota(order.begin(), order.end(), 0);
-        std::stable_sort(order.begin(), order.end(), before);
+        std::vector<int> merged(size);
+        while (runs.size() > 2) {
+            std::vector<size_t> next{0};
+            for (size_t r = 0; r + 1 < runs.size(); r += 2) {
+                const size_t first = runs[r];
+                const size_t middle = runs[r + 1];
+                const size_t last = r + 2 < runs.size() ? runs[r + 2] : middle;
+                std::merge(order.begin() + static_cast<std::ptrdiff_t>(first),
+                           order.begin() + static_cast<std::ptrdiff_t>(middle),
+                           order.begin() + static_cast<std::ptrdiff_t>(middle),
+                           order.begin() + static_cast<std::ptrdiff_t>(last),
+                           merged.begin() + static_cast<std::ptrdiff_t>(first), before);
+                next.push_back(last);
+            }
+            order.swap(merged);
+            runs.swap(next);
+        }
 
         // Every block of the rows keeps every column that any of them keeps, so that a
         // row can move into any other's place.
@@ -287,39 +320,28 @@ void TArray2D::sortRows(int lo, int hi)
                     columnForWriting(*block, static_cast<int>(c));
             }
 
-        // The rows move into their places along the permutation's cycles: each row is
-        // moved once, with one row held aside per cycle, and no second copy of the rows.
+        // The cells move into their places one column at a time, through one column's
+        // buffer: out in the rows' new order, then back row after row. Rows that came
+        // nearly in order are then read and written nearly one after another (a cell
+        // store's rows are blocks in memory), and no second copy of the rows is made.
         const int firstBlock = lo / blockSize;
         const auto place = [&](size_t i) {
             const int row = lo + static_cast<int>(i);
             return std::pair<Block*, size_t>(blocks[static_cast<size_t>(row / blockSize - firstBlock)], indexIn(row));
         };
-        const auto move = [&](std::pair<Block*, size_t> to, std::pair<Block*, size_t> from) {
-            to.first->identifiers[to.second] = from.first->identifiers[from.second];
-            to.first->tags[to.second] = from.first->tags[from.second];
-            for (const size_t c : used)
-                (*to.first->columns[c])[to.second] = std::move((*from.first->columns[c])[from.second]);
+        const auto reorder = [&](auto& buffer, auto cellOf) {
+            for (size_t i = 0; i < size; ++i)
+                buffer[i] = std::move(cellOf(place(static_cast<size_t>(order[i]))));
+            for (size_t i = 0; i < size; ++i)
+                cellOf(place(i)) = std::move(buffer[i]);
         };
-        Block held;
-        for (const size_t c : used)
-            columnForWriting(held, static_cast<int>(c));
-        const std::pair<Block*, size_t> aside(&held, 0);
-        std::vector<unsigned char> placed(size, 0);
-        for (size_t start = 0; start < size; ++start) {
-            if (placed[start] || static_cast<size_t>(order[start]) == start)
-                continue;
-            move(aside, place(start));
-            size_t at = start;
-            for (;;) {
-                placed[at] = 1;
-                const auto from = static_cast<size_t>(order[at]);
-                if (from == start) {
-                    move(place(at), aside);
-                    break;
-                }
-                move(place(at), place(from));
-                at = from;
-            }
+        {
+            std::vector<QString> cells(size);
+            for (const size_t c : used)
+                reorder(cells, [c](std::pair<Block*, size_t> at) -> QString& { return (*at.first->columns[c])[at.second]; });
         }
+        std::vector<int> numbers(size);
+        reorder(numbers, [](std::pair<Block*, size_t> at) -> int& { return at.first->identifiers[at.second]; });
+        reorder(numbers, [](std::pair<Block*, size_t> at) -> int& { return at.first->tags[at.second]; });
     });
 }

@@ -42,6 +42,8 @@ public:
     // `count` of them take the texts, any further ones are emptied. A column out of range
     // fails before any cell is written.
     void setCells(int column, int row, int columns, const QString* texts, qsizetype count);
+    // The same with the texts given by where they lie.
+    void setCells(int column, int row, int columns, const QString* const* texts, qsizetype count);
     // The cell's text; empty when nothing was written there.
     QString getCell(int column, int row) const;
     void setIdentifier(int row, int value);
@@ -67,6 +69,8 @@ private:
     Block& blockForWriting(int row);
     Block& allocateBlock(int block);
     static Column& columnForWriting(Block& block, int column);
+    template <typename TextAt>
+    void storeCells(int column, int row, int columns, qsizetype count, TextAt textAt);
     void sortRows(int lo, int hi);
 
     int m_rowCount = 0;

@@ -28,6 +28,13 @@ void TLookupRecordArray::getItem(int index, TLookupRecord& row) const
     row = m_rows.at(index);
 }
 
+const TLookupRecord& TLookupRecordArray::item(int index) const
+{
+    if (index < 0 || index >= getCount())
+        outOfBounds(index);
+    return m_rows.at(index);
+}
+
 void TLookupRecordArray::putItem(int index, const TLookupRecord& row)
 {
     if (index == getCount())

@@ -27,6 +27,8 @@ public:
     int append(const TLookupRecord& row);
     // Copies row i out; an index outside the array raises EAccessViolation.
     void getItem(int index, TLookupRecord& row) const;
+    // Row i itself, without a copy; an index outside the array raises EAccessViolation.
+    const TLookupRecord& item(int index) const;
     // Stores a copy at index i (i = count appends); any other index raises EAccessViolation.
     void putItem(int index, const TLookupRecord& row);
 

@@ -35,11 +35,11 @@ void TTextOrder::add(const QString& text)
     bool ascii = m_plain;
     for (qsizetype i = 0; ascii && i < text.size(); ++i)
         ascii = text[i].unicode() < 0x80;
-    m_texts.push_back(text);
+    m_texts.push_back(QStringView(text));
     m_ascii.push_back(ascii ? 1 : 0);
 }
 
-int TTextOrder::compareAscii(const QString& a, const QString& b)
+int TTextOrder::compareAscii(QStringView a, QStringView b)
 {
     const auto fold = [](char16_t ch) { return ch >= u'A' && ch <= u'Z' ? char16_t(ch + (u'a' - u'A')) : ch; };
     const auto* x = reinterpret_cast<const char16_t*>(a.constData());

@@ -6,6 +6,7 @@
 #include <QCollator>
 #include <QLocale>
 #include <QString>
+#include <QStringView>
 
 #include <cstddef>
 #include <optional>
@@ -16,7 +17,8 @@ public:
     explicit TTextOrder(const QLocale& locale);
 
     void reserve(size_t count);
-    // Adds the next text; its number is the count of texts added before it.
+    // Adds the next text; its number is the count of texts added before it. The order
+    // keeps no copy: the text stays as it is until the order's last comparison.
     void add(const QString& text);
     size_t size() const { return m_count; }
 
@@ -33,7 +35,7 @@ public:
 
 private:
     // The C locale's case-insensitive order of two texts of ASCII characters only.
-    static int compareAscii(const QString& a, const QString& b);
+    static int compareAscii(QStringView a, QStringView b);
 
     QCollator m_collator;
     // The C locale's collator compares the characters, A to Z folded to a to z: two ASCII
@@ -42,7 +44,7 @@ private:
     bool m_plain = false;
     bool m_useKeys = false;
     size_t m_count = 0;
-    std::vector<QString> m_texts;
+    std::vector<QStringView> m_texts;
     std::vector<unsigned char> m_ascii;
     std::vector<std::optional<QCollatorSortKey>> m_keys;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <QStringList>
 
 #include <functional>
@@ -79,17 +81,24 @@ TEST(TArray2D, ARowWrittenAtOnceEqualsItsCellsOneByOne)
     for (const Case& c : cases) {
         TArray2D oneByOne;
         TArray2D atOnce;
-        for (TArray2D* cells : {&oneByOne, &atOnce})
+        TArray2D byWhereTheyLie;
+        for (TArray2D* cells : {&oneByOne, &atOnce, &byWhereTheyLie})
             for (int col = 0; col < TArray2D::columnCount; ++col)
                 cells->setCell(col, c.row, QStringLiteral("old"));
-        for (TArray2D* cells : {&oneByOne, &atOnce})
+        for (TArray2D* cells : {&oneByOne, &atOnce, &byWhereTheyLie})
             cells->setRowCount(0);
         for (int i = 0; i < c.columns; ++i)
             oneByOne.setCell(c.column + i, c.row, i < c.texts.size() ? c.texts.at(i) : QString());
         atOnce.setCells(c.column, c.row, c.columns, c.texts.constData(), c.texts.size());
-        EXPECT_EQ(atOnce.getRowCount(), oneByOne.getRowCount()) << c.name;
-        for (int col = 0; col < TArray2D::columnCount; ++col)
-            EXPECT_EQ(atOnce.getCell(col, c.row), oneByOne.getCell(col, c.row)) << c.name << " column " << col;
+        std::vector<const QString*> places;
+        for (const QString& text : c.texts)
+            places.push_back(&text);
+        byWhereTheyLie.setCells(c.column, c.row, c.columns, places.data(), c.texts.size());
+        for (const TArray2D* cells : {&atOnce, &byWhereTheyLie}) {
+            EXPECT_EQ(cells->getRowCount(), oneByOne.getRowCount()) << c.name;
+            for (int col = 0; col < TArray2D::columnCount; ++col)
+                EXPECT_EQ(cells->getCell(col, c.row), oneByOne.getCell(col, c.row)) << c.name << " column " << col;
+        }
     }
 
     TArray2D cells;
@@ -239,6 +248,18 @@ INSTANTIATE_TEST_SUITE_P(
                  true,
                  {"b", "\u00c9", "a", "B", "\u00e9", "c", "A"},
                  {"a", "A", "b", "B", "c", "\u00c9", "\u00e9"}},
+        // Rows that come as runs already in order (the last one left over in a pass of
+        // merges); equal keys of different runs keep their rows' order.
+        SortCase{"text runs ascending",
+                 TArray2D::sortText,
+                 true,
+                 {"b", "d", "a", "B", "c", "b"},
+                 {"a", "b", "B", "b", "c", "d"}},
+        SortCase{"text runs descending",
+                 TArray2D::sortText,
+                 false,
+                 {"b", "a", "d", "B", "c", "b", "A"},
+                 {"d", "c", "b", "B", "b", "a", "A"}},
         SortCase{"number ascending",
                  TArray2D::sortNumber,
                  true,

@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <vector>
+
 #include "data/DataController.h"
 #include "data/LiteQuery.h"
 #include "data/Schema.h"
@@ -72,6 +74,44 @@ TUserFilter::Kind kindOf(const TSchema& schema, int field)
     default: return TUserFilter::fkNone;
     }
 }
+
+// The names of one column's codes, each asked for once per reload. Codes are the
+// Identifiers of a code list, small numbers mostly: those are found by their place in
+// a table, which a list of many rows reads far faster than a hash; any other code is
+// found by a hash.
+class TCodeNames {
+public:
+    template <typename NameOf>
+    const QString& get(int code, NameOf nameOf)
+    {
+        if (code >= 0 && code < tableLimit) {
+            const auto at = static_cast<size_t>(code);
+            if (at >= m_known.size()) {
+                m_known.resize(at + 1, 0);
+                m_byCode.resize(at + 1);
+            }
+            if (!m_known[at]) {
+                m_byCode[at] = ownCopy(nameOf(code));
+                m_known[at] = 1;
+            }
+            return m_byCode[at];
+        }
+        auto name = m_others.constFind(code);
+        if (name == m_others.constEnd())
+            name = m_others.insert(code, nameOf(code));
+        return name.value();
+    }
+
+private:
+    // Every row takes its code's name: names that lie near each other in memory are read
+    // far faster than those of a code list, which lie among the code list's other texts.
+    static QString ownCopy(const QString& name) { return QString(name.constData(), name.size()); }
+
+    static constexpr int tableLimit = 1 << 16;
+    std::vector<QString> m_byCode;
+    std::vector<unsigned char> m_known;
+    QHash<int, QString> m_others;
+};
 
 bool dateSet(TDateTime value)
 {
@@ -189,50 +229,52 @@ void TDataEntryController::refreshListView(bool force)
                 patterns.append({filter->field, pattern});
         }
 
-        // Only the fields the list shows or matches are read, straight into texts, and
+        // Only the fields the list shows or matches are read, straight into texts; the
+        // Identifier and the codes shown by their descriptions are read as numbers, and
         // each code is named once per reload.
         TSchema& rows = *m_listSchema;
         struct TListColumn {
             int field;
+            int at;  // in the row's texts, or for a named code in its numbers
             bool named;  // a code shown by its description
-            QHash<int, QString> names;
+            TCodeNames names;
         };
         std::vector<TListColumn> columns;
-        QList<int> wanted{0};
+        QList<int> textFields;
+        QList<int> numberFields{0};
         for (const auto& [field, proportion] : std::as_const(m_listColumns)) {
             (void)proportion;
             const bool named = !rows.getForeignKeyTable(field).isEmpty() && field < m_view->fields().count();
-            columns.push_back({field, named, {}});
-            wanted.append(field);
+            QList<int>& read = named ? numberFields : textFields;
+            columns.push_back({field, static_cast<int>(read.size()), named, {}});
+            read.append(field);
         }
+        // The texts of a row: the shown texts, then the patterns' fields.
+        const qsizetype firstPattern = textFields.size();
         for (const auto& [field, pattern] : std::as_const(patterns))
-            wanted.append(field);
-        // The texts of a row: the Identifier, the columns, then the patterns' fields.
-        const qsizetype firstPattern = 1 + static_cast<qsizetype>(columns.size());
+            textFields.append(field);
         int shown = 0;
-        QStringList texts;
+        // Where each shown text of a row lies: in the row read, or among the names.
+        std::vector<const QString*> texts(columns.size());
         // The rows are stored as they come; the list takes its size, widths and repaint
         // once, when all are in.
         TGridListUpdate update(*list);
-        rows.readFieldTexts(wanted, [&](const QStringList& values) {
+        rows.readFieldTexts(textFields, numberFields, [&](const QStringList& values, const std::vector<int>& numbers) {
             for (qsizetype p = 0; p < patterns.size(); ++p)
                 if (!patterns[p].second.match(values[firstPattern + p]).hasMatch())
                     return;
-            texts.clear();
             for (size_t c = 0; c < columns.size(); ++c) {
                 TListColumn& column = columns[c];
-                const QString& value = values[static_cast<qsizetype>(c) + 1];
                 if (!column.named) {
-                    texts.append(value);
+                    texts[c] = &values[column.at];
                     continue;
                 }
-                const int code = value.toInt();
-                auto name = column.names.constFind(code);
-                if (name == column.names.constEnd())
-                    name = column.names.insert(code, m_view->getLookupValue(column.field, code));
-                texts.append(name.value());
+                // An empty code (the null value) is looked up as code 0.
+                const int number = numbers[static_cast<size_t>(column.at)];
+                const int code = number == -1 ? 0 : number;
+                texts[c] = &column.names.get(code, [&](int n) { return m_view->getLookupValue(column.field, n); });
             }
-            list->add(texts, values[0].toInt());
+            list->add(texts.data(), static_cast<int>(texts.size()), numbers[0]);
             ++shown;
         });
         update.end();

@@ -1028,34 +1028,123 @@ bool TTableSchema::restoreFields(const QList<int>& fields)
     return found;
 }
 
-bool TTableSchema::readFieldTexts(const QList<int>& fields, const std::function<void(const QStringList&)>& row)
+namespace {
+
+// The number of a date text in the form "YYYY-MM-DD", alone or with the time " 00:00:00":
+// days that follow each other have numbers near each other, and the two forms of a
+// day have different numbers. -1 for a text of any other form.
+int plainDayOf(const QString& text)
+{
+    const qsizetype size = text.size();
+    if (size != 10 && !(size == 19 && QStringView(text).sliced(10) == u" 00:00:00"))
+        return -1;
+    int parts[3] = {0, 0, 0};
+    int part = 0;
+    for (qsizetype i = 0; i < 10; ++i) {
+        const char16_t ch = text[i].unicode();
+        if (i == 4 || i == 7) {
+            if (ch != u'-')
+                return -1;
+            ++part;
+        } else if (ch >= u'0' && ch <= u'9') {
+            parts[part] = parts[part] * 10 + (ch - u'0');
+        } else {
+            return -1;
+        }
+    }
+    return ((parts[0] * 13 + parts[1]) * 32 + parts[2]) * 2 + (size == 19 ? 1 : 0);
+}
+
+// The texts of one date column's days by their numbers (plainDayOf), each written once.
+// A list's dates mostly lie within some years of each other: those are kept in a table
+// that starts some years before the first day read and reaches some decades after it,
+// which a list of many rows reads far faster than a hash; other days are kept in a hash.
+class TDayTexts {
+public:
+    template <typename TextOf>
+    const QString& get(int day, TextOf textOf)
+    {
+        if (m_base < 0)
+            m_base = std::max(0, day - before);
+        const int index = day - m_base;
+        if (index < 0 || index >= size) {
+            auto known = m_others.constFind(day);
+            if (known == m_others.constEnd())
+                known = m_others.insert(day, textOf());
+            return known.value();
+        }
+        const auto at = static_cast<size_t>(index);
+        if (at >= m_known.size()) {
+            m_known.resize(at + 1, 0);
+            m_texts.resize(at + 1);
+        }
+        if (!m_known[at]) {
+            m_texts[at] = textOf();
+            m_known[at] = 1;
+        }
+        return m_texts[at];
+    }
+
+private:
+    // Two years before the first day, some eighty after it.
+    static constexpr int before = 2 * 13 * 32 * 2;
+    static constexpr int size = 1 << 16;
+    int m_base = -1;
+    std::vector<QString> m_texts;
+    std::vector<unsigned char> m_known;
+    QHash<int, QString> m_others;
+};
+
+}  // namespace
+
+bool TTableSchema::readFieldTexts(const QList<int>& fields, const QList<int>& numberFields,
+                                  const std::function<void(const QStringList&, const std::vector<int>&)>& row)
 {
     bool found = false;
     m_definition.errors->guardedRestore(m_definition.errorBase, [&] {
         std::vector<int> read;
-        const QString select = fieldSelect(fields, read);
+        const QString select = fieldSelect(fields + numberFields, read);
         // Where each asked-for field is in the SELECT (-1: not in the table).
-        std::vector<int> at;
-        for (const int field : fields)
-            at.push_back(field >= 0 && field < m_fieldCount
-                             ? static_cast<int>(std::find(read.begin(), read.end(), field) - read.begin())
-                             : -1);
+        const auto positionOf = [&](int field) {
+            return field >= 0 && field < m_fieldCount
+                ? static_cast<int>(std::find(read.begin(), read.end(), field) - read.begin())
+                : -1;
+        };
         std::vector<TFieldType> types;
         for (const int field : read)
             types.push_back(column(field).type);
+        // Only the columns asked for as texts are written as texts; a column asked for
+        // as a number is read as one, and only when it is a whole number.
+        // Each column's text is written into the first place that shows it and copied
+        // into any further one.
+        std::vector<std::vector<qsizetype>> places(read.size());
+        for (qsizetype i = 0; i < fields.size(); ++i) {
+            const int c = positionOf(fields[i]);
+            if (c >= 0)
+                places[static_cast<size_t>(c)].push_back(i);
+        }
+        std::vector<int> numberAt;
+        for (const int field : numberFields) {
+            const int c = positionOf(field);
+            numberAt.push_back(c >= 0 && isIntegerType(types[static_cast<size_t>(c)]) ? c : -1);
+        }
         // A date's text is costly to read and to write, and dates come again: each is
         // read and written once, found again by the text the engine gave (an engine that
-        // brings dates as texts) or by its day serial (one that brings them as dates).
+        // brings dates as texts; a plain day's text by its day) or by its day serial (one
+        // that brings them as dates).
         QHash<double, QString> dates;
+        TDayTexts datesByDay;
         QHash<QString, QString> datesByText;
-        std::vector<QString> values(read.size());
-        QStringList texts;
+        QStringList texts(fields.size());
+        std::vector<int> numbers(numberAt.size());
         TLiteQuery query(dataController(), select);
         for (; !query.eof(); query.next()) {
             found = true;
             for (size_t c = 0; c < read.size(); ++c) {
+                if (places[c].empty())
+                    continue;
                 const int index = static_cast<int>(c);
-                QString& text = values[c];
+                QString& text = texts[places[c].front()];
                 switch (types[c]) {
                 case ftInteger:
                 case ftSmallInt: text = valueText(qint32(query.asInteger(index)), types[c]); break;
@@ -1065,6 +1154,10 @@ bool TTableSchema::readFieldTexts(const QList<int>& fields, const std::function<
                     const QVariant field = query.getField(index);
                     if (!field.isNull() && field.typeId() == QMetaType::QString) {
                         const QString given = field.toString();
+                        if (const int day = plainDayOf(given); day >= 0) {
+                            text = datesByDay.get(day, [&] { return valueText(fieldAsDateTime(field), ftDateTime); });
+                            break;
+                        }
                         auto known = datesByText.constFind(given);
                         if (known == datesByText.constEnd())
                             known = datesByText.insert(given, valueText(fieldAsDateTime(field), ftDateTime));
@@ -1082,11 +1175,12 @@ bool TTableSchema::readFieldTexts(const QList<int>& fields, const std::function<
                 case ftText:
                 case ftMemo: text = query.asString(index); break;
                 }
+                for (size_t p = 1; p < places[c].size(); ++p)
+                    texts[places[c][p]] = text;
             }
-            texts.clear();
-            for (const int c : at)
-                texts.append(c < 0 ? QString() : values[static_cast<size_t>(c)]);
-            row(texts);
+            for (size_t n = 0; n < numberAt.size(); ++n)
+                numbers[n] = numberAt[n] < 0 ? -1 : qint32(query.asInteger(numberAt[n]));
+            row(texts, numbers);
         }
     });
     return found;

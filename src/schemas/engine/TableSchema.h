@@ -101,8 +101,10 @@ public:
     // Reads only the Identifier and the fields named; every other field holds its null
     // value.
     bool restoreFields(const QList<int>& fields) override;
-    // Reads the rows straight into texts; the records stay as they are.
-    bool readFieldTexts(const QList<int>& fields, const std::function<void(const QStringList&)>& row) override;
+    // Reads the rows straight into texts and numbers; the records stay as they are.
+    using TSchema::readFieldTexts;
+    bool readFieldTexts(const QList<int>& fields, const QList<int>& numberFields,
+                        const std::function<void(const QStringList&, const std::vector<int>&)>& row) override;
     bool store() override;
     bool deleteRecords() override;
     bool deleteByID() override;

@@ -32,11 +32,12 @@ void TLookupListSchema::setFieldValue(int field, const QString& value)
     TTableSchema::setFieldValue(field, value.isEmpty() ? -1.0 : TToolbox::toReal(value));
 }
 
-bool TLookupListSchema::readFieldTexts(const QList<int>& fields, const std::function<void(const QStringList&)>& row)
+bool TLookupListSchema::readFieldTexts(const QList<int>& fields, const QList<int>& numberFields,
+                                       const std::function<void(const QStringList&, const std::vector<int>&)>& row)
 {
-    if (m_itemDataField >= 0 && fields.contains(m_itemDataField))
-        return TSchema::readFieldTexts(fields, row);
-    return TTableSchema::readFieldTexts(fields, row);
+    if (m_itemDataField >= 0 && (fields.contains(m_itemDataField) || numberFields.contains(m_itemDataField)))
+        return TSchema::readFieldTexts(fields, numberFields, row);
+    return TTableSchema::readFieldTexts(fields, numberFields, row);
 }
 
 std::span<const TDeliveredRow> deliveredListRows(std::span<const TColumnDefinition> columns,

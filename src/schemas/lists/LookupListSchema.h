@@ -51,7 +51,9 @@ public:
     void setFieldValue(int field, const QString& value) override;
     // ItemData's texts are those of getFieldValue: a read that asks for it goes through
     // the records.
-    bool readFieldTexts(const QList<int>& fields, const std::function<void(const QStringList&)>& row) override;
+    using TSchema::readFieldTexts;
+    bool readFieldTexts(const QList<int>& fields, const QList<int>& numberFields,
+                        const std::function<void(const QStringList&, const std::vector<int>&)>& row) override;
 
 private:
     int m_itemDataField = -1;

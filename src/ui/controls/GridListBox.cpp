@@ -401,7 +401,8 @@ void TGridListBox::addData(int itemData)
     });
 }
 
-void TGridListBox::addRow(const QStringList& texts, bool newRow)
+template <typename StoreCells>
+void TGridListBox::addRowWith(bool newRow, StoreCells storeCells)
 {
     guardedList(3932, "add", [&] {
         if (newRow) {
@@ -424,14 +425,29 @@ void TGridListBox::addRow(const QStringList& texts, bool newRow)
             first = 1;
         }
         const int last = std::min(m_colCount, int(storedColumns));
-        // The texts go straight from the list into the row's cells, without a copy in
-        // between; columns the list has no text for are emptied.
-        m_cells->setCells(first, m_lastRow, last - first, texts.constData(), texts.size());
+        // The texts go straight into the row's cells, without a copy in between; columns
+        // the list has no text for are emptied.
+        storeCells(first, last - first);
         if (m_updating > 0)
             return;
         rowsAdded();
         if (m_autoSize || m_lastRow == m_fixedRows)
             viewport()->update();
+    });
+}
+
+void TGridListBox::addRow(const QStringList& texts, bool newRow)
+{
+    addRowWith(newRow, [&](int first, int columns) {
+        m_cells->setCells(first, m_lastRow, columns, texts.constData(), texts.size());
+    });
+}
+
+void TGridListBox::add(const QString* const* texts, int count, int itemData)
+{
+    guardedList(3927, "add", [&] {
+        addData(itemData);
+        addRowWith(false, [&](int first, int columns) { m_cells->setCells(first, m_lastRow, columns, texts, count); });
     });
 }
 

@@ -188,6 +188,9 @@ public:
     // Number of data rows.
     int itemCount() const { return m_lastRow - m_fixedRows + 1; }
     void add(const QStringList& texts, int itemData);
+    // The same with the row's texts given by where they lie: the list copies them from
+    // there, and a filler of many rows builds no list of texts for each.
+    void add(const QString* const* texts, int count, int itemData);
     void addTextWithData(const QString& text, int itemData);
     void addTextWithValue(const QString& text, int itemData);
     void addText(const QString& text);
@@ -294,6 +297,10 @@ private:
     // What an added row asks of the grid: room, the scroll bar's width, the first column
     // in view and a repaint.
     void rowsAdded();
+    // What addRow does once the row's texts are in place: `storeCells(first, columns)`
+    // writes them from the given column on.
+    template <typename StoreCells>
+    void addRowWith(bool newRow, StoreCells storeCells);
     void installPainting();
     void syncCurrent();
     // clear(), laying the list out at once or leaving that to the refill's end.

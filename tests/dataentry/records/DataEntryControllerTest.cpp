@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRadioButton>
@@ -941,6 +942,68 @@ TEST_P(DataEntryControllerTest, TheWindowGoesIntoTheMainWindowsArea)
 
 // Under a locale with a decimal comma the amount of a loaded record is shown as it is
 // and a save writes it back unchanged, whether or not the user touched it.
+// Every row of the list shows what the record holds: its texts and dates as the fields
+// show them (a date stored with or without its time of day, one far from the others,
+// none), its codes by their names (a code beyond the small ones, none), sorted by the
+// first column without regard to case, rows of equal texts in the order of their keys.
+TEST_P(DataEntryControllerTest, TheListShowsEveryRowAsItsRecordHoldsIt)
+{
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO Person (Identifier, Description, LastName, FirstName) VALUES "
+                                    "(70000, 'Roe, Max', 'Roe', 'Max')")));
+    const QStringList rows{
+        "(2, 'b-2', '2024-03-10 00:00:00', 2)", "(3, 'a-3', '2024-03-10', 70000)", "(4, 'C-4', NULL, NULL)",
+        "(5, 'd-5', '1901-12-31 00:00:00', 2)", "(6, 'B-6', '2024-03-10 14:30:00', 70000)",
+        "(7, 'e-7', '2024-03-01 00:00:00', 2)"};
+    for (const QString& row : rows)
+        ASSERT_TRUE(exec(QStringLiteral("INSERT INTO MedicalBill (Identifier, InvoiceNumber, DateReceived, PersonID) "
+                                        "VALUES ") +
+                         row));
+    auto* c = new TDataEntryController(std::make_unique<TMedicalBillSchema>(dc.get()));
+    opened.append(c);
+    c->setListSchema(std::make_unique<TMedicalBillSchema>(dc.get()));
+    c->addListField(TMedicalBillSchema::fInvoiceNumber);
+    c->addListField(TMedicalBillSchema::fDateReceived);
+    c->addListField(TMedicalBillSchema::fPersonID);
+    c->addListField(TMedicalBillSchema::fIdentifier);
+    c->setCaption(QStringLiteral("Medical Bills"));
+    c->setWindowMenuItem(nullptr);
+
+    // What each record holds, read through the schema.
+    TMedicalBillSchema bills(dc.get());
+    ASSERT_TRUE(bills.restore());
+    QMap<int, QStringList> expected;
+    for (bool more = bills.first(); more; more = bills.next()) {
+        const int person = bills.getFieldIntegerValue(TMedicalBillSchema::fPersonID);
+        const QString name =
+            person < 0 ? QString()
+                       : db->value(QStringLiteral("SELECT Description FROM Person WHERE Identifier = %1").arg(person))
+                             .toString();
+        expected.insert(bills.getIdentifier(),
+                        {bills.getFieldValue(TMedicalBillSchema::fInvoiceNumber),
+                         bills.getFieldValue(TMedicalBillSchema::fDateReceived), name,
+                         bills.getFieldValue(TMedicalBillSchema::fIdentifier)});
+    }
+    ASSERT_EQ(expected.size(), 6);
+    EXPECT_EQ(expected[2][2], QStringLiteral("Doe, Jane"));
+    EXPECT_EQ(expected[3][2], QStringLiteral("Roe, Max"));
+    EXPECT_FALSE(expected[5][1].isEmpty());
+    EXPECT_TRUE(expected[4][1].isEmpty());
+
+    TGridListBox* list = c->view()->list();
+    ASSERT_EQ(list->itemCount(), 6);
+    QList<int> order;
+    for (int item = 0; item < list->itemCount(); ++item) {
+        const int row = item + list->getFixedRows();
+        const int id = list->getItemData(row);
+        order.append(id);
+        QStringList shown;
+        for (int column = 0; column < 4; ++column)
+            shown.append(list->getTextAt(column, row));
+        EXPECT_EQ(shown, expected.value(id)) << id;
+    }
+    EXPECT_EQ(order, (QList<int>{3, 2, 6, 4, 5, 7}));
+}
+
 TEST_P(DataEntryControllerTest, AmountsKeepTheirValueUnderADecimalComma)
 {
     const QLocale before;

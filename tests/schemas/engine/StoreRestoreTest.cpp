@@ -137,6 +137,63 @@ TEST_P(StoreRestore, FieldTextsOfWholeNumbersAreTheFieldValues)
     EXPECT_EQ(read, expected);
 }
 
+// A reader that asks for fields as numbers gets the whole numbers the fields hold (-1
+// for the null value, for a field that is no whole number and for one the table does not
+// have), also for a field asked for as a text as well. Its date texts are those
+// getFieldValue gives, for days near each other and far apart, days whose month and day
+// change places, a time of day, and no date.
+TEST_P(StoreRestore, FieldNumbersAndDatesAreTheFieldValues)
+{
+    const QList<std::pair<int, TDateTime>> stored{
+        {42, toDateTimeSerial(QDate(2024, 3, 3))},
+        {-1, toDateTimeSerial(QDate(2024, 3, 12))},
+        {0, toDateTimeSerial(QDate(2024, 12, 3))},
+        {-7, toDateTimeSerial(QDate(2024, 3, 3))},
+        {2147483647, toDateTimeSerial(QDate(1901, 1, 1))},
+        {-2147483647 - 1, toDateTimeSerial(QDate(2150, 6, 30))},
+        {5, toDateTimeSerial(QDate(2024, 3, 3), QTime(14, 30))},
+        {6, -1.0},
+    };
+    for (const auto& [person, start] : stored) {
+        TCasesSchema cases(dc.get());
+        cases.setPersonID(person);
+        cases.setDescription(QStringLiteral("case of %1").arg(person));
+        if (start >= 0)
+            cases.setStartDate(start);
+        ASSERT_TRUE(cases.store());
+    }
+    // A day written without its time of day, as another program may write it.
+    if (!quillory::test::isPostgres(engine())) {
+        ASSERT_TRUE(db->exec(QStringLiteral("UPDATE Cases SET StartDate = '2024-12-03' WHERE PersonID = 5")));
+    }
+
+    TCasesSchema all(dc.get());
+    ASSERT_TRUE(all.restore());
+    QList<QStringList> expectedTexts;
+    QList<std::vector<int>> expectedNumbers;
+    for (bool more = all.first(); more; more = all.next()) {
+        expectedTexts.append({all.getFieldValue(TCasesSchema::fStartDate), all.getFieldValue(TCasesSchema::fIdentifier),
+                              all.getFieldValue(TCasesSchema::fDescription), QString()});
+        expectedNumbers.append({all.getIdentifier(), all.getFieldIntegerValue(TCasesSchema::fPersonID), -1, -1, -1});
+    }
+    ASSERT_EQ(expectedTexts.size(), stored.size());
+    EXPECT_EQ(expectedNumbers[1][1], -1);
+    EXPECT_TRUE(expectedTexts.last()[0].isEmpty());
+
+    TCasesSchema cases(dc.get());
+    QList<QStringList> texts;
+    QList<std::vector<int>> numbers;
+    EXPECT_TRUE(cases.readFieldTexts(
+        {TCasesSchema::fStartDate, TCasesSchema::fIdentifier, TCasesSchema::fDescription, 99},
+        {TCasesSchema::fIdentifier, TCasesSchema::fPersonID, TCasesSchema::fDescription, TCasesSchema::fStartDate, 99},
+        [&](const QStringList& t, const std::vector<int>& n) {
+            texts.append(t);
+            numbers.append(n);
+        }));
+    EXPECT_EQ(texts, expectedTexts);
+    EXPECT_EQ(numbers, expectedNumbers);
+}
+
 TEST_P(StoreRestore, RestoreKeepsRowsBeyondTheCount)
 {
     addCase(2, QStringLiteral("one"));

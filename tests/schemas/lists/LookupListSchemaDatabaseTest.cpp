@@ -247,6 +247,17 @@ TEST_P(LookupListDatabase, FieldTextsAreTheFieldValues)
     QList<QStringList> read;
     EXPECT_TRUE(list.readFieldTexts(fields, [&](const QStringList& texts) { read.append(texts); }));
     EXPECT_EQ(read, QList<QStringList>{values});
+
+    // Asked for as numbers beside them: the Identifier is one, ItemData no whole number.
+    read.clear();
+    QList<std::vector<int>> numbers;
+    EXPECT_TRUE(list.readFieldTexts(fields, {TBenefitClassListSchema::fIdentifier, TBenefitClassListSchema::fItemData},
+                                    [&](const QStringList& texts, const std::vector<int>& n) {
+                                        read.append(texts);
+                                        numbers.append(n);
+                                    }));
+    EXPECT_EQ(read, QList<QStringList>{values});
+    EXPECT_EQ(numbers, (QList<std::vector<int>>{{1, -1}}));
 }
 
 QUILLORY_INSTANTIATE_SCHEMA_ENGINES(LookupListDatabase);

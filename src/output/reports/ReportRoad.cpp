@@ -466,12 +466,13 @@ void TReportPage::flush()
 
 void TReportPage::show()
 {
-    // ReportSameWindow as read with the report's other settings, or read now.
-    const bool sameWindow =
-        m_sameWindowRead ? m_sameWindow : TReportRoad::settingBool(QStringLiteral("ReportSameWindow"));
-    const int mode = showModeOverride() >= 0 ? showModeOverride()
-        : sameWindow                         ? THTTP::smSharedBrowser
-                                             : THTTP::smNewBrowser;
+    int mode = showModeOverride();
+    if (mode < 0) {
+        // ReportSameWindow as read with the report's other settings, or read now.
+        const bool sameWindow =
+            m_sameWindowRead ? m_sameWindow : TReportRoad::settingBool(QStringLiteral("ReportSameWindow"));
+        mode = sameWindow ? THTTP::smSharedBrowser : THTTP::smNewBrowser;
+    }
     close();
     // The page is whole: only now is it shown.
     m_writer->done(mode);

@@ -32,14 +32,6 @@ int nocase(void*, int bytesA, const void* a, int bytesB, const void* b)
     return sqliteTextRules::compareFoldedUtf8(static_cast<const char*>(a), bytesA, static_cast<const char*>(b), bytesB);
 }
 
-bool isAscii(const char* text, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        if (static_cast<unsigned char>(text[i]) >= 0x80)
-            return false;
-    return true;
-}
-
 void upper(sqlite3_context* context, int, sqlite3_value** arguments)
 {
     if (sqlite3_value_type(arguments[0]) == SQLITE_NULL) {
@@ -76,17 +68,28 @@ int compareFolded(const QString& a, const QString& b)
 
 int compareFoldedUtf8(const char* a, int bytesA, const char* b, int bytesB)
 {
-    if (!isAscii(a, bytesA) || !isAscii(b, bytesB))
-        return compareFolded(textOf(a, bytesA), textOf(b, bytesB));
-    // Case folding changes the letters A-Z only, and ASCII code points are their bytes.
-    const auto folded = [](char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c + 0; };
+    // Case folding maps every character on its own, so two texts are ordered by their first
+    // characters whose folded forms differ. As long as both texts go on in ASCII, whose
+    // folded form is the character with A-Z lower-cased and whose code points are their
+    // bytes, the bytes tell. From the first character outside ASCII in either text on
+    // (a character of its own, as all before it are single bytes), the rests of both are
+    // compared folded: a character outside ASCII may fold into it (the Kelvin sign into "k").
+    const auto folded = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c + 0; };
     const int n = std::min(bytesA, bytesB);
     for (int i = 0; i < n; ++i) {
-        const int p = folded(a[i]);
-        const int q = folded(b[i]);
-        if (p != q)
-            return p < q ? -1 : 1;
+        const auto p = static_cast<unsigned char>(a[i]);
+        const auto q = static_cast<unsigned char>(b[i]);
+        if ((p | q) >= 0x80)
+            return compareFolded(textOf(a + i, bytesA - i), textOf(b + i, bytesB - i));
+        if (p != q) {
+            const int x = folded(p);
+            const int y = folded(q);
+            if (x != y)
+                return x < y ? -1 : 1;
+        }
     }
+    // One text is the other's beginning, folded: the longer one goes on with at least one
+    // more character, which folds into at least one.
     return bytesA == bytesB ? 0 : (bytesA < bytesB ? -1 : 1);
 }
 

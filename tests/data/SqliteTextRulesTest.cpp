@@ -3,6 +3,9 @@
 // (so indexes written by the standard tool stay in order).
 #include <gtest/gtest.h>
 
+#include <QList>
+#include <QString>
+
 #include <cstring>
 #include <random>
 
@@ -75,5 +78,62 @@ TEST(SqliteTextRules, FoldedComparison)
         ASSERT_EQ(sign(sqliteTextRules::compareFoldedUtf8(a.constData(), int(a.size()), b.constData(), int(b.size()))),
                   asciiNocase(a, b))
             << a.constData() << " / " << b.constData();
+    }
+}
+
+// Texts that begin in ASCII and go on outside it: the bytes decide only while both texts
+// are still in ASCII; a character outside ASCII may fold into an ASCII letter.
+TEST(SqliteTextRules, FoldedComparisonPastAsciiBeginning)
+{
+    const struct {
+        const char* a;
+        const char* b;
+        int order;
+    } cases[] = {
+        {"aK", "a\u212A", 0},  // the Kelvin sign folds into "k"
+        {"at", "a\u017F", 1},  // the long s folds into "s", before "t"
+        {"ab", "a\u017F", -1},
+        {"Smith, M\u00FCller", "SMITH, M\u00DCLLER", 0},
+        {"Smith, M\u00FCller", "smith, muller", 1},
+        {"Smith, Ann", "Smith, \u00C4nn", -1},
+        {"Zeta", "\u00C4rger", -1},
+        {"abc\u00E9", "ABC", 1},
+        {"abc", "ABC\u00E9", -1},
+    };
+    const auto utf8Order = [](const QString& a, const QString& b) {
+        const QByteArray x = a.toUtf8();
+        const QByteArray y = b.toUtf8();
+        return sign(sqliteTextRules::compareFoldedUtf8(x.constData(), int(x.size()), y.constData(), int(y.size())));
+    };
+    for (const auto& c : cases) {
+        const QString a = QString::fromUtf8(c.a);
+        const QString b = QString::fromUtf8(c.b);
+        EXPECT_EQ(sign(sqliteTextRules::compareFolded(a, b)), c.order) << c.a << " " << c.b;
+        EXPECT_EQ(utf8Order(a, b), c.order) << c.a << " " << c.b;
+        EXPECT_EQ(utf8Order(b, a), -c.order) << c.a << " " << c.b;
+    }
+
+    // Random texts of ASCII and characters that fold into ASCII letters, fold among
+    // themselves or lie outside the basic plane, in every position: the order of the
+    // UTF-8 texts is that of the texts.
+    const QList<QString> alphabet = {QStringLiteral("a"),    QStringLiteral("K"),
+                                     QStringLiteral("k"),    QStringLiteral("s"),
+                                     QStringLiteral("S"),    QStringLiteral(","),
+                                     QStringLiteral(" "),    QString(QChar(0x212A)),
+                                     QString(QChar(0x017F)), QString(QChar(0x00FC)),
+                                     QString(QChar(0x00DC)), QString(QChar(0x00DF)),
+                                     QString(QChar(0x03A3)), QString::fromUtf8("\xF0\x9F\x98\x80")};
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> letter(0, int(alphabet.size()) - 1);
+    std::uniform_int_distribution<int> length(0, 5);
+    for (int i = 0; i < 20000; ++i) {
+        QString a, b;
+        for (int n = length(random); n > 0; --n)
+            a += alphabet.at(letter(random));
+        b = a.left(length(random));
+        for (int n = length(random); n > 0; --n)
+            b += alphabet.at(letter(random));
+        ASSERT_EQ(utf8Order(a, b), sign(sqliteTextRules::compareFolded(a, b)))
+            << qPrintable(a) << " / " << qPrintable(b);
     }
 }

@@ -11,7 +11,12 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <algorithm>
+#include <optional>
+#include <utility>
+
 #include "data/DataController.h"
+#include "data/DataVersion.h"
 #include "data/Dialect.h"
 #include "data/LiteQuery.h"
 #include "foundation/Date.h"
@@ -125,28 +130,68 @@ QString TReportRoad::setting(const QString& key)
     return TSettingsGateway().getPermanentValue(key);
 }
 
-QHash<QString, QString> TReportRoad::settings(const QStringList& keys)
-{
+namespace {
+
+// The stored values of some settings (the value, else the row's default; nothing for a key
+// without a row) as one statement read them, and the database's mark at that read.
+struct KeptSettings {
+    int dialect = 0;
+    QStringList keys;
+    QByteArray mark;
     QHash<QString, QString> values;
-    TDataController* dc = TDataController::instance();
-    if (dc && !keys.isEmpty()) {
-        // Every report reads the same keys: the statement's text is made once for them (and
-        // the dialect's quoting), and the connection keeps it prepared. The values are read
-        // anew each time.
-        struct Source {
-            int dialect = 0;
-            QStringList keys;
-            bool operator==(const Source&) const = default;
-        };
-        thread_local TMadeFrom<Source, QString> statement;
-        const QString& sql = statement.get(Source{dc->getDialect(), keys}, [&] {
-            QStringList literals;
-            for (const QString& key : keys)
-                literals << dc->Q(key);
-            return QStringLiteral("SELECT Identifier, Description, DefaultValue FROM PermanentValues WHERE "
-                                  "Identifier IN ( ") +
-                literals.join(QStringLiteral(", ")) + QStringLiteral(" )");
-        });
+};
+
+// What readSettings gives: each key's value as TReportRoad::setting reads it, and whether
+// the stored values were the kept ones (then with the mark they were kept with).
+struct SettingsRead {
+    QHash<QString, QString> values;
+    bool kept = false;
+    QByteArray mark;
+};
+
+// The stored values of the keys, read with one statement. Every report reads the same
+// settings, and a report run is mostly the only thing that touches the database between
+// two runs: so, on an engine where the program can tell without a statement that none of
+// its connections has written or seen a write since (dataVersion::mark), the values read
+// last can be taken again (mayTakeKept) while the database's mark is the one they were
+// read at. A change made by another program shows only once the program's next statement
+// begins: whoever takes kept values checks them again after its own statements began
+// (TReportPage::checkKeptSettings).
+SettingsRead readStoredSettings(TDataController* dc, const QStringList& keys, bool mayTakeKept, bool mayKeep)
+{
+    SettingsRead read;
+    thread_local QList<KeptSettings> keptList;
+    const std::optional<QByteArray> before =
+        mayTakeKept || mayKeep ? dataVersion::mark(dc) : std::optional<QByteArray>();
+    const auto kept = std::find_if(keptList.begin(), keptList.end(), [&](const KeptSettings& k) {
+        return k.dialect == dc->getDialect() && k.keys == keys;
+    });
+    if (before && kept != keptList.end() && kept->mark == *before && mayTakeKept) {
+        read.values = kept->values;
+        read.kept = true;
+        read.mark = *before;
+        return read;
+    }
+    if (kept != keptList.end())
+        keptList.erase(kept);
+    // The statement's text is made once for the keys (and the dialect's quoting), and the
+    // connection keeps it prepared.
+    struct Source {
+        int dialect = 0;
+        QStringList keys;
+        bool operator==(const Source&) const = default;
+    };
+    thread_local TMadeFrom<Source, QString> statement;
+    const QString& sql = statement.get(Source{dc->getDialect(), keys}, [&] {
+        QStringList literals;
+        for (const QString& key : keys)
+            literals << dc->Q(key);
+        return QStringLiteral("SELECT Identifier, Description, DefaultValue FROM PermanentValues WHERE "
+                              "Identifier IN ( ") +
+            literals.join(QStringLiteral(", ")) + QStringLiteral(" )");
+    });
+    bool complete = false;
+    {
         TLiteQuery query(dc, sql, TLiteQuery::KeepPrepared);
         for (; query.isOpen() && !query.eof(); query.next()) {
             const QString identifier = query.asString(0);
@@ -156,17 +201,42 @@ QHash<QString, QString> TReportRoad::settings(const QStringList& keys)
             // Keys compare without regard to case, as the engines compare them.
             for (const QString& key : keys)
                 if (key.size() == identifier.size() && key.compare(identifier, Qt::CaseInsensitive) == 0)
-                    values.insert(key, value);
+                    read.values.insert(key, value);
         }
+        complete = query.isOpen();
     }
+    // Kept only when the database's mark stayed as it was while they were read: they are
+    // then the values of the database that the mark stands for.
+    if (mayKeep && complete && before && dataVersion::mark(dc) == before) {
+        constexpr qsizetype kKeptLists = 8;
+        if (keptList.size() >= kKeptLists)
+            keptList.removeFirst();
+        keptList.append(KeptSettings{dc->getDialect(), keys, *before, read.values});
+    }
+    return read;
+}
+
+// Each key's value as TReportRoad::setting reads it (the stored value, else the row's
+// default, else the program's own; the report folder as an existing folder ending in "/").
+SettingsRead readSettings(const QStringList& keys, bool mayTakeKept, bool mayKeep)
+{
+    TDataController* dc = TDataController::instance();
+    SettingsRead read = dc && !keys.isEmpty() ? readStoredSettings(dc, keys, mayTakeKept, mayKeep) : SettingsRead();
     for (const QString& key : keys) {
-        QString& value = values[key];
+        QString& value = read.values[key];
         if (value.isEmpty())
             value = TSettingsGateway::builtInPermanentValue(key);
         if (key == QLatin1String("ReportFolder"))
             value = TSettingsGateway::normalizeReportFolder(value);
     }
-    return values;
+    return read;
+}
+
+}  // namespace
+
+QHash<QString, QString> TReportRoad::settings(const QStringList& keys)
+{
+    return readSettings(keys, false, false).values;
 }
 
 int TReportRoad::settingInt(const QString& key)
@@ -291,14 +361,26 @@ void TReportPage::setShowModeOverride(int mode)
 
 void TReportPage::applySettings(THTMLReport& report, bool exportFormat, TReportPage* page)
 {
+    applySettings(report, exportFormat, page, true);
+}
+
+void TReportPage::applySettings(THTMLReport& report, bool exportFormat, TReportPage* page, bool mayTakeKept)
+{
     QStringList keys = {QStringLiteral("ReportAlternateRowColor"), QStringLiteral("ReportAlternateColumnColor"),
                         QStringLiteral("ReportAlternateRowCount"), QStringLiteral("ReportTitlesTypeface.Name"),
                         QStringLiteral("ReportBodyTypeface.Name"), QStringLiteral("ReportRelativeTextSize")};
     if (page)
-        keys << QStringLiteral("ReportFolder");
-    const QHash<QString, QString> values = TReportRoad::settings(keys);
-    if (page)
+        keys << QStringLiteral("ReportFolder") << QStringLiteral("ReportSameWindow");
+    // Kept values are taken only for a page, which checks them again before it is written.
+    const SettingsRead read = readSettings(keys, page && mayTakeKept, page != nullptr);
+    const QHash<QString, QString>& values = read.values;
+    if (page) {
         page->useFolder(values.value(QStringLiteral("ReportFolder")));
+        page->m_sameWindow = TToolbox::toBoolean(values.value(QStringLiteral("ReportSameWindow")));
+        page->m_sameWindowRead = true;
+        page->m_keptSettings = read.kept ? &report : nullptr;
+        page->m_keptMark = read.mark;
+    }
     auto integer = [&values](const char* key) { return TToolbox::toInteger(values.value(QLatin1String(key))); };
     if (exportFormat)
         report.setExcelCompatible(true);
@@ -317,6 +399,7 @@ void TReportPage::applySettings(THTMLReport& report, bool exportFormat, TReportP
 QString TReportPage::write(THTMLReport& report, const QString& pageTitle, const QString& baseName,
                            const QString& extraCss)
 {
+    checkKeptSettings();
     if (!extraCss.isEmpty())
         m_writer->appendStyle(extraCss);
     m_writer->appendStyle(report.getStyleSheet());
@@ -337,8 +420,19 @@ QString TReportPage::write(const QString& pageTitle, const QString& baseName,
     return m_fileName;
 }
 
+void TReportPage::checkKeptSettings()
+{
+    // The report's own statements have begun since the settings were taken as kept: a
+    // change that another program wrote before them now shows in the database's mark.
+    // Changed, the settings are read anew and applied again.
+    THTMLReport* report = std::exchange(m_keptSettings, nullptr);
+    if (report && dataVersion::mark(TDataController::instance()) != m_keptMark)
+        applySettings(*report, report->isExcelCompatible(), this, false);
+}
+
 void TReportPage::open(const QString& pageTitle, const QString& baseName)
 {
+    checkKeptSettings();
     const QString folder = m_folder.isEmpty() ? TReportRoad::setting(QStringLiteral("ReportFolder")) : m_folder;
     const QString name = TPageFiles::randomName(folder + baseName);
     if (!m_writer->init(pageTitle, QString(), name))
@@ -372,9 +466,13 @@ void TReportPage::flush()
 
 void TReportPage::show()
 {
-    const int mode = showModeOverride() >= 0                           ? showModeOverride()
-        : TReportRoad::settingBool(QStringLiteral("ReportSameWindow")) ? THTTP::smSharedBrowser
-                                                                       : THTTP::smNewBrowser;
+    int mode = showModeOverride();
+    if (mode < 0) {
+        // ReportSameWindow as read with the report's other settings, or read now.
+        const bool sameWindow =
+            m_sameWindowRead ? m_sameWindow : TReportRoad::settingBool(QStringLiteral("ReportSameWindow"));
+        mode = sameWindow ? THTTP::smSharedBrowser : THTTP::smNewBrowser;
+    }
     close();
     // The page is whole: only now is it shown.
     m_writer->done(mode);

@@ -18,6 +18,7 @@
 // Texts: the report writer encodes the title, subtitles, captions and the query's text
 // values itself, so they are handed over as they are stored. Whatever a report writes
 // into the page by hand (display texts, putLine rows) goes through TReportRoad::html.
+#include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -116,8 +117,13 @@ public:
     THTTP& writer() const { return *m_writer; }
 
     // Steps 5 and 6: the spreadsheet form and the report settings (alternate rows and
-    // columns, typefaces, relative text size). Given the page, the report folder is read
-    // with them in one statement and kept for the page's open.
+    // columns, typefaces, relative text size). Given the page, the report folder and
+    // ReportSameWindow are read with them in one statement and kept for the page's open
+    // and show; and on SQLite the values of the last such read are taken again, without
+    // a statement, while none of the program's connections has written to the database
+    // or seen a write since (dataVersion::mark). Write and open check that mark again once
+    // the report's own statements have begun (a write by another program shows only then)
+    // and apply the settings read anew when it changed: the report must outlive the page.
     static void applySettings(THTMLReport& report, bool exportFormat, TReportPage* page = nullptr);
     // The report folder as read with a report's other settings (TReportRoad::settings),
     // for this run's open; without it open reads the folder itself. Read before the
@@ -162,12 +168,18 @@ public:
 
 private:
     void flush();
+    static void applySettings(THTMLReport& report, bool exportFormat, TReportPage* page, bool mayTakeKept);
+    void checkKeptSettings();
 
     std::unique_ptr<THTTP> m_writer;
     QString m_fileName;
     QString m_folder;  // the report folder read for this run; empty: read at open
     QString m_lines;  // gathered by emitLine, not yet written
     bool m_open = false;
+    bool m_sameWindowRead = false;  // ReportSameWindow was read with the settings
+    bool m_sameWindow = false;
+    THTMLReport* m_keptSettings = nullptr;  // the report given kept settings, of this mark
+    QByteArray m_keptMark;
 };
 
 // The frame of a parameter dialog: the tool bar (OK, Cancel, Help with its topic, Help

@@ -302,12 +302,22 @@ struct THTMLReport::TableText {
         started = true;
         rows.start();
     }
+    // The text and the rows written after it, handed over one after the other: the rows
+    // go from their own block, not copied into the text first.
     void emitPart(bool last)
     {
-        settled();
-        page->emitLinePart(QStringView(text.data(), static_cast<qsizetype>(text.size())), !started, last);
-        started = true;
-        text.clear();
+        const bool withRows = !rows.empty();
+        if (!text.empty() || !withRows) {
+            page->emitLinePart(QStringView(text.data(), static_cast<qsizetype>(text.size())), !started,
+                               last && !withRows);
+            started = true;
+            text.clear();
+        }
+        if (withRows) {
+            page->emitLinePart(QStringView(rows.data(), static_cast<qsizetype>(rows.size())), !started, last);
+            started = true;
+            rows.start();
+        }
     }
     QString asString()
     {

@@ -54,6 +54,14 @@ void THTTP::initialize(const QString& family)
 
 void THTTP::initPredefinedFonts(const QString& family)
 {
+    // Every page writer of one family starts with the same fonts: the list made last on
+    // this thread is shared while the family is the same.
+    thread_local QString lastFamily;
+    thread_local QList<THTTPFont> lastFonts;
+    if (!lastFonts.isEmpty() && family == lastFamily && family.isNull() == lastFamily.isNull()) {
+        m_fonts = lastFonts;
+        return;
+    }
     failure::guarded<EHTTPError>(4440, "initPredefinedFonts", [&] {
         auto font = [&](const char* name, int points, bool bold, bool italic, bool underline, TColor color) {
             THTTPFont f;
@@ -77,6 +85,8 @@ void THTTP::initPredefinedFonts(const QString& family)
                    font("Hyperlink", 10, false, false, true, rgbColor(0, 0, 255)),
                    font("LargeText", 11, false, false, false, 0)};
     });
+    lastFamily = family;
+    lastFonts = m_fonts;
 }
 
 void THTTP::addHtmlAttribute(const QString& attribute)

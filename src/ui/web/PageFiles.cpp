@@ -10,9 +10,29 @@ QSet<QString>& TPageFiles::files()
     return set;
 }
 
+namespace {
+
+// An absolute path with no empty, "." or ".." part and no slash at its end: its own
+// absolute form. (A part that merely starts with a dot is taken for one of those.)
+bool isPlainAbsolutePath(const QString& path)
+{
+    const QChar* const c = path.constData();
+    const qsizetype size = path.size();
+    if (size < 2 || c[0] != QLatin1Char('/') || c[size - 1] == QLatin1Char('/'))
+        return false;
+    for (qsizetype i = 0; i + 1 < size; ++i)
+        if (c[i] == QLatin1Char('/') && (c[i + 1] == QLatin1Char('/') || c[i + 1] == QLatin1Char('.')))
+            return false;
+    return true;
+}
+
+}  // namespace
+
 QString TPageFiles::key(const QString& path)
 {
     // A path that starts with a slash has no scheme: it is read as the path it is.
+    if (isPlainAbsolutePath(path))
+        return path;
     if (path.startsWith(QLatin1Char('/')))
         return QFileInfo(path).absoluteFilePath();
     const QUrl url(path);

@@ -56,6 +56,7 @@
 #include "ui/controls/LiteEdit.h"
 #include "ui/controls/LiteSpeedButton.h"
 #include "ui/web/Browser.h"
+#include "ui/web/Css.h"
 
 namespace reports_test {
 
@@ -811,6 +812,43 @@ TEST_P(ReportsTest, SameWindowSettingChoosesTheSharedOrANewBrowser)
     EXPECT_EQ(TfrmBrowser::browserInstance(), shared);
     EXPECT_EQ(QFileInfo(shared->getLocation()).fileName(), QFileInfo(r.fileName).fileName());
     saveScreen(shared, QStringLiteral("report_providers_browser"));
+}
+
+// The settings of a run are those stored when it runs, also when the program keeps them
+// from the run before: changed by this program, or by another program's connection that
+// the program's own connections have not yet seen write.
+TEST_P(ReportsTest, EachRunTakesTheSettingsStoredWhenItRuns)
+{
+    household();
+    QTemporaryDir otherFolder;
+    ASSERT_TRUE(otherFolder.isValid());
+    const auto alternateRowRule = [](const QString& file) {
+        const QString page = readFile(file);
+        const qsizetype at = page.indexOf(QStringLiteral("P.A {"));
+        return at < 0 ? QString() : page.mid(at, page.indexOf(QLatin1Char('}'), at) - at);
+    };
+    THealthcareProvidersReport r;
+    r.execute();
+    r.execute();
+    EXPECT_EQ(QFileInfo(r.fileName).absolutePath(), QFileInfo(folder.path()).absoluteFilePath());
+
+    set("ReportAlternateRowColor", QStringLiteral("255"));
+    r.execute();
+    EXPECT_TRUE(alternateRowRule(r.fileName).contains(css::rgb(255))) << alternateRowRule(r.fileName).toStdString();
+    r.execute();
+    EXPECT_TRUE(alternateRowRule(r.fileName).contains(css::rgb(255))) << alternateRowRule(r.fileName).toStdString();
+
+    ASSERT_TRUE(
+        db->exec(QStringLiteral("UPDATE PermanentValues SET Description = '65280' "
+                                "WHERE Identifier = 'ReportAlternateRowColor'")));
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE PermanentValues SET Description = '") + otherFolder.path() +
+                         QStringLiteral("' WHERE Identifier = 'ReportFolder'")));
+    r.execute();
+    EXPECT_EQ(QFileInfo(r.fileName).absolutePath(), QFileInfo(otherFolder.path()).absoluteFilePath());
+    EXPECT_TRUE(alternateRowRule(r.fileName).contains(css::rgb(65280))) << alternateRowRule(r.fileName).toStdString();
+    r.execute();
+    EXPECT_EQ(QFileInfo(r.fileName).absolutePath(), QFileInfo(otherFolder.path()).absoluteFilePath());
+    closeBrowsers();
 }
 
 // --- The dialogs ---

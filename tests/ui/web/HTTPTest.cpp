@@ -214,6 +214,19 @@ TEST_F(HTTPTest, PageFileNamesAndAddresses)
     TPageFiles::add(file);
     EXPECT_TRUE(TPageFiles::contains(QUrl::fromLocalFile(file).toString()));
     TPageFiles::remove(file);
+
+    // Other spellings of one path name the same page; a neighbour of it is another page.
+    const QString folder = QFileInfo(file).absolutePath();
+    TPageFiles::add(folder + QStringLiteral("/./sub/../spelled.html"));
+    for (const QString& spelling :
+         {folder + QStringLiteral("/spelled.html"), folder + QStringLiteral("//spelled.html"),
+          folder + QStringLiteral("/sub/../spelled.html"), folder + QStringLiteral("/./spelled.html"),
+          QUrl::fromLocalFile(folder + QStringLiteral("/spelled.html")).toString()})
+        EXPECT_TRUE(TPageFiles::contains(spelling)) << spelling.toStdString();
+    EXPECT_FALSE(TPageFiles::contains(folder + QStringLiteral("/.spelled.html")));
+    EXPECT_FALSE(TPageFiles::contains(folder + QStringLiteral("/sub/spelled.html")));
+    TPageFiles::remove(folder + QStringLiteral("/spelled.html"));
+    EXPECT_FALSE(TPageFiles::contains(folder + QStringLiteral("/./spelled.html")));
 }
 
 // Every line comes out as its text's own UTF-8 form, lone surrogates and long lines

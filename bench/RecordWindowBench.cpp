@@ -156,8 +156,11 @@ bool startMover(Mover& mover, const Book& book)
 }
 
 // Moves to the next record (from the last back to the first), as the "Next" button does,
-// and lets the window paint.
-bool moveNext(Mover& mover)
+// and lets the window paint after each move. Unpainted, the window's posted events (its
+// painting and the layouts the new texts ask for) are left out: the window's own work on
+// a move without the drawing. What they left to draw is drawn afterwards, untimed
+// (paintMoves).
+bool moveNext(Mover& mover, bool painted = true)
 {
     useBook(*mover.book);
     int result = 0;
@@ -165,24 +168,8 @@ bool moveNext(Mover& mover)
         const bool wrap = mover.measuredAt + 1 >= mover.order.size();
         mover.controller->viewListener(wrap ? vcFirstRecord : vcNextRecord, 0, result, nullptr, QString());
         mover.measuredAt = wrap ? 0 : mover.measuredAt + 1;
-        QApplication::processEvents();
-        if (mover.controller->lockedRecord() != mover.order[mover.measuredAt])
-            return false;
-    }
-    return true;
-}
-
-// The same moves with the window's posted events (its painting and the layouts the new
-// texts ask for) left out: the window's own work on a move without the drawing. What they
-// left to draw is drawn afterwards, untimed (paintMoves).
-bool moveNextUnpainted(Mover& mover)
-{
-    useBook(*mover.book);
-    int result = 0;
-    for (int i = 0; i < kMovesPerWork; ++i) {
-        const bool wrap = mover.measuredAt + 1 >= mover.order.size();
-        mover.controller->viewListener(wrap ? vcFirstRecord : vcNextRecord, 0, result, nullptr, QString());
-        mover.measuredAt = wrap ? 0 : mover.measuredAt + 1;
+        if (painted)
+            QApplication::processEvents();
         if (mover.controller->lockedRecord() != mover.order[mover.measuredAt])
             return false;
     }
@@ -305,7 +292,7 @@ int main(int argc, char** argv)
         registerRatio(
             "MedicalBill window next record without painting (lock, load, fields set), " + label +
                 " / its floor (lock moved and record loaded)",
-            [m] { return moveNextUnpainted(*m); }, [m] { return lockAndLoadNext(*m); }, 15, kNoTarget,
+            [m] { return moveNext(*m, false); }, [m] { return lockAndLoadNext(*m); }, 15, kNoTarget,
             RatioClock::Wall, [] { return paintMoves(); });
         registerRatio(
             move + " / schema load by Identifier", [m] { return moveNext(*m); }, [m] { return loadNext(*m); }, 15,

@@ -18,6 +18,7 @@
 #include "dataentry/records/DataEntryController.h"
 #include "dataentry/records/DataEntryView.h"
 #include "foundation/Date.h"
+#include "foundation/NumberedTexts.h"
 #include "ui/controls/DateTimeEdit.h"
 #include "ui/controls/GridComboBox.h"
 #include "ui/controls/GridListBox.h"
@@ -74,44 +75,6 @@ TUserFilter::Kind kindOf(const TSchema& schema, int field)
     default: return TUserFilter::fkNone;
     }
 }
-
-// The names of one column's codes, each asked for once per reload. Codes are the
-// Identifiers of a code list, small numbers mostly: those are found by their place in
-// a table, which a list of many rows reads far faster than a hash; any other code is
-// found by a hash.
-class TCodeNames {
-public:
-    template <typename NameOf>
-    const QString& get(int code, NameOf nameOf)
-    {
-        if (code >= 0 && code < tableLimit) {
-            const auto at = static_cast<size_t>(code);
-            if (at >= m_known.size()) {
-                m_known.resize(at + 1, 0);
-                m_byCode.resize(at + 1);
-            }
-            if (!m_known[at]) {
-                m_byCode[at] = ownCopy(nameOf(code));
-                m_known[at] = 1;
-            }
-            return m_byCode[at];
-        }
-        auto name = m_others.constFind(code);
-        if (name == m_others.constEnd())
-            name = m_others.insert(code, nameOf(code));
-        return name.value();
-    }
-
-private:
-    // Every row takes its code's name: names that lie near each other in memory are read
-    // far faster than those of a code list, which lie among the code list's other texts.
-    static QString ownCopy(const QString& name) { return QString(name.constData(), name.size()); }
-
-    static constexpr int tableLimit = 1 << 16;
-    std::vector<QString> m_byCode;
-    std::vector<unsigned char> m_known;
-    QHash<int, QString> m_others;
-};
 
 bool dateSet(TDateTime value)
 {
@@ -237,7 +200,7 @@ void TDataEntryController::refreshListView(bool force)
             int field;
             int at;  // in the row's texts, or for a named code in its numbers
             bool named;  // a code shown by its description
-            TCodeNames names;
+            TNumberedTexts names;  // each code named once per reload
         };
         std::vector<TListColumn> columns;
         QList<int> textFields;
@@ -272,7 +235,12 @@ void TDataEntryController::refreshListView(bool force)
                 // An empty code (the null value) is looked up as code 0.
                 const int number = numbers[static_cast<size_t>(column.at)];
                 const int code = number == -1 ? 0 : number;
-                texts[c] = &column.names.get(code, [&](int n) { return m_view->getLookupValue(column.field, n); });
+                // Every row takes its code's name: the list's own copies lie near each
+                // other in memory, which many rows read far faster than the code list's.
+                texts[c] = &column.names.get(code, [&] {
+                    const QString name = m_view->getLookupValue(column.field, code);
+                    return QString(name.constData(), name.size());
+                });
             }
             list->add(texts.data(), static_cast<int>(texts.size()), numbers[0]);
             ++shown;

@@ -15,6 +15,7 @@
 #include "data/LiteQuery.h"
 #include "foundation/ComboTargets.h"
 #include "foundation/Date.h"
+#include "foundation/NumberedTexts.h"
 #include "foundation/Toolbox.h"
 
 namespace {
@@ -1055,45 +1056,10 @@ int plainDayOf(const QString& text)
     return ((parts[0] * 13 + parts[1]) * 32 + parts[2]) * 2 + (size == 19 ? 1 : 0);
 }
 
-// The texts of one date column's days by their numbers (plainDayOf), each written once.
-// A list's dates mostly lie within some years of each other: those are kept in a table
-// that starts some years before the first day read and reaches some decades after it,
-// which a list of many rows reads far faster than a hash; other days are kept in a hash.
-class TDayTexts {
-public:
-    template <typename TextOf>
-    const QString& get(int day, TextOf textOf)
-    {
-        if (m_base < 0)
-            m_base = std::max(0, day - before);
-        const int index = day - m_base;
-        if (index < 0 || index >= size) {
-            auto known = m_others.constFind(day);
-            if (known == m_others.constEnd())
-                known = m_others.insert(day, textOf());
-            return known.value();
-        }
-        const auto at = static_cast<size_t>(index);
-        if (at >= m_known.size()) {
-            m_known.resize(at + 1, 0);
-            m_texts.resize(at + 1);
-        }
-        if (!m_known[at]) {
-            m_texts[at] = textOf();
-            m_known[at] = 1;
-        }
-        return m_texts[at];
-    }
-
-private:
-    // Two years before the first day, some eighty after it.
-    static constexpr int before = 2 * 13 * 32 * 2;
-    static constexpr int size = 1 << 16;
-    int m_base = -1;
-    std::vector<QString> m_texts;
-    std::vector<unsigned char> m_known;
-    QHash<int, QString> m_others;
-};
+// A list's dates mostly lie within some years of each other: the texts of a date
+// column's days (by plainDayOf) are kept in a table that starts two years before the
+// first day read.
+constexpr int kDayTextsLead = 2 * 13 * 32 * 2;
 
 }  // namespace
 
@@ -1133,7 +1099,7 @@ bool TTableSchema::readFieldTexts(const QList<int>& fields, const QList<int>& nu
         // brings dates as texts; a plain day's text by its day) or by its day serial (one
         // that brings them as dates).
         QHash<double, QString> dates;
-        TDayTexts datesByDay;
+        TNumberedTexts datesByDay(kDayTextsLead);
         QHash<QString, QString> datesByText;
         QStringList texts(fields.size());
         std::vector<int> numbers(numberAt.size());

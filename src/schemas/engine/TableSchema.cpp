@@ -992,7 +992,7 @@ bool TTableSchema::restore()
     return found;
 }
 
-QString TTableSchema::fieldSelect(const QList<int>& fields, std::vector<int>& read)
+QString TTableSchema::fieldSelect(const QList<int>& fields, std::vector<int>& read, const QList<int>& asBytes)
 {
     TDataController* dc = dataController();
     const QString where = buildWhereClause();
@@ -1001,8 +1001,10 @@ QString TTableSchema::fieldSelect(const QList<int>& fields, std::vector<int>& re
         if (field > 0 && field < m_fieldCount && std::find(read.begin(), read.end(), field) == read.end())
             read.push_back(field);
     QStringList names;
-    for (const int field : read)
-        names.append(QString::fromLatin1(column(field).name));
+    for (const int field : read) {
+        const QString name = QString::fromLatin1(column(field).name);
+        names.append(asBytes.contains(field) ? QStringLiteral("CAST( ") + name + QStringLiteral(" AS BLOB )") : name);
+    }
     QString select = QStringLiteral("SELECT ") + names.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
         dc->QTable(m_tableName) + where;
     // Outside the Access dialect, "the database's order" is the order of the keys.
@@ -1033,16 +1035,21 @@ namespace {
 
 // The number of a date text in the form "YYYY-MM-DD", alone or with the time " 00:00:00":
 // days that follow each other have numbers near each other, and the two forms of a
-// day have different numbers. -1 for a text of any other form.
-int plainDayOf(const QString& text)
+// day have different numbers. -1 for a text of any other form. The text is given as its
+// characters or as its UTF-8 bytes.
+template <typename Char>
+int plainDayOf(const Char* text, qsizetype size)
 {
-    const qsizetype size = text.size();
-    if (size != 10 && !(size == 19 && QStringView(text).sliced(10) == u" 00:00:00"))
+    static constexpr char midnight[] = " 00:00:00";
+    if (size != 10 && size != 19)
         return -1;
+    for (qsizetype i = 10; i < size; ++i)
+        if (text[i] != Char(midnight[i - 10]))
+            return -1;
     int parts[3] = {0, 0, 0};
     int part = 0;
     for (qsizetype i = 0; i < 10; ++i) {
-        const char16_t ch = text[i].unicode();
+        const auto ch = static_cast<char16_t>(text[i]);
         if (i == 4 || i == 7) {
             if (ch != u'-')
                 return -1;
@@ -1068,8 +1075,19 @@ bool TTableSchema::readFieldTexts(const QList<int>& fields, const QList<int>& nu
 {
     bool found = false;
     m_definition.errors->guardedRestore(m_definition.errorBase, [&] {
+        // SQLite hands a text over as UTF-16 only after translating it from the UTF-8 it
+        // keeps, at a cost far above that of reading it: the texts and dates shown are
+        // asked for as their bytes and made into texts here (a date from its bytes, once
+        // per day).
+        QList<int> asBytes;
+        if (dataController()->getDialect() == sdSQLite)
+            for (const int field : fields)
+                if (field >= 0 && field < m_fieldCount && !asBytes.contains(field) &&
+                    (column(field).type == ftText || column(field).type == ftMemo ||
+                     column(field).type == ftDateTime))
+                    asBytes.append(field);
         std::vector<int> read;
-        const QString select = fieldSelect(fields + numberFields, read);
+        const QString select = fieldSelect(fields + numberFields, read, asBytes);
         // Where each asked-for field is in the SELECT (-1: not in the table).
         const auto positionOf = [&](int field) {
             return field >= 0 && field < m_fieldCount
@@ -1118,9 +1136,20 @@ bool TTableSchema::readFieldTexts(const QList<int>& fields, const QList<int>& nu
                 case ftMoney: text = valueText(query.asDouble(index), types[c]); break;
                 case ftDateTime: {
                     const QVariant field = query.getField(index);
-                    if (!field.isNull() && field.typeId() == QMetaType::QString) {
-                        const QString given = field.toString();
-                        if (const int day = plainDayOf(given); day >= 0) {
+                    const int givenType = field.isNull() ? QMetaType::UnknownType : field.typeId();
+                    if (givenType == QMetaType::QString || givenType == QMetaType::QByteArray) {
+                        QString given;
+                        int day = -1;
+                        if (givenType == QMetaType::QByteArray) {
+                            const auto& bytes = *static_cast<const QByteArray*>(field.constData());
+                            day = plainDayOf(bytes.constData(), bytes.size());
+                            if (day < 0)
+                                given = QString::fromUtf8(bytes);
+                        } else {
+                            given = *static_cast<const QString*>(field.constData());
+                            day = plainDayOf(reinterpret_cast<const char16_t*>(given.constData()), given.size());
+                        }
+                        if (day >= 0) {
                             text = datesByDay.get(day, [&] { return valueText(fieldAsDateTime(field), ftDateTime); });
                             break;
                         }
@@ -1139,7 +1168,14 @@ bool TTableSchema::readFieldTexts(const QList<int>& fields, const QList<int>& nu
                 }
                 case ftBoolean: text = valueText(query.asBoolean(index), types[c]); break;
                 case ftText:
-                case ftMemo: text = query.asString(index); break;
+                case ftMemo: {
+                    const QVariant field = query.getField(index);
+                    if (!field.isNull() && field.typeId() == QMetaType::QByteArray)
+                        text = QString::fromUtf8(*static_cast<const QByteArray*>(field.constData()));
+                    else
+                        text = fieldAsString(field);
+                    break;
+                }
                 }
                 for (size_t p = 1; p < places[c].size(); ++p)
                     texts[places[c][p]] = text;

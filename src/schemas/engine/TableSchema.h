@@ -213,8 +213,9 @@ private:
     // Reads the rows of a SELECT whose columns are these fields, in this order.
     void readFieldRows(const QString& select, const std::vector<int>& fields);
     // "SELECT <the Identifier and these fields> FROM <table> <WHERE text of the example>
-    // ORDER BY Identifier"; `read` gets the fields selected, in their order.
-    QString fieldSelect(const QList<int>& fields, std::vector<int>& read);
+    // ORDER BY Identifier"; `read` gets the fields selected, in their order. The fields
+    // `asBytes` are selected as "CAST( <name> AS BLOB )" (SQLite: their stored bytes).
+    QString fieldSelect(const QList<int>& fields, std::vector<int>& read, const QList<int>& asBytes = {});
 
     template <class F>
     auto wrapped(int offset, const char* method, F&& body) const;

@@ -141,7 +141,8 @@ TEST_P(StoreRestore, FieldTextsOfWholeNumbersAreTheFieldValues)
 // for the null value, for a field that is no whole number and for one the table does not
 // have), also for a field asked for as a text as well. Its date texts are those
 // getFieldValue gives, for days near each other and far apart, days whose month and day
-// change places, a time of day, and no date.
+// change places, a time of day, and no date; its texts too, letters outside ASCII (and
+// outside the first plane) and an empty text included.
 TEST_P(StoreRestore, FieldNumbersAndDatesAreTheFieldValues)
 {
     const QList<std::pair<int, TDateTime>> stored{
@@ -157,7 +158,10 @@ TEST_P(StoreRestore, FieldNumbersAndDatesAreTheFieldValues)
     for (const auto& [person, start] : stored) {
         TCasesSchema cases(dc.get());
         cases.setPersonID(person);
-        cases.setDescription(QStringLiteral("case of %1").arg(person));
+        if (person == 0)
+            cases.setDescription(QStringLiteral("Zo\u00eb \u2013 \u0141\u00f3d\u017a \u6771\u4eac \U0001F600"));
+        else if (person != -7)
+            cases.setDescription(QStringLiteral("case of %1").arg(person));
         if (start >= 0)
             cases.setStartDate(start);
         ASSERT_TRUE(cases.store());
@@ -179,6 +183,7 @@ TEST_P(StoreRestore, FieldNumbersAndDatesAreTheFieldValues)
     ASSERT_EQ(expectedTexts.size(), stored.size());
     EXPECT_EQ(expectedNumbers[1][1], -1);
     EXPECT_TRUE(expectedTexts.last()[0].isEmpty());
+    EXPECT_EQ(expectedTexts[2][2].size(), 16);
 
     TCasesSchema cases(dc.get());
     QList<QStringList> texts;

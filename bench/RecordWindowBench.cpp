@@ -110,6 +110,25 @@ bool openAndClose(const Book& book)
     return filled;
 }
 
+// The first opening on a book: the window opened and closed on a data controller newly
+// put on the book's file, whose connections have read no page of it yet (the code lists,
+// read once for the program, are the book's).
+bool openFirstAndClose(const Book& book)
+{
+    TDataController dc;
+    if (!openBook(dc, book.file))
+        return false;
+    TDataEntryController::setServices({book.lookups.get(), book.locks.get()});
+    TCustomControllerManager::instance().useDataController(&dc);
+    TDataEntryController* controller = createControllerByName(kTable, &dc);
+    controller->setWindowMenuItem(nullptr);
+    QApplication::processEvents();
+    const bool filled = controller->view() && controller->view()->list()->itemCount() == book.bills;
+    closeWindow(controller);
+    useBook(book);
+    return filled;
+}
+
 // The baseline: every row of the table through its schema.
 bool restoreAll(const Book& book)
 {
@@ -275,6 +294,12 @@ int main(int argc, char** argv)
         // window's building dominates (the floor line below), so it is printed only.
         registerRawRatio(
             opening, *b->dc, b->file, [b] { return openAndClose(*b); }, 15, scale == 1 ? kNoTarget : 3.0);
+        // The first opening on a newly opened book (its code lists read as well), against
+        // the opening on a book whose window was opened before: what a larger page cache
+        // of the connections must not make slower.
+        registerRatio(
+            "MedicalBill window first open with list on a newly opened book, " + label + " / " + opening,
+            [b] { return openFirstAndClose(*b); }, [b] { return openAndClose(*b); }, 15, kNoTarget, RatioClock::Wall);
         if (scale == 1) {
             const Book* e = &emptyBook;
             registerRatio(

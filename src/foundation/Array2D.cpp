@@ -62,13 +62,14 @@ bool usesText(int kind)
     return kind == TArray2D::sortText || kind == TArray2D::sortMixed;
 }
 
-// Below zero when row a comes before row b in ascending order.
+// Below zero when row a comes before row b in ascending order. Texts have no numbers.
 int compareKeys(size_t a, size_t b, const std::vector<SortKey>& keys, const TTextOrder& texts, int kind)
 {
+    if (kind == TArray2D::sortText)
+        return texts.compare(a, b);
     const SortKey& x = keys[a];
     const SortKey& y = keys[b];
     switch (kind) {
-    case TArray2D::sortText: return texts.compare(a, b);
     case TArray2D::sortNumber:
     case TArray2D::sortDate: return x.value < y.value ? -1 : (y.value < x.value ? 1 : 0);
     case TArray2D::sortMixed:
@@ -246,20 +247,29 @@ void TArray2D::sortRows(int lo, int hi)
         const int count = hi - lo + 1;
         const auto size = static_cast<size_t>(count);
 
-        // Every cell's key is made once, not at every comparison.
+        // Every cell's key is made once, not at every comparison; the rows are read block
+        // after block.
         std::vector<SortKey> keys;
-        keys.reserve(size);
+        const bool numeric = m_sortKind != sortText;
+        if (numeric)
+            keys.reserve(size);
         TTextOrder texts(QLocale::system());
         const bool text = usesText(m_sortKind);
         if (text)
             texts.reserve(size);
         const QString none;
         const auto column = static_cast<size_t>(m_sortColumn);
+        const Column* keyCells = nullptr;
+        int keyBlock = -1;
         for (int row = lo; row <= hi; ++row) {
-            const Block* found = findBlock(row);
-            const Column* cells = found ? found->columns[column].get() : nullptr;
-            const QString& cell = cells ? (*cells)[indexIn(row)] : none;
-            keys.push_back(sortKeyOf(cell, m_sortKind));
+            if (row / blockSize != keyBlock) {
+                keyBlock = row / blockSize;
+                const Block* found = findBlock(row);
+                keyCells = found ? found->columns[column].get() : nullptr;
+            }
+            const QString& cell = keyCells ? (*keyCells)[indexIn(row)] : none;
+            if (numeric)
+                keys.push_back(sortKeyOf(cell, m_sortKind));
             if (text)
                 texts.add(cell);
         }

@@ -135,6 +135,22 @@ TEST(TArray2D, ASortMovesRowsAcrossBlocks)
         EXPECT_EQ(cells.getCell(7, at), row == 3 ? "third" : (row == 650 ? "late" : "")) << at;
     }
     EXPECT_EQ(cells.getRowCount(), rows);
+
+    // By the column that the middle block does not keep: its rows count as empty, not as
+    // the cells of the block before them; equal keys keep their order.
+    TArray2D sparse;
+    for (int row = 1; row <= rows; ++row)
+        sparse.setIdentifier(row, row);
+    sparse.setCell(7, 200, QStringLiteral("b"));
+    sparse.setCell(7, 650, QStringLiteral("a"));
+    sparse.sort(7, false, TArray2D::sortText);
+    EXPECT_EQ(sparse.getIdentifier(1), 200);
+    EXPECT_EQ(sparse.getIdentifier(2), 650);
+    for (int at = 3; at <= rows; ++at) {
+        const int expected = at - 2 < 200 ? at - 2 : (at - 2 < 649 ? at - 1 : at);
+        ASSERT_EQ(sparse.getIdentifier(at), expected) << at;
+        EXPECT_EQ(sparse.getCell(7, at), "") << at;
+    }
 }
 
 TEST(TArray2D, BadColumnsAndRowsRaiseTheMethodsCode)

@@ -1079,8 +1079,11 @@ bool TTableSchema::readFieldTexts(const QList<int>& fields, const QList<int>& nu
         // keeps, at a cost far above that of reading it: the texts and dates shown are
         // asked for as their bytes and made into texts here (a date from its bytes, once
         // per day).
+        // Only from a database that keeps its texts as UTF-8: the bytes are those it keeps.
         QList<int> asBytes;
-        if (dataController()->getDialect() == sdSQLite)
+        if (dataController()->getDialect() == sdSQLite &&
+            TLiteQuery::singleStringDC(dataController(), QStringLiteral("PRAGMA encoding"), true) ==
+                QLatin1String("UTF-8"))
             for (const int field : fields)
                 if (field >= 0 && field < m_fieldCount && !asBytes.contains(field) &&
                     (column(field).type == ftText || column(field).type == ftMemo ||

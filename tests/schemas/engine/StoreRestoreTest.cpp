@@ -519,4 +519,44 @@ TEST_P(StoreRestore, TableRightsAreFetchedOnceFromTheController)
 
 QUILLORY_INSTANTIATE_SCHEMA_ENGINES(StoreRestore);
 
+// A SQLite database may keep its texts as UTF-16 (one made by another program): the
+// list's texts and dates read from it are still those the fields show.
+TEST(StoreRestoreUtf16, FieldTextsFromADatabaseThatKeepsUtf16AreTheFieldValues)
+{
+    quillory::test::DatabaseContent content = quillory::test::householdContent(Engine::SQLite);
+    content.key += QStringLiteral("_utf16");
+    const auto fill = content.fill;
+    content.fill = [fill](quillory::test::TestDatabase& db, QString* failed) {
+        return db.exec(QStringLiteral("PRAGMA encoding = 'UTF-16le'")) && fill(db, failed);
+    };
+    quillory::test::SchemaDatabaseSession session;
+    session.db = std::make_unique<quillory::test::TestDatabase>(Engine::SQLite, &content);
+    ASSERT_TRUE(session.db->isValid()) << session.db->error().toStdString();
+    session.dc = session.openController();
+    ASSERT_TRUE(session.dc);
+    QSqlQuery encoding(session.db->database());
+    ASSERT_TRUE(encoding.exec(QStringLiteral("PRAGMA encoding")) && encoding.next());
+    ASSERT_EQ(encoding.value(0).toString(), QStringLiteral("UTF-16le"));
+
+    const QString description = QStringLiteral("Zo\u00eb \u2013 \u0141\u00f3d\u017a \u6771\u4eac \U0001F600");
+    TCasesSchema stored(session.dc.get());
+    stored.setPersonID(3);
+    stored.setDescription(description);
+    stored.setStartDate(toDateTimeSerial(QDate(2024, 3, 12)));
+    ASSERT_TRUE(stored.store());
+
+    TCasesSchema cases(session.dc.get());
+    QList<QStringList> texts;
+    EXPECT_TRUE(cases.readFieldTexts({TCasesSchema::fDescription, TCasesSchema::fStartDate}, {},
+                                     [&](const QStringList& t, const std::vector<int>&) { texts.append(t); }));
+    TCasesSchema all(session.dc.get());
+    ASSERT_TRUE(all.restore());
+    ASSERT_TRUE(all.first());
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_EQ(texts[0][0], description);
+    EXPECT_EQ(texts[0], QStringList({all.getFieldValue(TCasesSchema::fDescription),
+                                     all.getFieldValue(TCasesSchema::fStartDate)}));
+    session.closeSession();
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,7 +19,7 @@
 namespace {
 
 // The spreadsheet form's attribute of a number cell, before the number and its closing quote.
-constexpr char16_t kNumberAttribute[] = u" class=xl24 x:num=\"";
+constexpr char kNumberAttribute[] = " class=xl24 x:num=\"";
 
 bool isNumberText(const QString& text)
 {
@@ -90,21 +91,22 @@ bool isIntegerMinusOne(const QVariant& value)
     return ok && number == -1.0;
 }
 
-void add(std::u16string& to, const QString& text)
+// The table's text is made as the UTF-8 bytes the page is written in.
+void add(std::string& to, QStringView text)
 {
-    to.append(reinterpret_cast<const char16_t*>(text.constData()), static_cast<size_t>(text.size()));
+    TToolbox::appendUtf8(to, text);
 }
 
 template <size_t N>
-void add(std::u16string& to, const char16_t (&text)[N])
+void add(std::string& to, const char (&text)[N])
 {
     to.append(text, N - 1);
 }
 
 // The decimal digits of a number added to the end.
-void addInteger(std::u16string& to, int number)
+void addInteger(std::string& to, int number)
 {
-    char16_t digits[TToolbox::kIntegerRoom];
+    char digits[TToolbox::kIntegerRoom];
     to.append(digits, static_cast<size_t>(TToolbox::putInteger(digits, number)));
 }
 
@@ -201,59 +203,59 @@ int putStoredDay(char16_t* out, const QString& text)
     return TDate::putShortDay(out, year, month, day);
 }
 
-// A row's characters, written through a pointer: room is made for each cell before it
-// is written (a block that is not filled first, as a string's resize would), and the
-// whole row is then added to the table's text at once.
+// A row's bytes, written through a pointer: room is made for each cell before it is
+// written (a block that is not filled first, as a string's resize would), and the whole
+// row is then added to the table's text at once.
 class RowText {
 public:
     void start() { m_at = m_block.get(); }
-    // Room for at least count more characters.
+    // Room for at least count more bytes.
     void room(size_t count)
     {
         if (static_cast<size_t>(m_end - m_at) >= count)
             return;
         const size_t used = static_cast<size_t>(m_at - m_block.get());
-        const size_t size = std::max(2 * static_cast<size_t>(m_end - m_block.get()), used + count + 1024);
-        std::unique_ptr<char16_t[]> grown(new char16_t[size]);
+        const size_t size = std::max(2 * static_cast<size_t>(m_end - m_block.get()), used + count + 2048);
+        std::unique_ptr<char[]> grown(new char[size]);
         std::copy(m_block.get(), m_at, grown.get());
         m_block = std::move(grown);
         m_at = m_block.get() + used;
         m_end = m_block.get() + size;
     }
-    void put(const char16_t* text, size_t length)
+    void put(const char* text, size_t length)
     {
-        std::copy(text, text + length, m_at);
+        std::memcpy(m_at, text, length);
         m_at += length;
     }
-    void put(const std::u16string& text) { put(text.data(), text.size()); }
-    void put(const QString& text)
-    {
-        put(reinterpret_cast<const char16_t*>(text.constData()), static_cast<size_t>(text.size()));
-    }
+    void put(const std::string& text) { put(text.data(), text.size()); }
     template <size_t N>
-    void put(const char16_t (&text)[N])
+    void put(const char (&text)[N])
     {
-        std::copy(text, text + (N - 1), m_at);
+        std::memcpy(m_at, text, N - 1);
         m_at += N - 1;
     }
+    // A text as its UTF-8 bytes (room: TToolbox::kUtf8Room of its length).
+    void putUtf8(QStringView text) { m_at = TToolbox::putUtf8(m_at, text); }
     void putInteger(qlonglong number) { m_at += TToolbox::putInteger(m_at, number); }
-    void putEncoded(QStringView text) { m_at = TToolbox::putHTMLEncoded(m_at, text); }
-    void addTo(std::u16string& to) const { to.append(m_block.get(), size()); }
-    const char16_t* data() const { return m_block.get(); }
+    // A text encoded, as its UTF-8 bytes (room: TToolbox::kUtf8Room of its length).
+    void putEncoded(QStringView text) { m_at = TToolbox::putHTMLEncodedUtf8(m_at, text); }
+    void addTo(std::string& to) const { to.append(m_block.get(), size()); }
+    const char* data() const { return m_block.get(); }
     size_t size() const { return static_cast<size_t>(m_at - m_block.get()); }
     bool empty() const { return m_at == m_block.get(); }
 
 private:
-    std::unique_ptr<char16_t[]> m_block;
-    char16_t* m_at = nullptr;
-    char16_t* m_end = nullptr;
+    std::unique_ptr<char[]> m_block;
+    char* m_at = nullptr;
+    char* m_end = nullptr;
 };
 
 }  // namespace
 
-// Lines each followed by CR LF, gathered in one block of characters. With a page, the
-// block is handed to the page whenever it has grown past a piece (at a line's end, so
-// no character is split), and the last piece ends the page's line.
+// Lines each followed by CR LF, gathered in one block of UTF-8 bytes, the form the page
+// is written in. With a page, the block is handed to the page whenever it has grown past
+// a piece (at a line's end, so no character is split), and the last piece ends the
+// page's line.
 //
 // The query's rows are written into a block of their own, which follows the text: while
 // nothing else is written between them, the rows go to the page straight from their
@@ -261,7 +263,7 @@ private:
 struct THTMLReport::TableText {
     static constexpr size_t kPiece = 65536;
 
-    std::u16string text;
+    std::string text;
     RowText rows;
     THTTP* page = nullptr;
     bool started = false;
@@ -269,7 +271,7 @@ struct THTMLReport::TableText {
     TableText() { rows.start(); }
 
     // The text, the rows written so far moved to its end: for anything written after them.
-    std::u16string& settled()
+    std::string& settled()
     {
         if (!rows.empty()) {
             rows.addTo(text);
@@ -279,9 +281,9 @@ struct THTMLReport::TableText {
     }
     void putLine(const QString& line)
     {
-        std::u16string& to = settled();
+        std::string& to = settled();
         add(to, line);
-        add(to, u"\r\n");
+        add(to, "\r\n");
         handOver();
     }
     void handOver()
@@ -298,7 +300,7 @@ struct THTMLReport::TableText {
             emitPart(false);
             return;
         }
-        page->emitLinePart(QStringView(rows.data(), static_cast<qsizetype>(rows.size())), !started, false);
+        page->emitLineBytes(QByteArrayView(rows.data(), static_cast<qsizetype>(rows.size())), !started, false);
         started = true;
         rows.start();
     }
@@ -308,13 +310,13 @@ struct THTMLReport::TableText {
     {
         const bool withRows = !rows.empty();
         if (!text.empty() || !withRows) {
-            page->emitLinePart(QStringView(text.data(), static_cast<qsizetype>(text.size())), !started,
-                               last && !withRows);
+            page->emitLineBytes(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())), !started,
+                                last && !withRows);
             started = true;
             text.clear();
         }
         if (withRows) {
-            page->emitLinePart(QStringView(rows.data(), static_cast<qsizetype>(rows.size())), !started, last);
+            page->emitLineBytes(QByteArrayView(rows.data(), static_cast<qsizetype>(rows.size())), !started, last);
             started = true;
             rows.start();
         }
@@ -322,7 +324,7 @@ struct THTMLReport::TableText {
     QString asString()
     {
         settled();
-        return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
+        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     }
 };
 
@@ -336,11 +338,11 @@ void THTMLReport::putEncodedLine(QStringView opening, const QString& text, QStri
 {
     if (!m_buffer)
         return;
-    std::u16string& to = m_buffer->settled();
-    to.append(reinterpret_cast<const char16_t*>(opening.data()), static_cast<size_t>(opening.size()));
-    TToolbox::appendHTMLEncoded(to, text);
-    to.append(reinterpret_cast<const char16_t*>(closing.data()), static_cast<size_t>(closing.size()));
-    add(to, u"\r\n");
+    std::string& to = m_buffer->settled();
+    add(to, opening);
+    TToolbox::appendHTMLEncodedUtf8(to, text);
+    add(to, closing);
+    add(to, "\r\n");
     m_buffer->handOver();
 }
 
@@ -364,36 +366,36 @@ char THTMLReport::rowKind(int row) const
     return m_alternateRowCount > 0 && (row / m_alternateRowCount) % 2 == 1 ? 'A' : 'B';
 }
 
-void THTMLReport::openCell(std::u16string& to, char kind, int column, int span, const QString& numberText) const
+void THTMLReport::openCell(std::string& to, char kind, int column, int span, const QString& numberText) const
 {
     const bool heading = kind == 'T' || kind == 'S' || kind == 'H';
     if (heading)
-        add(to, u"  <th");
+        add(to, "  <th");
     else
-        add(to, u"  <td");
+        add(to, "  <td");
     if (span > 1) {
-        add(to, u" colspan=\"");
+        add(to, " colspan=\"");
         addInteger(to, span);
-        add(to, u"\"");
+        add(to, "\"");
     }
     if (!heading && m_excel && isNumberText(numberText)) {
         add(to, kNumberAttribute);
         add(to, numberText);
-        add(to, u"\"");
+        add(to, "\"");
     }
-    add(to, u"><p class=\"");
-    to += static_cast<char16_t>(kind);
+    add(to, "><p class=\"");
+    to += kind;
     if (!heading && column >= 0 && column < m_columns.size() && m_columns.at(column).levels[0].defined)
         addInteger(to, column);
-    add(to, u"\">");
+    add(to, "\">");
 }
 
-void THTMLReport::closeCell(std::u16string& to, char kind)
+void THTMLReport::closeCell(std::string& to, char kind)
 {
     if (kind == 'T' || kind == 'S' || kind == 'H')
-        add(to, u"</p></th>\r\n");
+        add(to, "</p></th>\r\n");
     else
-        add(to, u"</p></td>\r\n");
+        add(to, "</p></td>\r\n");
 }
 
 QString THTMLReport::asHTMLString(int mode)
@@ -423,19 +425,19 @@ void THTMLReport::writeTable(TableText& buffer)
 
     // The head is written straight into the table's text, as the rows are.
     const int span = static_cast<int>(m_columns.size());
-    std::u16string& to = buffer.settled();
-    add(to, u"<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\">\r\n<thead>\r\n");
+    std::string& to = buffer.settled();
+    add(to, "<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\">\r\n<thead>\r\n");
     const auto spacer = [&] {
-        add(to, u"<tr>\r\n<td>");
+        add(to, "<tr>\r\n<td>");
         add(to, m_filler);
-        add(to, u"</td>\r\n</tr>\r\n");
+        add(to, "</td>\r\n</tr>\r\n");
     };
     const auto titleRow = [&](char kind, const QString& text) {
-        add(to, u"<tr>\r\n");
+        add(to, "<tr>\r\n");
         openCell(to, kind, -1, span, QString());
-        TToolbox::appendHTMLEncoded(to, text);
+        TToolbox::appendHTMLEncodedUtf8(to, text);
         closeCell(to, kind);
-        add(to, u"</tr>\r\n");
+        add(to, "</tr>\r\n");
     };
     if (!m_title.isEmpty()) {
         titleRow('T', m_title);
@@ -445,24 +447,24 @@ void THTMLReport::writeTable(TableText& buffer)
         titleRow('S', subtitle);
     if (!m_subtitles.isEmpty())
         spacer();
-    add(to, u"<tr>\r\n");
+    add(to, "<tr>\r\n");
     for (int n = 0; n < m_columns.size(); ++n) {
         const THTMLReportColumn& c = m_columns.at(n);
         if (c.hidden)
             continue;
         openCell(to, 'H', n, 1, QString());
         add(to, m_filler);
-        TToolbox::appendHTMLEncoded(to, c.caption);
+        TToolbox::appendHTMLEncodedUtf8(to, c.caption);
         add(to, m_filler);
         closeCell(to, 'H');
     }
-    add(to, u"</tr>\r\n</thead>\r\n<tbody>\r\n");
+    add(to, "</tr>\r\n</thead>\r\n<tbody>\r\n");
     buffer.handOver();
     if (m_query)
         writeQueryRows(buffer);
     else
         writeHandRows(buffer);
-    add(buffer.settled(), u"</tbody>\r\n</table>\r\n");
+    add(buffer.settled(), "</tbody>\r\n</table>\r\n");
     buffer.handOver();
 }
 
@@ -490,16 +492,16 @@ void THTMLReport::writeQueryRows(TableText& buffer)
     const int shownColumns = std::min(fields, static_cast<int>(m_columns.size()));
     const QString decimalText = QLocale::system().decimalPoint();
     const bool plainDecimalPoint = decimalText == QLatin1String(".");
-    const std::u16string filler(reinterpret_cast<const char16_t*>(m_filler.constData()),
-                                static_cast<size_t>(m_filler.size()));
+    std::string filler;
+    add(filler, m_filler);
 
     // What stays the same from row to row: each column's cell openings for both row
     // kinds (with the start of its link, or the filler) and its cell's end.
     struct ColumnPlan {
-        std::u16string lead[2];  // B, A: "  <td><p class=\"B..\">" + link start or filler
-        std::u16string leadAfterCell[2];  // the same without "  <td", for a cell with attributes
-        std::u16string linkEnd;  // "\">" + filler, after the link's id
-        std::u16string close;  // "</a>" of a link + "</p></td>\r\n"
+        std::string lead[2];  // B, A: "  <td><p class=\"B..\">" + link start or filler
+        std::string leadAfterCell[2];  // the same without "  <td", for a cell with attributes
+        std::string linkEnd;  // "\">" + filler, after the link's id
+        std::string close;  // "</a>" of a link + "</p></td>\r\n"
         int linkColumn = -1;
         size_t fixedRoom = 0;  // the most the cell's fixed pieces take, link id and filler included
         // The last stored date text read, and what it gave: dates come again row
@@ -511,27 +513,27 @@ void THTMLReport::writeQueryRows(TableText& buffer)
     for (int f = 0; f < shownColumns; ++f) {
         const THTMLReportColumn& c = m_columns.at(f);
         ColumnPlan& plan = plans[static_cast<size_t>(f)];
-        std::u16string linkStart;
+        std::string linkStart;
         if (!c.linkTable.isEmpty() && c.linkIdColumn >= 0 && c.linkIdColumn < fields) {
-            add(linkStart, u"<a href=\"data:");
-            TToolbox::appendHTMLEncoded(linkStart, c.linkTable);
-            add(linkStart, u"/");
+            add(linkStart, "<a href=\"data:");
+            TToolbox::appendHTMLEncodedUtf8(linkStart, c.linkTable);
+            add(linkStart, "/");
             plan.linkColumn = c.linkIdColumn;
-            plan.linkEnd = u"\">" + filler;
+            plan.linkEnd = "\">" + filler;
         }
         for (int k = 0; k < 2; ++k) {
-            std::u16string& after = plan.leadAfterCell[k];
-            add(after, u"><p class=\"");
-            after += k == 0 ? u'B' : u'A';
+            std::string& after = plan.leadAfterCell[k];
+            add(after, "><p class=\"");
+            after += k == 0 ? 'B' : 'A';
             if (c.levels[0].defined)
                 addInteger(after, f);
-            add(after, u"\">");
+            add(after, "\">");
             after += plan.linkColumn >= 0 ? linkStart : filler;
-            plan.lead[k] = u"  <td" + after;
+            plan.lead[k] = "  <td" + after;
         }
         if (plan.linkColumn >= 0)
-            add(plan.close, u"</a>");
-        add(plan.close, u"</p></td>\r\n");
+            add(plan.close, "</a>");
+        add(plan.close, "</p></td>\r\n");
         plan.fixedRoom = std::max(plan.lead[0].size(), plan.lead[1].size()) + TToolbox::kIntegerRoom +
                          plan.linkEnd.size() + filler.size() + plan.close.size();
     }
@@ -617,7 +619,7 @@ void THTMLReport::writeQueryRows(TableText& buffer)
         // The row is written into the rows' block, after whatever the hooks above put
         // into the table's text.
         row.room(8);
-        row.put(u"<tr>\r\n");
+        row.put("<tr>\r\n");
         for (int f = 0; f < shownColumns; ++f) {
             const THTMLReportColumn& c = m_columns.at(f);
             if (c.hidden)
@@ -631,7 +633,7 @@ void THTMLReport::writeQueryRows(TableText& buffer)
             char16_t day[16];
             int dayLength = -1;  // a stored plain day written from its digits, in place of value
             bool filled = false;  // the value stands between fillers even when empty
-            char16_t number[TToolbox::kFixedTwoDecimalsRoom];
+            char number[TToolbox::kFixedTwoDecimalsRoom];
             int numberLength = -1;  // an amount or integer written from its number, in place of value
             if (alignment == 3) {
                 qlonglong whole = 0;
@@ -692,16 +694,15 @@ void THTMLReport::writeQueryRows(TableText& buffer)
                 }
             }
             // The cell's pieces: the fixed ones, the value (twice in the spreadsheet form)
-            // and the encoded text or day, at six characters per character.
-            row.room(plan.fixedRoom + std::size(u"  <td\"") + std::size(kNumberAttribute) +
-                     2 * static_cast<size_t>(value.size()) +
-                     TToolbox::kFixedTwoDecimalsRoom + 6 * std::size(day) +
-                     (encoded ? 6 * static_cast<size_t>(encoded->size()) : 0));
+            // and the encoded text or day, at six bytes per character.
+            row.room(plan.fixedRoom + std::size("  <td\"") + std::size(kNumberAttribute) +
+                     2 * TToolbox::kUtf8Room(value.size()) + TToolbox::kFixedTwoDecimalsRoom +
+                     TToolbox::kUtf8Room(std::size(day)) + (encoded ? TToolbox::kUtf8Room(encoded->size()) : 0));
             if (m_excel && isNumberText(value)) {
-                row.put(u"  <td");
+                row.put("  <td");
                 row.put(kNumberAttribute);
-                row.put(value);
-                row.put(u"\"");
+                row.putUtf8(value);
+                row.put("\"");
                 row.put(plan.leadAfterCell[kind]);
             } else {
                 row.put(plan.lead[kind]);
@@ -715,14 +716,14 @@ void THTMLReport::writeQueryRows(TableText& buffer)
                     row.put(number, static_cast<size_t>(numberLength));
                     row.put(filler);
                 } else if (!value.isEmpty()) {
-                    row.put(value);
+                    row.putUtf8(value);
                     row.put(filler);
                 }
             } else if (filled) {
                 if (numberLength > 0)
                     row.put(number, static_cast<size_t>(numberLength));
                 else
-                    row.put(value);
+                    row.putUtf8(value);
                 row.put(filler);
             } else if (dayLength > 0) {
                 row.put(filler);
@@ -735,12 +736,12 @@ void THTMLReport::writeQueryRows(TableText& buffer)
                 }
             } else if (!value.isEmpty()) {
                 row.put(filler);
-                row.put(value);
+                row.putUtf8(value);
             }
             row.put(plan.close);
         }
         row.room(8);
-        row.put(u"</tr>\r\n");
+        row.put("</tr>\r\n");
         buffer.rowEnded();
         finishRow(query);
         ++shown;
@@ -751,28 +752,28 @@ void THTMLReport::writeQueryRows(TableText& buffer)
     for (int f = 0; f < fields; ++f)
         groupChanged(f, query);
     endOfReport(query);
-    std::u16string& to = buffer.settled();
-    add(to, u"<input type=\"hidden\" name=\"CheckCount\" value=\"");
+    std::string& to = buffer.settled();
+    add(to, "<input type=\"hidden\" name=\"CheckCount\" value=\"");
     addInteger(to, shown);
-    add(to, u"\">\r\n");
+    add(to, "\">\r\n");
     buffer.handOver();
 }
 
 void THTMLReport::writeHandRows(TableText& buffer)
 {
-    std::u16string& to = buffer.settled();
+    std::string& to = buffer.settled();
     for (int r = 0; r < m_rows.size(); ++r) {
         const char kind = rowKind(r);
         const QStringList& row = m_rows.at(r);
-        add(to, u"<tr>\r\n");
+        add(to, "<tr>\r\n");
         for (int n = 0; n < m_columns.size(); ++n) {
             const QString text = row.value(n);
             openCell(to, kind, n, 1, text);
             add(to, m_filler);
-            TToolbox::appendHTMLEncoded(to, text);
+            TToolbox::appendHTMLEncodedUtf8(to, text);
             closeCell(to, kind);
         }
-        add(to, u"</tr>\r\n");
+        add(to, "</tr>\r\n");
         buffer.handOver();
     }
 }

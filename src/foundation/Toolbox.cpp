@@ -429,7 +429,12 @@ int putFixedTwoDecimalsAs(Char* out, double value)
     const double hundredths = value * 100.0;
     if (!(std::fabs(hundredths) < 1e13))
         return -1;
-    const double nearest = std::nearbyint(hundredths);
+    // std::nearbyint in the default rounding (to nearest, ties to even), which the program
+    // never changes: below 2^52 the sum with 2^52 keeps no fraction, so it rounds as
+    // nearbyint does, without the call.
+    constexpr double kNoFraction = 4503599627370496.0;  // 2^52
+    const double nearest =
+        hundredths >= 0 ? (hundredths + kNoFraction) - kNoFraction : (hundredths - kNoFraction) + kNoFraction;
     if (nearest == 0.0 || std::fabs(hundredths - nearest) > 0.49)
         return -1;
     long long whole = static_cast<long long>(nearest);

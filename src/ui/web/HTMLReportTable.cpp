@@ -6,13 +6,19 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "data/LiteQuery.h"
 #include "foundation/Date.h"
 #include "foundation/Toolbox.h"
+#include "platform/SystemLocale.h"
 #include "ui/web/HTMLReport.h"
 #include "ui/web/HTTP.h"
 
@@ -73,14 +79,48 @@ bool plainDouble(const QVariant& value, double& number)
     return true;
 }
 
-// A value of integer kind that is not NULL, and its number.
-bool plainInteger(const QVariant& value, qlonglong& number)
+// A field's type and whether it is NULL, as typeId and isNull give them, read once per
+// field and row without their calls.
+struct FieldLook {
+    int type = QMetaType::UnknownType;
+    bool null = true;
+};
+
+FieldLook lookAt(const QVariant& value)
 {
-    const int type = value.typeId();
-    if ((type != QMetaType::LongLong && type != QMetaType::Int) || value.isNull())
+    const QVariant::Private& d = value.data_ptr();
+    FieldLook look;
+    look.type = d.typeId();
+    switch (look.type) {
+    // Types that hold no pointer: NULL is the variant's own mark.
+    case QMetaType::QString:
+    case QMetaType::Double:
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::QDateTime:
+    case QMetaType::QDate:
+    case QMetaType::Bool: look.null = d.is_null; break;
+    default: look.null = value.isNull(); break;
+    }
+    return look;
+}
+
+// The same of a value of floating point.
+bool plainDouble(const QVariant& value, const FieldLook& look, double& number)
+{
+    if (look.type != QMetaType::Double || look.null)
         return false;
-    number = type == QMetaType::LongLong ? *static_cast<const qlonglong*>(value.constData())
-                                         : *static_cast<const int*>(value.constData());
+    number = *static_cast<const double*>(value.constData());
+    return true;
+}
+
+// A value of integer kind that is not NULL, and its number.
+bool plainInteger(const QVariant& value, const FieldLook& look, qlonglong& number)
+{
+    if ((look.type != QMetaType::LongLong && look.type != QMetaType::Int) || look.null)
+        return false;
+    number = look.type == QMetaType::LongLong ? *static_cast<const qlonglong*>(value.constData())
+                                              : *static_cast<const int*>(value.constData());
     return true;
 }
 
@@ -203,6 +243,103 @@ int putStoredDay(char16_t* out, const QString& text)
     return TDate::putShortDay(out, year, month, day);
 }
 
+// A fixed piece of the rows' bytes, kept padded to whole blocks of 16 bytes: it is
+// copied a block at a time into a row, which keeps room for the piece's last block.
+class Piece {
+public:
+    static constexpr size_t kBlock = 16;
+    void assign(const std::string& bytes)
+    {
+        m_size = bytes.size();
+        m_bytes.assign((m_size + kBlock - 1) / kBlock * kBlock, '\0');
+        std::copy(bytes.begin(), bytes.end(), m_bytes.begin());
+    }
+    size_t size() const { return m_size; }
+    // The room a copy takes.
+    size_t room() const { return m_bytes.size(); }
+    const char* data() const { return m_bytes.data(); }
+
+private:
+    std::vector<char> m_bytes;
+    size_t m_size = 0;
+};
+
+// How the stored plain days are written: the user's date order and the encoded bytes of
+// the date separator.
+struct DayForm {
+    TSystemLocale::DateOrder order = TSystemLocale::DateOrder::MDY;
+    char separator[TToolbox::kUtf8Room(1)] = {};
+    size_t separatorLength = 0;
+
+    DayForm()
+    {
+        const TSystemLocale& locale = TSystemLocale::current();
+        order = locale.dateOrder;
+        const QChar separatorText = locale.dateSeparator;
+        separatorLength =
+            static_cast<size_t>(TToolbox::putHTMLEncodedUtf8(separator, QStringView(&separatorText, 1)) - separator);
+    }
+};
+
+// The room putStoredDayBytes takes.
+constexpr size_t kStoredDayRoom = 8 + 2 * TToolbox::kUtf8Room(1) + 8;
+
+// A text in the stored form of a plain day of the years 1000 to 9999, "YYYY-MM-DD
+// 00:00:00" (or with a "T"), as the encoded UTF-8 bytes of putStoredDay's day, written at
+// out straight from the text's digits: the count of bytes, or -1 for any other text, which
+// goes the way of putStoredDay.
+int putStoredDayBytes(char* out, const char16_t* c, const DayForm& form)
+{
+    if (c[4] != u'-' || c[7] != u'-' || (c[10] != u' ' && c[10] != u'T'))
+        return -1;
+    static constexpr char16_t kMidnight[] = u"00:00:00";
+    if (!std::equal(kMidnight, kMidnight + 8, c + 11))
+        return -1;
+    const auto digit = [c](int i) { return static_cast<unsigned>(c[i]) - u'0'; };
+    const unsigned digits[8] = {digit(0), digit(1), digit(2), digit(3), digit(5), digit(6), digit(8), digit(9)};
+    unsigned over = 0;
+    for (const unsigned d : digits)
+        over |= d > 9 ? 1u : 0u;
+    if (over || digits[0] == 0)
+        return -1;
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const int year = static_cast<int>(digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3]);
+    const int month = static_cast<int>(digits[4] * 10 + digits[5]);
+    const int day = static_cast<int>(digits[6] * 10 + digits[7]);
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (month < 1 || month > 12 || day < 1 || day > (month == 2 && leap ? 29 : kDays[month - 1]))
+        return -1;
+    // The day of the zero serial stands for no date.
+    if (year == 1899 && month == 12 && day == 30)
+        return -1;
+    // The parts copied from the text, the separator's bytes copied eight wide (the room
+    // takes them).
+    char* at = out;
+    const auto two = [&at, c](int from) {
+        at[0] = static_cast<char>(c[from]);
+        at[1] = static_cast<char>(c[from + 1]);
+        at += 2;
+    };
+    const auto four = [&at, c] {
+        at[0] = static_cast<char>(c[0]);
+        at[1] = static_cast<char>(c[1]);
+        at[2] = static_cast<char>(c[2]);
+        at[3] = static_cast<char>(c[3]);
+        at += 4;
+    };
+    const auto separator = [&at, &form] {
+        std::memcpy(at, form.separator, 8);
+        at += form.separatorLength;
+    };
+    switch (form.order) {
+    case TSystemLocale::DateOrder::MDY: two(5), separator(), two(8), separator(), four(); break;
+    case TSystemLocale::DateOrder::DMY: two(8), separator(), two(5), separator(), four(); break;
+    case TSystemLocale::DateOrder::YMD: four(), separator(), two(5), separator(), two(8); break;
+    default: return -1;
+    }
+    return static_cast<int>(at - out);
+}
+
 // A row's bytes, written through a pointer: room is made for each cell before it is
 // written (a block that is not filled first, as a string's resize would), and the whole
 // row is then added to the table's text at once.
@@ -228,6 +365,19 @@ public:
         m_at += length;
     }
     void put(const std::string& text) { put(text.data(), text.size()); }
+    // A piece, copied a block at a time (room: the piece's room).
+    void put(const Piece& piece)
+    {
+#if defined(__SSE2__)
+        const char* const from = piece.data();
+        for (size_t at = 0; at < piece.room(); at += Piece::kBlock)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(m_at + at),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at)));
+#else
+        std::memcpy(m_at, piece.data(), piece.size());
+#endif
+        m_at += piece.size();
+    }
     template <size_t N>
     void put(const char (&text)[N])
     {
@@ -494,14 +644,21 @@ void THTMLReport::writeQueryRows(TableText& buffer)
     const bool plainDecimalPoint = decimalText == QLatin1String(".");
     std::string filler;
     add(filler, m_filler);
+    Piece fillerPiece;
+    fillerPiece.assign(filler);
+    const DayForm dayForm;
 
     // What stays the same from row to row: each column's cell openings for both row
-    // kinds (with the start of its link, or the filler) and its cell's end.
+    // kinds (with the start of its link, or the filler) and its cell's end. Outside the
+    // spreadsheet form a cell's opening carries the end of the cell before it (or the
+    // row's start), and the row's end the last cell's end.
     struct ColumnPlan {
         std::string lead[2];  // B, A: "  <td><p class=\"B..\">" + link start or filler
         std::string leadAfterCell[2];  // the same without "  <td", for a cell with attributes
         std::string linkEnd;  // "\">" + filler, after the link's id
         std::string close;  // "</a>" of a link + "</p></td>\r\n"
+        Piece open[2];  // the end of the cell before, or "<tr>\r\n", + lead
+        Piece linkEndPiece;
         int linkColumn = -1;
         size_t fixedRoom = 0;  // the most the cell's fixed pieces take, link id and filler included
         // The last stored date text read, and what it gave: dates come again row
@@ -534,9 +691,22 @@ void THTMLReport::writeQueryRows(TableText& buffer)
         if (plan.linkColumn >= 0)
             add(plan.close, "</a>");
         add(plan.close, "</p></td>\r\n");
-        plan.fixedRoom = std::max(plan.lead[0].size(), plan.lead[1].size()) + TToolbox::kIntegerRoom +
-                         plan.linkEnd.size() + filler.size() + plan.close.size();
+        plan.linkEndPiece.assign(plan.linkEnd);
     }
+    std::string before = "<tr>\r\n";
+    for (int f = 0; f < shownColumns; ++f) {
+        if (m_columns.at(f).hidden)
+            continue;
+        ColumnPlan& plan = plans[static_cast<size_t>(f)];
+        for (int k = 0; k < 2; ++k)
+            plan.open[k].assign(before + plan.lead[k]);
+        before = plan.close;
+        plan.fixedRoom = std::max(plan.open[0].room(), plan.open[1].room()) + plan.lead[0].size() +
+                         plan.lead[1].size() + TToolbox::kIntegerRoom + plan.linkEndPiece.room() +
+                         2 * fillerPiece.room() + plan.close.size() + kStoredDayRoom + 64;
+    }
+    Piece rowEnd;
+    rowEnd.assign(before + "</tr>\r\n");
     // The rows are written straight into the table's block for them.
     RowText& row = buffer.rows;
 
@@ -549,6 +719,7 @@ void THTMLReport::writeQueryRows(TableText& buffer)
     std::vector<Change> changes(static_cast<size_t>(fields));
     QString uniqueValue;
     std::vector<QVariant> values(static_cast<size_t>(fields));
+    std::vector<FieldLook> looks(static_cast<size_t>(fields));
     std::vector<QString> texts(static_cast<size_t>(fields));
     std::vector<char> textKnown(static_cast<size_t>(fields));
     // A field is made a text once per row, and only when the text is wanted (amounts
@@ -556,7 +727,7 @@ void THTMLReport::writeQueryRows(TableText& buffer)
     const auto textOf = [&](int f) -> const QString& {
         const size_t at = static_cast<size_t>(f);
         const QVariant& field = values[at];
-        if (field.typeId() == QMetaType::QString)
+        if (looks[at].type == QMetaType::QString)
             return *static_cast<const QString*>(field.constData());
         if (!textKnown[at]) {
             texts[at] = fieldAsString(field);
@@ -576,6 +747,7 @@ void THTMLReport::writeQueryRows(TableText& buffer)
         m_rowValues = nullptr;
         for (int f = 0; f < fields; ++f) {
             readFieldInto(query, f, values[static_cast<size_t>(f)]);
+            looks[static_cast<size_t>(f)] = lookAt(values[static_cast<size_t>(f)]);
             textKnown[static_cast<size_t>(f)] = 0;
         }
         m_rowValues = &values;
@@ -618,20 +790,25 @@ void THTMLReport::writeQueryRows(TableText& buffer)
         }
         // The row is written into the rows' block, after whatever the hooks above put
         // into the table's text.
-        row.room(8);
-        row.put("<tr>\r\n");
+        if (m_excel) {
+            row.room(8);
+            row.put("<tr>\r\n");
+        }
         for (int f = 0; f < shownColumns; ++f) {
             const THTMLReportColumn& c = m_columns.at(f);
             if (c.hidden)
                 continue;
             const ColumnPlan& plan = plans[static_cast<size_t>(f)];
             const QVariant& field = values[static_cast<size_t>(f)];
+            const FieldLook& look = looks[static_cast<size_t>(f)];
             const QString& display = f < m_displayText.size() ? m_displayText.at(f) : QString();
             const int alignment = c.levels[0].horizontal;
             value.clear();
             const QString* encoded = nullptr;  // a text written encoded, in place of value
             char16_t day[16];
             int dayLength = -1;  // a stored plain day written from its digits, in place of value
+            char dayBytes[kStoredDayRoom];
+            int dayBytesLength = -1;  // the same written as bytes straight from the stored text
             bool filled = false;  // the value stands between fillers even when empty
             char number[TToolbox::kFixedTwoDecimalsRoom];
             int numberLength = -1;  // an amount or integer written from its number, in place of value
@@ -639,16 +816,17 @@ void THTMLReport::writeQueryRows(TableText& buffer)
                 qlonglong whole = 0;
                 if (!display.isEmpty())
                     value = display;
-                else if (!m_excel && plainInteger(field, whole))
+                else if (!m_excel && plainInteger(field, look, whole))
                     numberLength = whole == -1 ? -1 : TToolbox::putInteger(number, whole);
-                else if (!field.isNull() && !isIntegerMinusOne(field))
+                else if (!look.null && !isIntegerMinusOne(field))
                     value = textOf(f);
             } else if (alignment == 4) {
                 double amount = 0;
                 if (!display.isEmpty()) {
                     value = display;
-                } else if (plainDouble(field, amount) ? amount != -1.0 : !field.isNull() && !isIntegerMinusOne(field)) {
-                    if (field.typeId() != QMetaType::Double)
+                } else if (plainDouble(field, look, amount) ? amount != -1.0
+                                                            : !look.null && !isIntegerMinusOne(field)) {
+                    if (look.type != QMetaType::Double)
                         amount = fieldAsDouble(field);
                     // The spreadsheet form looks at the written value itself.
                     if (plainDecimalPoint && !m_excel)
@@ -663,14 +841,18 @@ void THTMLReport::writeQueryRows(TableText& buffer)
             } else {
                 if (!display.isEmpty()) {
                     value = display;
-                } else if (!field.isNull()) {
+                } else if (!look.null) {
                     const QString& text = textOf(f);
                     encoded = &text;
-                    const int type = field.typeId();
+                    const int type = look.type;
                     if (type == QMetaType::QString) {
                         // Only a text of the stored form's length can be a date.
                         if (text.size() == kStoredDateLength && !m_excel &&
-                            (dayLength = putStoredDay(day, text)) > 0) {
+                            (dayBytesLength = putStoredDayBytes(
+                                 dayBytes, reinterpret_cast<const char16_t*>(text.constData()), dayForm)) > 0) {
+                            encoded = nullptr;
+                        } else if (text.size() == kStoredDateLength && !m_excel &&
+                                   (dayLength = putStoredDay(day, text)) > 0) {
                             encoded = nullptr;
                         } else if (text.size() == kStoredDateLength) {
                             ColumnPlan& memo = plans[static_cast<size_t>(f)];
@@ -698,7 +880,9 @@ void THTMLReport::writeQueryRows(TableText& buffer)
             row.room(plan.fixedRoom + std::size("  <td\"") + std::size(kNumberAttribute) +
                      2 * TToolbox::kUtf8Room(value.size()) + TToolbox::kFixedTwoDecimalsRoom +
                      TToolbox::kUtf8Room(std::size(day)) + (encoded ? TToolbox::kUtf8Room(encoded->size()) : 0));
-            if (m_excel && isNumberText(value)) {
+            if (!m_excel) {
+                row.put(plan.open[kind]);
+            } else if (isNumberText(value)) {
                 row.put("  <td");
                 row.put(kNumberAttribute);
                 row.putUtf8(value);
@@ -708,40 +892,56 @@ void THTMLReport::writeQueryRows(TableText& buffer)
                 row.put(plan.lead[kind]);
             }
             if (plan.linkColumn >= 0) {
-                row.putInteger(fieldAsInteger(values[static_cast<size_t>(plan.linkColumn)]));
-                row.put(plan.linkEnd);
+                // A key that fits an integer is taken as fieldAsInteger takes it.
+                const size_t id = static_cast<size_t>(plan.linkColumn);
+                qlonglong key = 0;
+                if (plainInteger(values[id], looks[id], key) && key >= std::numeric_limits<int>::min() &&
+                    key <= std::numeric_limits<int>::max())
+                    row.putInteger(key);
+                else
+                    row.putInteger(fieldAsInteger(values[id]));
+                row.put(plan.linkEndPiece);
             }
             if (alignment == 3) {
                 if (numberLength > 0) {
                     row.put(number, static_cast<size_t>(numberLength));
-                    row.put(filler);
+                    row.put(fillerPiece);
                 } else if (!value.isEmpty()) {
                     row.putUtf8(value);
-                    row.put(filler);
+                    row.put(fillerPiece);
                 }
             } else if (filled) {
                 if (numberLength > 0)
                     row.put(number, static_cast<size_t>(numberLength));
                 else
                     row.putUtf8(value);
-                row.put(filler);
+                row.put(fillerPiece);
+            } else if (dayBytesLength > 0) {
+                row.put(fillerPiece);
+                row.put(dayBytes, static_cast<size_t>(dayBytesLength));
             } else if (dayLength > 0) {
-                row.put(filler);
+                row.put(fillerPiece);
                 row.putEncoded(QStringView(day, dayLength));
             } else if (encoded) {
                 // An encoded text is empty only when its text is.
                 if (!encoded->isEmpty()) {
-                    row.put(filler);
+                    row.put(fillerPiece);
                     row.putEncoded(*encoded);
                 }
             } else if (!value.isEmpty()) {
-                row.put(filler);
+                row.put(fillerPiece);
                 row.putUtf8(value);
             }
-            row.put(plan.close);
+            if (m_excel)
+                row.put(plan.close);
         }
-        row.room(8);
-        row.put("</tr>\r\n");
+        if (m_excel) {
+            row.room(8);
+            row.put("</tr>\r\n");
+        } else {
+            row.room(rowEnd.room());
+            row.put(rowEnd);
+        }
         buffer.rowEnded();
         finishRow(query);
         ++shown;

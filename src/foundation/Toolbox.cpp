@@ -401,23 +401,37 @@ int TToolbox::putCurrency(char16_t* out, double value)
 namespace {
 
 // The digits of TToolbox::putInteger as characters of either width.
+// The count of decimal digits of a number.
+int digitCount(unsigned long long number)
+{
+    int count = 1;
+    for (; number >= 10; number /= 10)
+        ++count;
+    return count;
+}
+
+// The digits of a number written backwards, ending at end.
+template <typename Char>
+Char* putDigitsBefore(Char* end, unsigned long long number)
+{
+    do {
+        *--end = static_cast<Char>('0' + number % 10);
+        number /= 10;
+    } while (number > 0);
+    return end;
+}
+
 template <typename Char>
 int putIntegerAs(Char* out, qlonglong number)
 {
-    Char digits[TToolbox::kIntegerRoom];
-    Char* const end = digits + TToolbox::kIntegerRoom;
-    Char* at = end;
     // Negated as unsigned, so that the smallest number keeps its digits.
-    unsigned long long magnitude =
+    const unsigned long long magnitude =
         number < 0 ? 0ull - static_cast<unsigned long long>(number) : static_cast<unsigned long long>(number);
-    do {
-        *--at = static_cast<Char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude > 0);
+    const int length = (number < 0 ? 1 : 0) + digitCount(magnitude);
+    Char* const at = putDigitsBefore(out + length, magnitude);
     if (number < 0)
-        *--at = static_cast<Char>('-');
-    std::copy(at, end, out);
-    return static_cast<int>(end - at);
+        at[-1] = static_cast<Char>('-');
+    return length;
 }
 
 // The text of TToolbox::putFixedTwoDecimals as characters of either width.
@@ -438,24 +452,19 @@ int putFixedTwoDecimalsAs(Char* out, double value)
     if (nearest == 0.0 || std::fabs(hundredths - nearest) > 0.49)
         return -1;
     long long whole = static_cast<long long>(nearest);
-    Char text[TToolbox::kFixedTwoDecimalsRoom];
-    Char* const end = text + TToolbox::kFixedTwoDecimalsRoom;
-    Char* at = end;
     const bool negative = whole < 0;
     if (negative)
         whole = -whole;
+    // Written from the end, which the count of digits gives.
+    const auto units = static_cast<unsigned long long>(whole / 100);
+    const int length = (negative ? 1 : 0) + digitCount(units) + 3;
+    Char* at = out + length;
     *--at = static_cast<Char>('0' + whole % 10);
     *--at = static_cast<Char>('0' + whole / 10 % 10);
     *--at = static_cast<Char>('.');
-    whole /= 100;
-    do {
-        *--at = static_cast<Char>('0' + whole % 10);
-        whole /= 10;
-    } while (whole > 0);
+    at = putDigitsBefore(at, units);
     if (negative)
-        *--at = static_cast<Char>('-');
-    const int length = static_cast<int>(end - at);
-    std::copy(at, end, out);
+        at[-1] = static_cast<Char>('-');
     return length;
 }
 

@@ -343,8 +343,30 @@ int putStoredDayBytes(char* out, const char16_t* c, const DayForm& form)
 // A row's bytes, written through a pointer: room is made for each cell before it is
 // written (a block that is not filled first, as a string's resize would), and the whole
 // row is then added to the table's text at once.
+// The most room a table keeps for the next on its thread.
+constexpr size_t kKeptRoom = 1 << 20;
+
 class RowText {
 public:
+    // The block of an earlier table on this thread is taken again when there is one: a
+    // page's rows need about the same room each time.
+    RowText()
+    {
+        if (Block& kept = spare(); kept.bytes) {
+            m_block = std::move(kept.bytes);
+            m_end = m_block.get() + kept.size;
+        }
+        start();
+    }
+    ~RowText()
+    {
+        if (Block& kept = spare(); !kept.bytes && static_cast<size_t>(m_end - m_block.get()) <= kKeptRoom) {
+            kept.size = static_cast<size_t>(m_end - m_block.get());
+            kept.bytes = std::move(m_block);
+        }
+    }
+    RowText(const RowText&) = delete;
+    RowText& operator=(const RowText&) = delete;
     void start() { m_at = m_block.get(); }
     // Room for at least count more bytes.
     void room(size_t count)
@@ -395,6 +417,16 @@ public:
     bool empty() const { return m_at == m_block.get(); }
 
 private:
+    struct Block {
+        std::unique_ptr<char[]> bytes;
+        size_t size = 0;
+    };
+    static Block& spare()
+    {
+        thread_local Block block;
+        return block;
+    }
+
     std::unique_ptr<char[]> m_block;
     char* m_at = nullptr;
     char* m_end = nullptr;
@@ -418,7 +450,22 @@ struct THTMLReport::TableText {
     THTTP* page = nullptr;
     bool started = false;
 
-    TableText() { rows.start(); }
+    // The text's room of an earlier table on this thread is taken again, as the rows' is.
+    TableText() { text.swap(spareText()); }
+    ~TableText()
+    {
+        if (spareText().capacity() < text.capacity() && text.capacity() <= kKeptRoom) {
+            text.clear();
+            text.swap(spareText());
+        }
+    }
+    TableText(const TableText&) = delete;
+    TableText& operator=(const TableText&) = delete;
+    static std::string& spareText()
+    {
+        thread_local std::string kept;
+        return kept;
+    }
 
     // The text, the rows written so far moved to its end: for anything written after them.
     std::string& settled()

@@ -783,11 +783,20 @@ char* writeUtf8(char* out, const char16_t* p, const char16_t* end)
 template <bool encode>
 void appendUtf8As(std::string& out, QStringView text)
 {
-    const size_t at = out.size();
-    out.resize(at + TToolbox::kUtf8Room(text.size()));
-    const char16_t* const p = utf16(text.data());
-    char* const end = writeUtf8<encode>(out.data() + at, p, p + text.size());
-    out.resize(static_cast<size_t>(end - out.data()));
+    // Through a block on the stack, a piece of the text at a time (a surrogate pair kept
+    // whole), so that the string is not first filled with room that is given back.
+    constexpr qsizetype kBlock = 256;
+    char block[TToolbox::kUtf8Room(kBlock)];
+    const char16_t* p = utf16(text.data());
+    const char16_t* const end = p + text.size();
+    while (p != end) {
+        const char16_t* stop = p + std::min<qsizetype>(end - p, kBlock);
+        if (stop != end && QChar::isHighSurrogate(stop[-1]))
+            --stop;
+        const char* const written = writeUtf8<encode>(block, p, stop);
+        out.append(block, static_cast<size_t>(written - block));
+        p = stop;
+    }
 }
 
 }  // namespace

@@ -23,10 +23,12 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -140,9 +142,9 @@ bool selectOnly(const QString& book, const Report& report)
 }
 
 // The reimbursements report's page on a book, and its table as the report's writer
-// made it: from "<table" to the end of "</table>" and its line end.
+// made it: from "<table" to the end of "</table>" and its line end, as the page's bytes.
 struct MadeTable {
-    QString table;  // empty when the page cannot be read
+    QByteArray table;  // empty when the page cannot be read
     qint64 pageSize = 0;
 };
 
@@ -158,13 +160,12 @@ MadeTable reimbursementsTable(const QString& book)
     const QByteArray bytes = file.readAll();
     file.close();
     QFile::remove(report.fileName);
-    const QString page = QString::fromUtf8(bytes);
-    const qsizetype from = page.indexOf(QStringLiteral("<table"));
-    const QString end = QStringLiteral("</table>\r\n");
-    const qsizetype to = page.lastIndexOf(end);
+    const qsizetype from = bytes.indexOf("<table");
+    const QByteArray end = "</table>\r\n";
+    const qsizetype to = bytes.lastIndexOf(end);
     if (from < 0 || to < from)
         return {};
-    return {page.mid(from, to + end.size() - from), bytes.size()};
+    return {bytes.mid(from, to + end.size() - from), bytes.size()};
 }
 
 // The floor under the reimbursements report: its SELECT read to the last field, then
@@ -172,7 +173,7 @@ MadeTable reimbursementsTable(const QString& book)
 // page must come out as long as the report's (tidyPage looks).
 bool reimbursementsFloor(const QString& book, const MadeTable& made)
 {
-    const QString& table = made.table;
+    const QByteArray& table = made.table;
     if (!useBook(book) || table.isEmpty())
         return false;
     TLiteQuery query(TReimbursementsReport().selectText());
@@ -186,10 +187,11 @@ bool reimbursementsFloor(const QString& book, const MadeTable& made)
     page.writer().appendStyle(writer.getStyleSheet());
     const QString file = page.write(
         QStringLiteral("Insurance Reimbursement Claims"), QStringLiteral("ReimbursementClaims"), [&table](THTTP& out) {
-            // Handed over in pieces as the report writer hands them.
+            // Handed over in pieces of bytes as the report writer hands them.
             constexpr qsizetype kPiece = 65536;
             for (qsizetype at = 0; at < table.size(); at += kPiece)
-                out.emitLinePart(QStringView(table).mid(at, kPiece), at == 0, at + kPiece >= table.size());
+                out.emitLineBytes(QByteArrayView(table.constData() + at, std::min(kPiece, table.size() - at)), at == 0,
+                                  at + kPiece >= table.size());
         });
     lastPage = file;
     lastPageSize = made.pageSize;

@@ -398,22 +398,86 @@ int TToolbox::putCurrency(char16_t* out, double value)
     return static_cast<int>(count);
 }
 
+namespace {
+
+// The digits of TToolbox::putInteger as characters of either width.
+// The count of decimal digits of a number.
+int digitCount(unsigned long long number)
+{
+    int count = 1;
+    for (; number >= 10; number /= 10)
+        ++count;
+    return count;
+}
+
+// The digits of a number written backwards, ending at end.
+template <typename Char>
+Char* putDigitsBefore(Char* end, unsigned long long number)
+{
+    do {
+        *--end = static_cast<Char>('0' + number % 10);
+        number /= 10;
+    } while (number > 0);
+    return end;
+}
+
+template <typename Char>
+int putIntegerAs(Char* out, qlonglong number)
+{
+    // Negated as unsigned, so that the smallest number keeps its digits.
+    const unsigned long long magnitude =
+        number < 0 ? 0ull - static_cast<unsigned long long>(number) : static_cast<unsigned long long>(number);
+    const int length = (number < 0 ? 1 : 0) + digitCount(magnitude);
+    Char* const at = putDigitsBefore(out + length, magnitude);
+    if (number < 0)
+        at[-1] = static_cast<Char>('-');
+    return length;
+}
+
+// The text of TToolbox::putFixedTwoDecimals as characters of either width.
+template <typename Char>
+int putFixedTwoDecimalsAs(Char* out, double value)
+{
+    // Hundredths that lie clearly off a half (and away from zero, whose sign the general
+    // conversion keeps) round one way only: they are written from the whole number.
+    const double hundredths = value * 100.0;
+    if (!(std::fabs(hundredths) < 1e13))
+        return -1;
+    // std::nearbyint in the default rounding (to nearest, ties to even), which the program
+    // never changes: below 2^52 the sum with 2^52 keeps no fraction, so it rounds as
+    // nearbyint does, without the call.
+    constexpr double kNoFraction = 4503599627370496.0;  // 2^52
+    const double nearest =
+        hundredths >= 0 ? (hundredths + kNoFraction) - kNoFraction : (hundredths - kNoFraction) + kNoFraction;
+    if (nearest == 0.0 || std::fabs(hundredths - nearest) > 0.49)
+        return -1;
+    long long whole = static_cast<long long>(nearest);
+    const bool negative = whole < 0;
+    if (negative)
+        whole = -whole;
+    // Written from the end, which the count of digits gives.
+    const auto units = static_cast<unsigned long long>(whole / 100);
+    const int length = (negative ? 1 : 0) + digitCount(units) + 3;
+    Char* at = out + length;
+    *--at = static_cast<Char>('0' + whole % 10);
+    *--at = static_cast<Char>('0' + whole / 10 % 10);
+    *--at = static_cast<Char>('.');
+    at = putDigitsBefore(at, units);
+    if (negative)
+        at[-1] = static_cast<Char>('-');
+    return length;
+}
+
+}  // namespace
+
 int TToolbox::putInteger(char16_t* out, qlonglong number)
 {
-    char16_t digits[kIntegerRoom];
-    char16_t* const end = digits + kIntegerRoom;
-    char16_t* at = end;
-    // Negated as unsigned, so that the smallest number keeps its digits.
-    unsigned long long magnitude =
-        number < 0 ? 0ull - static_cast<unsigned long long>(number) : static_cast<unsigned long long>(number);
-    do {
-        *--at = static_cast<char16_t>(u'0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude > 0);
-    if (number < 0)
-        *--at = u'-';
-    std::copy(at, end, out);
-    return static_cast<int>(end - at);
+    return putIntegerAs(out, number);
+}
+
+int TToolbox::putInteger(char* out, qlonglong number)
+{
+    return putIntegerAs(out, number);
 }
 
 QString TToolbox::fixedTwoDecimals(double value)
@@ -427,34 +491,12 @@ QString TToolbox::fixedTwoDecimals(double value)
 
 int TToolbox::putFixedTwoDecimals(char16_t* out, double value)
 {
-    // Hundredths that lie clearly off a half (and away from zero, whose sign the general
-    // conversion keeps) round one way only: they are written from the whole number.
-    const double hundredths = value * 100.0;
-    if (!(std::fabs(hundredths) < 1e13))
-        return -1;
-    const double nearest = std::nearbyint(hundredths);
-    if (nearest == 0.0 || std::fabs(hundredths - nearest) > 0.49)
-        return -1;
-    long long whole = static_cast<long long>(nearest);
-    char16_t text[kFixedTwoDecimalsRoom];
-    char16_t* const end = text + kFixedTwoDecimalsRoom;
-    char16_t* at = end;
-    const bool negative = whole < 0;
-    if (negative)
-        whole = -whole;
-    *--at = static_cast<char16_t>(u'0' + whole % 10);
-    *--at = static_cast<char16_t>(u'0' + whole / 10 % 10);
-    *--at = u'.';
-    whole /= 100;
-    do {
-        *--at = static_cast<char16_t>(u'0' + whole % 10);
-        whole /= 10;
-    } while (whole > 0);
-    if (negative)
-        *--at = u'-';
-    const int length = static_cast<int>(end - at);
-    std::copy(at, end, out);
-    return length;
+    return putFixedTwoDecimalsAs(out, value);
+}
+
+int TToolbox::putFixedTwoDecimals(char* out, double value)
+{
+    return putFixedTwoDecimalsAs(out, value);
 }
 
 double TToolbox::currencyFieldValue(const QVariant& value)
@@ -491,6 +533,7 @@ bool needsHTMLEncoding(char16_t c)
 // only those of the mask are used.
 struct Entities {
     char16_t text[64][6];
+    char bytes[64][8];  // the same as bytes, padded to eight with zeros
     unsigned char length[64];
 
     Entities()
@@ -509,10 +552,14 @@ struct Entities {
             default: break;
             }
             int n = 0;
-            for (; written[n]; ++n)
+            for (; written[n]; ++n) {
                 text[c][n] = static_cast<char16_t>(written[n]);
+                bytes[c][n] = written[n];
+            }
             for (int k = n; k < 6; ++k)
                 text[c][k] = u'\0';
+            for (int k = n; k < 8; ++k)
+                bytes[c][k] = '\0';
             length[c] = static_cast<unsigned char>(n);
         }
     }
@@ -650,6 +697,130 @@ char16_t* TToolbox::putHTMLEncoded(char16_t* out, QStringView text)
 {
     const char16_t* const p = utf16(text.data());
     return writeEncoded(out, p, p + text.size());
+}
+
+namespace {
+
+// One character that is not ASCII (a surrogate pair taken whole) at p as UTF-8 bytes at
+// out, as QString::toUtf8 writes it: a lone surrogate becomes "?". Returns the character
+// after it; out is moved past the bytes.
+const char16_t* putNonAscii(char*& out, const char16_t* p, const char16_t* end)
+{
+    const char32_t c = *p++;
+    if (c < 0x800) {
+        out[0] = static_cast<char>(0xC0 | (c >> 6));
+        out[1] = static_cast<char>(0x80 | (c & 0x3F));
+        out += 2;
+    } else if (c < 0xD800 || c > 0xDFFF) {
+        out[0] = static_cast<char>(0xE0 | (c >> 12));
+        out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out[2] = static_cast<char>(0x80 | (c & 0x3F));
+        out += 3;
+    } else if (c < 0xDC00 && p != end && *p >= 0xDC00 && *p <= 0xDFFF) {
+        const char32_t code = 0x10000 + ((c - 0xD800) << 10) + (*p++ - 0xDC00);
+        out[0] = static_cast<char>(0xF0 | (code >> 18));
+        out[1] = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out[2] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out[3] = static_cast<char>(0x80 | (code & 0x3F));
+        out += 4;
+    } else {
+        *out++ = '?';
+    }
+    return p;
+}
+
+// The UTF-8 bytes of [p, end), HTML-encoded or not, at out; returns where they end. Out
+// needs TToolbox::kUtf8Room of the length: entities are copied eight bytes wide and
+// eight characters are stored at a time.
+template <bool encode>
+char* writeUtf8(char* out, const char16_t* p, const char16_t* end)
+{
+    [[maybe_unused]] const Entities& table = entities();
+#if defined(__SSE2__)
+    // Eight characters at a time: all eight are stored as bytes, and those before the
+    // first that is not plain ASCII are kept (the rest are stored again after it).
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i highBits = _mm_set1_epi16(static_cast<short>(0xFF80));
+    while (end - p >= 8) {
+        const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(eight, eight));
+        int hits = _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(eight, highBits), zero)) ^ 0xFFFF;
+        if constexpr (encode)
+            hits |= entityMaskOfEight(eight);
+        if (hits == 0) {
+            p += 8;
+            out += 8;
+            continue;
+        }
+        const int plain = __builtin_ctz(static_cast<unsigned>(hits)) / 2;
+        p += plain;
+        out += plain;
+        if (*p < 128) {
+            const char16_t c = *p++;
+            std::memcpy(out, table.bytes[c], 8);
+            out += table.length[c];
+        } else {
+            p = putNonAscii(out, p, end);
+        }
+    }
+#endif
+    while (p != end) {
+        const char16_t c = *p;
+        if (c >= 128) {
+            p = putNonAscii(out, p, end);
+        } else if (encode && needsHTMLEncoding(c)) {
+            std::memcpy(out, table.bytes[c], 8);
+            out += table.length[c];
+            ++p;
+        } else {
+            *out++ = static_cast<char>(c);
+            ++p;
+        }
+    }
+    return out;
+}
+
+template <bool encode>
+void appendUtf8As(std::string& out, QStringView text)
+{
+    // Through a block on the stack, a piece of the text at a time (a surrogate pair kept
+    // whole), so that the string is not first filled with room that is given back.
+    constexpr qsizetype kBlock = 256;
+    char block[TToolbox::kUtf8Room(kBlock)];
+    const char16_t* p = utf16(text.data());
+    const char16_t* const end = p + text.size();
+    while (p != end) {
+        const char16_t* stop = p + std::min<qsizetype>(end - p, kBlock);
+        if (stop != end && QChar::isHighSurrogate(stop[-1]))
+            --stop;
+        const char* const written = writeUtf8<encode>(block, p, stop);
+        out.append(block, static_cast<size_t>(written - block));
+        p = stop;
+    }
+}
+
+}  // namespace
+
+char* TToolbox::putHTMLEncodedUtf8(char* out, QStringView text)
+{
+    const char16_t* const p = utf16(text.data());
+    return writeUtf8<true>(out, p, p + text.size());
+}
+
+char* TToolbox::putUtf8(char* out, QStringView text)
+{
+    const char16_t* const p = utf16(text.data());
+    return writeUtf8<false>(out, p, p + text.size());
+}
+
+void TToolbox::appendHTMLEncodedUtf8(std::string& out, QStringView text)
+{
+    appendUtf8As<true>(out, text);
+}
+
+void TToolbox::appendUtf8(std::string& out, QStringView text)
+{
+    appendUtf8As<false>(out, text);
 }
 
 QString TToolbox::rtf1123Date(TDateTime localTime)

@@ -93,16 +93,29 @@ public:
     // conversion gives it (fixedTwoDecimals then makes it that way).
     static constexpr int kFixedTwoDecimalsRoom = 32;
     static int putFixedTwoDecimals(char16_t* out, double value);
+    // The same as bytes (the text is ASCII).
+    static int putFixedTwoDecimals(char* out, double value);
     // The decimal digits of a number as QString::number writes them, at out (room for
     // kIntegerRoom characters): their count.
     static constexpr int kIntegerRoom = 20;
     static int putInteger(char16_t* out, qlonglong number);
+    static int putInteger(char* out, qlonglong number);
     // HTMLEncode(text) added to the end of out.
     static void appendHTMLEncoded(std::u16string& out, QStringView text);
     // HTMLEncode(text) written at out, which needs room for six characters per character
     // of text (characters past the encoded form may be overwritten within that room);
     // returns where the encoded form ends.
     static char16_t* putHTMLEncoded(char16_t* out, QStringView text);
+    // The UTF-8 bytes of HTMLEncode(text) and of text, as QString::toUtf8 makes them (a
+    // lone surrogate becomes "?"), written at out, which needs kUtf8Room(text's length)
+    // bytes (bytes past the written form may be overwritten within that room); returns
+    // where the written form ends.
+    static constexpr size_t kUtf8Room(qsizetype length) { return 6 * static_cast<size_t>(length) + 8; }
+    static char* putHTMLEncodedUtf8(char* out, QStringView text);
+    static char* putUtf8(char* out, QStringView text);
+    // The same added to the end of out.
+    static void appendHTMLEncodedUtf8(std::string& out, QStringView text);
+    static void appendUtf8(std::string& out, QStringView text);
     // "Mon, 14 Dec 2026 13:05:09 GMT" of a local date-time.
     static QString rtf1123Date(TDateTime localTime);
     static bool isValidEmailAddress(const QString& text);

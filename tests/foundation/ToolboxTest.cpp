@@ -392,6 +392,14 @@ TEST(ToolboxHtml, EncodersMatchThePlainEncodingOnHostileTexts)
                 text[at + 1] = QChar(3);
                 texts.push_back(text);
             }
+            // Characters of two, three and four bytes in UTF-8, and lone surrogates.
+            for (const QString& other : {QStringLiteral("\u00e9"), QStringLiteral("\u20ac"),
+                                         QStringLiteral("\U0001F600"), QString(QChar(0xD83D)),
+                                         QString(QChar(0xDE00)), QStringLiteral("\u00e9<")}) {
+                QString mixedRun(length, QLatin1Char('x'));
+                mixedRun.replace(at, 1, other);
+                texts.push_back(mixedRun);
+            }
         }
     for (const QString& text : texts) {
         const QString expected = encodedPlainly(text);
@@ -405,6 +413,23 @@ TEST(ToolboxHtml, EncodersMatchThePlainEncodingOnHostileTexts)
         const char16_t* const end = TToolbox::putHTMLEncoded(block.data(), text);
         EXPECT_EQ(QStringView(block.data(), end - block.data()), expected);
         EXPECT_EQ(std::u16string(block.data() + room, 8), std::u16string(8, u'#'));
+
+        // As UTF-8 bytes, encoded or not: the bytes QString::toUtf8 makes, within the room.
+        const size_t byteRoom = TToolbox::kUtf8Room(text.size());
+        for (const bool encode : {true, false}) {
+            std::vector<char> bytes(byteRoom + 8, '#');
+            const char* const written = encode ? TToolbox::putHTMLEncodedUtf8(bytes.data(), text)
+                                               : TToolbox::putUtf8(bytes.data(), text);
+            EXPECT_EQ(QByteArray(bytes.data(), written - bytes.data()), encode ? expected.toUtf8() : text.toUtf8())
+                << encode;
+            EXPECT_EQ(std::string(bytes.data() + byteRoom, 8), std::string(8, '#'));
+            std::string line = "<td>";
+            if (encode)
+                TToolbox::appendHTMLEncodedUtf8(line, text);
+            else
+                TToolbox::appendUtf8(line, text);
+            EXPECT_EQ(QByteArray::fromStdString(line), "<td>" + (encode ? expected.toUtf8() : text.toUtf8()));
+        }
     }
 }
 
@@ -445,8 +470,17 @@ TEST(ToolboxFormat, TwoDecimalsAsTheGeneralConversionWritesThem)
         values.push_back(static_cast<double>(thousandths(random)) / 1000.0);
         values.push_back(anything(random));
     }
-    for (const double value : values)
+    for (const double value : values) {
         ASSERT_EQ(TToolbox::fixedTwoDecimals(value), QString::number(value, 'f', 2)) << value;
+        // The bytes the same as the characters, where these can be made from the hundredths.
+        char16_t characters[TToolbox::kFixedTwoDecimalsRoom];
+        char bytes[TToolbox::kFixedTwoDecimalsRoom];
+        const int length = TToolbox::putFixedTwoDecimals(characters, value);
+        ASSERT_EQ(TToolbox::putFixedTwoDecimals(bytes, value), length) << value;
+        if (length > 0) {
+            ASSERT_EQ(QString::fromLatin1(bytes, length), QStringView(characters, length)) << value;
+        }
+    }
 }
 
 TEST(ToolboxHtml, FontsAndStyles)
@@ -724,5 +758,8 @@ TEST(ToolboxNumbers, IntegersAreWrittenAsTheirDecimalText)
         char16_t text[TToolbox::kIntegerRoom];
         const int count = TToolbox::putInteger(text, number);
         EXPECT_EQ(QString(reinterpret_cast<const QChar*>(text), count), QString::number(number)) << number;
+        char bytes[TToolbox::kIntegerRoom];
+        const int byteCount = TToolbox::putInteger(bytes, number);
+        EXPECT_EQ(QString::fromLatin1(bytes, byteCount), QString::number(number)) << number;
     }
 }

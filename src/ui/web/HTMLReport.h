@@ -176,8 +176,8 @@ private:
     QString makeStyleSheet() const;
     // A cell is written as its opening (up to the paragraph's class), its content and its
     // closing; a body cell's text tells the spreadsheet form whether it is a number.
-    void openCell(std::u16string& to, char kind, int column, int span, const QString& numberText) const;
-    static void closeCell(std::u16string& to, char kind);
+    void openCell(std::string& to, char kind, int column, int span, const QString& numberText) const;
+    static void closeCell(std::string& to, char kind);
     // The table's text as it is written, line by line.
     struct TableText;
     void writeTable(TableText& buffer);

@@ -5,20 +5,27 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "data/LiteQuery.h"
 #include "foundation/Date.h"
 #include "foundation/Toolbox.h"
+#include "platform/SystemLocale.h"
 #include "ui/web/HTMLReport.h"
 #include "ui/web/HTTP.h"
 
 namespace {
 
 // The spreadsheet form's attribute of a number cell, before the number and its closing quote.
-constexpr char16_t kNumberAttribute[] = u" class=xl24 x:num=\"";
+constexpr char kNumberAttribute[] = " class=xl24 x:num=\"";
 
 bool isNumberText(const QString& text)
 {
@@ -72,14 +79,48 @@ bool plainDouble(const QVariant& value, double& number)
     return true;
 }
 
-// A value of integer kind that is not NULL, and its number.
-bool plainInteger(const QVariant& value, qlonglong& number)
+// A field's type and whether it is NULL, as typeId and isNull give them, read once per
+// field and row without their calls.
+struct FieldLook {
+    int type = QMetaType::UnknownType;
+    bool null = true;
+};
+
+FieldLook lookAt(const QVariant& value)
 {
-    const int type = value.typeId();
-    if ((type != QMetaType::LongLong && type != QMetaType::Int) || value.isNull())
+    const QVariant::Private& d = value.data_ptr();
+    FieldLook look;
+    look.type = d.typeId();
+    switch (look.type) {
+    // Types that hold no pointer: NULL is the variant's own mark.
+    case QMetaType::QString:
+    case QMetaType::Double:
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::QDateTime:
+    case QMetaType::QDate:
+    case QMetaType::Bool: look.null = d.is_null; break;
+    default: look.null = value.isNull(); break;
+    }
+    return look;
+}
+
+// The same of a value of floating point.
+bool plainDouble(const QVariant& value, const FieldLook& look, double& number)
+{
+    if (look.type != QMetaType::Double || look.null)
         return false;
-    number = type == QMetaType::LongLong ? *static_cast<const qlonglong*>(value.constData())
-                                         : *static_cast<const int*>(value.constData());
+    number = *static_cast<const double*>(value.constData());
+    return true;
+}
+
+// A value of integer kind that is not NULL, and its number.
+bool plainInteger(const QVariant& value, const FieldLook& look, qlonglong& number)
+{
+    if ((look.type != QMetaType::LongLong && look.type != QMetaType::Int) || look.null)
+        return false;
+    number = look.type == QMetaType::LongLong ? *static_cast<const qlonglong*>(value.constData())
+                                              : *static_cast<const int*>(value.constData());
     return true;
 }
 
@@ -90,21 +131,22 @@ bool isIntegerMinusOne(const QVariant& value)
     return ok && number == -1.0;
 }
 
-void add(std::u16string& to, const QString& text)
+// The table's text is made as the UTF-8 bytes the page is written in.
+void add(std::string& to, QStringView text)
 {
-    to.append(reinterpret_cast<const char16_t*>(text.constData()), static_cast<size_t>(text.size()));
+    TToolbox::appendUtf8(to, text);
 }
 
 template <size_t N>
-void add(std::u16string& to, const char16_t (&text)[N])
+void add(std::string& to, const char (&text)[N])
 {
     to.append(text, N - 1);
 }
 
 // The decimal digits of a number added to the end.
-void addInteger(std::u16string& to, int number)
+void addInteger(std::string& to, int number)
 {
-    char16_t digits[TToolbox::kIntegerRoom];
+    char digits[TToolbox::kIntegerRoom];
     to.append(digits, static_cast<size_t>(TToolbox::putInteger(digits, number)));
 }
 
@@ -201,59 +243,201 @@ int putStoredDay(char16_t* out, const QString& text)
     return TDate::putShortDay(out, year, month, day);
 }
 
-// A row's characters, written through a pointer: room is made for each cell before it
-// is written (a block that is not filled first, as a string's resize would), and the
-// whole row is then added to the table's text at once.
+// A fixed piece of the rows' bytes, kept padded to whole blocks of 16 bytes: it is
+// copied a block at a time into a row, which keeps room for the piece's last block.
+class Piece {
+public:
+    static constexpr size_t kBlock = 16;
+    void assign(const std::string& bytes)
+    {
+        m_size = bytes.size();
+        m_bytes.assign((m_size + kBlock - 1) / kBlock * kBlock, '\0');
+        std::copy(bytes.begin(), bytes.end(), m_bytes.begin());
+    }
+    size_t size() const { return m_size; }
+    // The room a copy takes.
+    size_t room() const { return m_bytes.size(); }
+    const char* data() const { return m_bytes.data(); }
+
+private:
+    std::vector<char> m_bytes;
+    size_t m_size = 0;
+};
+
+// How the stored plain days are written: the user's date order and the encoded bytes of
+// the date separator.
+struct DayForm {
+    TSystemLocale::DateOrder order = TSystemLocale::DateOrder::MDY;
+    char separator[TToolbox::kUtf8Room(1)] = {};
+    size_t separatorLength = 0;
+
+    DayForm()
+    {
+        const TSystemLocale& locale = TSystemLocale::current();
+        order = locale.dateOrder;
+        const QChar separatorText = locale.dateSeparator;
+        separatorLength =
+            static_cast<size_t>(TToolbox::putHTMLEncodedUtf8(separator, QStringView(&separatorText, 1)) - separator);
+    }
+};
+
+// The room putStoredDayBytes takes.
+constexpr size_t kStoredDayRoom = 8 + 2 * TToolbox::kUtf8Room(1) + 8;
+
+// A text in the stored form of a plain day of the years 1000 to 9999, "YYYY-MM-DD
+// 00:00:00" (or with a "T"), as the encoded UTF-8 bytes of putStoredDay's day, written at
+// out straight from the text's digits: the count of bytes, or -1 for any other text, which
+// goes the way of putStoredDay.
+int putStoredDayBytes(char* out, const char16_t* c, const DayForm& form)
+{
+    if (c[4] != u'-' || c[7] != u'-' || (c[10] != u' ' && c[10] != u'T'))
+        return -1;
+    static constexpr char16_t kMidnight[] = u"00:00:00";
+    if (!std::equal(kMidnight, kMidnight + 8, c + 11))
+        return -1;
+    const auto digit = [c](int i) { return static_cast<unsigned>(c[i]) - u'0'; };
+    const unsigned digits[8] = {digit(0), digit(1), digit(2), digit(3), digit(5), digit(6), digit(8), digit(9)};
+    unsigned over = 0;
+    for (const unsigned d : digits)
+        over |= d > 9 ? 1u : 0u;
+    if (over || digits[0] == 0)
+        return -1;
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const int year = static_cast<int>(digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3]);
+    const int month = static_cast<int>(digits[4] * 10 + digits[5]);
+    const int day = static_cast<int>(digits[6] * 10 + digits[7]);
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (month < 1 || month > 12 || day < 1 || day > (month == 2 && leap ? 29 : kDays[month - 1]))
+        return -1;
+    // The day of the zero serial stands for no date.
+    if (year == 1899 && month == 12 && day == 30)
+        return -1;
+    // The parts copied from the text, the separator's bytes copied eight wide (the room
+    // takes them).
+    char* at = out;
+    const auto two = [&at, c](int from) {
+        at[0] = static_cast<char>(c[from]);
+        at[1] = static_cast<char>(c[from + 1]);
+        at += 2;
+    };
+    const auto four = [&at, c] {
+        at[0] = static_cast<char>(c[0]);
+        at[1] = static_cast<char>(c[1]);
+        at[2] = static_cast<char>(c[2]);
+        at[3] = static_cast<char>(c[3]);
+        at += 4;
+    };
+    const auto separator = [&at, &form] {
+        std::memcpy(at, form.separator, 8);
+        at += form.separatorLength;
+    };
+    switch (form.order) {
+    case TSystemLocale::DateOrder::MDY: two(5), separator(), two(8), separator(), four(); break;
+    case TSystemLocale::DateOrder::DMY: two(8), separator(), two(5), separator(), four(); break;
+    case TSystemLocale::DateOrder::YMD: four(), separator(), two(5), separator(), two(8); break;
+    default: return -1;
+    }
+    return static_cast<int>(at - out);
+}
+
+// A row's bytes, written through a pointer: room is made for each cell before it is
+// written (a block that is not filled first, as a string's resize would), and the whole
+// row is then added to the table's text at once.
+// The most room a table keeps for the next on its thread.
+constexpr size_t kKeptRoom = 1 << 20;
+
 class RowText {
 public:
+    // The block of an earlier table on this thread is taken again when there is one: a
+    // page's rows need about the same room each time.
+    RowText()
+    {
+        if (Block& kept = spare(); kept.bytes) {
+            m_block = std::move(kept.bytes);
+            m_end = m_block.get() + kept.size;
+        }
+        start();
+    }
+    ~RowText()
+    {
+        if (Block& kept = spare(); !kept.bytes && static_cast<size_t>(m_end - m_block.get()) <= kKeptRoom) {
+            kept.size = static_cast<size_t>(m_end - m_block.get());
+            kept.bytes = std::move(m_block);
+        }
+    }
+    RowText(const RowText&) = delete;
+    RowText& operator=(const RowText&) = delete;
     void start() { m_at = m_block.get(); }
-    // Room for at least count more characters.
+    // Room for at least count more bytes.
     void room(size_t count)
     {
         if (static_cast<size_t>(m_end - m_at) >= count)
             return;
         const size_t used = static_cast<size_t>(m_at - m_block.get());
-        const size_t size = std::max(2 * static_cast<size_t>(m_end - m_block.get()), used + count + 1024);
-        std::unique_ptr<char16_t[]> grown(new char16_t[size]);
+        const size_t size = std::max(2 * static_cast<size_t>(m_end - m_block.get()), used + count + 2048);
+        std::unique_ptr<char[]> grown(new char[size]);
         std::copy(m_block.get(), m_at, grown.get());
         m_block = std::move(grown);
         m_at = m_block.get() + used;
         m_end = m_block.get() + size;
     }
-    void put(const char16_t* text, size_t length)
+    void put(const char* text, size_t length)
     {
-        std::copy(text, text + length, m_at);
+        std::memcpy(m_at, text, length);
         m_at += length;
     }
-    void put(const std::u16string& text) { put(text.data(), text.size()); }
-    void put(const QString& text)
+    void put(const std::string& text) { put(text.data(), text.size()); }
+    // A piece, copied a block at a time (room: the piece's room).
+    void put(const Piece& piece)
     {
-        put(reinterpret_cast<const char16_t*>(text.constData()), static_cast<size_t>(text.size()));
+#if defined(__SSE2__)
+        const char* const from = piece.data();
+        for (size_t at = 0; at < piece.room(); at += Piece::kBlock)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(m_at + at),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at)));
+#else
+        std::memcpy(m_at, piece.data(), piece.size());
+#endif
+        m_at += piece.size();
     }
     template <size_t N>
-    void put(const char16_t (&text)[N])
+    void put(const char (&text)[N])
     {
-        std::copy(text, text + (N - 1), m_at);
+        std::memcpy(m_at, text, N - 1);
         m_at += N - 1;
     }
+    // A text as its UTF-8 bytes (room: TToolbox::kUtf8Room of its length).
+    void putUtf8(QStringView text) { m_at = TToolbox::putUtf8(m_at, text); }
     void putInteger(qlonglong number) { m_at += TToolbox::putInteger(m_at, number); }
-    void putEncoded(QStringView text) { m_at = TToolbox::putHTMLEncoded(m_at, text); }
-    void addTo(std::u16string& to) const { to.append(m_block.get(), size()); }
-    const char16_t* data() const { return m_block.get(); }
+    // A text encoded, as its UTF-8 bytes (room: TToolbox::kUtf8Room of its length).
+    void putEncoded(QStringView text) { m_at = TToolbox::putHTMLEncodedUtf8(m_at, text); }
+    void addTo(std::string& to) const { to.append(m_block.get(), size()); }
+    const char* data() const { return m_block.get(); }
     size_t size() const { return static_cast<size_t>(m_at - m_block.get()); }
     bool empty() const { return m_at == m_block.get(); }
 
 private:
-    std::unique_ptr<char16_t[]> m_block;
-    char16_t* m_at = nullptr;
-    char16_t* m_end = nullptr;
+    struct Block {
+        std::unique_ptr<char[]> bytes;
+        size_t size = 0;
+    };
+    static Block& spare()
+    {
+        thread_local Block block;
+        return block;
+    }
+
+    std::unique_ptr<char[]> m_block;
+    char* m_at = nullptr;
+    char* m_end = nullptr;
 };
 
 }  // namespace
 
-// Lines each followed by CR LF, gathered in one block of characters. With a page, the
-// block is handed to the page whenever it has grown past a piece (at a line's end, so
-// no character is split), and the last piece ends the page's line.
+// Lines each followed by CR LF, gathered in one block of UTF-8 bytes, the form the page
+// is written in. With a page, the block is handed to the page whenever it has grown past
+// a piece (at a line's end, so no character is split), and the last piece ends the
+// page's line.
 //
 // The query's rows are written into a block of their own, which follows the text: while
 // nothing else is written between them, the rows go to the page straight from their
@@ -261,15 +445,30 @@ private:
 struct THTMLReport::TableText {
     static constexpr size_t kPiece = 65536;
 
-    std::u16string text;
+    std::string text;
     RowText rows;
     THTTP* page = nullptr;
     bool started = false;
 
-    TableText() { rows.start(); }
+    // The text's room of an earlier table on this thread is taken again, as the rows' is.
+    TableText() { text.swap(spareText()); }
+    ~TableText()
+    {
+        if (spareText().capacity() < text.capacity() && text.capacity() <= kKeptRoom) {
+            text.clear();
+            text.swap(spareText());
+        }
+    }
+    TableText(const TableText&) = delete;
+    TableText& operator=(const TableText&) = delete;
+    static std::string& spareText()
+    {
+        thread_local std::string kept;
+        return kept;
+    }
 
     // The text, the rows written so far moved to its end: for anything written after them.
-    std::u16string& settled()
+    std::string& settled()
     {
         if (!rows.empty()) {
             rows.addTo(text);
@@ -279,9 +478,9 @@ struct THTMLReport::TableText {
     }
     void putLine(const QString& line)
     {
-        std::u16string& to = settled();
+        std::string& to = settled();
         add(to, line);
-        add(to, u"\r\n");
+        add(to, "\r\n");
         handOver();
     }
     void handOver()
@@ -298,7 +497,7 @@ struct THTMLReport::TableText {
             emitPart(false);
             return;
         }
-        page->emitLinePart(QStringView(rows.data(), static_cast<qsizetype>(rows.size())), !started, false);
+        page->emitLineBytes(QByteArrayView(rows.data(), static_cast<qsizetype>(rows.size())), !started, false);
         started = true;
         rows.start();
     }
@@ -308,13 +507,13 @@ struct THTMLReport::TableText {
     {
         const bool withRows = !rows.empty();
         if (!text.empty() || !withRows) {
-            page->emitLinePart(QStringView(text.data(), static_cast<qsizetype>(text.size())), !started,
-                               last && !withRows);
+            page->emitLineBytes(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())), !started,
+                                last && !withRows);
             started = true;
             text.clear();
         }
         if (withRows) {
-            page->emitLinePart(QStringView(rows.data(), static_cast<qsizetype>(rows.size())), !started, last);
+            page->emitLineBytes(QByteArrayView(rows.data(), static_cast<qsizetype>(rows.size())), !started, last);
             started = true;
             rows.start();
         }
@@ -322,7 +521,7 @@ struct THTMLReport::TableText {
     QString asString()
     {
         settled();
-        return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
+        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     }
 };
 
@@ -336,11 +535,11 @@ void THTMLReport::putEncodedLine(QStringView opening, const QString& text, QStri
 {
     if (!m_buffer)
         return;
-    std::u16string& to = m_buffer->settled();
-    to.append(reinterpret_cast<const char16_t*>(opening.data()), static_cast<size_t>(opening.size()));
-    TToolbox::appendHTMLEncoded(to, text);
-    to.append(reinterpret_cast<const char16_t*>(closing.data()), static_cast<size_t>(closing.size()));
-    add(to, u"\r\n");
+    std::string& to = m_buffer->settled();
+    add(to, opening);
+    TToolbox::appendHTMLEncodedUtf8(to, text);
+    add(to, closing);
+    add(to, "\r\n");
     m_buffer->handOver();
 }
 
@@ -364,36 +563,36 @@ char THTMLReport::rowKind(int row) const
     return m_alternateRowCount > 0 && (row / m_alternateRowCount) % 2 == 1 ? 'A' : 'B';
 }
 
-void THTMLReport::openCell(std::u16string& to, char kind, int column, int span, const QString& numberText) const
+void THTMLReport::openCell(std::string& to, char kind, int column, int span, const QString& numberText) const
 {
     const bool heading = kind == 'T' || kind == 'S' || kind == 'H';
     if (heading)
-        add(to, u"  <th");
+        add(to, "  <th");
     else
-        add(to, u"  <td");
+        add(to, "  <td");
     if (span > 1) {
-        add(to, u" colspan=\"");
+        add(to, " colspan=\"");
         addInteger(to, span);
-        add(to, u"\"");
+        add(to, "\"");
     }
     if (!heading && m_excel && isNumberText(numberText)) {
         add(to, kNumberAttribute);
         add(to, numberText);
-        add(to, u"\"");
+        add(to, "\"");
     }
-    add(to, u"><p class=\"");
-    to += static_cast<char16_t>(kind);
+    add(to, "><p class=\"");
+    to += kind;
     if (!heading && column >= 0 && column < m_columns.size() && m_columns.at(column).levels[0].defined)
         addInteger(to, column);
-    add(to, u"\">");
+    add(to, "\">");
 }
 
-void THTMLReport::closeCell(std::u16string& to, char kind)
+void THTMLReport::closeCell(std::string& to, char kind)
 {
     if (kind == 'T' || kind == 'S' || kind == 'H')
-        add(to, u"</p></th>\r\n");
+        add(to, "</p></th>\r\n");
     else
-        add(to, u"</p></td>\r\n");
+        add(to, "</p></td>\r\n");
 }
 
 QString THTMLReport::asHTMLString(int mode)
@@ -423,19 +622,19 @@ void THTMLReport::writeTable(TableText& buffer)
 
     // The head is written straight into the table's text, as the rows are.
     const int span = static_cast<int>(m_columns.size());
-    std::u16string& to = buffer.settled();
-    add(to, u"<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\">\r\n<thead>\r\n");
+    std::string& to = buffer.settled();
+    add(to, "<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\">\r\n<thead>\r\n");
     const auto spacer = [&] {
-        add(to, u"<tr>\r\n<td>");
+        add(to, "<tr>\r\n<td>");
         add(to, m_filler);
-        add(to, u"</td>\r\n</tr>\r\n");
+        add(to, "</td>\r\n</tr>\r\n");
     };
     const auto titleRow = [&](char kind, const QString& text) {
-        add(to, u"<tr>\r\n");
+        add(to, "<tr>\r\n");
         openCell(to, kind, -1, span, QString());
-        TToolbox::appendHTMLEncoded(to, text);
+        TToolbox::appendHTMLEncodedUtf8(to, text);
         closeCell(to, kind);
-        add(to, u"</tr>\r\n");
+        add(to, "</tr>\r\n");
     };
     if (!m_title.isEmpty()) {
         titleRow('T', m_title);
@@ -445,24 +644,24 @@ void THTMLReport::writeTable(TableText& buffer)
         titleRow('S', subtitle);
     if (!m_subtitles.isEmpty())
         spacer();
-    add(to, u"<tr>\r\n");
+    add(to, "<tr>\r\n");
     for (int n = 0; n < m_columns.size(); ++n) {
         const THTMLReportColumn& c = m_columns.at(n);
         if (c.hidden)
             continue;
         openCell(to, 'H', n, 1, QString());
         add(to, m_filler);
-        TToolbox::appendHTMLEncoded(to, c.caption);
+        TToolbox::appendHTMLEncodedUtf8(to, c.caption);
         add(to, m_filler);
         closeCell(to, 'H');
     }
-    add(to, u"</tr>\r\n</thead>\r\n<tbody>\r\n");
+    add(to, "</tr>\r\n</thead>\r\n<tbody>\r\n");
     buffer.handOver();
     if (m_query)
         writeQueryRows(buffer);
     else
         writeHandRows(buffer);
-    add(buffer.settled(), u"</tbody>\r\n</table>\r\n");
+    add(buffer.settled(), "</tbody>\r\n</table>\r\n");
     buffer.handOver();
 }
 
@@ -490,16 +689,23 @@ void THTMLReport::writeQueryRows(TableText& buffer)
     const int shownColumns = std::min(fields, static_cast<int>(m_columns.size()));
     const QString decimalText = QLocale::system().decimalPoint();
     const bool plainDecimalPoint = decimalText == QLatin1String(".");
-    const std::u16string filler(reinterpret_cast<const char16_t*>(m_filler.constData()),
-                                static_cast<size_t>(m_filler.size()));
+    std::string filler;
+    add(filler, m_filler);
+    Piece fillerPiece;
+    fillerPiece.assign(filler);
+    const DayForm dayForm;
 
     // What stays the same from row to row: each column's cell openings for both row
-    // kinds (with the start of its link, or the filler) and its cell's end.
+    // kinds (with the start of its link, or the filler) and its cell's end. Outside the
+    // spreadsheet form a cell's opening carries the end of the cell before it (or the
+    // row's start), and the row's end the last cell's end.
     struct ColumnPlan {
-        std::u16string lead[2];  // B, A: "  <td><p class=\"B..\">" + link start or filler
-        std::u16string leadAfterCell[2];  // the same without "  <td", for a cell with attributes
-        std::u16string linkEnd;  // "\">" + filler, after the link's id
-        std::u16string close;  // "</a>" of a link + "</p></td>\r\n"
+        std::string lead[2];  // B, A: "  <td><p class=\"B..\">" + link start or filler
+        std::string leadAfterCell[2];  // the same without "  <td", for a cell with attributes
+        std::string linkEnd;  // "\">" + filler, after the link's id
+        std::string close;  // "</a>" of a link + "</p></td>\r\n"
+        Piece open[2];  // the end of the cell before, or "<tr>\r\n", + lead
+        Piece linkEndPiece;
         int linkColumn = -1;
         size_t fixedRoom = 0;  // the most the cell's fixed pieces take, link id and filler included
         // The last stored date text read, and what it gave: dates come again row
@@ -511,30 +717,43 @@ void THTMLReport::writeQueryRows(TableText& buffer)
     for (int f = 0; f < shownColumns; ++f) {
         const THTMLReportColumn& c = m_columns.at(f);
         ColumnPlan& plan = plans[static_cast<size_t>(f)];
-        std::u16string linkStart;
+        std::string linkStart;
         if (!c.linkTable.isEmpty() && c.linkIdColumn >= 0 && c.linkIdColumn < fields) {
-            add(linkStart, u"<a href=\"data:");
-            TToolbox::appendHTMLEncoded(linkStart, c.linkTable);
-            add(linkStart, u"/");
+            add(linkStart, "<a href=\"data:");
+            TToolbox::appendHTMLEncodedUtf8(linkStart, c.linkTable);
+            add(linkStart, "/");
             plan.linkColumn = c.linkIdColumn;
-            plan.linkEnd = u"\">" + filler;
+            plan.linkEnd = "\">" + filler;
         }
         for (int k = 0; k < 2; ++k) {
-            std::u16string& after = plan.leadAfterCell[k];
-            add(after, u"><p class=\"");
-            after += k == 0 ? u'B' : u'A';
+            std::string& after = plan.leadAfterCell[k];
+            add(after, "><p class=\"");
+            after += k == 0 ? 'B' : 'A';
             if (c.levels[0].defined)
                 addInteger(after, f);
-            add(after, u"\">");
+            add(after, "\">");
             after += plan.linkColumn >= 0 ? linkStart : filler;
-            plan.lead[k] = u"  <td" + after;
+            plan.lead[k] = "  <td" + after;
         }
         if (plan.linkColumn >= 0)
-            add(plan.close, u"</a>");
-        add(plan.close, u"</p></td>\r\n");
-        plan.fixedRoom = std::max(plan.lead[0].size(), plan.lead[1].size()) + TToolbox::kIntegerRoom +
-                         plan.linkEnd.size() + filler.size() + plan.close.size();
+            add(plan.close, "</a>");
+        add(plan.close, "</p></td>\r\n");
+        plan.linkEndPiece.assign(plan.linkEnd);
     }
+    std::string before = "<tr>\r\n";
+    for (int f = 0; f < shownColumns; ++f) {
+        if (m_columns.at(f).hidden)
+            continue;
+        ColumnPlan& plan = plans[static_cast<size_t>(f)];
+        for (int k = 0; k < 2; ++k)
+            plan.open[k].assign(before + plan.lead[k]);
+        before = plan.close;
+        plan.fixedRoom = std::max(plan.open[0].room(), plan.open[1].room()) + plan.lead[0].size() +
+                         plan.lead[1].size() + TToolbox::kIntegerRoom + plan.linkEndPiece.room() +
+                         2 * fillerPiece.room() + plan.close.size() + kStoredDayRoom + 64;
+    }
+    Piece rowEnd;
+    rowEnd.assign(before + "</tr>\r\n");
     // The rows are written straight into the table's block for them.
     RowText& row = buffer.rows;
 
@@ -547,6 +766,7 @@ void THTMLReport::writeQueryRows(TableText& buffer)
     std::vector<Change> changes(static_cast<size_t>(fields));
     QString uniqueValue;
     std::vector<QVariant> values(static_cast<size_t>(fields));
+    std::vector<FieldLook> looks(static_cast<size_t>(fields));
     std::vector<QString> texts(static_cast<size_t>(fields));
     std::vector<char> textKnown(static_cast<size_t>(fields));
     // A field is made a text once per row, and only when the text is wanted (amounts
@@ -554,7 +774,7 @@ void THTMLReport::writeQueryRows(TableText& buffer)
     const auto textOf = [&](int f) -> const QString& {
         const size_t at = static_cast<size_t>(f);
         const QVariant& field = values[at];
-        if (field.typeId() == QMetaType::QString)
+        if (looks[at].type == QMetaType::QString)
             return *static_cast<const QString*>(field.constData());
         if (!textKnown[at]) {
             texts[at] = fieldAsString(field);
@@ -574,6 +794,7 @@ void THTMLReport::writeQueryRows(TableText& buffer)
         m_rowValues = nullptr;
         for (int f = 0; f < fields; ++f) {
             readFieldInto(query, f, values[static_cast<size_t>(f)]);
+            looks[static_cast<size_t>(f)] = lookAt(values[static_cast<size_t>(f)]);
             textKnown[static_cast<size_t>(f)] = 0;
         }
         m_rowValues = &values;
@@ -616,37 +837,43 @@ void THTMLReport::writeQueryRows(TableText& buffer)
         }
         // The row is written into the rows' block, after whatever the hooks above put
         // into the table's text.
-        row.room(8);
-        row.put(u"<tr>\r\n");
+        if (m_excel) {
+            row.room(8);
+            row.put("<tr>\r\n");
+        }
         for (int f = 0; f < shownColumns; ++f) {
             const THTMLReportColumn& c = m_columns.at(f);
             if (c.hidden)
                 continue;
             const ColumnPlan& plan = plans[static_cast<size_t>(f)];
             const QVariant& field = values[static_cast<size_t>(f)];
+            const FieldLook& look = looks[static_cast<size_t>(f)];
             const QString& display = f < m_displayText.size() ? m_displayText.at(f) : QString();
             const int alignment = c.levels[0].horizontal;
             value.clear();
             const QString* encoded = nullptr;  // a text written encoded, in place of value
             char16_t day[16];
             int dayLength = -1;  // a stored plain day written from its digits, in place of value
+            char dayBytes[kStoredDayRoom];
+            int dayBytesLength = -1;  // the same written as bytes straight from the stored text
             bool filled = false;  // the value stands between fillers even when empty
-            char16_t number[TToolbox::kFixedTwoDecimalsRoom];
+            char number[TToolbox::kFixedTwoDecimalsRoom];
             int numberLength = -1;  // an amount or integer written from its number, in place of value
             if (alignment == 3) {
                 qlonglong whole = 0;
                 if (!display.isEmpty())
                     value = display;
-                else if (!m_excel && plainInteger(field, whole))
+                else if (!m_excel && plainInteger(field, look, whole))
                     numberLength = whole == -1 ? -1 : TToolbox::putInteger(number, whole);
-                else if (!field.isNull() && !isIntegerMinusOne(field))
+                else if (!look.null && !isIntegerMinusOne(field))
                     value = textOf(f);
             } else if (alignment == 4) {
                 double amount = 0;
                 if (!display.isEmpty()) {
                     value = display;
-                } else if (plainDouble(field, amount) ? amount != -1.0 : !field.isNull() && !isIntegerMinusOne(field)) {
-                    if (field.typeId() != QMetaType::Double)
+                } else if (plainDouble(field, look, amount) ? amount != -1.0
+                                                            : !look.null && !isIntegerMinusOne(field)) {
+                    if (look.type != QMetaType::Double)
                         amount = fieldAsDouble(field);
                     // The spreadsheet form looks at the written value itself.
                     if (plainDecimalPoint && !m_excel)
@@ -661,14 +888,18 @@ void THTMLReport::writeQueryRows(TableText& buffer)
             } else {
                 if (!display.isEmpty()) {
                     value = display;
-                } else if (!field.isNull()) {
+                } else if (!look.null) {
                     const QString& text = textOf(f);
                     encoded = &text;
-                    const int type = field.typeId();
+                    const int type = look.type;
                     if (type == QMetaType::QString) {
                         // Only a text of the stored form's length can be a date.
                         if (text.size() == kStoredDateLength && !m_excel &&
-                            (dayLength = putStoredDay(day, text)) > 0) {
+                            (dayBytesLength = putStoredDayBytes(
+                                 dayBytes, reinterpret_cast<const char16_t*>(text.constData()), dayForm)) > 0) {
+                            encoded = nullptr;
+                        } else if (text.size() == kStoredDateLength && !m_excel &&
+                                   (dayLength = putStoredDay(day, text)) > 0) {
                             encoded = nullptr;
                         } else if (text.size() == kStoredDateLength) {
                             ColumnPlan& memo = plans[static_cast<size_t>(f)];
@@ -692,55 +923,72 @@ void THTMLReport::writeQueryRows(TableText& buffer)
                 }
             }
             // The cell's pieces: the fixed ones, the value (twice in the spreadsheet form)
-            // and the encoded text or day, at six characters per character.
-            row.room(plan.fixedRoom + std::size(u"  <td\"") + std::size(kNumberAttribute) +
-                     2 * static_cast<size_t>(value.size()) +
-                     TToolbox::kFixedTwoDecimalsRoom + 6 * std::size(day) +
-                     (encoded ? 6 * static_cast<size_t>(encoded->size()) : 0));
-            if (m_excel && isNumberText(value)) {
-                row.put(u"  <td");
+            // and the encoded text or day, at six bytes per character.
+            row.room(plan.fixedRoom + std::size("  <td\"") + std::size(kNumberAttribute) +
+                     2 * TToolbox::kUtf8Room(value.size()) + TToolbox::kFixedTwoDecimalsRoom +
+                     TToolbox::kUtf8Room(std::size(day)) + (encoded ? TToolbox::kUtf8Room(encoded->size()) : 0));
+            if (!m_excel) {
+                row.put(plan.open[kind]);
+            } else if (isNumberText(value)) {
+                row.put("  <td");
                 row.put(kNumberAttribute);
-                row.put(value);
-                row.put(u"\"");
+                row.putUtf8(value);
+                row.put("\"");
                 row.put(plan.leadAfterCell[kind]);
             } else {
                 row.put(plan.lead[kind]);
             }
             if (plan.linkColumn >= 0) {
-                row.putInteger(fieldAsInteger(values[static_cast<size_t>(plan.linkColumn)]));
-                row.put(plan.linkEnd);
+                // A key that fits an integer is taken as fieldAsInteger takes it.
+                const size_t id = static_cast<size_t>(plan.linkColumn);
+                qlonglong key = 0;
+                if (plainInteger(values[id], looks[id], key) && key >= std::numeric_limits<int>::min() &&
+                    key <= std::numeric_limits<int>::max())
+                    row.putInteger(key);
+                else
+                    row.putInteger(fieldAsInteger(values[id]));
+                row.put(plan.linkEndPiece);
             }
             if (alignment == 3) {
                 if (numberLength > 0) {
                     row.put(number, static_cast<size_t>(numberLength));
-                    row.put(filler);
+                    row.put(fillerPiece);
                 } else if (!value.isEmpty()) {
-                    row.put(value);
-                    row.put(filler);
+                    row.putUtf8(value);
+                    row.put(fillerPiece);
                 }
             } else if (filled) {
                 if (numberLength > 0)
                     row.put(number, static_cast<size_t>(numberLength));
                 else
-                    row.put(value);
-                row.put(filler);
+                    row.putUtf8(value);
+                row.put(fillerPiece);
+            } else if (dayBytesLength > 0) {
+                row.put(fillerPiece);
+                row.put(dayBytes, static_cast<size_t>(dayBytesLength));
             } else if (dayLength > 0) {
-                row.put(filler);
+                row.put(fillerPiece);
                 row.putEncoded(QStringView(day, dayLength));
             } else if (encoded) {
                 // An encoded text is empty only when its text is.
                 if (!encoded->isEmpty()) {
-                    row.put(filler);
+                    row.put(fillerPiece);
                     row.putEncoded(*encoded);
                 }
             } else if (!value.isEmpty()) {
-                row.put(filler);
-                row.put(value);
+                row.put(fillerPiece);
+                row.putUtf8(value);
             }
-            row.put(plan.close);
+            if (m_excel)
+                row.put(plan.close);
         }
-        row.room(8);
-        row.put(u"</tr>\r\n");
+        if (m_excel) {
+            row.room(8);
+            row.put("</tr>\r\n");
+        } else {
+            row.room(rowEnd.room());
+            row.put(rowEnd);
+        }
         buffer.rowEnded();
         finishRow(query);
         ++shown;
@@ -751,28 +999,28 @@ void THTMLReport::writeQueryRows(TableText& buffer)
     for (int f = 0; f < fields; ++f)
         groupChanged(f, query);
     endOfReport(query);
-    std::u16string& to = buffer.settled();
-    add(to, u"<input type=\"hidden\" name=\"CheckCount\" value=\"");
+    std::string& to = buffer.settled();
+    add(to, "<input type=\"hidden\" name=\"CheckCount\" value=\"");
     addInteger(to, shown);
-    add(to, u"\">\r\n");
+    add(to, "\">\r\n");
     buffer.handOver();
 }
 
 void THTMLReport::writeHandRows(TableText& buffer)
 {
-    std::u16string& to = buffer.settled();
+    std::string& to = buffer.settled();
     for (int r = 0; r < m_rows.size(); ++r) {
         const char kind = rowKind(r);
         const QStringList& row = m_rows.at(r);
-        add(to, u"<tr>\r\n");
+        add(to, "<tr>\r\n");
         for (int n = 0; n < m_columns.size(); ++n) {
             const QString text = row.value(n);
             openCell(to, kind, n, 1, text);
             add(to, m_filler);
-            TToolbox::appendHTMLEncoded(to, text);
+            TToolbox::appendHTMLEncodedUtf8(to, text);
             closeCell(to, kind);
         }
-        add(to, u"</tr>\r\n");
+        add(to, "</tr>\r\n");
         buffer.handOver();
     }
 }

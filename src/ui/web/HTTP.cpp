@@ -432,6 +432,11 @@ void THTTP::emitLinePart(QStringView text, bool first, bool last)
     });
 }
 
+void THTTP::emitLineBytes(QByteArrayView bytes, bool first, bool last)
+{
+    emitPart(first, last, [bytes](QByteArray&) { return bytes; });
+}
+
 void THTTP::emitPart(bool first, bool last, const std::function<QByteArrayView(QByteArray&)>& bytesOf)
 {
     failure::guarded<EHTTPError>(4412, "emit", [&] {

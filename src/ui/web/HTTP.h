@@ -92,6 +92,8 @@ public:
     // bytes emitLine gives for their whole. A part ends between two characters (no
     // surrogate pair split); the errors are emitLine's.
     void emitLinePart(QStringView text, bool first, bool last);
+    // The same for a part already made as UTF-8 bytes (a character's bytes not split).
+    void emitLineBytes(QByteArrayView bytes, bool first, bool last);
     // A page break when printed.
     void pageEject();
     // Ends the page when it is open and shows it by the mode (ShowMode).

@@ -790,6 +790,31 @@ TEST_P(HTMLReportDatabaseTest, LongCellsAmongShortOnesAreWrittenWhole)
             .replace(QStringLiteral("@2"), TToolbox::HTMLEncode(longerNote))
             .replace(QStringLiteral("@3"), TToolbox::HTMLEncode(longBefore));
         EXPECT_EQ(table(QStringLiteral("W")), expected) << excel;
+
+        // Written into a page, the row longer than one write of the page writer gives the
+        // page's bytes of the expected table emitted as one line.
+        QTemporaryDir dir;
+        const auto pageBytes = [&](const QString& name, const std::function<void(THTTP&)>& write) {
+            THTTP page;
+            EXPECT_TRUE(page.init(QStringLiteral("Long"), QString(), dir.filePath(name)));
+            write(page);
+            page.done(THTTP::smNone);
+            QFile file(page.getOutputFileName());
+            EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+            return file.readAll();
+        };
+        const QByteArray written = pageBytes(QStringLiteral("written"), [&](THTTP& page) {
+            TLiteQuery query(dc.get(),
+                             QStringLiteral("SELECT Identifier, Before, Note, After FROM W ORDER BY Identifier"));
+            THTMLReport report(&page);
+            report.setExcelCompatible(excel);
+            report.setQuery(&query);
+            report.setColumnLink(2, QStringLiteral("Note"), 0);
+            report.writeHTML(page);
+        });
+        EXPECT_GT(TToolbox::HTMLEncode(longerNote).toUtf8().size(), 32768);
+        EXPECT_EQ(written, pageBytes(QStringLiteral("emitted"), [&](THTTP& page) { page.emitLine(expected); }))
+            << excel;
     }
 }
 

@@ -248,11 +248,17 @@ TEST_F(HTTPTest, LinesAreWrittenAsTheirUtf8)
         page.emitLine(line);
     page.emitLinePart(lines.at(0), true, false);
     page.emitLinePart(lines.at(1), false, true);
+    // Parts made as bytes already, one of them longer than a write.
+    const QByteArray longBytes = lines.at(4).toUtf8();
+    page.emitLineBytes(lines.at(0).toUtf8(), true, false);
+    page.emitLineBytes(longBytes, false, false);
+    page.emitLinePart(lines.at(2), false, true);
     page.done(THTTP::smNone);
     QByteArray expected;
     for (const QString& line : lines)
         expected += "  " + line.toUtf8() + "\r\n";
     expected += "  " + lines.at(0).toUtf8() + lines.at(1).toUtf8() + "\r\n";
+    expected += "  " + lines.at(0).toUtf8() + longBytes + lines.at(2).toUtf8() + "\r\n";
     const QByteArray written = readFile(path(QStringLiteral("lines.html")));
     const qsizetype body = written.indexOf("<body>\r\n  \r\n");
     ASSERT_GE(body, 0);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QLineEdit>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QScreen>
@@ -9,7 +10,6 @@
 #include <vector>
 #include "support/PaintChecks.h"
 #include "ui/controls/LiteEdit.h"
-#include <QLineEdit>
 #include "ui/framework/ProgramStyle.h"
 
 namespace {
@@ -38,7 +38,9 @@ const QString kTexts[] = {
 };
 
 // The pictures on screen of a form of edits in every state an edit shows, after each of
-// the texts above replaced theirs; with `plain` each edit draws with Fusion alone.
+// the texts above replaced theirs, and of two plain edits of one palette repainted inside
+// their frames, before and after one of them took the focus; with `plain` each edit
+// draws with Fusion alone.
 std::vector<QImage> shownAfterEachText(QStyle* plain)
 {
     const quillory::test::SteadyCursor steady;

@@ -42,6 +42,7 @@
 #include "support/RatioBenchmark.h"
 #include "support/RawSqlite.h"
 #include "ui/controls/GridListBox.h"
+#include "ui/framework/ProgramStyle.h"
 
 using namespace quillory::bench;
 
@@ -246,6 +247,7 @@ int main(int argc, char** argv)
 {
     const BenchHome home;
     QApplication app(argc, argv);
+    TProgramStyle::install();  // the program's look, as the program sets it
     TSystemLocale::setOverride(TSystemLocale{});  // month/day/year dates
     // A message box (a lock refused while another program holds the book, say) is
     // answered at once; the move it interrupts then fails its check.

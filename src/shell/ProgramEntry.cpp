@@ -13,6 +13,7 @@
 #include "shell/Main.h"
 #include "ui/framework/MessageDlgWindow.h"
 #include "ui/framework/PleaseWaitForm.h"
+#include "ui/framework/ProgramStyle.h"
 #include "ui/framework/Screen.h"
 
 TQuilloryApplication::TQuilloryApplication(int& argc, char** argv) : QApplication(argc, argv) {}
@@ -59,7 +60,7 @@ int programEntry(int argc, char** argv, const std::function<void()>& install)
     // No display name: the window system would add it to every title, and the titles
     // already name the program ("Quillory - [Family Members]").
     QGuiApplication::setDesktopFileName(QStringLiteral("quillory"));
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    TProgramStyle::install();
 
     TSystem& system = TSystem::instance();
     if (!system.setMutex())

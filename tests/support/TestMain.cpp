@@ -15,6 +15,9 @@
 #ifdef QUILLORY_TEST_MESSAGE_BOX
 #include "support/ScriptedMessageBox.h"
 #endif
+#ifdef QUILLORY_TEST_PROGRAM_STYLE
+#include "ui/framework/ProgramStyle.h"
+#endif
 
 namespace {
 
@@ -107,7 +110,12 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setOrganizationName("Vantrell Software");
     QApplication::setApplicationName("Quillory");
+    // The program's own style where the layer has it; Fusion, which it is made of, below.
+#ifdef QUILLORY_TEST_PROGRAM_STYLE
+    TProgramStyle::install();
+#else
     QApplication::setStyle(QStringLiteral("Fusion"));
+#endif
     // Icons from the theme that the scripts install, whatever the machine's desktop uses.
     QIcon::setThemeSearchPaths({QStringLiteral("/usr/share/icons")});
     QIcon::setThemeName(QStringLiteral("Tango"));

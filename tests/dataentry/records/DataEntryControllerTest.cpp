@@ -54,6 +54,7 @@
 #include "ui/controls/LiteSpeedButton.h"
 #include "ui/controls/LiteStatusBar.h"
 #include "ui/controls/RealEdit.h"
+#include "ui/framework/ProgramStyle.h"
 #include "ui/web/Browser.h"
 
 namespace {
@@ -904,6 +905,11 @@ TEST_P(DataEntryControllerTest, MovesLeaveOnScreenWhatAFreshPaintShows)
         EXPECT_TRUE(shown == fresh) << step;
     };
     shownIsFresh("opened");
+    // The moves repaint the insides of the editors' frames from the program style's kept
+    // pictures of their panels: what is on screen after them shows those copies.
+    auto* style = qobject_cast<TProgramStyle*>(QApplication::style());
+    ASSERT_NE(style, nullptr);
+    const int copied = style->panelsCopied();
     const std::pair<TViewCommand, const char*> moves[] = {
         {vcFirstRecord, "first"}, {vcNextRecord, "next"},   {vcNextRecord, "next again"},
         {vcLastRecord, "last"},   {vcPriorRecord, "prior"}, {vcFirstRecord, "first again"},
@@ -913,6 +919,7 @@ TEST_P(DataEntryControllerTest, MovesLeaveOnScreenWhatAFreshPaintShows)
         EXPECT_GT(c->lockedRecord(), 0) << step;
         shownIsFresh(step);
     }
+    EXPECT_GT(style->panelsCopied(), copied);
     // A row chosen in the list, and a detail row clicked.
     v->list()->setCurrentItemData(3);
     send(c, vcListSelect);

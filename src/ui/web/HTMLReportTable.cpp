@@ -216,19 +216,16 @@ QString dateTimeText(const QVariant& value)
     return text;
 }
 
-// A text in the stored form of a plain day, "YYYY-MM-DD 00:00:00" (or with a "T"),
-// written at out as dateTimeText writes it, straight from its digits: the count of
-// characters, or -1 for any other text, which goes the way of dateTimeText.
-int putStoredDay(char16_t* out, const QString& text)
+// The year, month and day of a text in the stored form of a plain day, "YYYY-MM-DD
+// 00:00:00" (or with a "T"), whose 19 characters begin at c; false for any other text.
+// Only the form is checked, not that such a day exists.
+bool storedDayParts(const char16_t* c, int& year, int& month, int& day)
 {
-    if (text.size() != kStoredDateLength)
-        return -1;
-    const char16_t* const c = reinterpret_cast<const char16_t*>(text.constData());
     if (c[4] != u'-' || c[7] != u'-' || (c[10] != u' ' && c[10] != u'T'))
-        return -1;
+        return false;
     static constexpr char16_t kMidnight[] = u"00:00:00";
     if (!std::equal(kMidnight, kMidnight + 8, c + 11))
-        return -1;
+        return false;
     // The eight digits of year, month and day, each checked.
     const auto digit = [c](int i) { return static_cast<unsigned>(c[i]) - u'0'; };
     const unsigned digits[8] = {digit(0), digit(1), digit(2), digit(3), digit(5), digit(6), digit(8), digit(9)};
@@ -236,10 +233,24 @@ int putStoredDay(char16_t* out, const QString& text)
     for (const unsigned d : digits)
         over |= d > 9 ? 1u : 0u;
     if (over)
+        return false;
+    year = static_cast<int>(digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3]);
+    month = static_cast<int>(digits[4] * 10 + digits[5]);
+    day = static_cast<int>(digits[6] * 10 + digits[7]);
+    return true;
+}
+
+// A text in the stored form of a plain day written at out as dateTimeText writes it,
+// straight from its digits: the count of characters, or -1 for any other text, which goes
+// the way of dateTimeText.
+int putStoredDay(char16_t* out, const QString& text)
+{
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    if (text.size() != kStoredDateLength ||
+        !storedDayParts(reinterpret_cast<const char16_t*>(text.constData()), year, month, day))
         return -1;
-    const int year = static_cast<int>(digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3]);
-    const int month = static_cast<int>(digits[4] * 10 + digits[5]);
-    const int day = static_cast<int>(digits[6] * 10 + digits[7]);
     return TDate::putShortDay(out, year, month, day);
 }
 
@@ -290,22 +301,12 @@ constexpr size_t kStoredDayRoom = 8 + 2 * TToolbox::kUtf8Room(1) + 8;
 // goes the way of putStoredDay.
 int putStoredDayBytes(char* out, const char16_t* c, const DayForm& form)
 {
-    if (c[4] != u'-' || c[7] != u'-' || (c[10] != u' ' && c[10] != u'T'))
-        return -1;
-    static constexpr char16_t kMidnight[] = u"00:00:00";
-    if (!std::equal(kMidnight, kMidnight + 8, c + 11))
-        return -1;
-    const auto digit = [c](int i) { return static_cast<unsigned>(c[i]) - u'0'; };
-    const unsigned digits[8] = {digit(0), digit(1), digit(2), digit(3), digit(5), digit(6), digit(8), digit(9)};
-    unsigned over = 0;
-    for (const unsigned d : digits)
-        over |= d > 9 ? 1u : 0u;
-    if (over || digits[0] == 0)
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    if (!storedDayParts(c, year, month, day) || year < 1000)
         return -1;
     static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const int year = static_cast<int>(digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3]);
-    const int month = static_cast<int>(digits[4] * 10 + digits[5]);
-    const int day = static_cast<int>(digits[6] * 10 + digits[7]);
     const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
     if (month < 1 || month > 12 || day < 1 || day > (month == 2 && leap ? 29 : kDays[month - 1]))
         return -1;

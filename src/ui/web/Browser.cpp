@@ -90,6 +90,16 @@ QUrl withoutFragment(const QUrl& url)
     return url.adjusted(QUrl::RemoveFragment);
 }
 
+// A page file this large makes a document of gigabytes in the engine's page process. A
+// second one built beside it (the next page, or the same one refreshed) can run that
+// process out of memory maps and end it, so the page after such a page is built in a new
+// page process, the old one ending with its page.
+constexpr qint64 kOwnProcessBytes = 8 * 1024 * 1024;
+
+const QString kPageProcessEnded = QStringLiteral(
+    "The page could not be shown: the page viewer stopped, most likely for lack of memory. Click Refresh Page to "
+    "show it again.");
+
 // The longest wait for a page to load before the window gives up printing it.
 constexpr int kEngineWaitMs = 120000;
 
@@ -229,28 +239,9 @@ TfrmBrowser::TfrmBrowser(QWidget* parent) : TViewForm(parent, QStringLiteral("fr
 
         m_view = new QWebEngineView(this);
         m_view->setObjectName(QStringLiteral("iBrowser"));
-        auto* page = new TBrowserEnginePage(this, m_view);
-        // The pages are the program's own and need no scripts; nothing they hold reaches
-        // the network or opens windows.
-        QWebEngineSettings* settings = page->settings();
-        settings->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
-        settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-        settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-        settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-        settings->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
-        m_view->setPage(page);
+        attachEnginePage();
         // The engine's own menu would move through its history, not the window's.
         m_view->setContextMenuPolicy(Qt::NoContextMenu);
-        connect(page, &QWebEnginePage::linkHovered, this,
-                [this](const QString& url) { m_status->setPanelText(0, url); });
-        connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
-            if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
-                return;
-            if (withoutFragment(info.url()) != withoutFragment(m_view->url()) || !m_loading)
-                return;
-            m_loading = false;
-            emit pageLoaded(info.status() == QWebEngineLoadingInfo::LoadSucceededStatus);
-        });
         frame->addWidget(m_view, 1);
 
         m_findBar = new QWidget(this);
@@ -277,6 +268,9 @@ TfrmBrowser::TfrmBrowser(QWidget* parent) : TViewForm(parent, QStringLiteral("fr
 
 TfrmBrowser::~TfrmBrowser()
 {
+    // The page goes with the view, after this window: nothing it reports reaches the window.
+    if (m_page)
+        disconnect(m_page, nullptr, this, nullptr);
     try {
         failure::guarded<EBrowserError>(8302, "dtor", [&] {
             QStringList deleted;
@@ -411,6 +405,8 @@ void TfrmBrowser::doNavigate(TController* controller, const QString& title, bool
             ~Done() { flag = false; }
         } done{m_navigating};
         setTitle(title);
+        if (!m_location.isEmpty() && QFileInfo(localPath(m_location)).size() >= kOwnProcessBytes)
+            attachEnginePage();
         m_location = location;
         // The page loads from its file in the background (a file has no size limit).
         m_loading = true;
@@ -429,6 +425,47 @@ void TfrmBrowser::doNavigate(TController* controller, const QString& title, bool
                 controller->activate();
         }
     });
+}
+
+void TfrmBrowser::attachEnginePage()
+{
+    QWebEnginePage* previous = m_page;
+    m_page = new TBrowserEnginePage(this, m_view);
+    // The pages are the program's own and need no scripts; nothing they hold reaches
+    // the network or opens windows.
+    QWebEngineSettings* settings = m_page->settings();
+    settings->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    settings->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
+    connect(m_page, &QWebEnginePage::linkHovered, this, [this](const QString& url) { m_status->setPanelText(0, url); });
+    connect(m_page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+        if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+            return;
+        if (withoutFragment(info.url()) != withoutFragment(m_view->url()) || !m_loading)
+            return;
+        m_loading = false;
+        emit pageLoaded(info.status() == QWebEngineLoadingInfo::LoadSucceededStatus);
+    });
+    connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
+            [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
+                if (status != QWebEnginePage::NormalTerminationStatus)
+                    pageProcessEnded();
+            });
+    m_view->setPage(m_page);
+    delete previous;
+}
+
+void TfrmBrowser::pageProcessEnded()
+{
+    // The view is left empty. A load under way has failed; the user is told after the
+    // engine's call has returned.
+    if (m_loading) {
+        m_loading = false;
+        emit pageLoaded(false);
+    }
+    QTimer::singleShot(0, this, [] { TfrmMessageDlg::showMessage(kPageProcessEnded, mkError, mbOK, 0); });
 }
 
 void TfrmBrowser::addNavigationInfo(TController* controller, const QString& title, const QString& location)

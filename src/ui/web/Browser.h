@@ -23,6 +23,7 @@
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QWebEnginePage;
 class QWebEngineView;
 class QWidget;
 class TController;
@@ -124,6 +125,11 @@ private:
     void doNavigate(TController* controller, const QString& title, bool refresh, bool historyMove,
                     const QString& location);
     void addNavigationInfo(TController* controller, const QString& title, const QString& location);
+    // A new engine page for the view, set up as the window's pages are; the previous one
+    // (and with it its page process, unless another page shares it) ends.
+    void attachEnginePage();
+    // The engine's page process ended unasked (a crash, or killed for want of memory).
+    void pageProcessEnded();
     friend class TBrowserEnginePage;
     // A navigation the window did not start (a link the user followed).
     void followLink(const QUrl& url);
@@ -141,6 +147,7 @@ private:
     void updateWindowButtons();
 
     QWebEngineView* m_view = nullptr;
+    QWebEnginePage* m_page = nullptr;
     QLabel* m_titlePanel = nullptr;
     TLiteStatusBar* m_status = nullptr;
     QWidget* m_findBar = nullptr;

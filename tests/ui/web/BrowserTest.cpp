@@ -12,7 +12,11 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWebEnginePage>
 #include <QWebEngineView>
+
+#include <cerrno>
+#include <csignal>
 
 #include "foundation/HtmlHelp.h"
 #include "foundation/Toolbox.h"
@@ -177,6 +181,113 @@ TEST_F(BrowserTest, LoadsAPageLargerThanTwoMegabytesWhole)
     EXPECT_EQ(runScript(&browser, QStringLiteral("document.querySelectorAll('tr').length")).toInt(), rows);
     EXPECT_EQ(runScript(&browser, QStringLiteral("document.getElementById('end').textContent")).toString(),
               QStringLiteral("End of report"));
+}
+
+// The page process of a page, once the engine has started one.
+qint64 pageProcess(TfrmBrowser& browser)
+{
+    qint64 pid = 0;
+    waitFor([&] { return (pid = browser.webView()->page()->renderProcessPid()) > 0; });
+    return pid;
+}
+
+bool processGone(qint64 pid)
+{
+    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+TEST_F(BrowserTest, APageProcessThatEndsIsToldAndRefreshShowsThePageAgain)
+{
+    // The engine's page process may end on its own (a crash, or killed when memory runs
+    // out). A load under way fails at once instead of leaving the window loading for good,
+    // the user is told, and Refresh Page shows the page again.
+    const QString file = writeReport(QStringLiteral("Ended"), QStringLiteral("Ended"));
+    TfrmBrowser browser;
+    browser.show();
+    auto& box = quillory::test::messageBox();
+    // A page shown first, so that the next load starts in a page process already running,
+    // which is ended as the load starts.
+    browser.navigate(QStringLiteral("First"), writeReport(QStringLiteral("First"), QStringLiteral("First")));
+    ASSERT_TRUE(waitForPage(&browser));
+    QWebEnginePage* page = browser.webView()->page();
+    ASSERT_GT(pageProcess(browser), 0);
+    const auto killWhenStarted = QObject::connect(page, &QWebEnginePage::loadStarted, [page] {
+        ::kill(static_cast<pid_t>(page->renderProcessPid()), SIGKILL);
+    });
+    QSignalSpy loaded(&browser, &TfrmBrowser::pageLoaded);
+    box.answer(mrOk);
+    browser.navigate(QStringLiteral("Ended"), file);
+    ASSERT_TRUE(waitFor([&] { return !box.requests().isEmpty(); }));
+    QObject::disconnect(killWhenStarted);
+    EXPECT_FALSE(browser.isLoading());
+    ASSERT_EQ(loaded.size(), 1);
+    EXPECT_FALSE(loaded.first().first().toBool());
+    EXPECT_EQ(box.requests().first().kind, mkError);
+    EXPECT_EQ(box.requests().first().text,
+              QStringLiteral("The page could not be shown: the page viewer stopped, most likely for lack of memory. "
+                             "Click Refresh Page to show it again."));
+
+    QTest::mouseClick(browser.button(QStringLiteral("cmdRefresh")), Qt::LeftButton);
+    ASSERT_TRUE(waitForPage(&browser));
+    EXPECT_TRUE(loaded.last().first().toBool());
+    EXPECT_TRUE(shownText(&browser).contains(QStringLiteral("Second provider")));
+
+    // The same once the page is shown: the window is not left blank without a word.
+    box.answer(mrOk);
+    ::kill(static_cast<pid_t>(pageProcess(browser)), SIGKILL);
+    ASSERT_TRUE(waitFor([&] { return box.requests().size() == 2; }));
+    EXPECT_EQ(box.requests().last().text, box.requests().first().text);
+    QTest::mouseClick(browser.button(QStringLiteral("cmdRefresh")), Qt::LeftButton);
+    ASSERT_TRUE(waitForPage(&browser));
+    EXPECT_TRUE(shownText(&browser).contains(QStringLiteral("Second provider")));
+    EXPECT_EQ(browser.history().size(), 2);
+}
+
+TEST_F(BrowserTest, ThePageAfterAVeryLargePageGetsAPageProcessOfItsOwn)
+{
+    // A page of many megabytes takes gigabytes in its page process, and a second one built
+    // beside it could run that process out of memory. Leaving such a page ends its page
+    // process; smaller pages share theirs. The large page here is mostly a comment, cheap
+    // for the engine to read.
+    const QString large = dir.filePath(QStringLiteral("large.html"));
+    writeFile(large, "<html><body><p>Large page</p><!-- " + QByteArray(9 * 1024 * 1024, 'x') + " --></body></html>");
+    const QString first = writeReport(QStringLiteral("First"), QStringLiteral("First"));
+    const QString second = writeReport(QStringLiteral("Second"), QStringLiteral("Second"));
+    TfrmBrowser browser;
+    browser.show();
+
+    browser.navigate(QStringLiteral("First"), first);
+    ASSERT_TRUE(waitForPage(&browser));
+    const qint64 small = pageProcess(browser);
+    browser.navigate(QStringLiteral("Large"), large);
+    ASSERT_TRUE(waitForPage(&browser));
+    EXPECT_EQ(pageProcess(browser), small);
+    EXPECT_TRUE(shownText(&browser).contains(QStringLiteral("Large page")));
+
+    // The same large page refreshed, then a small one: each in a new page process, the
+    // previous one ended.
+    browser.reload();
+    ASSERT_TRUE(waitForPage(&browser));
+    const qint64 refreshed = pageProcess(browser);
+    EXPECT_NE(refreshed, small);
+    EXPECT_TRUE(waitFor([&] { return processGone(small); }));
+    EXPECT_TRUE(shownText(&browser).contains(QStringLiteral("Large page")));
+    browser.navigate(QStringLiteral("Second"), second);
+    ASSERT_TRUE(waitForPage(&browser));
+    const qint64 after = pageProcess(browser);
+    EXPECT_NE(after, refreshed);
+    EXPECT_TRUE(waitFor([&] { return processGone(refreshed); }));
+    EXPECT_TRUE(shownText(&browser).contains(QStringLiteral("Second provider")));
+
+    // The window's own history and links work on the new page as on the first.
+    browser.back();
+    ASSERT_TRUE(waitForPage(&browser));
+    EXPECT_TRUE(shownText(&browser).contains(QStringLiteral("Large page")));
+    browser.forward();
+    ASSERT_TRUE(waitForPage(&browser));
+    ASSERT_TRUE(clickLink(&browser, QStringLiteral("https://example.org/help")));
+    EXPECT_TRUE(waitFor([&] { return opened.contains(QStringLiteral("https://example.org/help")); }));
+    EXPECT_TRUE(quillory::test::messageBox().requests().isEmpty());
 }
 
 TEST_F(BrowserTest, OnlyLinksTheUserClicksReachTheHandler)

@@ -4,6 +4,9 @@
 
 #include <QSqlField>
 #include <QSqlRecord>
+#include <QSqlResult>
+
+#include <sqlite3.h>
 
 #include <cmath>
 #include <limits>
@@ -153,15 +156,23 @@ TLiteQuery::TLiteQuery(const QString& select) : m_controller(TDataController::in
         [&] { execute(select); });
 }
 
-TLiteQuery::TLiteQuery(TDataController* controller, const QString& select) : TLiteQuery(controller, select, false) {}
-
-TLiteQuery::TLiteQuery(TDataController* controller, const QString& select, TKeepPrepared)
-    : TLiteQuery(controller, select, true)
+TLiteQuery::TLiteQuery(TDataController* controller, const QString& select)
+    : TLiteQuery(controller, select, false, false)
 {
 }
 
-TLiteQuery::TLiteQuery(TDataController* controller, const QString& select, bool keep)
-    : m_controller(controller), m_keep(keep)
+TLiteQuery::TLiteQuery(TDataController* controller, const QString& select, TKeepPrepared)
+    : TLiteQuery(controller, select, true, false)
+{
+}
+
+TLiteQuery::TLiteQuery(TDataController* controller, const QString& select, TReadInPlace)
+    : TLiteQuery(controller, select, false, true)
+{
+}
+
+TLiteQuery::TLiteQuery(TDataController* controller, const QString& select, bool keep, bool inPlace)
+    : m_controller(controller), m_keep(keep), m_inPlace(inPlace)
 {
     failure::guarded<ELiteQueryError, ELiteQueryAccessViolation>(5403, "createDC", [&] {
         if (!m_controller)
@@ -180,6 +191,7 @@ void TLiteQuery::release()
     if (m_kept && m_connection)
         m_connection->giveKeptBack(m_sql, std::exchange(m_query, QSqlQuery()));
     m_kept = false;
+    m_statement = nullptr;
     m_query.finish();
     m_query = QSqlQuery();
     if (m_connection)
@@ -244,6 +256,8 @@ void TLiteQuery::run()
             m_record = m_query.record();
             m_fieldCount = m_record.count();
             m_eof = !m_query.next();
+            if (m_inPlace && !pinned)
+                takeStatement();
             return;
         }
         if (error.nativeErrorCode() == QLatin1String("42501") ||
@@ -278,22 +292,59 @@ void TLiteQuery::first()
         notOpen("first");
     if (!m_moved)
         return;
+    const bool inPlace = m_statement != nullptr;
+    m_statement = nullptr;
     if (!(m_kept ? m_query.exec() : m_query.exec(m_sql))) {
         m_open = false;
         notOpen("first");
     }
     m_eof = !m_query.next();
     m_moved = false;
+    if (inPlace)
+        takeStatement();
+}
+
+void TLiteQuery::takeStatement()
+{
+    // The driver has stepped the statement onto the first row and keeps a copy of it;
+    // the statement still stands on that row, so every row is read from it alike.
+    m_statement = nullptr;
+    if (m_eof)
+        return;
+    const QVariant handle = m_query.result() ? m_query.result()->handle() : QVariant();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3_stmt*") == 0)
+        m_statement = *static_cast<sqlite3_stmt* const*>(handle.constData());
 }
 
 void TLiteQuery::next()
 {
     if (!m_open)
         notOpen("next");
-    if (!m_eof) {
+    if (m_eof)
+        return;
+    m_moved = true;
+    // A row that cannot be read is not the end of the rows: the read fails as a whole.
+    if (!m_statement) {
         m_eof = !m_query.next();
-        m_moved = true;
+        if (m_eof && m_query.lastError().type() != QSqlError::NoError)
+            rowsFailed(m_query.lastError().text());
+        return;
     }
+    const int result = sqlite3_step(m_statement);
+    if (result == SQLITE_ROW)
+        return;
+    m_eof = true;
+    if (result != SQLITE_DONE)
+        rowsFailed(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_statement))));
+}
+
+void TLiteQuery::rowsFailed(const QString& why)
+{
+    m_open = false;
+    m_eof = true;
+    m_statement = nullptr;
+    throw ELiteQueryError(QStringLiteral("next - the rows could not be read (") + why + QStringLiteral("): ") + m_sql,
+                          5413);
 }
 
 bool TLiteQuery::eof() const
@@ -314,7 +365,41 @@ void TLiteQuery::requireRow(int column) const
 QVariant TLiteQuery::getField(int column) const
 {
     requireRow(column);
-    return m_query.value(column);
+    return m_statement ? fieldInPlace(column) : m_query.value(column);
+}
+
+// The value the driver makes of a column.
+QVariant TLiteQuery::fieldInPlace(int column) const
+{
+    switch (sqlite3_column_type(m_statement, column)) {
+    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(m_statement, column)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(m_statement, column));
+    case SQLITE_NULL: return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_BLOB: {
+        const char* data = static_cast<const char*>(sqlite3_column_blob(m_statement, column));
+        return QVariant(QByteArray(data, sqlite3_column_bytes(m_statement, column)));
+    }
+    default: {
+        const auto* data = static_cast<const QChar*>(sqlite3_column_text16(m_statement, column));
+        return QVariant(QString(data, sqlite3_column_bytes16(m_statement, column) / qsizetype(sizeof(QChar))));
+    }
+    }
+}
+
+bool TLiteQuery::fieldBytes(int column, const char*& data, qsizetype& size) const
+{
+    requireRow(column);
+    if (!m_statement)
+        return false;
+    switch (sqlite3_column_type(m_statement, column)) {
+    case SQLITE_TEXT: data = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column)); break;
+    case SQLITE_BLOB: data = static_cast<const char*>(sqlite3_column_blob(m_statement, column)); break;
+    default: return false;
+    }
+    size = sqlite3_column_bytes(m_statement, column);
+    if (!data)
+        data = "";
+    return true;
 }
 
 int TLiteQuery::getFieldCount() const
@@ -341,6 +426,7 @@ QMetaType TLiteQuery::getFieldType(int column) const
 void TLiteQuery::close()
 {
     failure::guarded<ELiteQueryError, ELiteQueryAccessViolation>(5402, "close", [&] {
+        m_statement = nullptr;
         m_query.finish();
         m_open = false;
         m_eof = true;

@@ -13,6 +13,7 @@
 
 class TDataController;
 class TConnection;
+struct sqlite3_stmt;
 
 QUILLORY_UNIT_ERROR(ELiteQueryError, "TLiteQuery::");
 QUILLORY_UNIT_SUBERROR(ELiteQueryAccessViolation, ELiteQueryError, " - Access violation");
@@ -39,6 +40,11 @@ public:
     // is kept prepared on the connection (outside a transaction) and read as any other.
     enum TKeepPrepared { KeepPrepared };
     TLiteQuery(TDataController* controller, const QString& select, TKeepPrepared);
+    // The same for a SELECT of many rows read once, forward: on SQLite each row is read
+    // where the engine holds it, and a column's value is made only when it is asked for
+    // (fieldBytes makes none).
+    enum TReadInPlace { ReadInPlace };
+    TLiteQuery(TDataController* controller, const QString& select, TReadInPlace);
     ~TLiteQuery();
     TLiteQuery(const TLiteQuery&) = delete;
     TLiteQuery& operator=(const TLiteQuery&) = delete;
@@ -51,6 +57,9 @@ public:
     void next();
     bool eof() const;
     QVariant getField(int column) const;
+    // The current row's text or blob as the bytes the engine holds, valid until the next
+    // move: false for NULL, a number, and on a query not read in place (use getField).
+    bool fieldBytes(int column, const char*& data, qsizetype& size) const;
     int getFieldCount() const;
     // The name and the value type of a result column (also past the last row).
     QString getFieldName(int column) const;
@@ -82,14 +91,18 @@ public:
     static int autoNumberDC(TDataController* controller, const QString& table, const QString& keyColumn);
 
 private:
-    TLiteQuery(TDataController* controller, const QString& select, bool keep);
+    TLiteQuery(TDataController* controller, const QString& select, bool keep, bool inPlace);
     void execute(const QString& select);
     // The steps of execute after the connection was taken.
     void run();
     // Gives the connection and the cursor entry back.
     void release();
     void requireRow(int column) const;
+    // After the SELECT ran (again): its rows are read in place from here on where it can.
+    void takeStatement();
+    QVariant fieldInPlace(int column) const;
     [[noreturn]] void notOpen(const char* method) const;
+    [[noreturn]] void rowsFailed(const QString& why);
 
     TDataController* m_controller;
     TConnection* m_connection = nullptr;
@@ -103,4 +116,8 @@ private:
     bool m_cursorPushed = false;
     bool m_keep = false;  // the SELECT is asked to be kept prepared
     bool m_kept = false;  // m_query is the connection's kept statement
+    bool m_inPlace = false;  // the rows are asked to be read in place
+    // The engine's statement, stepped here, while its rows are read in place (SQLite,
+    // outside a transaction); the driver's cursor then stays on the first row, unread.
+    sqlite3_stmt* m_statement = nullptr;
 };

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include "data/LiteQuery.h"
 #include "data/TableRights.h"
@@ -316,6 +317,121 @@ TEST_P(LiteQueryOnEngines, KeptStatementsReadAnewAndStepAsideWhenTheyCannotServe
     ASSERT_TRUE(dc->open());
     TLiteQuery q(dc.get(), select, TLiteQuery::KeepPrepared);
     EXPECT_EQ(rows(q), QStringList{"4:four"});
+}
+
+// A SELECT read in place gives every row and every kind of value as the driver gives
+// them, and the bytes of its texts where the engine's own statement is read (SQLite
+// through its own driver, outside a transaction); anywhere else it reads as any SELECT.
+TEST_P(LiteQueryOnEngines, RowsReadInPlaceReadAsTheDriverGivesThem)
+{
+    const QStringList names{QStringLiteral("Dr. O'Neil"), QString(), QStringLiteral("Zoë Ångström, 東京 🙂"),
+                            QStringLiteral("")};
+    dc->beginTransaction();
+    for (int id = 1; id <= 600; ++id) {
+        const QString name = names[id % names.size()];
+        EXPECT_FALSE(dc->actionQuery(
+            QStringLiteral("INSERT INTO Bill (Identifier, Description, StatementDate, TotalAmount) "
+                           "VALUES (%1, %2, %3, %4)")
+                .arg(dc->QInt(id), name.isNull() ? QStringLiteral("NULL") : dc->Q(name + QString::number(id)),
+                     id % 3 == 0 ? QStringLiteral("NULL")
+                                 : dc->QDate(toDateTimeSerial(QDate(2001, 1, 1).addDays(id))),
+                     id % 5 == 0 ? QStringLiteral("NULL") : dc->QDbl(id * 1.25 - 400))));
+    }
+    ASSERT_TRUE(dc->commitTransaction());
+    const bool inPlace = engine() == quillory::test::Engine::SQLite;
+    const QString blob = inPlace ? QStringLiteral(", CAST( Description AS BLOB )") : QString();
+    const QString select = QStringLiteral("SELECT Identifier, Identifier * 4000000000, Description, StatementDate, "
+                                          "TotalAmount, Paid") +
+        blob + QStringLiteral(" FROM Bill ORDER BY Identifier");
+    // Every cell as the driver's value (its kind and what it reads as); where its bytes
+    // are given, the column and the text they make, which must be the value's own.
+    const auto read = [](TLiteQuery& q, QStringList* bytes) {
+        QStringList cells;
+        for (; !q.eof(); q.next())
+            for (int column = 0; column < q.getFieldCount(); ++column) {
+                const QVariant field = q.getField(column);
+                cells << QString::fromLatin1(field.metaType().name()) + (field.isNull() ? "!" : "=") +
+                        field.toString() + "|" + q.asString(column) + "|" + QString::number(q.asInteger(column)) +
+                        "|" + QString::number(q.asDateTime(column), 'g', 17);
+                const char* data = nullptr;
+                qsizetype size = -1;
+                if (bytes && q.fieldBytes(column, data, size)) {
+                    const QString text = QString::fromUtf8(data, size);
+                    *bytes << QString::number(column) + ":" +
+                            (text == QString::fromUtf8(field.toByteArray()) ? text : "not the value: " + text);
+                }
+            }
+        return cells;
+    };
+    TLiteQuery driver(dc.get(), select);
+    const QStringList expected = read(driver, nullptr);
+    ASSERT_EQ(expected.size(), 600 * (inPlace ? 7 : 6));
+
+    // The bytes given in place: the description and its blob where it is not NULL, the
+    // date where it is not NULL, no number.
+    QStringList expectedBytes;
+    if (inPlace)
+        for (int id = 1; id <= 600; ++id) {
+            const QString name = names[id % names.size()];
+            if (!name.isNull())
+                expectedBytes << "2:" + name + QString::number(id);
+            if (id % 3 != 0)
+                expectedBytes << "3:" + TLiteQuery(dc.get(), "SELECT StatementDate FROM Bill WHERE Identifier = " +
+                                                                 dc->QInt(id))
+                                            .asString(0);
+            if (!name.isNull())
+                expectedBytes << "6:" + name + QString::number(id);
+        }
+    TLiteQuery q(dc.get(), select, TLiteQuery::ReadInPlace);
+    QStringList bytes;
+    EXPECT_EQ(read(q, &bytes), expected);
+    EXPECT_EQ(bytes, expectedBytes);
+    EXPECT_THROW(q.getField(0), ELiteQueryError);
+    // Run again from the first row, it reads in place as before.
+    q.first();
+    bytes.clear();
+    EXPECT_EQ(read(q, &bytes), expected);
+    EXPECT_EQ(bytes, expectedBytes);
+
+    // Inside a transaction the rows are read through the driver.
+    dc->beginTransaction();
+    {
+        TLiteQuery pinned(dc.get(), select, TLiteQuery::ReadInPlace);
+        bytes.clear();
+        EXPECT_EQ(read(pinned, &bytes), expected);
+        EXPECT_TRUE(bytes.isEmpty());
+    }
+    dc->rollbackTransaction();
+}
+
+// A row that the engine cannot give ends the read with an error: the rows before it are
+// not taken for all the rows there are.
+TEST_P(LiteQueryOnEngines, ARowThatCannotBeReadFailsTheRead)
+{
+    // Only SQLite through its own driver makes its rows as they are read; through the
+    // other drivers the SELECT itself fails.
+    if (engine() != quillory::test::Engine::SQLite)
+        GTEST_SKIP();
+    const QString select =
+        QStringLiteral("SELECT abs( x ) FROM ( SELECT 1 AS x UNION ALL SELECT 2 UNION ALL SELECT -9223372036854775807 - 1 )");
+    for (const bool inPlace : {false, true}) {
+        std::unique_ptr<TLiteQuery> q = inPlace ? std::make_unique<TLiteQuery>(dc.get(), select, TLiteQuery::ReadInPlace)
+                                                : std::make_unique<TLiteQuery>(dc.get(), select);
+        ASSERT_TRUE(q->isOpen()) << inPlace;
+        int rows = 0;
+        try {
+            for (; !q->eof(); q->next())
+                rows += q->asInteger(0);
+            ADD_FAILURE() << "the rows read as complete; in place: " << inPlace;
+        } catch (const ELiteQueryError& e) {
+            EXPECT_TRUE(e.getTrace().contains("integer overflow")) << e.getTrace().toStdString();
+        }
+        EXPECT_EQ(rows, 3) << inPlace;
+        EXPECT_FALSE(q->isOpen());
+        EXPECT_THROW(q->eof(), ELiteQueryError);
+    }
+    // The connection serves the next SELECT.
+    EXPECT_EQ(TLiteQuery::singleLongDC(dc.get(), "SELECT 7"), 7);
 }
 
 // A statement taken from a connection that is closed and opened again while it is read

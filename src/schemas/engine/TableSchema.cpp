@@ -1124,7 +1124,7 @@ bool TTableSchema::readFieldTexts(const QList<int>& fields, const QList<int>& nu
         QHash<QString, QString> datesByText;
         QStringList texts(fields.size());
         std::vector<int> numbers(numberAt.size());
-        TLiteQuery query(dataController(), select);
+        TLiteQuery query(dataController(), select, TLiteQuery::ReadInPlace);
         for (; !query.eof(); query.next()) {
             found = true;
             for (size_t c = 0; c < read.size(); ++c) {
@@ -1138,6 +1138,17 @@ bool TTableSchema::readFieldTexts(const QList<int>& fields, const QList<int>& nu
                 case ftFloat:
                 case ftMoney: text = valueText(query.asDouble(index), types[c]); break;
                 case ftDateTime: {
+                    const char* data = nullptr;
+                    qsizetype size = 0;
+                    if (query.fieldBytes(index, data, size)) {
+                        const int day = plainDayOf(data, size);
+                        if (day >= 0) {
+                            text = datesByDay.get(day, [&] {
+                                return valueText(fieldAsDateTime(query.getField(index)), ftDateTime);
+                            });
+                            break;
+                        }
+                    }
                     const QVariant field = query.getField(index);
                     const int givenType = field.isNull() ? QMetaType::UnknownType : field.typeId();
                     if (givenType == QMetaType::QString || givenType == QMetaType::QByteArray) {
@@ -1172,6 +1183,12 @@ bool TTableSchema::readFieldTexts(const QList<int>& fields, const QList<int>& nu
                 case ftBoolean: text = valueText(query.asBoolean(index), types[c]); break;
                 case ftText:
                 case ftMemo: {
+                    const char* data = nullptr;
+                    qsizetype size = 0;
+                    if (query.fieldBytes(index, data, size)) {
+                        text = QString::fromUtf8(data, size);
+                        break;
+                    }
                     const QVariant field = query.getField(index);
                     if (!field.isNull() && field.typeId() == QMetaType::QByteArray)
                         text = QString::fromUtf8(*static_cast<const QByteArray*>(field.constData()));

@@ -1125,6 +1125,20 @@ bool TTableSchema::readFieldTexts(const QList<int>& fields, const QList<int>& nu
         QStringList texts(fields.size());
         std::vector<int> numbers(numberAt.size());
         TLiteQuery query(dataController(), select, TLiteQuery::ReadInPlace);
+        // A field's bytes: where the engine holds them (rows read in place), or those of
+        // the blob the driver made, kept in `field`; false for any other value, which is
+        // then in `field`.
+        const auto bytesOf = [&query](int index, QVariant& field, const char*& data, qsizetype& size) {
+            if (query.fieldBytes(index, data, size))
+                return true;
+            field = query.getField(index);
+            if (field.isNull() || field.typeId() != QMetaType::QByteArray)
+                return false;
+            const auto& bytes = *static_cast<const QByteArray*>(field.constData());
+            data = bytes.constData();
+            size = bytes.size();
+            return true;
+        };
         for (; !query.eof(); query.next()) {
             found = true;
             for (size_t c = 0; c < read.size(); ++c) {
@@ -1138,62 +1152,48 @@ bool TTableSchema::readFieldTexts(const QList<int>& fields, const QList<int>& nu
                 case ftFloat:
                 case ftMoney: text = valueText(query.asDouble(index), types[c]); break;
                 case ftDateTime: {
+                    QVariant field;
                     const char* data = nullptr;
                     qsizetype size = 0;
-                    if (query.fieldBytes(index, data, size)) {
-                        const int day = plainDayOf(data, size);
-                        if (day >= 0) {
-                            text = datesByDay.get(day, [&] {
-                                return valueText(fieldAsDateTime(query.getField(index)), ftDateTime);
-                            });
-                            break;
-                        }
-                    }
-                    const QVariant field = query.getField(index);
-                    const int givenType = field.isNull() ? QMetaType::UnknownType : field.typeId();
-                    if (givenType == QMetaType::QString || givenType == QMetaType::QByteArray) {
-                        QString given;
-                        int day = -1;
-                        if (givenType == QMetaType::QByteArray) {
-                            const auto& bytes = *static_cast<const QByteArray*>(field.constData());
-                            day = plainDayOf(bytes.constData(), bytes.size());
-                            if (day < 0)
-                                given = QString::fromUtf8(bytes);
-                        } else {
-                            given = *static_cast<const QString*>(field.constData());
-                            day = plainDayOf(reinterpret_cast<const char16_t*>(given.constData()), given.size());
-                        }
-                        if (day >= 0) {
-                            text = datesByDay.get(day, [&] { return valueText(fieldAsDateTime(field), ftDateTime); });
-                            break;
-                        }
-                        auto known = datesByText.constFind(given);
-                        if (known == datesByText.constEnd())
-                            known = datesByText.insert(given, valueText(fieldAsDateTime(field), ftDateTime));
+                    const auto value = [&]() -> const QVariant& {
+                        if (!field.isValid())
+                            field = query.getField(index);
+                        return field;
+                    };
+                    QString given;
+                    int day = -1;
+                    if (bytesOf(index, field, data, size)) {
+                        day = plainDayOf(data, size);
+                        if (day < 0)
+                            given = QString::fromUtf8(data, size);
+                    } else if (!field.isNull() && field.typeId() == QMetaType::QString) {
+                        given = *static_cast<const QString*>(field.constData());
+                        day = plainDayOf(reinterpret_cast<const char16_t*>(given.constData()), given.size());
+                    } else {
+                        const double serial = fieldAsDateTime(field);
+                        auto known = dates.constFind(serial);
+                        if (known == dates.constEnd())
+                            known = dates.insert(serial, valueText(serial, ftDateTime));
                         text = known.value();
                         break;
                     }
-                    const double serial = fieldAsDateTime(field);
-                    auto known = dates.constFind(serial);
-                    if (known == dates.constEnd())
-                        known = dates.insert(serial, valueText(serial, ftDateTime));
+                    if (day >= 0) {
+                        text = datesByDay.get(day, [&] { return valueText(fieldAsDateTime(value()), ftDateTime); });
+                        break;
+                    }
+                    auto known = datesByText.constFind(given);
+                    if (known == datesByText.constEnd())
+                        known = datesByText.insert(given, valueText(fieldAsDateTime(value()), ftDateTime));
                     text = known.value();
                     break;
                 }
                 case ftBoolean: text = valueText(query.asBoolean(index), types[c]); break;
                 case ftText:
                 case ftMemo: {
+                    QVariant field;
                     const char* data = nullptr;
                     qsizetype size = 0;
-                    if (query.fieldBytes(index, data, size)) {
-                        text = QString::fromUtf8(data, size);
-                        break;
-                    }
-                    const QVariant field = query.getField(index);
-                    if (!field.isNull() && field.typeId() == QMetaType::QByteArray)
-                        text = QString::fromUtf8(*static_cast<const QByteArray*>(field.constData()));
-                    else
-                        text = fieldAsString(field);
+                    text = bytesOf(index, field, data, size) ? QString::fromUtf8(data, size) : fieldAsString(field);
                     break;
                 }
                 }

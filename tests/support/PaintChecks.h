@@ -33,4 +33,18 @@ protected:
     }
 };
 
+// Counts the paint events a widget it filters receives.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 }  // namespace quillory::test

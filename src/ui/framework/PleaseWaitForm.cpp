@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -16,6 +17,25 @@
 namespace {
 
 TfrmPleaseWait* g_instance = nullptr;
+
+std::function<qint64()>& refreshClock()
+{
+    static std::function<qint64()> value;
+    return value;
+}
+
+// Milliseconds on the clock that paces the refreshes.
+qint64 refreshClockNow()
+{
+    if (refreshClock())
+        return refreshClock()();
+    static QElapsedTimer monotonic = [] {
+        QElapsedTimer timer;
+        timer.start();
+        return timer;
+    }();
+    return monotonic.elapsed();
+}
 
 QWidget* panel(QWidget* parent, const QColor& colour)
 {
@@ -34,6 +54,11 @@ TfrmPleaseWait& TfrmPleaseWait::instance()
     if (!g_instance)
         g_instance = new TfrmPleaseWait;
     return *g_instance;
+}
+
+void TfrmPleaseWait::setClock(std::function<qint64()> value)
+{
+    refreshClock() = std::move(value);
 }
 
 IPleaseWaitForm* TfrmPleaseWait::install()
@@ -185,15 +210,27 @@ void TfrmPleaseWait::start(const QString& message, const QString& progressTempla
     raise();
     repaint();
     showProgressText();
+    m_refreshedAt = refreshClockNow();
 }
 
 bool TfrmPleaseWait::step()
 {
     ++m_stepCount;
+    // Redrawing the bar and running the events on every step would cost a long job more
+    // than its own work (a flush of the window to the display each time).
+    if (m_stepCount == m_stepMax || refreshClockNow() - m_refreshedAt >= kRefreshInterval)
+        refresh();
+    return m_cancelled;
+}
+
+void TfrmPleaseWait::refresh()
+{
     if (m_stepMax > 0)
         m_marquee->setProgress(m_stepCount);
     showProgressText();
-    return m_cancelled;
+    // The interval counts from the end of a refresh: a slow display never makes every
+    // step a refresh.
+    m_refreshedAt = refreshClockNow();
 }
 
 void TfrmPleaseWait::stop()

@@ -5,6 +5,8 @@
 // runs); they still paint, and the window's Cancel button stays live.
 #include <QDialog>
 
+#include <functional>
+
 #include "foundation/PleaseWait.h"
 
 class QFrame;
@@ -26,11 +28,18 @@ public:
     // is enabled when cancelAllowed. A start inside a running job takes the window over
     // until the matching stop.
     void start(const QString& message, const QString& progressTemplate, bool cancelAllowed, int steps) override;
-    // One step done: the bar and the progress line move on, pending events (painting,
-    // a Cancel click) run; answers true once the user cancelled.
+    // One step done; answers true once the user cancelled. A step costs next to nothing:
+    // the bar and the progress line move on, and pending events (painting, a Cancel click)
+    // run, only when kRefreshInterval has passed since they last did, and at the last step
+    // of the maximum, so that a job of many short steps is not held up by its window.
     bool step() override;
     // Hides the window (also after a failed job); nothing when no job runs.
     void stop() override;
+
+    // Milliseconds of the monotonic clock between two refreshes of the window during steps.
+    static constexpr qint64 kRefreshInterval = 30;
+    // The monotonic clock in milliseconds that paces the refreshes; empty: the system's.
+    static void setClock(std::function<qint64()> clock);
 
     bool isCancelled() const { return m_cancelled; }
     int stepCount() const { return m_stepCount; }
@@ -54,6 +63,8 @@ protected:
 
 private:
     TfrmPleaseWait();
+    // The bar and the progress line show the step count; pending events run.
+    void refresh();
     void showProgressText();
     void cancelClicked();
 
@@ -68,4 +79,6 @@ private:
     int m_stepCount = 0;
     int m_depth = 0;
     QString m_template;
+    // When the window was last refreshed, on the clock.
+    qint64 m_refreshedAt = 0;
 };

@@ -338,8 +338,9 @@ TEST(LabelAndSpacerTest, FocusColourAndLines)
 // each answer equals a plain word-wrapped label's for the same text, font and width.
 TEST(LabelAndSpacerTest, WrappedLabelHeightsFollowTextFontAndMargin)
 {
-    const QString words = QStringLiteral("From the list below, select a Medical Bill that you will match with an "
-                                         "Explanation of Benefits; click Next when you are done.");
+    const QString words = QStringLiteral(
+        "From the list below, select a Medical Bill that you will match with an "
+        "Explanation of Benefits; click Next when you are done.");
     TWrappedLabel wrapped(words);
     QLabel plain(words);
     plain.setWordWrap(true);
@@ -364,20 +365,6 @@ TEST(LabelAndSpacerTest, WrappedLabelHeightsFollowTextFontAndMargin)
     expectSame("indent");
 }
 
-// Counts the paint events a widget receives.
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 TEST(LiteEditReplaceTest, ReplacingATextLeavesNoUndoAndPaintsOnlyWhatChanged)
 {
     TLiteEdit edit;
@@ -388,7 +375,7 @@ TEST(LiteEditReplaceTest, ReplacingATextLeavesNoUndoAndPaintsOnlyWhatChanged)
     edit.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&edit));
     QApplication::processEvents();
-    PaintCounter counter;
+    quillory::test::PaintCounter counter;
     edit.installEventFilter(&counter);
     QSignalSpy changes(&edit, &QLineEdit::textChanged);
 

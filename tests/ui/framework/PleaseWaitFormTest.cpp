@@ -3,6 +3,7 @@
 // seam of the lower layers.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
@@ -14,6 +15,7 @@
 #include "data/LookupSchema.h"
 #include "foundation/MousePointer.h"
 #include "support/DatabaseFixture.h"
+#include "support/PaintChecks.h"
 #include "support/TestHelpers.h"
 #include "support/WidgetPictures.h"
 #include "ui/framework/Marquee.h"
@@ -53,6 +55,16 @@ struct OtherWindow {
     int clicks = 0;
 };
 
+// The clock that paces the window's refreshes, moved on by the test.
+struct PaceClock {
+    PaceClock()
+    {
+        TfrmPleaseWait::setClock([this] { return ms; });
+    }
+    ~PaceClock() { TfrmPleaseWait::setClock({}); }
+    qint64 ms = 1000;
+};
+
 }  // namespace
 
 TEST(TfrmPleaseWait, ProgressTextFromTheTemplate)
@@ -86,6 +98,7 @@ TEST(TfrmPleaseWait, ProgressTextFromTheTemplate)
 
 TEST(TfrmPleaseWait, StepsMoveTheBarAndTheProgressLine)
 {
+    PaceClock clock;
     TfrmPleaseWait& form = TfrmPleaseWait::instance();
     const int cursors = TMousePointer::instance().count();
 
@@ -98,8 +111,15 @@ TEST(TfrmPleaseWait, StepsMoveTheBarAndTheProgressLine)
     EXPECT_TRUE(form.cancelButton()->isVisible());
     EXPECT_TRUE(form.cancelButton()->isEnabled());
     EXPECT_FALSE(form.okButton()->isVisible());
-    for (int i = 0; i < 3; ++i)
-        EXPECT_FALSE(form.step());
+    const int barAtStart = form.marquee()->getProgress();
+    EXPECT_FALSE(form.step());
+    EXPECT_FALSE(form.step());
+    // Steps in quick succession leave the window as it was ...
+    EXPECT_EQ(form.progressLabel()->text(), "Row 0");
+    EXPECT_EQ(form.marquee()->getProgress(), barAtStart);
+    // ... until the time to show them has come.
+    clock.ms += TfrmPleaseWait::kRefreshInterval;
+    EXPECT_FALSE(form.step());
     EXPECT_EQ(form.progressLabel()->text(), "Row 3");
     EXPECT_EQ(form.marquee()->getProgress(), 3);
     quillory::test::saveScreen(&form, "please_wait_form");
@@ -114,9 +134,73 @@ TEST(TfrmPleaseWait, StepsMoveTheBarAndTheProgressLine)
     EXPECT_FALSE(form.marquee()->isVisible());
     EXPECT_FALSE(form.cancelButton()->isEnabled());
     form.step();
+    clock.ms += TfrmPleaseWait::kRefreshInterval;
     form.step();
     EXPECT_EQ(form.stepCount(), 2);
     EXPECT_EQ(form.progressLabel()->text(), "File 2");
+    form.stop();
+}
+
+// A job of many short steps: the window is refreshed, and events run, about every
+// kRefreshInterval, and always at the start and at the last step.
+TEST(TfrmPleaseWait, ManyQuickStepsRefreshTheWindowSeldom)
+{
+    TfrmPleaseWait& form = TfrmPleaseWait::instance();
+    quillory::test::PaintCounter lineCounter;
+    form.progressLabel()->installEventFilter(&lineCounter);
+    {
+        PaceClock clock;
+        // Each step posts an event and notes when the events ran.
+        QObject receiver;
+        QList<int> ranAt;
+        const int steps = 3000;
+        form.start("Loading", "Row %d", false, steps);
+        EXPECT_EQ(form.progressLabel()->text(), "Row 0");
+        const int paintsAtStart = lineCounter.paints;
+        for (int i = 0; i < steps; ++i) {
+            QMetaObject::invokeMethod(
+                &receiver,
+                [&] {
+                    if (ranAt.isEmpty() || ranAt.last() != form.stepCount())
+                        ranAt << form.stepCount();
+                },
+                Qt::QueuedConnection);
+            ++clock.ms;  // a step of a millisecond
+            form.step();
+        }
+        // About one refresh per interval: 100 in 3000 ms, the last at the last step.
+        EXPECT_GE(ranAt.size(), steps / TfrmPleaseWait::kRefreshInterval - 1);
+        EXPECT_LE(ranAt.size(), steps / TfrmPleaseWait::kRefreshInterval + 1);
+        EXPECT_LE(lineCounter.paints - paintsAtStart, ranAt.size());
+        ASSERT_FALSE(ranAt.isEmpty());
+        EXPECT_EQ(ranAt.last(), steps);
+        EXPECT_EQ(ranAt.first(), TfrmPleaseWait::kRefreshInterval);
+        EXPECT_EQ(form.progressLabel()->text(), "Row 3000");
+        EXPECT_EQ(form.marquee()->getProgress(), steps);
+        form.stop();
+
+        // Steps that come all at once: the last one still shows the whole count.
+        form.start("Loading", "Row %d", false, 700);
+        for (int i = 0; i < 699; ++i)
+            form.step();
+        EXPECT_EQ(form.progressLabel()->text(), "Row 0");
+        form.step();
+        EXPECT_EQ(form.progressLabel()->text(), "Row 700");
+        EXPECT_EQ(form.marquee()->getProgress(), 700);
+        form.stop();
+    }
+
+    // On the real clock, a job of 100000 quick steps repaints the line about once per
+    // interval of the time it takes.
+    QElapsedTimer elapsed;
+    elapsed.start();
+    form.start("Loading", "Row %d", false, 100000);
+    const int paintsAtStart = lineCounter.paints;
+    for (int i = 0; i < 100000; ++i)
+        form.step();
+    const qint64 ms = elapsed.elapsed();
+    EXPECT_LE(lineCounter.paints - paintsAtStart, ms / TfrmPleaseWait::kRefreshInterval + 2) << ms << " ms";
+    EXPECT_EQ(form.progressLabel()->text(), "Row 100000");
     form.stop();
 }
 
@@ -128,6 +212,27 @@ TEST(TfrmPleaseWait, CancelIsAnsweredByTheNextStep)
     userClick(form.cancelButton());
     EXPECT_TRUE(form.step());
     form.stop();
+
+    // A click that waits among the pending events is seen when the steps next let events
+    // run: once the interval has passed, or at the last step.
+    {
+        PaceClock clock;
+        form.start("Scanning", "", true, 50);
+        for (int i = 0; i < 10; ++i)
+            EXPECT_FALSE(form.step());
+        QMetaObject::invokeMethod(form.cancelButton(), &QAbstractButton::click, Qt::QueuedConnection);
+        EXPECT_FALSE(form.step());
+        clock.ms += TfrmPleaseWait::kRefreshInterval;
+        EXPECT_TRUE(form.step());
+        form.stop();
+
+        form.start("Scanning", "", true, 5);
+        QMetaObject::invokeMethod(form.cancelButton(), &QAbstractButton::click, Qt::QueuedConnection);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_FALSE(form.step());
+        EXPECT_TRUE(form.step());
+        form.stop();
+    }
 
     // Not allowed: a click on the disabled button does nothing.
     form.start("Loading", "", false, 5);

@@ -27,6 +27,59 @@ int codePointRank(char16_t unit)
     return unit;
 }
 
+int asciiFolded(unsigned char c)
+{
+    return c >= 'A' && c <= 'Z' ? c + 32 : c + 0;
+}
+
+// The character of well-formed UTF-8 at byte i of a text of n bytes: its code point, and i
+// moved past it. False for bytes that are no character (a stray continuation byte, a cut
+// or overlong sequence, a surrogate, a value past U+10FFFF); i then stays.
+bool nextCharacter(const unsigned char* s, int n, int& i, char32_t& character)
+{
+    const unsigned char lead = s[i];
+    if (lead < 0x80) {
+        character = lead;
+        ++i;
+        return true;
+    }
+    int length = 0;
+    char32_t value = 0;
+    unsigned char low = 0x80;  // the range of the second byte
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        value = lead & 0x1Fu;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        value = lead & 0x0Fu;
+        if (lead == 0xE0)
+            low = 0xA0;
+        else if (lead == 0xED)
+            high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        value = lead & 0x07u;
+        if (lead == 0xF0)
+            low = 0x90;
+        else if (lead == 0xF4)
+            high = 0x8F;
+    } else {
+        return false;
+    }
+    if (n - i < length)
+        return false;
+    for (int k = 1; k < length; ++k) {
+        const unsigned char next = s[i + k];
+        if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF))
+            return false;
+        value = (value << 6) | (next & 0x3Fu);
+    }
+    character = value;
+    i += length;
+    return true;
+}
+
 int nocase(void*, int bytesA, const void* a, int bytesB, const void* b)
 {
     return sqliteTextRules::compareFoldedUtf8(static_cast<const char*>(a), bytesA, static_cast<const char*>(b), bytesB);
@@ -68,29 +121,57 @@ int compareFolded(const QString& a, const QString& b)
 
 int compareFoldedUtf8(const char* a, int bytesA, const char* b, int bytesB)
 {
-    // Case folding maps every character on its own, so two texts are ordered by their first
-    // characters whose folded forms differ. As long as both texts go on in ASCII, whose
-    // folded form is the character with A-Z lower-cased and whose code points are their
-    // bytes, the bytes tell. From the first character outside ASCII in either text on
-    // (a character of its own, as all before it are single bytes), the rests of both are
-    // compared folded: a character outside ASCII may fold into it (the Kelvin sign into "k").
-    const auto folded = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c + 0; };
-    const int n = std::min(bytesA, bytesB);
-    for (int i = 0; i < n; ++i) {
-        const auto p = static_cast<unsigned char>(a[i]);
-        const auto q = static_cast<unsigned char>(b[i]);
-        if ((p | q) >= 0x80)
-            return compareFolded(textOf(a + i, bytesA - i), textOf(b + i, bytesB - i));
-        if (p != q) {
-            const int x = folded(p);
-            const int y = folded(q);
-            if (x != y)
-                return x < y ? -1 : 1;
+    // Case folding maps every character on its own to one character, so two texts are
+    // ordered by their first characters whose folded forms differ, and when there are none,
+    // the shorter text comes first. Both texts are walked a character at a time, each
+    // folded as it comes; nothing is copied. As long as both go on in ASCII, whose folded
+    // form is the character with A-Z lower-cased and whose code points are their bytes, the
+    // bytes tell; a character outside ASCII may fold into ASCII (the Kelvin sign into "k").
+    const auto* x = reinterpret_cast<const unsigned char*>(a);
+    const auto* y = reinterpret_cast<const unsigned char*>(b);
+    // Qt drops a byte order mark that begins a text; in what is not well-formed UTF-8
+    // (SQLite hands over what it was given) it reads replacement characters. Such texts are
+    // compared as the texts that Qt reads from them.
+    const auto readByQt = [&] { return compareFolded(textOf(a, bytesA), textOf(b, bytesB)); };
+    const auto byteOrderMark = [](const unsigned char* s, int n) {
+        return n >= 3 && s[0] == 0xEF && s[1] == 0xBB && s[2] == 0xBF;
+    };
+    if (byteOrderMark(x, bytesA) || byteOrderMark(y, bytesB))
+        return readByQt();
+    int i = 0;
+    int j = 0;
+    while (i < bytesA && j < bytesB) {
+        const unsigned char p = x[i];
+        const unsigned char q = y[j];
+        if ((p | q) < 0x80) {
+            if (p != q) {
+                const int foldedP = asciiFolded(p);
+                const int foldedQ = asciiFolded(q);
+                if (foldedP != foldedQ)
+                    return foldedP < foldedQ ? -1 : 1;
+            }
+            ++i;
+            ++j;
+            continue;
         }
+        int nextI = i;
+        int nextJ = j;
+        char32_t c = 0;
+        char32_t d = 0;
+        if (!nextCharacter(x, bytesA, nextI, c) || !nextCharacter(y, bytesB, nextJ, d))
+            return readByQt();
+        c = QChar::toCaseFolded(c);
+        d = QChar::toCaseFolded(d);
+        if (c != d)
+            return c < d ? -1 : 1;
+        i = nextI;
+        j = nextJ;
     }
     // One text is the other's beginning, folded: the longer one goes on with at least one
-    // more character, which folds into at least one.
-    return bytesA == bytesB ? 0 : (bytesA < bytesB ? -1 : 1);
+    // more character.
+    const bool moreA = i < bytesA;
+    const bool moreB = j < bytesB;
+    return moreA == moreB ? 0 : (moreA ? 1 : -1);
 }
 
 bool install(const QSqlDatabase& db, QSqlError* error)

@@ -17,9 +17,8 @@ bool install(const QSqlDatabase& db, QSqlError* error = nullptr);
 // The collation's order: 0 when the texts are equal but for letter case, else the sign
 // of their difference in code point order of their case-folded forms.
 int compareFolded(const QString& a, const QString& b);
-// compareFolded of two UTF-8 texts as SQLite hands them to the collation; the ASCII
-// characters at their beginnings are compared as they stand, and only what follows the
-// first character outside ASCII is made a QString.
+// compareFolded of two UTF-8 texts as SQLite hands them to the collation, read as Qt
+// reads them; the texts are walked and folded a character at a time, without copies.
 int compareFoldedUtf8(const char* a, int bytesA, const char* b, int bytesB);
 
 }  // namespace sqliteTextRules

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 
@@ -135,5 +136,72 @@ TEST(SqliteTextRules, FoldedComparisonPastAsciiBeginning)
             b += alphabet.at(letter(random));
         ASSERT_EQ(utf8Order(a, b), sign(sqliteTextRules::compareFolded(a, b)))
             << qPrintable(a) << " / " << qPrintable(b);
+    }
+}
+
+namespace {
+
+// The collation's order by its definition: both texts read, folded whole, and compared by
+// their code points.
+int foldedWhole(const QByteArray& a, const QByteArray& b)
+{
+    const QList<uint> x = QString::fromUtf8(a).toCaseFolded().toUcs4();
+    const QList<uint> y = QString::fromUtf8(b).toCaseFolded().toUcs4();
+    if (std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end()))
+        return -1;
+    return std::lexicographical_compare(y.begin(), y.end(), x.begin(), x.end()) ? 1 : 0;
+}
+
+int walked(const QByteArray& a, const QByteArray& b)
+{
+    return sign(sqliteTextRules::compareFoldedUtf8(a.constData(), int(a.size()), b.constData(), int(b.size())));
+}
+
+}  // namespace
+
+// The collation walks both texts and folds them a character at a time; it orders every
+// pair of texts as the texts folded whole, whatever their scripts, and also bytes that are
+// no UTF-8 (read as Qt reads them).
+TEST(SqliteTextRules, WalkingComparisonOrdersAsTheWholeFoldedTexts)
+{
+    const QList<QByteArray> texts = {
+        "", "a", "A", "ab", "AB", "abc", "Abc ", "Zeta", "zeta", "[", "_", "~",
+        // Accents, precomposed and combining.
+        "Sofia", "sofia", "Sof\u00EDa", "SOF\u00CDA", "Sofi\u0301a", "M\u00FCller", "MULLER",
+        // Sharp s: one letter, never "ss".
+        "Stra\u00DFe", "STRASSE", "strasse", "STRA\u1E9EE",
+        // Turkish dotted and dotless i.
+        "\u0130stanbul", "istanbul", "ISTANBUL", "\u0131stanbul", "i\u0307stanbul",
+        // Greek final sigma and accents.
+        "\u03A3\u038A\u03A3\u03A5\u03A6\u039F\u03A3", "\u03C3\u03AF\u03C3\u03C5\u03C6\u03BF\u03C2",
+        "\u03C3\u03AF\u03C3\u03C5\u03C6\u03BF\u03C3", "\u039F\u03B4\u03C5\u03C3\u03C3\u03B5\u03CD\u03C2",
+        // Cyrillic, Armenian, Cherokee (whose small letters fold to capitals), a title-case
+        // digraph, a ligature, the Kelvin and Angstrom signs.
+        "\u0414\u043C\u0438\u0442\u0440\u0438\u0439", "\u0434\u043C\u0438\u0442\u0440\u0438\u0439", "\u0531", "\u0561",
+        "\u13A0", "\uAB70", "\u01C5", "\u01C6", "\uFB03", "ffi", "\u212A", "k", "\u212B", "\u00E5",
+        // CJK, the end of the basic plane, and beyond it (with letter case: Deseret).
+        "\u6771\u4EAC", "\u6771\u4EAC\u90FD", "\u5927\u962A", "\uE000", "\uFFFD", "\uFFFF", "\U0001F600", "\U0001F600a",
+        "\U00010400", "\U00010428", "\U0010FFFF",
+        // A byte order mark at the start (dropped) and inside (a character).
+        "\uFEFF", "\uFEFFabc", "a\uFEFFbc",
+        // Bytes that are no UTF-8: stray, cut, overlong, a surrogate, past U+10FFFF.
+        "\xFF", "a\xFF", "a\x80", "a\xC3", "\xC3(", "\xE6\x9D", "\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80",
+        "\xF4\x90\x80\x80", "\xF8\x88\x80\x80\x80"};
+    for (const QByteArray& a : texts)
+        for (const QByteArray& b : texts)
+            EXPECT_EQ(walked(a, b), foldedWhole(a, b)) << a.toHex().constData() << " / " << b.toHex().constData();
+
+    // Random texts of such pieces, the second often beginning as the first.
+    std::mt19937 random(13);
+    std::uniform_int_distribution<int> piece(0, int(texts.size()) - 1);
+    std::uniform_int_distribution<int> length(0, 4);
+    for (int i = 0; i < 20000; ++i) {
+        QByteArray a, b;
+        for (int n = length(random); n > 0; --n)
+            a += texts.at(piece(random));
+        b = a.left(length(random) * 2);
+        for (int n = length(random); n > 0; --n)
+            b += texts.at(piece(random));
+        ASSERT_EQ(walked(a, b), foldedWhole(a, b)) << a.toHex().constData() << " / " << b.toHex().constData();
     }
 }

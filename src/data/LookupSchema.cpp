@@ -4,12 +4,14 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <numeric>
 
 #include "data/DataController.h"
 #include "data/KeyGenerator.h"
 #include "data/LiteQuery.h"
 #include "foundation/IsXxx.h"
 #include "foundation/PleaseWait.h"
+#include "foundation/TextOrder.h"
 
 namespace {
 
@@ -192,16 +194,32 @@ void TLookupSchema::sortRows()
         const int count = m_rows.getCount();
         if (count < 2)
             return;
-        std::vector<TLookupRecord> rows(static_cast<size_t>(count));
-        for (int i = 0; i < count; ++i)
-            m_rows.getItem(i, rows[static_cast<size_t>(i)]);
+        // The SELECT gave the rows sorted by the database's rules for letter case and for
+        // characters outside ASCII, which most often agree with the user's locale (in the C
+        // locale both put the folded characters in code order) but not always (a locale's
+        // accents, blanks and punctuation, a server's collation): the rows are put in the
+        // locale's order only when one pass finds them out of it. A stable sort of sorted
+        // rows leaves them as they are, so the order is the same either way.
         QCollator collator(QLocale::system());
         collator.setCaseSensitivity(Qt::CaseInsensitive);
-        std::stable_sort(rows.begin(), rows.end(), [&](const TLookupRecord& a, const TLookupRecord& b) {
-            return collator.compare(a.description, b.description) < 0;
-        });
+        bool sorted = true;
+        for (int i = 1; sorted && i < count; ++i)
+            sorted = collator.compare(m_rows.item(i - 1).description, m_rows.item(i).description) <= 0;
+        if (sorted)
+            return;
+        std::vector<TLookupRecord> rows;
+        rows.reserve(static_cast<size_t>(count));
+        TTextOrder order(QLocale::system());
+        order.reserve(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            rows.push_back(m_rows.item(i));
+            order.add(rows.back().description);
+        }
+        std::vector<size_t> index(static_cast<size_t>(count));
+        std::iota(index.begin(), index.end(), size_t{0});
+        std::stable_sort(index.begin(), index.end(), [&](size_t a, size_t b) { return order.compare(a, b) < 0; });
         for (int i = 0; i < count; ++i)
-            m_rows.putItem(i, rows[static_cast<size_t>(i)]);
+            m_rows.putItem(i, rows[index[static_cast<size_t>(i)]]);
     });
 }
 

@@ -3,6 +3,12 @@
 // table name, and the single-row restore, store and delete.
 #include <gtest/gtest.h>
 
+#include <QCollator>
+#include <QLocale>
+
+#include <algorithm>
+
+#include "data/LiteQuery.h"
 #include "data/LookupSchema.h"
 #include "foundation/ComboTargets.h"
 #include "foundation/PleaseWait.h"
@@ -121,6 +127,45 @@ TEST_P(TLookupSchemaTest, CacheIsSortedWithoutRegardToCaseKeepingTheOrderOfEqual
     EXPECT_EQ(colors.getCachedCount(), 5);
     EXPECT_EQ(colors.getRecordCount(), 5);
     EXPECT_FALSE(colors.hasTextKey());
+}
+
+// The database sorts by its own rules for letter case and for characters outside ASCII
+// (the program's collation on SQLite, the server's on PostgreSQL), which may or may not be
+// the locale's: whichever they are, the cache holds the locale's order, and rows of equal
+// Descriptions in the order the database gave them.
+TEST_P(TLookupSchemaTest, CacheHoldsTheLocalesOrderWhateverTheDatabaseSortedBy)
+{
+    ASSERT_TRUE(createList("Names"));
+    QStringList names = {"Sofia B", "sofia", "SOFIA", "Sofia", "a b",    "a-b",     "ab",    "AB",
+                         "Zeta",    "zeta",  "[x]",   "_x",    "10",     "9",       "Sofía", "SOFÍA",
+                         "Zöe",     "zoe",   "Émile", "emile", "Straße", "STRASSE", "Ärger", "arger"};
+    if (engine() != quillory::test::Engine::SQLiteOdbc)  // that route carries Latin-1 only
+        names << QString::fromUtf8("Î©") << QString::fromUtf8("Ï") << QString::fromUtf8("東京")
+              << QString::fromUtf8("😀") << QString::fromUtf8("ï¿½") << QString::fromUtf8("Ä°stanbul")
+              << QString::fromUtf8("Ä±stanbul");
+    for (int i = 0; i < names.size(); ++i)
+        ASSERT_FALSE(dc->actionQuery(
+            QStringLiteral("INSERT INTO Names VALUES (%1, %2, NULL)").arg(i + 1).arg(dc->Q(names.at(i)))));
+    TLookupSchema list(dc.get());
+    list.setTableName("Names");
+    QList<QPair<QString, int>> expected;
+    {
+        TLiteQuery query(dc.get(), list.getSelectSQLStatement());
+        for (; !query.eof(); query.next())
+            expected << qMakePair(query.asString(1), query.asInteger(0));
+    }
+    QCollator collator(QLocale::system());
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(expected.begin(), expected.end(),
+                     [&](const auto& a, const auto& b) { return collator.compare(a.first, b.first) < 0; });
+
+    ASSERT_TRUE(list.restoreVector());
+    RecordingBox box;
+    list.populate(box);
+    QList<QPair<QString, int>> cached;
+    for (int i = 0; i < box.texts.size(); ++i)
+        cached << qMakePair(box.texts.at(i), box.data.at(i));
+    EXPECT_EQ(cached, expected);
 }
 
 TEST_P(TLookupSchemaTest, DescriptionsAreCutAndUnknownIdentifiersHaveNone)

@@ -9,11 +9,14 @@ for every line, the median of its run medians and the smallest and largest of th
   bench/runs.py build --runs 3 --cores 2-5 --out /tmp/bench-runs     # run, then sum up
   bench/runs.py --summary /tmp/bench-runs                             # sum up earlier runs
   bench/runs.py build --only ToDoList,RecordWindow ...                # some programs only
+  bench/runs.py build --x-display ...      # also the openings on an X display of their own
 
 The runs take turns (every program once, then every program again ...), so that a slow
 spell of the machine does not fall on the runs of one program only. With --cores every
 program runs pinned to those processors (taskset). The books are written once into the
-output folder and taken again by every run (QUILLORY_BENCH_BOOKS).
+output folder and taken again by every run (QUILLORY_BENCH_BOOKS). With --x-display the
+programs that can show their windows on a real X display (X_DISPLAY_PROGRAMS) run once more
+in every run, with --x-display, under bench/on-x-display.sh (Xvfb with openbox).
 """
 import argparse
 import glob
@@ -23,6 +26,10 @@ import statistics
 import subprocess
 import sys
 import time
+
+# The programs that take --x-display.
+X_DISPLAY_PROGRAMS = ("bench_RecordWindowFirstOpenBench",)
+ON_X_DISPLAY = os.path.join(os.path.dirname(os.path.abspath(__file__)), "on-x-display.sh")
 
 LINE = re.compile(
     r"^(?P<name>.*?): (?:longest [^,]*, )?median (?P<median>[\d.]+)(?P<unit> ms)? "
@@ -52,10 +59,13 @@ def run(args):
     env.setdefault("QUILLORY_BENCH_BOOKS", os.path.join(os.path.abspath(args.out), "books"))
     os.makedirs(env["QUILLORY_BENCH_BOOKS"], exist_ok=True)
     failed = False
+    jobs = [(os.path.basename(prog), [prog] + args.extra, []) for prog in progs]
+    if args.x_display:
+        jobs += [(os.path.basename(prog) + "_XDisplay", [prog, "--x-display"] + args.extra, [ON_X_DISPLAY])
+                 for prog in progs if os.path.basename(prog) in X_DISPLAY_PROGRAMS]
     for n in range(1, args.runs + 1):
-        for prog in progs:
-            name = os.path.basename(prog)
-            command = ([ "taskset", "-c", args.cores] if args.cores else []) + [prog] + args.extra
+        for name, program, wrapper in jobs:
+            command = wrapper + (["taskset", "-c", args.cores] if args.cores else []) + program
             start = time.monotonic()
             with open(os.path.join(args.out, "%s.run%d.txt" % (name, n)), "w") as out:
                 code = subprocess.call(command, stdout=out, stderr=subprocess.STDOUT, env=env)
@@ -108,6 +118,8 @@ def main():
     parser.add_argument("--only", help="comma-separated parts of program names")
     parser.add_argument("--out", default="bench-runs", help="folder of the runs' outputs")
     parser.add_argument("--summary", metavar="FOLDER", help="only sum up the runs in FOLDER")
+    parser.add_argument("--x-display", action="store_true",
+                        help="also run the programs that can on an X display of their own")
     parser.add_argument("extra", nargs="*", help="arguments passed to every program (after --)")
     args = parser.parse_args()
     if args.summary:

@@ -117,6 +117,8 @@ RatioResult measureRatio(const std::string& name, const BenchWork& measured, con
     result.min = *std::min_element(ratios.begin(), ratios.end());
     result.max = *std::max_element(ratios.begin(), ratios.end());
     result.measuredMedianMs = median(measuredTimes);
+    result.measuredMinMs = *std::min_element(measuredTimes.begin(), measuredTimes.end());
+    result.measuredMaxMs = *std::max_element(measuredTimes.begin(), measuredTimes.end());
     result.baselineMedianMs = median(baselineTimes);
     return result;
 }
@@ -170,6 +172,22 @@ std::string formatRatio(const RatioResult& result)
                       result.median, result.min, result.max, target, result.withinTarget() ? "" : " - OVER TARGET");
     }
     return line;
+}
+
+std::string formatTime(const std::string& name, double medianMs, double minMs, double maxMs)
+{
+    char line[768];
+    std::snprintf(line, sizeof line, "%s: median %.1f ms (min %.1f - max %.1f), printed", name.c_str(), medianMs, minMs,
+                  maxMs);
+    return line;
+}
+
+const RatioResult* ratioResultStartingWith(const std::string& start)
+{
+    for (const RatioResult& result : results())
+        if (result.ok() && result.name.compare(0, start.size(), start) == 0)
+            return &result;
+    return nullptr;
 }
 
 int runRatios(int argc, char** argv)

@@ -45,6 +45,8 @@ struct RatioResult {
     double min = 0.0;
     double max = 0.0;
     double measuredMedianMs = 0.0;
+    double measuredMinMs = 0.0;  // the measured side's quickest and slowest run
+    double measuredMaxMs = 0.0;
     double baselineMedianMs = 0.0;
     std::string error;  // not empty when the work failed; then there is no figure
 
@@ -76,6 +78,14 @@ void registerRatio(const std::string& name, BenchWork measured, BenchWork baseli
 // "name: median X.XX (min A.AA - max B.BB), target T" (or the error); a ratio without a
 // target ends in ", printed".
 std::string formatRatio(const RatioResult& result);
+
+// "name: median X ms (min A - max B), printed": a time shown for what it is, in the
+// form the ratio lines take (bench/runs.py sums both up).
+std::string formatTime(const std::string& name, double medianMs, double minMs, double maxMs);
+
+// The result of the first ratio that has run, with a figure, whose name (as printed)
+// begins with `start`; nullptr when there is none.
+const RatioResult* ratioResultStartingWith(const std::string& start);
 
 // Runs the registered benchmarks (Google Benchmark's flags apply, --benchmark_filter
 // included), then prints one line per ratio that ran. The exit code is 0; 1 when a

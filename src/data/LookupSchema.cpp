@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 #include "data/DataController.h"
 #include "data/KeyGenerator.h"
@@ -125,7 +126,10 @@ bool TLookupSchema::restoreVector()
 
             TDataController* dc = dataController();
             const int count = TLiteQuery::singleLongDC(dc, getCountSQLStatement());
-            TLiteQuery query(dc, getSelectSQLStatement());
+            TLiteQuery query(dc, getSelectSQLStatement(), TLiteQuery::ReadInPlace);
+            // Room for every row at once: a list of many thousand rows grown step by step
+            // is copied again and again.
+            m_rows.reserve(count);
             const bool showForm = form && count > kPleaseWaitRows;
             if (showForm)
                 form->start(QStringLiteral("Loading ") + m_tableName, QString(), false, count);
@@ -146,7 +150,7 @@ bool TLookupSchema::restoreVector()
                     row.description = wholeCharacters(query.asString(1), 0, kDescriptionLength);
                     const QVariant itemData = query.getField(2);
                     row.itemData = itemData.isNull() ? 0.0 : fieldAsDouble(itemData);
-                    m_rows.append(row);
+                    m_rows.append(std::move(row));
                 }
             } catch (...) {
                 if (showForm)

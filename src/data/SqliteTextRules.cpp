@@ -160,10 +160,12 @@ int compareFoldedUtf8(const char* a, int bytesA, const char* b, int bytesB)
         char32_t d = 0;
         if (!nextCharacter(x, bytesA, nextI, c) || !nextCharacter(y, bytesB, nextJ, d))
             return readByQt();
-        c = QChar::toCaseFolded(c);
-        d = QChar::toCaseFolded(d);
-        if (c != d)
-            return c < d ? -1 : 1;
+        if (c != d) {
+            c = QChar::toCaseFolded(c);
+            d = QChar::toCaseFolded(d);
+            if (c != d)
+                return c < d ? -1 : 1;
+        }
         i = nextI;
         j = nextJ;
     }

@@ -1,5 +1,7 @@
 #include "foundation/Arrays.h"
 
+#include <utility>
+
 #include "platform/AccessViolation.h"
 
 namespace {
@@ -15,9 +17,21 @@ TLookupRecordArray::TLookupRecordArray(int capacity)
         m_rows.reserve(capacity);
 }
 
+void TLookupRecordArray::reserve(int capacity)
+{
+    if (capacity > 0)
+        m_rows.reserve(capacity);
+}
+
 int TLookupRecordArray::append(const TLookupRecord& row)
 {
     m_rows.append(row);
+    return getCount();
+}
+
+int TLookupRecordArray::append(TLookupRecord&& row)
+{
+    m_rows.append(std::move(row));
     return getCount();
 }
 

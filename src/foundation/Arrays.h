@@ -23,8 +23,11 @@ public:
 
     int getCount() const { return static_cast<int>(m_rows.size()); }
     void clear() { m_rows.clear(); }
+    // Room for this many rows without growing again.
+    void reserve(int capacity);
     // Stores a copy at the end; answers the new count.
     int append(const TLookupRecord& row);
+    int append(TLookupRecord&& row);
     // Copies row i out; an index outside the array raises EAccessViolation.
     void getItem(int index, TLookupRecord& row) const;
     // Row i itself, without a copy; an index outside the array raises EAccessViolation.

@@ -311,19 +311,26 @@ bool lockLoadAndPaintNext(Mover& mover)
         mover.floorAt = next;
         if (!loadById(schema, id))
             return false;
+        // A control whose text stays is left alone, so that only what changed is painted
+        // again (as the record window does).
         for (const Mover::PlainField& plain : mover.plainFields) {
             const QString value = schema.getFieldValue(plain.field->index());
-            if (plain.line)
-                plain.line->setText(value);
-            else if (plain.memo)
-                plain.memo->setPlainText(value);
-            else if (plain.check)
+            if (plain.line) {
+                if (plain.line->text() != value)
+                    plain.line->setText(value);
+            } else if (plain.memo) {
+                if (plain.memo->toPlainText() != value)
+                    plain.memo->setPlainText(value);
+            } else if (plain.check) {
                 plain.check->setChecked(value == QLatin1String("1") ||
                                         value.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0);
-            else if (plain.combo)
-                plain.combo->setItemText(0, plain.field->lookupDescription(value.toInt()));
-            else
+            } else if (plain.combo) {
+                const QString description = plain.field->lookupDescription(value.toInt());
+                if (plain.combo->itemText(0) != description)
+                    plain.combo->setItemText(0, description);
+            } else if (plain.label->text() != value) {
                 plain.label->setText(value);
+            }
         }
         QApplication::processEvents();
     }

@@ -97,8 +97,12 @@ public:
     void setDetailRecordCount(int index, int count);
     void refreshDetailCaption(int index);
     void initDetailsPanel();
+    // The record has unsaved edits: a display field was changed by the user since the
+    // record was shown or stored. Other keys and clicks in the window (its list, find edit
+    // and filters, Tab between fields) leave it clean.
     bool isDirty() const override;
     void setDirty(bool value) override;
+    bool childInputMarksDirty() const override { return false; }
     void setViewListener(const TViewListener& listener) override;
 
     // Field definition: each appends one display field and builds its controls.

@@ -224,7 +224,7 @@ void TView::forwardChildMessage(const TChildEvent& event)
     default: return;
     }
     failure::guardedShort<EViewError>(code, method, [&] {
-        if (event.type() == cm::ChildClick || event.type() == cm::ChildKeyUp)
+        if ((event.type() == cm::ChildClick || event.type() == cm::ChildKeyUp) && childInputMarksDirty())
             setDirty(true);
         if (m_forwardingSuppressed || !m_controller)
             return;

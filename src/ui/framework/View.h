@@ -84,6 +84,10 @@ public:
     virtual void refresh() {}
     virtual bool isDirty() const { return m_dirty; }
     virtual void setDirty(bool value) { m_dirty = value; }
+    // A click or key release in one of the program's controls marks the view dirty. A view
+    // whose editors report the user's changes themselves answers false: a Tab, a key that
+    // chose a menu item or a look-up in a list changes none of its data.
+    virtual bool childInputMarksDirty() const { return true; }
 
     TUndoStack* undoStack() const { return m_undo.get(); }
 

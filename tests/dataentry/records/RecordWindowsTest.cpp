@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTest>
 
 #include <memory>
 
@@ -19,6 +22,7 @@
 #include "foundation/Settings.h"
 #include "shell/EnvironmentChecker.h"
 #include "shell/Main.h"
+#include "shell/MainCommands.h"
 #include "shell/MainWindowFixture.h"
 #include "shell/TableWindows.h"
 #include "support/FixedScreen.h"
@@ -234,6 +238,78 @@ TEST_P(RecordWindowsTest, RecordWindowsShowALoadedRecord)
         EXPECT_TRUE(recordWindows().isEmpty()) << table;
     }
     EXPECT_TRUE(messageBox().requests().isEmpty());
+}
+
+// File > Exit asks about unsaved edits only for a window whose record the user changed.
+// Every record window of the View menu is opened from the menu and looked through with
+// Tab, which changes nothing; then one field of one window gets a text.
+TEST_P(RecordWindowsTest, ExitAsksOnlyAboutTheRecordThatWasEdited)
+{
+    ASSERT_TRUE(startShown());
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    auto openEveryWindow = [&] {
+        int opened = 0;
+        for (const maincommands::TMenuRow& row : maincommands::menuRows()) {
+            if (!(row.flags & maincommands::rfTableItem))
+                continue;
+            QAction* item = window->action(QString::fromLatin1(row.name));
+            ASSERT_NE(item, nullptr) << row.name;
+            item->trigger();
+            settle();
+            ASSERT_TRUE(item->isChecked()) << row.name;
+            ++opened;
+            // The user moves through the window's first fields without typing.
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_NE(focus, nullptr) << row.name;
+            ASSERT_TRUE(window->mdiArea()->activeSubWindow()->isAncestorOf(focus)) << row.name;
+            for (int i = 0; i < 3; ++i)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        ASSERT_EQ(recordWindows().size(), opened);
+    };
+
+    openEveryWindow();
+    if (HasFatalFailure())
+        return;
+    window->action(QStringLiteral("Exit1"))->trigger();
+    settle();
+    for (const TMessageRequest& request : messageBox().requests())
+        ADD_FAILURE() << "asked: " << request.text.toStdString();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(recordWindows().isEmpty());
+    EXPECT_EQ(db->value(QStringLiteral("SELECT COUNT(*) FROM HealthcareProvider")).toInt(), 0);
+
+    // Again, and now a company name is typed into the new provider.
+    window.reset();
+    settle();
+    ASSERT_TRUE(startShown());
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    openEveryWindow();
+    if (HasFatalFailure())
+        return;
+    TfrmDataEntryView* providers = nullptr;
+    for (TfrmDataEntryView* view : recordWindows())
+        if (view->objectName() == QStringLiteral("HealthcareProviderDataEntryView"))
+            providers = view;
+    ASSERT_NE(providers, nullptr);
+    window->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(providers->parentWidget()));
+    auto* company = providers->findChild<QLineEdit*>(QStringLiteral("txtField6"));
+    ASSERT_NE(company, nullptr);
+    QTest::mouseClick(company, Qt::LeftButton, {}, QPoint(5, company->height() / 2));
+    ASSERT_TRUE(company->hasFocus());
+    QTest::keyClicks(company, QStringLiteral("Springfield Family Practice"));
+    QTest::keyClick(company, Qt::Key_Tab);
+    messageBox().answer(mrYes);
+    window->action(QStringLiteral("Exit1"))->trigger();
+    settle();
+    ASSERT_EQ(messageBox().requests().size(), 1);
+    EXPECT_EQ(messageBox().requests().first().text, QStringLiteral("You have unsaved edits. Save them first?"));
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(db->value(QStringLiteral("SELECT COUNT(*) FROM HealthcareProvider")).toInt(), 1);
+    EXPECT_EQ(db->value(QStringLiteral("SELECT CompanyName FROM HealthcareProvider")).toString(),
+              QStringLiteral("Springfield Family Practice"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RecordWindowsTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),

@@ -10,7 +10,9 @@
 // SELECT that opening runs (its list, the counts and rows of every code list, whatever
 // else it reads), caught from the data controller's statement trace during an opening
 // and read straight through the sqlite3 C API on the same file. Prints the median ratio
-// of each with its spread, and the opening's own time in milliseconds.
+// of each with its spread, and the opening's own time in milliseconds. As the floor under
+// a first opening, the same windows are opened on a database whose tables hold only their
+// delivered rows, and that time is printed too.
 //
 // With --x-display the same openings run on the X display of DISPLAY (a real window
 // system: started with bench/on-x-display.sh, Xvfb with the openbox window manager), so
@@ -26,6 +28,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QWindow>
 
@@ -46,6 +49,7 @@
 #include "platform/SystemLocale.h"
 #include "shell/SettingsGateway.h"
 #include "shell/TableWindows.h"
+#include "support/BenchDatabase.h"
 #include "support/BenchHome.h"
 #include "support/BookBench.h"
 #include "support/RatioBenchmark.h"
@@ -66,7 +70,7 @@ constexpr qint64 kShowTimeoutMs = 10000;
 
 // One book, open on a data controller of its own, with the lock manager its windows use.
 struct Book {
-    int scale = 1;
+    int scale = 1;  // 0: the empty database
     QString file;
     std::unique_ptr<TDataController> dc;
     std::unique_ptr<TRecordLockManager> locks;
@@ -123,7 +127,7 @@ bool openCold(Opening& o)
     const int rows = view->list()->itemCount();
     if (o.rows < 0)
         o.rows = rows;
-    return rows > 0 && rows == o.rows && benchMessages().shown == messages;
+    return (rows > 0 || book.scale == 0) && rows == o.rows && benchMessages().shown == messages;
 }
 
 // Closes the window and empties every cache the opening filled (untimed).
@@ -147,8 +151,49 @@ std::string windowTitle(const QString& name)
 
 std::string lineName(const Opening& o, bool onDisplay)
 {
+    const std::string book = o.book->scale == 0 ? std::string("empty database (the floor under a first opening)")
+                                                : BenchBooks::label(o.book->scale);
     return o.title + " window first opening" + (onDisplay ? " on an X display (Xvfb, openbox)" : std::string()) +
-        " with a cold lookup cache and the please-wait form, " + BenchBooks::label(o.book->scale);
+        " with a cold lookup cache and the please-wait form, " + book;
+}
+
+// "name: median X ms (min A - max B), printed" of the times.
+void printTimes(const std::string& name, const std::vector<double>& times)
+{
+    std::printf("%s\n",
+                formatTime(name, median(times), *std::min_element(times.begin(), times.end()),
+                           *std::max_element(times.begin(), times.end()))
+                    .c_str());
+    std::fflush(stdout);
+}
+
+// The floor: each window opened on the empty database, once untimed, then `runs` times.
+int runFloor(std::vector<std::unique_ptr<Opening>>& openings, bool onDisplay, int runs)
+{
+    int exitCode = 0;
+    for (const auto& o : openings) {
+        if (o->book->scale != 0)
+            continue;
+        const std::string name = lineName(*o, onDisplay);
+        std::vector<double> opened;
+        for (int run = 0; run <= runs; ++run) {
+            QElapsedTimer clock;
+            clock.start();
+            const bool ok = openCold(*o);
+            const double openMs = static_cast<double>(clock.nsecsElapsed()) / 1.0e6;
+            closeCold(*o);
+            if (!ok) {
+                std::printf("%s: no figure (the opening failed)\n", name.c_str());
+                exitCode = 1;
+                break;
+            }
+            if (run > 0)
+                opened.push_back(openMs);
+        }
+        if (opened.size() == static_cast<size_t>(runs))
+            printTimes(name + ", wall clock, " + std::to_string(runs) + " runs", opened);
+    }
+    return exitCode;
 }
 
 // The openings on a real display: a few of each, interleaved with the raw read, printed.
@@ -164,6 +209,8 @@ int runOnDisplay(std::vector<std::unique_ptr<Opening>>& openings, bool hasDispla
         runs = std::clamp(std::atoi(asked), 1, 50);
     int exitCode = 0;
     for (const auto& o : openings) {
+        if (o->book->scale == 0)
+            continue;
         const std::string name = lineName(*o, true);
         std::vector<double> opened;
         std::vector<double> ratios;
@@ -205,11 +252,7 @@ int runOnDisplay(std::vector<std::unique_ptr<Opening>>& openings, bool hasDispla
         }
         if (opened.size() != static_cast<size_t>(runs))
             continue;
-        std::printf(
-            "%s\n",
-            formatTime(name + ", wall clock, " + std::to_string(runs) + " runs", median(opened),
-                       *std::min_element(opened.begin(), opened.end()), *std::max_element(opened.begin(), opened.end()))
-                .c_str());
+        printTimes(name + ", wall clock, " + std::to_string(runs) + " runs", opened);
         std::printf(
             "%s / raw sqlite3 read of its SELECTs (%lld statements, %ld rows), wall clock, %d runs: median %.2f "
             "(min %.2f - max %.2f), printed\n",
@@ -217,7 +260,7 @@ int runOnDisplay(std::vector<std::unique_ptr<Opening>>& openings, bool hasDispla
             *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()));
         std::fflush(stdout);
     }
-    return exitCode;
+    return runFloor(openings, true, runs) != 0 ? 1 : exitCode;
 }
 
 }  // namespace
@@ -245,12 +288,23 @@ int main(int argc, char** argv)
     const BenchBooks files;
     if (!files.isValid())
         return 1;
+    // The floor's database: the program's tables with their delivered rows only.
+    QTemporaryDir emptyFolder;
+    DatabaseTarget empty;
+    empty.sqliteFile = emptyFolder.filePath(QStringLiteral("empty.db"));
+    QString why;
+    if (!emptyFolder.isValid() || !createProgramTables(empty, &why)) {
+        std::fprintf(stderr, "the empty database cannot be made: %s\n", qPrintable(why));
+        return 1;
+    }
+    std::vector<int> scales = BenchBooks::scales();
+    scales.push_back(0);
     std::vector<std::unique_ptr<Book>> books;
     std::vector<std::unique_ptr<Opening>> openings;
-    for (const int scale : BenchBooks::scales()) {
+    for (const int scale : scales) {
         auto book = std::make_unique<Book>();
         book->scale = scale;
-        book->file = files.book(scale);
+        book->file = scale == 0 ? empty.sqliteFile : files.book(scale);
         book->dc = std::make_unique<TDataController>();
         if (book->file.isEmpty() || !openBook(*book->dc, book->file)) {
             std::fprintf(stderr, "the book of scale %d cannot be used\n", scale);
@@ -278,6 +332,8 @@ int main(int argc, char** argv)
     } else {
         for (const auto& o : openings) {
             Opening* opening = o.get();
+            if (opening->book->scale == 0)
+                continue;
             if (!registerRawRatio(
                     lineName(*opening, false), *opening->book->dc, opening->book->file,
                     [opening] { return openCold(*opening); }, 15, 3.0, RatioClock::Wall,
@@ -295,6 +351,8 @@ int main(int argc, char** argv)
                                 .c_str());
         }
         std::fflush(stdout);
+        if (runFloor(openings, false, 10) != 0)
+            exitCode = 1;
     }
     for (const auto& book : books) {
         book->locks->logout();

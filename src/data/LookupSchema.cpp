@@ -147,7 +147,12 @@ bool TLookupSchema::restoreVector()
                         row.textKey = wholeCharacters(fieldAsString(key), 0, kTextKeyLength);
                     else
                         row.key = fieldAsInteger(key);
-                    row.description = wholeCharacters(query.asString(1), 0, kDescriptionLength);
+                    // The text as SQLite holds it, read once into the Description.
+                    const char* bytes = nullptr;
+                    qsizetype size = 0;
+                    row.description = wholeCharacters(
+                        query.fieldBytes(1, bytes, size) ? QString::fromUtf8(bytes, size) : query.asString(1), 0,
+                        kDescriptionLength);
                     const QVariant itemData = query.getField(2);
                     row.itemData = itemData.isNull() ? 0.0 : fieldAsDouble(itemData);
                     m_rows.append(std::move(row));

@@ -172,13 +172,15 @@ TEST_P(TLookupSchemaTest, DescriptionsAreCutAndUnknownIdentifiersHaveNone)
 {
     ASSERT_TRUE(createList("Reasons"));
     const QString longText = QString(60, 'x') + "ABCDEFGHIJKLMNOPQRST";  // 80 characters
-    ASSERT_TRUE(db->exec("INSERT INTO Reasons VALUES (1, '" + longText + "', NULL), (2, 'Other', 2)"));
+    ASSERT_TRUE(db->exec("INSERT INTO Reasons VALUES (1, '" + longText + "', NULL), (2, 'Other', 2), (5, NULL, 5)"));
     TLookupSchemaCollection cache(dc.get());
     TLookupSchema* reasons = cache.getTable("Reasons");
     EXPECT_EQ(reasons->getDescriptionOf(1), QString(60, 'x') + "ABCD");
     EXPECT_EQ(reasons->getDescriptionOf(2), "Other");
     EXPECT_EQ(reasons->getDescriptionOf(3), "");
     EXPECT_EQ(reasons->getDescriptionOf(-1), "");
+    EXPECT_EQ(reasons->getDescriptionOf(5), "");  // no Description at all
+    EXPECT_EQ(reasons->getCachedCount(), 3);
     EXPECT_EQ(reasons->getTableName(), "Reasons");
     EXPECT_EQ(TLookupSchema(dc.get()).getTableName(), "<lookup schema>");
 

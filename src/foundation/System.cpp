@@ -368,6 +368,17 @@ void TSystem::URL(const QString& document)
     throw ESystemError(head + refused.message(), 7224);
 }
 
+bool TSystem::openLink(const QString& document)
+{
+    try {
+        URL(document);
+        return true;
+    } catch (const TVantrellException& e) {
+        e.show();
+        return false;
+    }
+}
+
 QString TSystem::shellErrorText(int code)
 {
     switch (code) {

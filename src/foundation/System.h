@@ -96,6 +96,10 @@ public:
     // Opens a document, a local file or an http, https or mailto address with the
     // user's default program; raises 7224 when it cannot be opened.
     void URL(const QString& document);
+    // URL for a link the user followed: when the document cannot be opened the user is
+    // shown the error, which names the address, so that it can be copied from the box;
+    // nothing is raised. True when it was opened.
+    bool openLink(const QString& document);
     static QString shellErrorText(int code);
     // "Error %X" of the last system error.
     static QString getLastErrorText();

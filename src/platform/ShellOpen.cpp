@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QProcess>
+#include <QStandardPaths>
 
 namespace {
 
@@ -33,8 +34,46 @@ bool desktopOpensTypeOf(const QUrl& url)
     return !query.readAllStandardOutput().trimmed().isEmpty();
 }
 
+// How long the desktop's opener may take to hand an address to a program. One that has
+// not ended by then runs the program it started in its own place (a web browser that
+// was not yet running), which counts as opened.
+constexpr int kHandOverMs = 4000;
+
+// A web or mail address through the desktop's opener, watched: the opener tells by its
+// exit code whether a program took the address. An opener that fails (no web browser or
+// mail program, none that starts) is a failure the caller hears of, where a detached
+// start would have reported success and left the user with nothing.
+bool openAddress(const QUrl& url)
+{
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty())
+        return false;
+    auto* process = new QProcess;
+    process->setProgram(opener);
+    process->setArguments({url.toString(QUrl::FullyEncoded)});
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    process->start();
+    if (!process->waitForStarted(kHandOverMs)) {
+        delete process;
+        return false;
+    }
+    if (process->waitForFinished(kHandOverMs)) {
+        const bool opened = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+        delete process;
+        return opened;
+    }
+    // Still running: the process is left to end by itself (deleting it would stop it)
+    // and is deleted then.
+    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    return true;
+}
+
 bool openWithDesktop(const QUrl& url)
 {
+    if (!url.isLocalFile())
+        return openAddress(url);
     return desktopOpensTypeOf(url) && QDesktopServices::openUrl(url);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
-// Opening a document or address with the user's default program (xdg-open through
-// QDesktopServices, which passes the address as one argument, never through a shell).
-// Only http, https and mailto addresses and existing local files are opened.
+// Opening a document or address with the user's default program through xdg-open, which
+// gets the address as one argument, never through a shell: a local file through
+// QDesktopServices, a web or mail address by running xdg-open and reading its exit code,
+// so that an address no program takes is reported as not opened. Only http, https and
+// mailto addresses and existing local files are opened.
 #include <QString>
 #include <QUrl>
 
@@ -23,7 +25,7 @@ public:
     static int open(const QString& document);
 
     // Replaces what opens an accepted address (tests record instead); an empty
-    // function restores QDesktopServices::openUrl.
+    // function restores the desktop's opener.
     using Opener = std::function<bool(const QUrl&)>;
     static void setOpener(Opener opener);
 };

@@ -110,11 +110,11 @@ TfrmMain::TfrmMain(QWidget* parent) : TViewMainWindow(parent, QStringLiteral("fr
     installHandlers();
     installProgramCommands();
     refreshCommandStates();
-    // Pages and help open in the MDI area.
+    // Pages and help open in the MDI area, at the browser window's own size.
     TfrmBrowser::setHost([this](TfrmBrowser* browser) {
         if (!browser->getOnLink())
             browser->setOnLink(linkHandler());
-        addMdiChild(browser);
+        addMdiChild(browser, browser->size());
         browser->show();
     });
     QObject::connect(&TTableWindows::instance(), &TTableWindows::factoryChanged, this,
@@ -237,12 +237,28 @@ QString TfrmMain::webAddress(const QString& settingName)
 
 void TfrmMain::openLink(const QString& settingName)
 {
-    TSystem::instance().URL(webAddress(settingName));
+    // An address nothing opens is shown by the program's handler, its message naming the
+    // address; the error does not travel on through the menu that started it.
+    try {
+        TSystem::instance().URL(webAddress(settingName));
+    } catch (...) {
+        exceptionHandler(this, std::current_exception());
+    }
 }
 
-QMdiSubWindow* TfrmMain::addMdiChild(QWidget* child)
+QMdiSubWindow* TfrmMain::addMdiChild(QWidget* child, const QSize& frameSize)
 {
-    QMdiSubWindow* frame = m_mdi->addSubWindow(child);
+    QMdiSubWindow* frame = nullptr;
+    if (frameSize.isValid()) {
+        // Sized before it joins the area, which keeps a size that was set and places the
+        // frame by it.
+        frame = new QMdiSubWindow;
+        frame->setWidget(child);
+        frame->resize(m_mdi->isVisible() ? frameSize.boundedTo(m_mdi->viewport()->size()) : frameSize);
+        m_mdi->addSubWindow(frame);
+    } else {
+        frame = m_mdi->addSubWindow(child);
+    }
     frame->setAttribute(Qt::WA_DeleteOnClose);
     // A window that closes itself (its own Close button) takes its frame with it. Queued:
     // when the frame itself is what deletes the window, the frame is gone by then and
@@ -272,7 +288,7 @@ void TfrmMain::showSQLMonitor()
         return;
     auto* monitor = new TfrmSQLMonitor(dataController());
     m_sqlMonitor = monitor;
-    addMdiChild(monitor);
+    addMdiChild(monitor, monitor->size());
     monitor->show();
 }
 

@@ -131,8 +131,10 @@ public:
     // Runs a new preferences dialog; when the user asked for the wizard instead, the
     // preferences wizard follows (when one is installed).
     void showPreferences();
-    // Puts a window into the MDI area; its frame goes when the window does.
-    QMdiSubWindow* addMdiChild(QWidget* child);
+    // Puts a window into the MDI area; its frame goes when the window does. With a valid
+    // frame size the frame opens at that size (as large as the area's visible part at
+    // most) and the area places it accordingly; otherwise the frame fits the window.
+    QMdiSubWindow* addMdiChild(QWidget* child, const QSize& frameSize = QSize());
     // The pages the main window shows in the message box are private temporary files that
     // the page writer makes (THTTP::initTemporary with kDialogPageTemplate); no predictable
     // name in the temporary folder is handed out.

@@ -12,7 +12,12 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QToolBar>
+#include <QWebEngineView>
 
 #include "data/DataController.h"
 #include "data/RecordLockManager.h"
@@ -28,12 +33,17 @@
 #include "shell/MainErrors.h"
 #include "shell/MainWindowFixture.h"
 #include "shell/ProgramEntry.h"
+#include "shell/SQLMonitor.h"
 #include "support/MemorySecretStore.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/ScriptedModalRunner.h"
 #include "support/WidgetPictures.h"
 #include "ui/controls/Calculator.h"
+#include "ui/controls/LiteListBox.h"
+#include "ui/controls/LiteSpeedButton.h"
 #include "ui/controls/LiteStatusBar.h"
+#include "ui/framework/MessageDlgWindow.h"
+#include "ui/framework/ProgramIcons.h"
 #include "ui/login/Login.h"
 #include "ui/login/LoginStore.h"
 #include "ui/web/Browser.h"
@@ -623,6 +633,148 @@ TEST_P(MainWindowTest, HelpShowsItsPagesInTheBrowserWindow)
         << browser->getLocation().toStdString();
     saveScreen(window.get(), QStringLiteral("MainWindowHelp"));
     UnloadHtmlHelp();
+}
+
+// The frame of the MDI child whose window is of the given class (nullptr: none).
+template <class W>
+QMdiSubWindow* frameOf(TfrmMain& window)
+{
+    for (QMdiSubWindow* frame : window.mdiArea()->subWindowList())
+        if (dynamic_cast<W*>(frame->widget()) && frame->isVisible())
+            return frame;
+    return nullptr;
+}
+
+TEST_P(MainWindowTest, PageWindowsAndTheSqlMonitorOpenAtTheirDesignedSize)
+{
+    // The browser window is designed 787 x 492 and the SQL monitor 685 x 557: each opens
+    // at that size, its page or list filling most of it, and never larger than the main
+    // window's area. The browser window's system-menu button shows the program's icon.
+    store(QStringLiteral("LastBoot.Count"), QStringLiteral("1"));
+    ASSERT_TRUE(LoadHtmlHelp(QStringLiteral(QUILLORY_SOURCE_DIR "/resources")));
+    struct Unload {
+        ~Unload() { UnloadHtmlHelp(); }
+    } unload;
+    ASSERT_TRUE(start());
+    window->resize(TfrmMain::kInitialWidth, TfrmMain::kInitialHeight + 100);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const QSize area = window->mdiArea()->viewport()->size();
+    ASSERT_GE(area.width(), 787);
+    ASSERT_GE(area.height(), 557);
+
+    window->action(QStringLiteral("Contents1"))->trigger();
+    QMdiSubWindow* help = frameOf<TfrmBrowser>(*window);
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->size(), QSize(787, 492));
+    auto* browser = dynamic_cast<TfrmBrowser*>(help->widget());
+    EXPECT_GT(browser->webView()->height(), help->height() * 2 / 3);
+    EXPECT_GT(browser->webView()->width(), help->width() * 9 / 10);
+    const QImage programIcon = QIcon(TProgramIcons::programIconFile()).pixmap(16, 16).toImage();
+    ASSERT_FALSE(programIcon.isNull());
+    EXPECT_EQ(browser->button(QStringLiteral("cmdSystemMenu"))->icon().pixmap(16, 16).toImage(), programIcon);
+    saveScreen(window.get(), QStringLiteral("MainWindowHelpContents"));
+
+    window->action(QStringLiteral("SQLMonitor1"))->trigger();
+    QMdiSubWindow* monitor = frameOf<TfrmSQLMonitor>(*window);
+    ASSERT_NE(monitor, nullptr);
+    EXPECT_EQ(monitor->size(), QSize(685, 557));
+    auto* sql = dynamic_cast<TfrmSQLMonitor*>(monitor->widget());
+    EXPECT_GT(sql->list()->height(), monitor->height() / 2);
+    saveScreen(window.get(), QStringLiteral("MainWindowSqlMonitor"));
+    monitor->close();
+    help->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // A main window smaller than the designs: the windows take its whole area.
+    window->resize(640, 420);
+    QCoreApplication::processEvents();
+    const QSize small = window->mdiArea()->viewport()->size();
+    ASSERT_LT(small.height(), 492);
+    window->action(QStringLiteral("Contents1"))->trigger();
+    help = frameOf<TfrmBrowser>(*window);
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->size(), small);
+    window->action(QStringLiteral("SQLMonitor1"))->trigger();
+    monitor = frameOf<TfrmSQLMonitor>(*window);
+    ASSERT_NE(monitor, nullptr);
+    EXPECT_EQ(monitor->size(), QSize(qMin(685, small.width()), small.height()));
+    saveScreen(window.get(), QStringLiteral("MainWindowSmallPageWindows"));
+}
+
+// Shows the program's own message window for the first HTML box (the welcome page) and
+// clicks its link there, as the user would; every box goes on to the scripted one.
+class ClickingPresenter final : public IMessagePresenter {
+public:
+    explicit ClickingPresenter(QString href) : m_href(std::move(href)), m_before(TfrmMessageDlg::setPresenter(this)) {}
+    ~ClickingPresenter() override { TfrmMessageDlg::setPresenter(m_before); }
+    int present(const TMessageRequest& request) override
+    {
+        if (request.form == TMessageRequest::Form::HTMLFile && !clicked) {
+            clicked = true;
+            TfrmMessageDlgWindow box;
+            box.prepare(request, false);
+            box.show();
+            auto* page = box.findChild<QTextBrowser*>(QStringLiteral("browser"));
+            EXPECT_TRUE(page && clickAnchor(*page)) << "no link " << m_href.toStdString();
+        }
+        return messageBox().present(request);
+    }
+    bool clicked = false;
+
+private:
+    bool clickAnchor(QTextBrowser& page)
+    {
+        for (QTextBlock block = page.document()->begin(); block.isValid(); block = block.next())
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                if (!fragment.charFormat().isAnchor() || fragment.charFormat().anchorHref() != m_href)
+                    continue;
+                QTextCursor cursor(page.document());
+                cursor.setPosition(fragment.position() + 1);
+                const QPoint at = page.cursorRect(cursor).center();
+                QTest::mouseClick(page.viewport(), Qt::LeftButton, {}, at);
+                return true;
+            }
+        return false;
+    }
+    QString m_href;
+    IMessagePresenter* m_before;
+};
+
+TEST_P(MainWindowTest, AnAddressNothingOpensIsToldWithTheAddress)
+{
+    // The desktop opens no web or mail address. The welcome box's mail link and Help >
+    // Online Discussion Forum each tell the user so, naming the address to copy.
+    QStringList opened;
+    TShellOpen::setOpener([&](const QUrl& url) {
+        opened << url.toString();
+        return false;
+    });
+    struct Restore {
+        ~Restore() { TShellOpen::setOpener({}); }
+    } restore;
+    ClickingPresenter presenter(QStringLiteral("mailto:support@vantrell.example"));
+    ASSERT_TRUE(start());
+    messageBox().answer(mrOk);  // the failure
+    messageBox().answer(mrOk);  // the welcome page
+    window->show();
+    ASSERT_TRUE(presenter.clicked);
+    EXPECT_EQ(opened, QStringList{QStringLiteral("mailto:support@vantrell.example")});
+    ASSERT_EQ(messageBox().requests().size(), 2);
+    EXPECT_EQ(messageBox().requests().first().kind, mkError);
+    EXPECT_TRUE(messageBox().requests().first().text.contains(QStringLiteral("mailto:support@vantrell.example")))
+        << messageBox().requests().first().text.toStdString();
+
+    messageBox().reset();
+    messageBox().answer(mrOk);
+    EXPECT_NO_THROW(window->action(QStringLiteral("OnlineDiscussionForum1"))->trigger());
+    const QString forum = TfrmMain::webAddress(QStringLiteral("ForumPageAddress"));
+    EXPECT_EQ(opened.last(), forum);
+    ASSERT_EQ(messageBox().requests().size(), 1);
+    EXPECT_EQ(messageBox().requests().first().kind, mkError);
+    EXPECT_TRUE(messageBox().requests().first().text.contains(forum))
+        << messageBox().requests().first().text.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MainWindowTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),

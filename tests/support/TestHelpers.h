@@ -4,7 +4,9 @@
 
 #include <QEvent>
 #include <QObject>
+#include <QProcess>
 #include <QString>
+#include <QStringList>
 
 #include <ostream>
 
@@ -30,6 +32,29 @@ E raised(F&& call)
     }
     ADD_FAILURE() << "nothing raised";
     throw std::logic_error("nothing raised");
+}
+
+// A command-line tool's run (pdftotext, qpdf and the like): its exit code (-1 when it did
+// not start or crashed) and its output and error output together.
+struct ToolRun {
+    int exitCode = -1;
+    QString output;
+};
+
+inline ToolRun runTool(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    ToolRun result;
+    if (!process.waitForStarted(10000)) {
+        result.output = program + QStringLiteral(" is not installed");
+        return result;
+    }
+    process.waitForFinished(60000);
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.output = QString::fromLocal8Bit(process.readAll());
+    return result;
 }
 
 // Counts the events of one type that reach it.

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,6 +18,7 @@
 #include "data/LiteQuery.h"
 #include "foundation/BusyCursor.h"
 #include "foundation/HtmlHelp.h"
+#include "foundation/System.h"
 #include "ui/controls/LiteLabel.h"
 #include "ui/controls/LiteSpeedButton.h"
 #include "ui/controls/LiteStatusBar.h"
@@ -185,10 +185,12 @@ TfrmMessageDlgWindow::TfrmMessageDlgWindow(QWidget* parent) : TViewDialog(parent
     m_browser->setObjectName(QStringLiteral("browser"));
     m_browser->setFrameShape(QFrame::NoFrame);
     m_browser->setOpenLinks(false);
+    // A web or mail link goes to the desktop; when nothing there opens it, the user is
+    // told its address.
     connect(m_browser, &QTextBrowser::anchorClicked, this, [](const QUrl& url) {
         const QString scheme = url.scheme().toLower();
         if (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto"))
-            QDesktopServices::openUrl(url);
+            TSystem::instance().openLink(url.toString());
     });
     bodyLayout->addWidget(m_text);
     bodyLayout->addWidget(m_browser);

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPageLayout>
 #include <QPrinter>
 #include <QSaveFile>
 #include <QStyle>
@@ -19,13 +20,15 @@
 #include <QWebEngineFindTextResult>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
 #include "foundation/HtmlHelp.h"
 #include "foundation/MessageDlg.h"
+#include "foundation/PleaseWait.h"
+#include "foundation/System.h"
 #include "foundation/Toolbox.h"
-#include "platform/ShellOpen.h"
 #include "ui/controls/LiteSpeedButton.h"
 #include "ui/controls/LiteStatusBar.h"
 #include "ui/framework/ClipboardController.h"
@@ -103,6 +106,47 @@ const QString kPageProcessEnded = QStringLiteral(
 // The longest wait for a page to load before the window gives up printing it.
 constexpr int kEngineWaitMs = 120000;
 
+// The longest wait for a script's answer (one that measures a long page included).
+constexpr int kScriptWaitMs = 30000;
+
+const QString kPrinting = QStringLiteral("Printing the page. Please wait...");
+
+// The page's CSS pixels per inch of the sheet.
+constexpr double kCssPixelsPerInch = 96.0;
+
+// Before printing: the page laid out at the sheet's printable width (%1 CSS pixels), the
+// right edge of its content measured, and a print style that zooms the page so that its
+// content fits that width. %2 is null, or the margins [top, right, bottom, left] (CSS
+// pixels) that the page itself keeps around its content. Answers the zoom (1 when it fits).
+const QString kFitToWidth = QStringLiteral(
+    "(function (width, margins) {"
+    "  var root = document.documentElement, body = document.body;"
+    "  if (!root || !body) return 1;"
+    "  var before = root.style.width;"
+    "  root.style.width = width + 'px';"
+    "  var range = document.createRange();"
+    "  range.selectNodeContents(body);"
+    "  var right = range.getBoundingClientRect().right + window.scrollX +"
+    "              (parseFloat(getComputedStyle(body).marginRight) || 0);"
+    "  var rect = root.getBoundingClientRect();"
+    "  var needed = Math.max(right - rect.left, 1);"
+    "  root.style.width = before;"
+    "  var zoom = needed > width ? width / needed : 1;"
+    "  var rules = 'html { zoom: ' + zoom + ';';"
+    "  if (margins)"
+    "    rules += ' padding: ' + margins.map(function (m) { return (m / zoom) + 'px'; }).join(' ') + ';';"
+    "  rules += ' }';"
+    "  var style = document.getElementById('quillory-print-fit');"
+    "  if (!style) {"
+    "    style = document.createElement('style');"
+    "    style.id = 'quillory-print-fit';"
+    "    style.media = 'print';"
+    "    (document.head || root).appendChild(style);"
+    "  }"
+    "  style.textContent = rules;"
+    "  return zoom;"
+    "})(%1, %2)");
+
 const QString kReminder = QStringLiteral(
     "You haven't printed this document. Normally, documents of this type are intended to be printed. Do you want to "
     "print this document?\r\r* Yes - prints the document and closes the browser.\r* No - closes the browser without "
@@ -162,8 +206,11 @@ TfrmBrowser::TfrmBrowser(QWidget* parent) : TViewForm(parent, QStringLiteral("fr
         auto* barLayout = new QHBoxLayout(bar);
         barLayout->setContentsMargins(2, 2, 2, 2);
         barLayout->setSpacing(1);
-        addButton(bar, QStringLiteral("cmdSystemMenu"), QString(), QStringLiteral("System Menu"),
-                  QStyle::SP_TitleBarMenuButton, &TfrmBrowser::systemMenu);
+        // The system menu's button shows the program's icon, as a window's title bar does.
+        addButton(bar, QStringLiteral("cmdSystemMenu"), QString(), QStringLiteral("System Menu"), kNoIcon,
+                  &TfrmBrowser::systemMenu)
+            ->setIcon(QApplication::windowIcon().isNull() ? style()->standardIcon(QStyle::SP_TitleBarMenuButton)
+                                                          : QApplication::windowIcon());
         addButton(bar, QStringLiteral("cmdPreferences"), QStringLiteral("Preferences"), QStringLiteral("Preferences"),
                   kNoIcon, nullptr)
             ->setEnabled(false);
@@ -396,7 +443,7 @@ void TfrmBrowser::doNavigate(TController* controller, const QString& title, bool
     failure::guarded<EBrowserError>(8305, "doNavigate", [&] {
         // Web pages are the user's browser's business.
         if (isWebAddress(location)) {
-            TShellOpen::open(location);
+            TSystem::instance().openLink(location);
             return;
         }
         m_navigating = true;
@@ -559,7 +606,7 @@ void TfrmBrowser::followLink(const QUrl& url)
             m_onLink(this, link);
     } else if (scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
                scheme == QLatin1String("mailto")) {
-        TShellOpen::open(link);
+        TSystem::instance().openLink(link);
     } else if (isHelpPage(url)) {
         openLocation(url.toLocalFile());
     }
@@ -589,6 +636,10 @@ void TfrmBrowser::printPage(bool withDialog, const QMarginsF& inches)
         TfrmBrowser& window;
         explicit Printable(TfrmBrowser& w) : window(w) {}
         bool printOn(QPrinter& printer) override { return window.printOn(printer); }
+        bool printToPdf(const QString& fileName, const QPageLayout& layout) override
+        {
+            return window.printToPdf(fileName, layout);
+        }
     } printable(*this);
     TToolbox::readPageSetup(inches.top(), inches.left(), inches.bottom(), inches.right());
     m_printing = true;
@@ -619,23 +670,112 @@ bool TfrmBrowser::waitUntilLoaded()
     return !m_loading;
 }
 
-bool TfrmBrowser::printOn(QPrinter& printer)
+QVariant TfrmBrowser::pageScriptAnswer(const QString& script)
+{
+    // Apart from the page's own scripts (which the program's pages do not run).
+    QVariant answer;
+    bool answered = false;
+    QEventLoop loop;
+    QPointer<QEventLoop> waiting(&loop);
+    m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld,
+                          [&answer, &answered, waiting](const QVariant& value) {
+                              if (!waiting)
+                                  return;
+                              answer = value;
+                              answered = true;
+                              waiting->quit();
+                          });
+    QTimer::singleShot(kScriptWaitMs, &loop, &QEventLoop::quit);
+    if (!answered)
+        loop.exec();
+    return answer;
+}
+
+bool TfrmBrowser::printing(const QPageLayout& layout, bool pageMargins, const std::function<bool()>& print)
 {
     // The engine prints in the background; the window waits for it (its input is
-    // blocked meanwhile) so that the page setup is restored only afterwards.
+    // blocked meanwhile) so that the page setup is restored only afterwards. A long page
+    // takes a while: the please-wait window and the status line say that it is printing.
     if (!waitUntilLoaded())
         return false;
-    bool printed = false;
-    QEventLoop loop;
-    connect(m_view, &QWebEngineView::printFinished, &loop, [&](bool success) {
-        printed = success;
-        loop.quit();
+    const QString status = m_status->getPanelText(0);
+    m_status->setPanelText(0, kPrinting);
+    IPleaseWaitForm* wait = TPleaseWait::form();
+    if (wait)
+        wait->start(kPrinting, QString(), false, 0);
+    struct Done {
+        TfrmBrowser& window;
+        IPleaseWaitForm* wait;
+        QString status;
+        ~Done()
+        {
+            if (wait)
+                wait->stop();
+            window.m_status->setPanelText(0, status);
+        }
+    } done{*this, wait, status};
+
+    // The page keeps its whole width: what is wider than the sheet's printable width is
+    // printed smaller, never cut at the right. (The print style changes nothing on the
+    // screen; the next print sets it anew.)
+    const QMarginsF margins = layout.margins(QPageLayout::Inch);
+    const double printable =
+        (layout.fullRect(QPageLayout::Inch).width() - margins.left() - margins.right()) * kCssPixelsPerInch;
+    const QString pageOwn = pageMargins ? QStringLiteral("[%1, %2, %3, %4]")
+                                              .arg(margins.top() * kCssPixelsPerInch, 0, 'f', 2)
+                                              .arg(margins.right() * kCssPixelsPerInch, 0, 'f', 2)
+                                              .arg(margins.bottom() * kCssPixelsPerInch, 0, 'f', 2)
+                                              .arg(margins.left() * kCssPixelsPerInch, 0, 'f', 2)
+                                        : QStringLiteral("null");
+    pageScriptAnswer(kFitToWidth.arg(printable, 0, 'f', 2).arg(pageOwn));
+    return print();
+}
+
+bool TfrmBrowser::printToPdf(const QString& fileName, const QPageLayout& layout)
+{
+    // The engine's own PDF, whose pages keep the page's text.
+    return printing(layout, false, [&] {
+        bool printed = false;
+        QEventLoop loop;
+        connect(m_page, &QWebEnginePage::pdfPrintingFinished, &loop, [&](const QString& path, bool success) {
+            if (path != fileName)
+                return;
+            printed = success;
+            loop.quit();
+        });
+        m_page->printToPdf(fileName, layout);
+        loop.exec();
+        // The file holds the page's personal data.
+        if (printed)
+            QFile::setPermissions(fileName, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        return printed;
     });
-    // No time limit: the engine draws on the printer from a thread of its own until it
-    // reports (also when its page process ends), and the printer must live until then.
-    m_view->print(&printer);
-    loop.exec();
-    return printed;
+}
+
+bool TfrmBrowser::printOn(QPrinter& printer)
+{
+    // The engine makes pictures of sheets without margins and draws them over the whole
+    // sheet from the printer's drawing corner. With the printer's margins that corner
+    // lies at the margins, and the pictures would come out shifted right and down by them
+    // and cut at the right and the bottom. So the printer prints the whole sheet and the
+    // page keeps the margins itself: at the left and right of every sheet, above the
+    // page's start and below its end (the engine sets no margins between the sheets of a
+    // print like this).
+    const QPageLayout layout = printer.pageLayout();
+    printer.setFullPage(true);
+    return printing(layout, true, [&] {
+        bool printed = false;
+        QEventLoop loop;
+        connect(m_view, &QWebEngineView::printFinished, &loop, [&](bool success) {
+            printed = success;
+            loop.quit();
+        });
+        // No time limit: the engine draws on the printer from a thread of its own until it
+        // reports (also when its page process ends), and the printer must live until then.
+        m_view->print(&printer);
+        loop.exec();
+        return printed;
+    });
 }
 
 bool TfrmBrowser::saveAsFile(const QString& fileName)

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <QVariant>
 
 #include <functional>
 
@@ -29,6 +30,7 @@ class QWidget;
 class TController;
 class TLiteSpeedButton;
 class TLiteStatusBar;
+class QPageLayout;
 class QPrinter;
 
 QUILLORY_UNIT_ERROR(EBrowserError, "TBrowser::");
@@ -134,6 +136,13 @@ private:
     // A navigation the window did not start (a link the user followed).
     void followLink(const QUrl& url);
     bool printOn(QPrinter& printer);
+    bool printToPdf(const QString& fileName, const QPageLayout& layout);
+    // Runs a print of the page on sheets of the layout: waits until the page is loaded,
+    // fits its width to the sheets' printable width (and, with pageMargins, keeps the
+    // layout's margins in the page itself) and shows that it prints meanwhile.
+    bool printing(const QPageLayout& layout, bool pageMargins, const std::function<bool()>& print);
+    // The answer of a script run on the page apart from its own scripts; waits for it.
+    QVariant pageScriptAnswer(const QString& script);
     bool waitUntilLoaded();
     void tellNotSent(int result);
     QString pageText() const;

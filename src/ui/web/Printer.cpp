@@ -17,8 +17,9 @@ IPrinter*& installedPrinter()
 bool TDocumentPrinter::print(QWidget* parent, IPrintable& page, const QString& title, const QMarginsF& inches,
                              bool withDialog)
 {
-    // The page reaches the printer as pictures of its sheets: 300 dots per inch print
-    // sharp text, where the printer's own resolution would make pictures of a gigabyte.
+    // A printer gets the page as pictures of its sheets: 300 dots per inch print sharp
+    // text, where the printer's own resolution would make pictures of a gigabyte. (A PDF
+    // file is written by the page itself, with its text.)
     QPrinter printer(QPrinter::PrinterResolution);
     printer.setResolution(300);
     printer.setDocName(title);
@@ -34,6 +35,8 @@ bool TDocumentPrinter::print(QWidget* parent, IPrintable& page, const QString& t
         if (dialog.exec() != QDialog::Accepted)
             return false;
     }
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        return page.printToPdf(printer.outputFileName(), printer.pageLayout());
     return page.printOn(printer) && printer.printerState() != QPrinter::Error;
 }
 

@@ -5,15 +5,18 @@
 #include <QMarginsF>
 #include <QString>
 
+class QPageLayout;
 class QPrinter;
 class QWidget;
 
-// What can be printed: draws itself on a printer that is set up (margins, device) and
-// answers when it is done; true when it was printed.
+// What can be printed, either way answering when it is done (true when it was printed):
+// drawn on a printer that is set up (margins, device), or written as a PDF file of the
+// sheets of a page layout (size, orientation, margins), whose pages keep its text.
 class IPrintable {
 public:
     virtual ~IPrintable() = default;
     virtual bool printOn(QPrinter& printer) = 0;
+    virtual bool printToPdf(const QString& fileName, const QPageLayout& layout) = 0;
 };
 
 class IPrinter {
@@ -26,7 +29,7 @@ public:
 };
 
 // The page on a QPrinter: the system's default printer, or a PDF file when one is named
-// (then never with a dialog).
+// (then never with a dialog) or chosen in the print dialog; a PDF file is the page's own.
 class TDocumentPrinter : public IPrinter {
 public:
     explicit TDocumentPrinter(const QString& pdfFile = QString()) : m_pdfFile(pdfFile) {}

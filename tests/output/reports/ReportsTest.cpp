@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -49,6 +51,7 @@
 #include "support/HouseholdDatabase.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/ScriptedModalRunner.h"
+#include "support/TestHelpers.h"
 #include "support/WidgetPictures.h"
 #include "ui/controls/DateTimeEdit.h"
 #include "ui/controls/LiteCheckBox.h"
@@ -57,6 +60,7 @@
 #include "ui/controls/LiteSpeedButton.h"
 #include "ui/web/Browser.h"
 #include "ui/web/Css.h"
+#include "ui/web/Printer.h"
 
 namespace reports_test {
 
@@ -1100,6 +1104,53 @@ TEST_P(ReportsTest, MenuCommandRunsTheReportAndItsRecordLinksOpenTheRightWindow)
     closeBrowsers();
     main.reset();
     qDeleteAll(made);
+}
+
+TEST_P(ReportsTest, TheProvidersReportOpensAtItsSizeAndPrintsWholeAsText)
+{
+    // From the menu of a shown main window: the report's window opens at the browser
+    // window's designed size, and printed to a PDF file the page keeps its text and its
+    // last column, the emergency telephone.
+    household();
+    installReports();
+    auto main = std::make_unique<TfrmMain>();
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    {
+        ScriptedModalRunner runner([](QDialog& dialog) {
+            QTest::mouseClick(dynamic_cast<TfrmAskHealthcareProvidersReport&>(dialog).okButton(), Qt::LeftButton);
+            return mrOk;
+        });
+        main->action(QStringLiteral("ListofHealthcareProviders1"))->trigger();
+    }
+    QMdiSubWindow* frame = main->mdiArea()->subWindowList().value(0);
+    ASSERT_NE(frame, nullptr);
+    auto* shown = qobject_cast<TfrmBrowser*>(frame->widget());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(frame->size(), QSize(787, 492).boundedTo(main->mdiArea()->viewport()->size()));
+    ASSERT_TRUE(quillory::test::waitForPage(shown));
+    saveScreen(main.get(), QStringLiteral("report_providers_window"));
+
+    const QString pdf = folder.filePath(QStringLiteral("providers.pdf"));
+    TDocumentPrinter printer(pdf);
+    TDocumentPrinter::setPrinter(&printer);
+    shown->printPage(false);
+    TDocumentPrinter::setPrinter(nullptr);
+    EXPECT_TRUE(shown->isPrinted());
+    const quillory::test::ToolRun text =
+        quillory::test::runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    EXPECT_TRUE(text.output.contains(QStringLiteral("Emergency Phone"))) << text.output.toStdString();
+    EXPECT_TRUE(text.output.contains(QStringLiteral("217-555-0199"))) << text.output.toStdString();
+    const quillory::test::ToolRun images =
+        quillory::test::runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+    EXPECT_EQ(images.output.trimmed().split(QLatin1Char('\n')).size(), 2) << images.output.toStdString();
+    const QString screens = qEnvironmentVariable("QUILLORY_SCREENS");
+    if (!screens.isEmpty())
+        quillory::test::runTool(QStringLiteral("pdftoppm"),
+                                {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), pdf,
+                                 QDir(screens).filePath(QStringLiteral("report_providers_print"))});
+    closeBrowsers();
+    main.reset();
 }
 
 QUILLORY_INSTANTIATE_ALL_ENGINES(ReportsTest);

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include "platform/Clock.h"
+#include "support/TestHelpers.h"
 #include "support/WidgetPictures.h"
 #include "ui/pdf/Graph.h"
 #include "ui/pdf/PdfCanvas.h"
@@ -28,26 +29,8 @@ bool updatingGolden()
     return qEnvironmentVariableIntValue("QUILLORY_UPDATE_GOLDEN") == 1;
 }
 
-struct ToolRun {
-    int exitCode = -1;
-    QString output;
-};
-
-ToolRun run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    ToolRun result;
-    if (!process.waitForStarted(10000)) {
-        result.output = program + QStringLiteral(" is not installed");
-        return result;
-    }
-    process.waitForFinished(60000);
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.output = QString::fromLocal8Bit(process.readAll());
-    return result;
-}
+using quillory::test::runTool;
+using quillory::test::ToolRun;
 
 // The six benefit amounts as the benefits graphs give them.
 const char* const kKinds[] = {"Insurance Paid",  "Insurance Discounted", "Pat. Encounter Fees",
@@ -107,7 +90,7 @@ QByteArray documentBytes(TPdfDoc& doc)
 // named by QUILLORY_SCREENS, for a look by eye.
 QStringList render(const QString& pdf, const QString& prefix)
 {
-    const ToolRun r = run("pdftoppm", {"-r", "40", "-png", pdf, prefix});
+    const ToolRun r = runTool("pdftoppm", {"-r", "40", "-png", pdf, prefix});
     EXPECT_EQ(r.exitCode, 0) << r.output.toStdString();
     QStringList pages;
     for (int page = 1; QFile::exists(prefix + QString("-%1.png").arg(page)); ++page)
@@ -156,7 +139,7 @@ TEST_F(ChartDocument, APieAndABarChartAreWrittenExactlyAndRenderAsBefore)
 
     const QString pdf = dir.filePath("charts.pdf");
     doc.SaveToFile(pdf);
-    const ToolRun check = run("qpdf", {"--check", pdf});
+    const ToolRun check = runTool("qpdf", {"--check", pdf});
     EXPECT_EQ(check.exitCode, 0) << check.output.toStdString();
 
     const QStringList pages = render(pdf, dir.filePath("charts"));
@@ -195,7 +178,7 @@ TEST_F(ChartDocument, HostileTitlesAndLabelsStillMakeAValidDocument)
 
     const QString pdf = dir.filePath("hostile.pdf");
     doc.SaveToFile(pdf);
-    const ToolRun check = run("qpdf", {"--check", pdf});
+    const ToolRun check = runTool("qpdf", {"--check", pdf});
     EXPECT_EQ(check.exitCode, 0) << check.output.toStdString();
     EXPECT_FALSE(check.output.contains("WARNING")) << check.output.toStdString();
     const QStringList pages = render(pdf, dir.filePath("hostile"));
@@ -203,9 +186,9 @@ TEST_F(ChartDocument, HostileTitlesAndLabelsStillMakeAValidDocument)
 
     // The texts come back out of the pages as they went in, but for the letters that
     // Windows-1252 lacks.
-    const ToolRun text = run("pdftotext", {"-enc", "UTF-8", pdf, "-"});
+    const ToolRun text = runTool("pdftotext", {"-enc", "UTF-8", pdf, "-"});
     EXPECT_EQ(text.exitCode, 0);
     EXPECT_TRUE(text.output.contains(QString::fromUtf8("a(b)c\\d"))) << text.output.toStdString();
-    const ToolRun info = run("pdfinfo", {"-enc", "UTF-8", pdf});
+    const ToolRun info = runTool("pdfinfo", {"-enc", "UTF-8", pdf});
     EXPECT_TRUE(info.output.contains(QString::fromUtf8("Ωμέγα Москва 日本"))) << info.output.toStdString();
 }

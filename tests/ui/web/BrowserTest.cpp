@@ -8,10 +8,15 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QMenu>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -19,6 +24,7 @@
 #include <csignal>
 
 #include "foundation/HtmlHelp.h"
+#include "foundation/PleaseWait.h"
 #include "foundation/Toolbox.h"
 #include "platform/ShellOpen.h"
 #include "support/BrowserPages.h"
@@ -45,7 +51,9 @@ QByteArray readFile(const QString& path)
 
 using quillory::test::clickLink;
 using quillory::test::runScript;
+using quillory::test::runTool;
 using quillory::test::shownText;
+using quillory::test::ToolRun;
 using quillory::test::waitForPage;
 using quillory::test::waitUntil;
 
@@ -211,9 +219,8 @@ TEST_F(BrowserTest, APageProcessThatEndsIsToldAndRefreshShowsThePageAgain)
     ASSERT_TRUE(waitForPage(&browser));
     QWebEnginePage* page = browser.webView()->page();
     ASSERT_GT(pageProcess(browser), 0);
-    const auto killWhenStarted = QObject::connect(page, &QWebEnginePage::loadStarted, [page] {
-        ::kill(static_cast<pid_t>(page->renderProcessPid()), SIGKILL);
-    });
+    const auto killWhenStarted = QObject::connect(
+        page, &QWebEnginePage::loadStarted, [page] { ::kill(static_cast<pid_t>(page->renderProcessPid()), SIGKILL); });
     QSignalSpy loaded(&browser, &TfrmBrowser::pageLoaded);
     box.answer(mrOk);
     browser.navigate(QStringLiteral("Ended"), file);
@@ -384,6 +391,68 @@ TEST_F(BrowserTest, HelpLinksOpenInsideTheWindowWithBackAndForward)
     EXPECT_TRUE(QFileInfo::exists(index));
 }
 
+TEST_F(BrowserTest, AFolderBesideTheHelpFolderIsNoHelpFolder)
+{
+    // "help2" starts like "help" but is another folder: its pages are not followed inside
+    // the window.
+    const QString help = dir.filePath(QStringLiteral("data/help"));
+    const QString sibling = dir.filePath(QStringLiteral("data/help2"));
+    ASSERT_TRUE(QDir().mkpath(help));
+    ASSERT_TRUE(QDir().mkpath(sibling));
+    writeFile(help + QStringLiteral("/index.html"),
+              "<html><body><p><a href=\"../help2/other.html\">Beside</a></p></body></html>");
+    writeFile(sibling + QStringLiteral("/other.html"), "<html><body>Beside the help</body></html>");
+    ASSERT_TRUE(LoadHtmlHelp(dir.filePath(QStringLiteral("data"))));
+    struct Unload {
+        ~Unload() { UnloadHtmlHelp(); }
+    } unload;
+    const QString index = QFileInfo(help + QStringLiteral("/index.html")).canonicalFilePath();
+
+    TfrmBrowser browser;
+    browser.resize(787, 492);
+    browser.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&browser));
+    browser.navigate(QStringLiteral("Help"), index);
+    ASSERT_TRUE(clickLink(&browser, QStringLiteral("../help2/other.html")));
+    QTest::qWait(300);
+    ASSERT_TRUE(waitForPage(&browser));
+    EXPECT_EQ(browser.getLocation(), index);
+    EXPECT_EQ(browser.history().size(), 1);
+    EXPECT_EQ(browser.webView()->url(), QUrl::fromLocalFile(index));
+}
+
+TEST_F(BrowserTest, AnAddressNothingOpensIsShownWithTheAddress)
+{
+    // No program on the desktop takes a mail or web link: the user is told, with the
+    // address (which the box can copy), and the window stays on its page.
+    TShellOpen::setOpener([this](const QUrl& url) {
+        opened << url.toString();
+        return false;
+    });
+    const QString file = dir.filePath(QStringLiteral("links.html"));
+    writeFile(file,
+              "<html><body><p><a href=\"mailto:help@example.org\">Write to us</a></p>"
+              "<p><a href=\"https://example.org/forum\">Forum</a></p></body></html>");
+    TfrmBrowser browser;
+    browser.resize(787, 492);
+    browser.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&browser));
+    browser.navigate(QStringLiteral("Links"), file);
+    auto& box = quillory::test::messageBox();
+    for (const QString& link :
+         {QStringLiteral("mailto:help@example.org"), QStringLiteral("https://example.org/forum")}) {
+        SCOPED_TRACE(link.toStdString());
+        box.reset();
+        box.answer(mrOk);
+        ASSERT_TRUE(clickLink(&browser, link));
+        ASSERT_TRUE(waitFor([&] { return !box.requests().isEmpty(); }));
+        EXPECT_EQ(opened.last(), link);
+        EXPECT_EQ(box.requests().first().kind, mkError);
+        EXPECT_TRUE(box.requests().first().text.contains(link)) << box.requests().first().text.toStdString();
+        EXPECT_EQ(browser.webView()->url(), QUrl::fromLocalFile(file));
+    }
+}
+
 TEST_F(BrowserTest, HistoryAndPageFilesDeletedOnClose)
 {
     QStringList files;
@@ -473,6 +542,188 @@ TEST_F(BrowserTest, PrintsToAPdfFileWithTheDesignedMargins)
     EXPECT_TRUE(printer.dialog);
     EXPECT_EQ(printer.margins, QMarginsF(0.5, 0.75, 0.5, 0.75));
     EXPECT_TRUE(readFile(pdf).startsWith("%PDF-"));
+}
+
+// Records what the please-wait window was asked to show, and whether the program went on
+// answering events while it showed.
+class RecordingPleaseWait final : public IPleaseWaitForm {
+public:
+    RecordingPleaseWait() : m_before(TPleaseWait::setForm(this)) {}
+    ~RecordingPleaseWait() override { TPleaseWait::setForm(m_before); }
+    void start(const QString& message, const QString&, bool, int) override
+    {
+        messages << message;
+        ++depth;
+        QTimer::singleShot(0, [this] {
+            if (depth > 0)
+                eventsWhileShown = true;
+        });
+    }
+    bool step() override { return false; }
+    void stop() override { --depth; }
+    QStringList messages;
+    int depth = 0;
+    bool eventsWhileShown = false;
+
+private:
+    IPleaseWaitForm* m_before;
+};
+
+// A word of a PDF page with its box, in points from the page's top left.
+struct Word {
+    QString text;
+    QRectF box;
+};
+
+QList<Word> wordsOf(const QString& pdf, QSizeF& pageSize)
+{
+    QList<Word> words;
+    const QString html =
+        runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}).output;
+    static const QRegularExpression page(QStringLiteral("<page width=\"([0-9.]+)\" height=\"([0-9.]+)\""));
+    const QRegularExpressionMatch size = page.match(html);
+    if (size.hasMatch())
+        pageSize = QSizeF(size.captured(1).toDouble(), size.captured(2).toDouble());
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        words.append({m.captured(5),
+                      QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                             QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+    }
+    return words;
+}
+
+// With QUILLORY_SCREENS set, the first two sheets of a PDF file as pictures there.
+void savePdfPictures(const QString& pdf, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("QUILLORY_SCREENS");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    runTool(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-l"),
+             QStringLiteral("2"), pdf, QDir(folder).filePath(name)});
+}
+
+TEST_F(BrowserTest, APageWiderThanTheSheetPrintsWholeAsTextWithinTheMargins)
+{
+    // A report of many columns, far wider than the printable width of a sheet, its last
+    // column "Emergency", printed to a PDF file: every column on the sheet within the
+    // margins, as text the reader can search (no pictures of pages), on few pages; the
+    // please-wait window shows while it prints and the program answers meanwhile.
+    QByteArray page =
+        "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\" \"http://www.w3.org/TR/html4/strict.dtd\">\n"
+        "<html><head><style>td, th { white-space: nowrap; padding: 2px 8px; font: 10pt sans-serif; }</style>"
+        "</head><body><table><tr>";
+    for (int c = 1; c < 12; ++c)
+        page += "<th>Column heading " + QByteArray::number(c) + "</th>";
+    page += "<th>Emergency</th></tr>\n";
+    for (int r = 1; r <= 150; ++r) {
+        page += "<tr>";
+        for (int c = 1; c < 12; ++c)
+            page += "<td>Provider " + QByteArray::number(r) + " cell " + QByteArray::number(c) + "</td>";
+        page += "<td>Last" + QByteArray::number(r) + "</td></tr>\n";
+    }
+    page += "</table></body></html>\n";
+    const QString file = dir.filePath(QStringLiteral("wide.html"));
+    writeFile(file, page);
+    const QString pdf = dir.filePath(QStringLiteral("wide.pdf"));
+    TDocumentPrinter printer(pdf);
+    TDocumentPrinter::setPrinter(&printer);
+    RecordingPleaseWait wait;
+
+    TfrmBrowser browser;
+    browser.resize(787, 492);
+    browser.show();
+    browser.navigate(QStringLiteral("Wide"), file);
+    ASSERT_TRUE(waitForPage(&browser));
+    EXPECT_GT(runScript(&browser, QStringLiteral("document.querySelector('table').offsetWidth")).toInt(), 2 * 720);
+    browser.printPage(false);
+    EXPECT_TRUE(browser.isPrinted());
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    EXPECT_EQ(QFile::permissions(pdf) & 0x0777, QFileDevice::ReadUser | QFileDevice::WriteUser);
+
+    EXPECT_EQ(wait.messages, QStringList{QStringLiteral("Printing the page. Please wait...")});
+    EXPECT_EQ(wait.depth, 0);
+    EXPECT_TRUE(wait.eventsWhileShown);
+
+    const ToolRun check = runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdf});
+    EXPECT_EQ(check.exitCode, 0) << check.output.toStdString();
+    const ToolRun images = runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+    ASSERT_EQ(images.exitCode, 0) << images.output.toStdString();
+    EXPECT_EQ(images.output.trimmed().split(QLatin1Char('\n')).size(), 2)
+        << images.output.toStdString();  // heading only
+    const ToolRun info = runTool(QStringLiteral("pdfinfo"), {pdf});
+    static const QRegularExpression pagesLine(QStringLiteral("Pages:\\s+(\\d+)"));
+    const int pages = pagesLine.match(info.output).captured(1).toInt();
+    EXPECT_GE(pages, 1);
+    EXPECT_LE(pages, 6) << info.output.toStdString();
+    EXPECT_LT(QFileInfo(pdf).size(), 400 * 1024);
+
+    QSizeF sheet;
+    const QList<Word> words = wordsOf(pdf, sheet);
+    ASSERT_FALSE(sheet.isEmpty());
+    QStringList texts;
+    QRectF inked;
+    for (const Word& w : words) {
+        texts << w.text;
+        inked = inked.isNull() ? w.box : inked.united(w.box);
+    }
+    EXPECT_TRUE(texts.contains(QStringLiteral("Emergency")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Last1")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Last150")));
+    // The designed margins: half an inch left and right, an inch at the top and bottom.
+    EXPECT_GE(inked.left(), 36.0 - 0.5);
+    EXPECT_LE(inked.right(), sheet.width() - 36.0 + 0.5);
+    EXPECT_GE(inked.top(), 72.0 - 0.5);
+    EXPECT_LE(inked.bottom(), sheet.height() - 72.0 + 0.5);
+    // Readable: not shrunk beyond need (the page is about three times the printable width).
+    EXPECT_GT(inked.width(), (sheet.width() - 72.0) * 0.9);
+
+    savePdfPictures(pdf, QStringLiteral("browser-wide-print"));
+
+    // On a printer the engine draws pictures of the same sheets: the first one holds the
+    // whole width within the margins too.
+    struct PicturePrinter final : IPrinter {
+        QString file;
+        bool print(QWidget*, IPrintable& page, const QString&, const QMarginsF& inches, bool) override
+        {
+            QPrinter printer(QPrinter::PrinterResolution);
+            printer.setResolution(150);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(file);
+            printer.setPageMargins(inches, QPageLayout::Inch);
+            return page.printOn(printer);
+        }
+    } pictures;
+    pictures.file = dir.filePath(QStringLiteral("pictures.pdf"));
+    TDocumentPrinter::setPrinter(&pictures);
+    wait.messages.clear();
+    browser.printPage(false);
+    EXPECT_EQ(wait.messages.size(), 1);
+    const QString sheet1 = dir.filePath(QStringLiteral("sheet"));
+    ASSERT_EQ(runTool(QStringLiteral("pdftoppm"),
+                      {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-f"),
+                       QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-singlefile"),
+                       pictures.file, sheet1})
+                  .exitCode,
+              0);
+    const QImage picture(sheet1 + QStringLiteral(".png"));
+    ASSERT_FALSE(picture.isNull());
+    QRect ink;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (qGray(picture.pixel(x, y)) < 160)
+                ink = ink.united(QRect(x, y, 1, 1));
+    // 72 dots per inch: the margins in points, a dot of tolerance. (The page goes on onto
+    // the next sheet, so the first one is inked down to its foot.)
+    EXPECT_GE(ink.left(), 36 - 1);
+    EXPECT_LE(ink.right(), picture.width() - 36 + 1);
+    EXPECT_GE(ink.top(), 72 - 1);
+    EXPECT_GT(ink.width(), (picture.width() - 72) * 9 / 10);
+    savePdfPictures(pictures.file, QStringLiteral("browser-wide-print-pictures"));
 }
 
 TEST_F(BrowserTest, AFailedPrintIsNotAPrint)

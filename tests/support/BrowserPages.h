@@ -10,6 +10,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QRectF>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVariant>
@@ -19,6 +21,7 @@
 
 #include <memory>
 
+#include "support/TestHelpers.h"
 #include "ui/web/Browser.h"
 
 namespace quillory::test {
@@ -121,6 +124,33 @@ inline void savePagePicture(TfrmBrowser* browser, const QString& name)
     QProcess::execute(QStringLiteral("pdftoppm"),
                       {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("72"), file.fileName(),
                        QDir(folder).filePath(name + QStringLiteral("-page"))});
+}
+
+// A word of a printed PDF file with its box, in points from its sheet's top left.
+struct PdfWord {
+    QString text;
+    QRectF box;
+};
+
+// The words of a PDF file (through pdftotext) and the size of its first sheet (points).
+inline QList<PdfWord> pdfWords(const QString& pdf, QSizeF& sheet)
+{
+    QList<PdfWord> words;
+    const QString html =
+        runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}).output;
+    static const QRegularExpression page(QStringLiteral("<page width=\"([0-9.]+)\" height=\"([0-9.]+)\""));
+    const QRegularExpressionMatch size = page.match(html);
+    if (size.hasMatch())
+        sheet = QSizeF(size.captured(1).toDouble(), size.captured(2).toDouble());
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        words.append({m.captured(5),
+                      QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                             QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+    }
+    return words;
 }
 
 }  // namespace quillory::test

@@ -41,6 +41,7 @@
 #include "ui/controls/LiteCheckListBox.h"
 #include "ui/controls/LiteSpeedButton.h"
 #include "ui/web/Browser.h"
+#include "ui/web/Printer.h"
 
 namespace claim_letters_test {
 
@@ -341,6 +342,32 @@ TEST_P(ClaimLettersTest, OneLetterWithItsFormFilesItsClaimsAndEncodesEveryText)
     EXPECT_EQ(claims(), 1);
     EXPECT_EQ(letters(), 1);
     EXPECT_TRUE(readPage(letter->getLetterFile()).contains(enc(QStringLiteral("Johnny Doe"))));
+
+    // Printed to a PDF file with the letter's margins, the letter and its form keep their
+    // whole width within the margins, as text.
+    ASSERT_TRUE(quillory::test::waitForPage(browser));
+    const QString pdf = folder.filePath(QStringLiteral("letter.pdf"));
+    TDocumentPrinter printer(pdf);
+    TDocumentPrinter::setPrinter(&printer);
+    browser->printPage(false, QMarginsF(0.5, 0.75, 0.5, 0.75));
+    TDocumentPrinter::setPrinter(nullptr);
+    QSizeF sheet;
+    const QList<quillory::test::PdfWord> words = quillory::test::pdfWords(pdf, sheet);
+    ASSERT_FALSE(words.isEmpty());
+    QRectF inked;
+    QStringList texts;
+    for (const quillory::test::PdfWord& w : words) {
+        inked = inked.isNull() ? w.box : inked.united(w.box);
+        texts << w.text;
+    }
+    EXPECT_TRUE(texts.join(QLatin1Char(' ')).contains(QStringLiteral("HEALTH INSURANCE CLAIM FORM")));
+    EXPECT_GE(inked.left(), 36.0 - 0.5);
+    EXPECT_LE(inked.right(), sheet.width() - 36.0 + 0.5);
+    const QString screens = qEnvironmentVariable("QUILLORY_SCREENS");
+    if (!screens.isEmpty())
+        quillory::test::runTool(QStringLiteral("pdftoppm"),
+                                {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), pdf,
+                                 QDir(screens).filePath(QStringLiteral("letter_claim_reimbursement_print"))});
 }
 
 TEST_P(ClaimLettersTest, PaymentsOfTwoPoliciesGetOneLetterEach)

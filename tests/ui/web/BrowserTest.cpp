@@ -569,32 +569,6 @@ private:
     IPleaseWaitForm* m_before;
 };
 
-// A word of a PDF page with its box, in points from the page's top left.
-struct Word {
-    QString text;
-    QRectF box;
-};
-
-QList<Word> wordsOf(const QString& pdf, QSizeF& pageSize)
-{
-    QList<Word> words;
-    const QString html =
-        runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}).output;
-    static const QRegularExpression page(QStringLiteral("<page width=\"([0-9.]+)\" height=\"([0-9.]+)\""));
-    const QRegularExpressionMatch size = page.match(html);
-    if (size.hasMatch())
-        pageSize = QSizeF(size.captured(1).toDouble(), size.captured(2).toDouble());
-    static const QRegularExpression word(QStringLiteral(
-        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
-    for (auto it = word.globalMatch(html); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        words.append({m.captured(5),
-                      QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
-                             QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
-    }
-    return words;
-}
-
 // With QUILLORY_SCREENS set, the first two sheets of a PDF file as pictures there.
 void savePdfPictures(const QString& pdf, const QString& name)
 {
@@ -663,11 +637,11 @@ TEST_F(BrowserTest, APageWiderThanTheSheetPrintsWholeAsTextWithinTheMargins)
     EXPECT_LT(QFileInfo(pdf).size(), 400 * 1024);
 
     QSizeF sheet;
-    const QList<Word> words = wordsOf(pdf, sheet);
+    const QList<quillory::test::PdfWord> words = quillory::test::pdfWords(pdf, sheet);
     ASSERT_FALSE(sheet.isEmpty());
     QStringList texts;
     QRectF inked;
-    for (const Word& w : words) {
+    for (const quillory::test::PdfWord& w : words) {
         texts << w.text;
         inked = inked.isNull() ? w.box : inked.united(w.box);
     }

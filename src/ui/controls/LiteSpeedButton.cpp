@@ -91,19 +91,21 @@ void TLiteSpeedButton::handleClick()
     });
 }
 
-bool TLiteSpeedButton::dialogKey(int key)
+bool TLiteSpeedButton::answersDialogKey(int key) const
 {
-    return failure::guarded<ELiteSpeedButtonError>(5500, "CMDialogKey", [&] {
+    if (!isEnabled() || !isVisible())
+        return false;
+    return (key == Qt::Key_Escape && m_cancel) || (key == Qt::Key_Return && m_default) || (key == Qt::Key_F1 && m_help);
+}
+
+void TLiteSpeedButton::dialogKey(int)
+{
+    failure::guarded<ELiteSpeedButtonError>(5500, "CMDialogKey", [&] {
         if (!isEnabled() || !isVisible())
-            return false;
-        const bool answers = (key == Qt::Key_Escape && m_cancel) || (key == Qt::Key_Return && m_default) ||
-            (key == Qt::Key_F1 && m_help);
-        if (!answers)
-            return false;
+            return;
         if (m_modalResult != mrNone)
             endForm();
         else
             emit OnClick();
-        return true;
     });
 }

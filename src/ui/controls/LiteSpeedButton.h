@@ -28,7 +28,8 @@ public:
     void setModalResult(int value);
     void setUnfocus(bool value) { m_unfocus = value; }
 
-    bool dialogKey(int key) override;
+    bool answersDialogKey(int key) const override;
+    void dialogKey(int key) override;
 
 signals:
     // The button's action (after the focus was taken and before the modal result).

@@ -254,17 +254,20 @@ bool TView::handleDialogKey(QKeyEvent* event)
         return false;
     if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return false;
-    // Every button of this window hears the key (the broadcast goes on after one
-    // answered); buttons of other views inside this one do not.
-    bool answered = false;
-    QList<QPointer<QWidget>> targets;
+    // Every button of this window hears the key, and the broadcast goes on after one
+    // answered; buttons of other views inside this one do not hear it. Which buttons answer
+    // is settled before any of them acts, so that one press is one command: Next's click
+    // makes Finish the default button, and Finish must not answer the press that showed it.
+    const int heard = enter ? Qt::Key_Return : key;
+    QList<QPointer<QWidget>> answering;
     for (QWidget* child : m_widget->findChildren<QWidget*>())
-        if (dynamic_cast<IDialogKeyTarget*>(child) && enclosing(child->parentWidget()) == this)
-            targets.append(child);
-    for (const QPointer<QWidget>& target : targets)
-        if (target && dynamic_cast<IDialogKeyTarget*>(target.data())->dialogKey(enter ? Qt::Key_Return : key))
-            answered = true;
-    if (answered) {
+        if (auto* target = dynamic_cast<IDialogKeyTarget*>(child);
+            target && enclosing(child->parentWidget()) == this && target->answersDialogKey(heard))
+            answering.append(child);
+    for (const QPointer<QWidget>& target : std::as_const(answering))
+        if (target)
+            dynamic_cast<IDialogKeyTarget*>(target.data())->dialogKey(heard);
+    if (!answering.isEmpty()) {
         event->accept();
         return true;
     }

@@ -31,8 +31,11 @@ QUILLORY_UNIT_ERROR(EViewError, "TView::");
 class IDialogKeyTarget {
 public:
     virtual ~IDialogKeyTarget() = default;
-    // True when the control answered the key.
-    virtual bool dialogKey(int key) = 0;
+    // True when the control, as it stands, answers the key.
+    virtual bool answersDialogKey(int key) const = 0;
+    // The answer of a control that answered the key; one that an earlier answer to the
+    // same press disabled or hid does nothing.
+    virtual void dialogKey(int key) = 0;
 };
 
 // A list whose items carry check marks, stored as a check mask with the dialog values.

@@ -13,6 +13,7 @@
 #include "schemas/household/PersonPolicyMatrixSchema.h"
 #include "schemas/lists/RelationshipDetailsListSchema.h"
 #include "support/WidgetPictures.h"
+#include "ui/controls/LiteCheckListBox.h"
 #include "ui/controls/LiteEdit.h"
 
 namespace add_family_member_wizard_test {
@@ -230,6 +231,41 @@ TEST_P(AddFamilyMemberWizardTest, ANewMemberIsStoredWithLinksAndTwoStandingCases
     ASSERT_EQ(listener->tables(), (QStringList{"Person", "Cases"}));
     EXPECT_EQ(listener->heard[0].rowsSeen, peopleBefore + 1);
     EXPECT_EQ(listener->heard[1].rowsSeen, 2);
+}
+
+// One Enter is one command: on the step before the summary, Enter shows the summary and
+// stores nothing yet (Finish becomes the default button as Next acts, and must not answer
+// the same press); the next Enter finishes and stores what was given.
+TEST_P(AddFamilyMemberWizardTest, OneEnterOnTheStepBeforeTheSummaryShowsTheSummaryAndStoresNothing)
+{
+    start();
+    activate();
+    Answers answers = defaults();
+    answers.remove(W::sPolicies);
+    ASSERT_EQ(walk(answers, W::sPolicies).last(), int(W::sPolicies));
+    // The policy ticked with a click and the space bar; Enter in the list.
+    TLiteCheckListBox* list = window->checkList();
+    for (int i = 0; i < list->count(); ++i)
+        if (list->getIdentifier(i) == smile) {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(i)).center());
+            QTest::keyClick(list, Qt::Key_Space);
+        }
+    ASSERT_EQ(window->getCheckedItems(), QList<int>{smile});
+    pressEnter();
+    EXPECT_EQ(window->getStepNumber(), int(W::sSummary));
+    ASSERT_FALSE(ended()) << "the wizard finished on the press that showed its summary";
+    EXPECT_EQ(rows(QStringLiteral("Person")), peopleBefore);
+
+    pressEnter();
+    ASSERT_TRUE(ended());
+    const auto person = member(QStringLiteral("Ann"));
+    EXPECT_EQ(person->getLastName(), QStringLiteral("Smith"));
+    TPersonPolicyMatrixSchema links;
+    links.reset();
+    links.setPersonID(person->getIdentifier());
+    ASSERT_TRUE(links.restore());
+    ASSERT_EQ(links.getRecordCount(), 1);
+    EXPECT_EQ(links.getPolicyID(), smile);
 }
 
 // A telephone number is laid out only when the layout fits its 15-character column; else

@@ -322,6 +322,33 @@ TEST_P(AddPaymentWizardTest, EachWayThroughVisitsItsStepsAndWritesItsRows)
     }
 }
 
+// One Enter is one command: on the visit, the step before the summary, Enter shows the
+// summary and stores nothing yet; the next Enter finishes and stores what was given.
+TEST_P(AddPaymentWizardTest, OneEnterOnTheStepBeforeTheSummaryShowsTheSummaryAndStoresNothing)
+{
+    open();
+    activate();
+    walk(upToBreakdown(3) + std::vector<Answer>{noBreakdown(), choose(W::sPaymentType, 3), pass(W::sMedicalBill)});
+    ASSERT_EQ(window->getStepNumber(), int(W::sMedicalVisit));
+    // The visit chosen with a click on its row; Enter in the list.
+    TLiteListBox* visits = window->chooserList();
+    ASSERT_EQ(visits->count(), 1);
+    QTest::mouseClick(visits->viewport(), Qt::LeftButton, {}, visits->visualItemRect(visits->item(0)).center());
+    ASSERT_EQ(window->getChooserValue(), 3);
+    pressEnter();
+    EXPECT_EQ(window->getStepNumber(), int(W::sSummary));
+    ASSERT_FALSE(ended()) << "the wizard finished on the press that showed its summary";
+    EXPECT_EQ(count("Payment"), 0);
+
+    pressEnter();
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(
+        count("Payment",
+              "Amount = 80 AND PaymentTypeID = 3 AND ProviderAccountID = 3 AND MedicalVisitID = 3 AND " + datePaidIs()),
+        1);
+    EXPECT_EQ(count("PaymentDetails", "Amount = 80 AND PaymentTypeID = 3"), 1);
+}
+
 TEST_P(AddPaymentWizardTest, TheBreakdownEditorGetsTheAmountAndTheRowsEnteredSoFar)
 {
     open();

@@ -3,6 +3,7 @@
 // database fixture sets it up, with the clock fixed and a listener that hears the
 // table-changed broadcasts (and counts the named table's rows as another connection sees
 // them, to show that a broadcast comes after the commit).
+#include <QApplication>
 #include <QCoreApplication>
 #include <QListWidget>
 #include <QMap>
@@ -69,11 +70,28 @@ protected:
     // Next as the user presses it: nothing happens while the button is disabled.
     void clickNext() { QTest::mouseClick(window->nextButton(), Qt::LeftButton); }
 
-    // Answers each step shown and presses Next up to the last step; the steps shown.
-    QList<int> walk(const Answers& answers)
+    // The wizard's window shown and active, with the keyboard, as on the desktop.
+    void activate()
+    {
+        QWidget* top = window->window();
+        top->show();
+        top->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(top));
+    }
+    // Enter as a person presses it: on the control of the wizard that has the keyboard.
+    void pressEnter()
+    {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_TRUE(focused && (focused == window || window->isAncestorOf(focused))) << "the keyboard is elsewhere";
+        QTest::keyClick(focused, Qt::Key_Return);
+    }
+
+    // Answers each step shown and presses Next up to the step given (the last one when
+    // none is); the steps shown.
+    QList<int> walk(const Answers& answers, int until = 0)
     {
         QList<int> visited;
-        const int last = controller->getStepCount();
+        const int last = until > 0 ? until : controller->getStepCount();
         for (int guard = 0; guard < 2 * last && window->getStepNumber() < last; ++guard) {
             const int step = window->getStepNumber();
             visited.append(step);

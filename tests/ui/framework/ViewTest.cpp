@@ -18,6 +18,7 @@
 
 #include "foundation/Settings.h"
 #include "support/TestHelpers.h"
+#include "ui/controls/LiteSpeedButton.h"
 #include "ui/framework/View.h"
 
 namespace {
@@ -63,13 +64,8 @@ public:
 class KeyTarget : public QWidget, public IDialogKeyTarget {
 public:
     KeyTarget(int key, QWidget* parent) : QWidget(parent), m_key(key) {}
-    bool dialogKey(int key) override
-    {
-        if (key != m_key)
-            return false;
-        ++answered;
-        return true;
-    }
+    bool answersDialogKey(int key) const override { return key == m_key; }
+    void dialogKey(int) override { ++answered; }
     int answered = 0;
 
 private:
@@ -157,6 +153,48 @@ TEST(ViewTest, DialogKeysReachTheButtonsOfTheWindowAndEscapeAloneClosesNothing)
     auto* cancel = new KeyTarget(Qt::Key_Escape, &dialog);
     QTest::keyClick(edit, Qt::Key_Escape);
     EXPECT_EQ(cancel->answered, 1);
+}
+
+// One key press is one command: the buttons that answer it are settled before any of them
+// acts. The broadcast goes on after the first answer, so every button that answered acts;
+// a button that an answer makes the default one waits for the next press, and one that an
+// answer disables stays quiet.
+TEST(ViewTest, TheButtonsThatAnswerAKeyAreSettledBeforeAnyOfThemActs)
+{
+    TViewForm view(nullptr, QStringLiteral("frmBroadcast"));
+    auto* edit = new QLineEdit(&view);
+    TLiteSpeedButton* buttons[3] = {};
+    int clicks[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        buttons[i] = new TLiteSpeedButton(&view);
+        QObject::connect(buttons[i], &TLiteSpeedButton::OnClick, &view, [&clicks, i] { ++clicks[i]; });
+    }
+    buttons[0]->setDefault(true);
+    buttons[1]->setDefault(true);
+    bool disableSecond = false;
+    QObject::connect(buttons[0], &TLiteSpeedButton::OnClick, &view, [&] {
+        buttons[2]->setDefault(true);
+        if (disableSecond)
+            buttons[1]->setEnabled(false);
+    });
+    view.show();
+    edit->setFocus();
+
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(clicks[0], 1);
+    EXPECT_EQ(clicks[1], 1) << "the broadcast goes on after the first answer";
+    EXPECT_EQ(clicks[2], 0) << "made the default button by this very press";
+
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(clicks[0], 2);
+    EXPECT_EQ(clicks[1], 2);
+    EXPECT_EQ(clicks[2], 1);
+
+    disableSecond = true;
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(clicks[0], 3);
+    EXPECT_EQ(clicks[1], 2) << "disabled by an earlier answer to the same press";
+    EXPECT_EQ(clicks[2], 2);
 }
 
 TEST(ViewTest, ModalResultEndsADialogRunWithThatResult)

@@ -37,6 +37,7 @@
 #include "shell/Warning.h"
 #include "ui/controls/Calculator.h"
 #include "ui/controls/LiteStatusBar.h"
+#include "ui/framework/AccessKeys.h"
 #include "ui/framework/ClipboardController.h"
 #include "ui/framework/ModalRunner.h"
 #include "ui/framework/ProgramIcons.h"
@@ -103,6 +104,8 @@ TfrmMain::TfrmMain(QWidget* parent) : TViewMainWindow(parent, QStringLiteral("fr
     QObject::connect(m_mdi, &QMdiArea::subWindowActivated, this,
                      [this](QMdiSubWindow* window) { viewActivated(window ? window->widget() : nullptr); });
     setCentralWidget(m_mdi);
+    // The child that has the keyboard answers its own access keys before the menu bar.
+    new TMdiAccessKeys(m_mdi);
     buildMenus();
     buildToolbar();
     buildStatusBar();

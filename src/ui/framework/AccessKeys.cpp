@@ -1,0 +1,109 @@
+#include "ui/framework/AccessKeys.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QShortcutEvent>
+
+namespace {
+
+// The access key a control owns, as Qt grabs it for the control: a button's shortcut (its
+// caption's marked letter), a label's marked letter when it has a buddy.
+QKeySequence accessKeyOf(QWidget* control)
+{
+    if (auto* button = qobject_cast<QAbstractButton*>(control))
+        return button->shortcut();
+    if (auto* label = qobject_cast<QLabel*>(control); label && label->buddy())
+        return QKeySequence::mnemonic(label->text());
+    return {};
+}
+
+// The control that takes the keyboard for an owner of a key: a label's buddy, else the owner.
+QWidget* focusTarget(QWidget* owner)
+{
+    if (auto* label = qobject_cast<QLabel*>(owner))
+        return label->buddy();
+    return owner;
+}
+
+// What the key does to its only owner: a label gives the keyboard to its buddy, and a
+// button (or a label's button buddy) is clicked.
+void press(QWidget* owner)
+{
+    if (qobject_cast<QLabel*>(owner)) {
+        owner = focusTarget(owner);
+        if (owner->focusPolicy() != Qt::NoFocus)
+            owner->setFocus(Qt::ShortcutFocusReason);
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(owner))
+        button->animateClick();
+}
+
+// Several owners in the child: the keyboard goes round them, one owner a press, clicking none.
+void focusNext(const QList<QWidget*>& owners)
+{
+    const QWidget* focused = QApplication::focusWidget();
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < owners.size(); ++i)
+        if (focusTarget(owners.at(i)) == focused)
+            at = i;
+    QWidget* next = focusTarget(owners.at((at + 1) % owners.size()));
+    if (next->focusPolicy() != Qt::NoFocus)
+        next->setFocus(Qt::ShortcutFocusReason);
+}
+
+}  // namespace
+
+TMdiAccessKeys::TMdiAccessKeys(QMdiArea* area) : QObject(area), m_area(area)
+{
+    qApp->installEventFilter(this);
+}
+
+QMdiSubWindow* TMdiAccessKeys::keyboardChild() const
+{
+    if (!m_area)
+        return nullptr;
+    QWidget* focused = QApplication::focusWidget();
+    if (!focused)
+        return m_area->window()->isActiveWindow() ? m_area->activeSubWindow() : nullptr;
+    for (QWidget* widget = focused; widget; widget = widget->isWindow() ? nullptr : widget->parentWidget())
+        if (auto* child = qobject_cast<QMdiSubWindow*>(widget))
+            return child->mdiArea() == m_area ? child : nullptr;
+    return nullptr;
+}
+
+QList<QWidget*> TMdiAccessKeys::owners(QWidget* child, const QKeySequence& key)
+{
+    QList<QWidget*> found;
+    if (key.isEmpty())
+        return found;
+    for (QWidget* control : child->findChildren<QWidget*>())
+        if (control->isVisible() && control->isEnabled() && accessKeyOf(control) == key)
+            found.append(control);
+    return found;
+}
+
+bool TMdiAccessKeys::eventFilter(QObject* receiver, QEvent* event)
+{
+    if (event->type() != QEvent::Shortcut)
+        return false;
+    const auto* shortcut = static_cast<const QShortcutEvent*>(event);
+    QMdiSubWindow* child = keyboardChild();
+    if (!child)
+        return false;
+    // A key that the child's control alone owns reaches it as Qt sends it.
+    auto* widget = qobject_cast<QWidget*>(receiver);
+    if (!shortcut->isAmbiguous() && widget && (widget == child || child->isAncestorOf(widget)))
+        return false;
+    const QList<QWidget*> found = owners(child, shortcut->key());
+    if (found.isEmpty())
+        return false;
+    if (found.size() == 1)
+        press(found.first());
+    else
+        focusNext(found);
+    return true;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// Access keys in a window of MDI children: the child that has the keyboard answers its own
+// access keys first, and the rest of the window (its menu bar above all) only those keys
+// that no control of that child claims.
+//
+// Qt takes an access key of a child's control and the same letter of the menu bar as one
+// ambiguous shortcut of the top-level window and hands the key to each owner in turn: a
+// button that hears an ambiguous key does not click, and the menu bar opens its menu, so
+// Alt+F in a wizard opened the File menu instead of pressing Finish. Here every shortcut
+// event is looked at while a child of the area has the keyboard: when a visible, enabled
+// control of that child owns the key (a button, or a label with its buddy), that control
+// answers as if it alone had the key, and no other owner hears it.
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+class QKeySequence;
+class QMdiArea;
+class QMdiSubWindow;
+class QWidget;
+
+class TMdiAccessKeys : public QObject {
+public:
+    // Watches the application's shortcut events for the children of the area; lives as
+    // long as the area does.
+    explicit TMdiAccessKeys(QMdiArea* area);
+
+    // The child that has the keyboard: the one holding the focus widget, or the active
+    // child when no widget of the window has the focus; nullptr when the keyboard is elsewhere.
+    QMdiSubWindow* keyboardChild() const;
+    // The visible, enabled controls of the child that own the key, in the child's order.
+    static QList<QWidget*> owners(QWidget* child, const QKeySequence& key);
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override;
+
+private:
+    QPointer<QMdiArea> m_area;
+};

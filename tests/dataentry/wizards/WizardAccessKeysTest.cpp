@@ -1,0 +1,169 @@
+// Access keys in the real main window: the child window that has the keyboard answers its
+// own access keys before the menu bar does (Alt+F presses a wizard's Finish and moves a
+// record window to its find box), and a letter no control of that child claims opens the
+// menu bar's menu, as it does with no child window at all.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTest>
+
+#include "data/DataController.h"
+#include "dataentry/records/CustomDataEntryControllers.h"
+#include "dataentry/records/DataEntryController.h"
+#include "dataentry/records/RecordWindows.h"
+#include "dataentry/wizards/AddFamilyMemberWizard.h"
+#include "dataentry/wizards/Wizard.h"
+#include "dataentry/wizards/WizardWindowFixture.h"
+#include "shell/Main.h"
+#include "shell/TableWindows.h"
+#include "ui/controls/LiteSpeedButton.h"
+
+namespace wizard_access_keys_test {
+
+using namespace quillory::test;
+using namespace quillory::test::wizard_window;
+using wizard_window::Answer;
+using wizard_window::Answers;
+
+namespace {
+
+class WizardAccessKeysTest : public WizardWindowFixture {
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        markLaterStart();
+        installRecordWindows();
+        startWithWizards(QDate(2024, 5, 6));
+        if (HasFatalFailure())
+            return;
+        window->resize(1100, 720);
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        settle();
+    }
+
+    void TearDown() override
+    {
+        closeMenu();
+        WizardWindowFixture::TearDown();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        TTableWindows::instance().setFactory({});
+        TTableWindows::instance().setSchemaSource({});
+        TDataEntryController::setFactories({}, {});
+    }
+
+    // Alt and the letter, pressed where the keyboard is.
+    void pressAlt(Qt::Key letter)
+    {
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyClick(focused ? focused : window.get(), letter, Qt::AltModifier);
+    }
+    // The menu bar's menu that is open, if any.
+    QMenu* openMenu() const { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
+    // Closes the open menu; the keyboard goes back to where it was (the offscreen platform
+    // keeps the closed menu the active window until the main window is activated again).
+    void closeMenu()
+    {
+        QMenu* open = openMenu();
+        if (!open)
+            return;
+        open->close();
+        settle();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == window.get(); }));
+    }
+    QMenu* menu(const char* name) const { return window->menu(QString::fromLatin1(name)); }
+};
+
+TEST_P(WizardAccessKeysTest, TheChildWithTheKeyboardAnswersItsOwnAccessKeysBeforeTheMenuBar)
+{
+    using Family = TAddFamilyMemberWizard;
+    // No child window: Alt+F opens the File menu.
+    window->mdiArea()->setFocus();
+    pressAlt(Qt::Key_F);
+    EXPECT_EQ(openMenu(), menu("File1"));
+    closeMenu();
+
+    // A family member typed into the wizard up to its last step but one.
+    window->action(QStringLiteral("AddanewFamilyMember1"))->trigger();
+    TfrmWizard* wizard = openWizard();
+    ASSERT_TRUE(wizard);
+    const Answers answers = {{Family::sName, name(QStringLiteral("Ann"), QStringLiteral("Walker"))},
+                             {Family::sRelationship, choose(2)},
+                             {Family::sSpecificRelationship, choose(2)},
+                             {Family::sBirthdate, date(QStringLiteral("09/30/1982"))},
+                             {Family::sHandicapped, yesNo(false)},
+                             {Family::sMaritalStatus, choose(2)},
+                             {Family::sEmploymentStatus, choose(1)},
+                             {Family::sEmployer, text(QStringLiteral("Elm School"))}};
+    for (int guard = 0; guard < 2 * Family::sSummary && wizard->getStepNumber() < Family::sPolicies; ++guard) {
+        const int step = wizard->getStepNumber();
+        if (const auto answer = answers.find(step); answer != answers.end())
+            answer->second.act(*wizard);
+        ASSERT_FALSE(HasFatalFailure()) << "step " << step;
+        QTest::mouseClick(wizard->nextButton(), Qt::LeftButton);
+        ASSERT_NE(wizard->getStepNumber(), step) << wizard->errorMessage().toStdString();
+    }
+    ASSERT_EQ(wizard->getStepNumber(), int(Family::sPolicies));
+
+    // Finish is not open yet: the letter is the menu bar's.
+    const QWidget* inWizard = QApplication::focusWidget();
+    ASSERT_TRUE(inWizard && wizard->isAncestorOf(inWizard)) << "the keyboard is in the wizard";
+    ASSERT_FALSE(wizard->finishButton()->isEnabled());
+    pressAlt(Qt::Key_F);
+    EXPECT_EQ(openMenu(), menu("File1"));
+    closeMenu();
+    EXPECT_EQ(wizard->getStepNumber(), int(Family::sPolicies));
+
+    // On the last step Alt+F presses Finish: the member is stored and the menu stays shut.
+    QTest::mouseClick(wizard->nextButton(), Qt::LeftButton);
+    ASSERT_EQ(wizard->getStepNumber(), int(Family::sSummary));
+    ASSERT_TRUE(QApplication::focusWidget() && wizard->isAncestorOf(QApplication::focusWidget()));
+    pressAlt(Qt::Key_F);
+    EXPECT_EQ(openMenu(), nullptr) << "the File menu opened";
+    closeMenu();
+    // The access key clicks the button as the mouse does, a moment later.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] {
+            settle();
+            return openWizard() == nullptr;
+        },
+        2000));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Person WHERE FirstName = 'Ann' AND LastName = 'Walker' "
+                                   "AND EmployerOrSchoolName = 'Elm School'")),
+              1);
+
+    // A record window with the keyboard: its own "&Find:" takes Alt+F, and a letter it
+    // does not claim opens the menu bar's menu.
+    window->action(QStringLiteral("HealthcareProviders1"))->trigger();
+    settle();
+    QMdiSubWindow* records = window->mdiArea()->activeSubWindow();
+    ASSERT_TRUE(records);
+    auto* find = records->findChild<QLineEdit*>(QStringLiteral("txtFind"));
+    ASSERT_TRUE(find);
+    records->widget()->setFocus();
+    ASSERT_NE(QApplication::focusWidget(), find);
+    pressAlt(Qt::Key_F);
+    EXPECT_EQ(openMenu(), nullptr) << "the File menu opened";
+    closeMenu();
+    EXPECT_EQ(QApplication::focusWidget(), find);
+    pressAlt(Qt::Key_V);
+    EXPECT_EQ(openMenu(), menu("View1"));
+    closeMenu();
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Engines, WizardAccessKeysTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
+                         engineParamName);
+
+}  // namespace wizard_access_keys_test

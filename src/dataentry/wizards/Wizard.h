@@ -208,6 +208,7 @@ public:
     TRealEdit* currencyEdit() const { return m_currency; }
     TLiteMemo* memo() const { return m_memo; }
     TLiteListBox* chooserList() const { return m_chooser; }
+    TLiteEdit* newItemEdit() const { return m_newItem; }
     TLiteListBox* summaryList() const { return m_summary; }
     TLiteCheckListBox* checkList() const { return m_checkList; }
     QRadioButton* yesButton() const { return m_yes; }

@@ -472,6 +472,24 @@ TEST_P(AddHealthcareProviderWizardTest, TelephonesTakeTheFormattersLayoutAndKeep
     }
 }
 
+// A number whose layout is exactly as long as its column ("(555) 765-4321 [999]" in 20)
+// is stored laid out: typed into the step's editor, then Finish.
+TEST_P(AddHealthcareProviderWizardTest, ATelephoneWhoseLayoutFillsItsColumnIsStoredLaidOut)
+{
+    addHousehold(2, 2);
+    start();
+    std::map<int, Answer> answers = requiredAnswers();
+    answers[W::sOfficeTelephone] = [](TfrmWizard& w) {
+        w.textEdit()->setFocus();
+        QTest::keyClicks(w.textEdit(), QStringLiteral("5557654321 999"));
+    };
+    walk(answers);
+    ASSERT_EQ(wizard->getStepNumber(), W::sSummary);
+    QTest::mouseClick(window->finishButton(), Qt::LeftButton);
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(provider(QStringLiteral("DoctorTelephone")).toString(), QStringLiteral("(555) 765-4321 [999]"));
+}
+
 TEST_P(AddHealthcareProviderWizardTest, ACompanyNameOfBlanksIsRefused)
 {
     addHousehold(2, 2);

@@ -556,6 +556,25 @@ TEST_F(WizardTest, AddingAChooserItemStoresAndSelectsIt)
     EXPECT_EQ(window->getNewItemText(), QStringLiteral("Gamma")) << "a refused row keeps the text for another try";
 }
 
+// Text typed into the new-item box but never added is not kept: when the step is shown
+// again its box is empty, and the list has no new row.
+TEST_F(WizardTest, TextTypedButNotAddedIsGoneWhenTheStepIsShownAgain)
+{
+    reach(sChooser);
+    TLiteEdit* newItem = window->newItemEdit();
+    ASSERT_TRUE(newItem->isVisibleTo(window));
+    newItem->setFocus();
+    QTest::keyClicks(newItem, QStringLiteral("Omega Labs"));
+    TLiteListBox* chooser = window->chooserList();
+    QTest::mouseClick(chooser->viewport(), Qt::LeftButton, {}, chooser->visualItemRect(chooser->item(0)).center());
+    QTest::mouseClick(window->nextButton(), Qt::LeftButton);
+    ASSERT_EQ(wizard->getStepNumber(), sCheckList);
+    QTest::mouseClick(window->backButton(), Qt::LeftButton);
+    ASSERT_EQ(wizard->getStepNumber(), sChooser);
+    EXPECT_EQ(newItem->text(), QString());
+    EXPECT_EQ(list.rows.size(), 3u);
+}
+
 TEST_F(WizardTest, WindowPropertiesFollowTheirRules)
 {
     window->setStepNumber(0);

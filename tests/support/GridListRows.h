@@ -1,6 +1,12 @@
 #pragma once
-// The rows of a grid list as a person meets them: the Identifiers it shows, in its order, and
-// a click on the row of one of them.
+// The rows of a grid list as a person meets them: the Identifiers it shows, in its order, a
+// click on the row of one of them, and whether a row can be seen on the screen.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
 #include <QTest>
 
 #include <vector>
@@ -29,6 +35,33 @@ inline bool clickRow(TGridListBox* list, int id)
         return true;
     }
     return false;
+}
+
+// The data row of an item lies inside the list's viewport, and the screen shows it as the list
+// paints it: a row that was added but never repainted shows there as the empty space it
+// replaced. The screen's picture is the window's own (the backing store offscreen).
+inline ::testing::AssertionResult rowShows(TGridListBox* list, int item)
+{
+    QCoreApplication::processEvents();
+    QWidget* viewport = list->viewport();
+    QRect row = list->visualRect(list->model()->index(item, 0));
+    row.setLeft(0);
+    row.setRight(viewport->width() - 1);
+    const QRect inside = row.intersected(viewport->rect());
+    if (inside.height() < row.height())
+        return ::testing::AssertionFailure()
+            << "row " << item << " (y " << row.y() << " to " << row.bottom() << ") is not whole inside the list's "
+            << viewport->height() << " pixels high view";
+    QWidget* window = list->window();
+    const QPoint origin = viewport->mapTo(window, inside.topLeft());
+    const QImage shown = window->screen()
+                             ->grabWindow(window->winId(), origin.x(), origin.y(), inside.width(), inside.height())
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
+    const QImage painted = viewport->grab(inside).toImage().convertToFormat(QImage::Format_RGB32);
+    if (shown != painted)
+        return ::testing::AssertionFailure() << "row " << item << " lies in view but the screen does not show it";
+    return ::testing::AssertionSuccess();
 }
 
 }  // namespace quillory::test

@@ -461,7 +461,8 @@ void TfrmEOBDetails::editSelectedLine()
 
 bool TfrmEOBDetails::saveLine()
 {
-    if (m_editingRow == -1 || m_editingRow > m_list->itemCount()) {
+    const bool added = m_editingRow == -1 || m_editingRow > m_list->itemCount();
+    if (added) {
         // The wizard keeps at most this many line items; a further line is refused
         // rather than lost at the store.
         if (m_list->itemCount() >= TEOBDetailList::capacity) {
@@ -475,6 +476,8 @@ bool TfrmEOBDetails::saveLine()
     } else {
         m_list->setRow(m_editingRow - 1, lineTexts());
     }
+    // The stored line is brought into view, a new one below lines that fill the list too.
+    m_list->showItem(added ? m_list->itemCount() - 1 : m_editingRow - 1);
     recomputeTotals();
     setDirty(false);
     return true;

@@ -88,6 +88,9 @@ public:
 
     void enableControls() override;
     void setDirty(bool value) override;
+    // The line counts as changed only when one of its fields changed: Tab, a click on a
+    // line button or a key left over from storing the last line changes none.
+    bool childInputMarksDirty() const override { return false; }
 
     // --- Event handlers ---
     void cmdAddClick();

@@ -400,13 +400,17 @@ void TfrmMedicalBillDetails::saveLine()
     const double cost = m_cost->text().trimmed().isEmpty() ? 0.0 : m_cost->getValue();
     const QStringList texts = {m_description->text(), m_benefitClass->getTextValue(), costText(cost),
                                m_status->getTextValue()};
-    if (m_editedRow < 0 || m_editedRow >= lineCount())
+    const bool added = m_editedRow < 0 || m_editedRow >= lineCount();
+    if (added)
         m_list->add(texts, 0);
     else
         m_list->setRow(m_editedRow, texts);
+    // The stored line is brought into view, a new one below lines that fill the list too.
+    const int stored = added ? lineCount() - 1 : m_editedRow;
     recomputeItemTotal();
     setDirty(false);
     newLine();
+    m_list->showItem(stored);
 }
 
 void TfrmMedicalBillDetails::addLine()

@@ -62,6 +62,9 @@ public:
     int editedRow() const { return m_editedRow; }
     void setDirty(bool value) override;
     void enableControls() override;
+    // The line counts as changed only when one of its fields changed: Tab, a click on a
+    // line button or a key left over from storing the last line changes none.
+    bool childInputMarksDirty() const override { return false; }
 
     // The window's pieces (for tests).
     TLiteEdit* descriptionEdit() const { return m_description; }

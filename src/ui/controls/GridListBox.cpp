@@ -274,6 +274,17 @@ int TGridListBox::visibleRowCount() const
     return viewport()->height() / std::max(m_defaultRowHeight, 1);
 }
 
+void TGridListBox::showItem(int item)
+{
+    guardedList(3936, "showItem", [&] {
+        if (item < 0 || item > m_lastRow - m_fixedRows)
+            return;
+        // Scrolled as little as needed, and only up or down.
+        updateGeometries();
+        scrollTo(m_model->index(item, getLeftCol()), QAbstractItemView::EnsureVisible);
+    });
+}
+
 int TGridListBox::getLeftCol() const
 {
     const int first = columnAt(0);
@@ -431,8 +442,11 @@ void TGridListBox::addRowWith(bool newRow, StoreCells storeCells)
         if (m_updating > 0)
             return;
         rowsAdded();
-        if (m_autoSize || m_lastRow == m_fixedRows)
+        // The new row is painted now, wherever it falls in the grid's rows.
+        if (m_autoSize)
             viewport()->update();
+        else
+            updateRow(m_lastRow);
     });
 }
 

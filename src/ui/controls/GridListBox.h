@@ -167,6 +167,8 @@ public:
     int getTopRow() const;
     void setTopRow(int row);
     int visibleRowCount() const;
+    // Scrolls the data row of an item into view (a row just stored or chosen by the program).
+    void showItem(int item);
     int getLeftCol() const;
     // The current grid row (the grid's Row).
     int getRow() const { return m_row; }

@@ -26,6 +26,7 @@
 #include "platform/SystemLocale.h"
 #include "schemas/providers/ExplanationOfBenefitsSchema.h"
 #include "shell/Main.h"
+#include "support/GridListRows.h"
 #include "support/HouseholdDatabase.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/ScriptedModalRunner.h"
@@ -913,6 +914,40 @@ TEST_P(EOBDetailsTest, EditingALineKeepsItsNegativeAdjustment)
     EXPECT_DOUBLE_EQ(out.items[1].billed, -10.0);
     EXPECT_DOUBLE_EQ(out.items[1].approved, -8.0);
     EXPECT_DOUBLE_EQ(out.items[1].patientResponsibility, -2.0);
+}
+
+// A line the user stores shows in the list at once: in an empty list, and below lines that
+// already fill it (the list scrolls to it).
+TEST_P(EOBDetailsTest, AStoredLineShowsInTheList)
+{
+    for (const int earlier : {0, 20}) {
+        SCOPED_TRACE(earlier);
+        TEOBDetailList list;
+        for (int i = 1; i <= earlier; ++i)
+            list.items.push_back({QStringLiteral("Earlier item %1").arg(i), 10.0, 0.0, 10.0, 0.0, QString(), QString()});
+        const double billed = 10.0 * (earlier + 3);
+        auto editor = editorWith(billed, 0.0, billed, 0.0, list);
+        editor->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
+        for (int i = 0; i < 3; ++i) {
+            QTest::mouseClick(editor->descriptionEdit(), Qt::LeftButton);
+            QTest::keyClicks(editor->descriptionEdit(), QStringLiteral("New item %1").arg(i + 1));
+            for (const int c : {0, 2}) {
+                QTest::mouseClick(editor->amountEdit(c), Qt::LeftButton);
+                QTest::keyClick(editor->amountEdit(c), Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(editor->amountEdit(c), QStringLiteral("10.00"));
+            }
+            QTest::mouseClick(editor->saveEditsButton(), Qt::LeftButton);
+            ASSERT_EQ(editor->list()->itemCount(), earlier + i + 1);
+            EXPECT_EQ(editor->list()->getCell(1, earlier + i + 1), QStringLiteral("New item %1").arg(i + 1));
+            EXPECT_TRUE(quillory::test::rowShows(editor->list(), earlier + i)) << "line " << i + 1;
+            // The keys and clicks that stored it leave the next line untouched.
+            EXPECT_FALSE(editor->isDirty());
+            EXPECT_FALSE(editor->saveEditsButton()->isEnabled());
+        }
+        EXPECT_TRUE(editor->okButton()->isEnabled());
+        quillory::test::saveScreen(editor.get(), QStringLiteral("eob_details_stored_after_%1").arg(earlier));
+    }
 }
 
 TEST_P(EOBDetailsTest, TwentyLinesLookTidy)

@@ -9,6 +9,7 @@
 #include "dataentry/wizards/MedicalBillDetails.h"
 #include "dataentry/wizards/WizardDatabaseFixture.h"
 #include "foundation/Toolbox.h"
+#include "support/GridListRows.h"
 #include "support/ScriptedModalRunner.h"
 #include "support/WidgetPictures.h"
 #include "ui/controls/GridComboBox.h"
@@ -312,6 +313,40 @@ TEST_P(BillDetailsTest, TwentyLinesFitTheWindow)
     EXPECT_LE(metrics.horizontalAdvance(QStringLiteral("1234.56")) + 4, list->getColWidth(3)) << "cost";
     EXPECT_EQ(editor->saveLines().size(), 20);
     EXPECT_EQ(editor->saveLines()[6].cost, -12.5);
+}
+
+// A line the user stores shows in the list at once: in an empty list, and below lines that
+// already fill it (the list scrolls to it).
+TEST_P(BillDetailsTest, AStoredLineShowsInTheList)
+{
+    for (const int earlier : {0, 20}) {
+        SCOPED_TRACE(earlier);
+        TBillLineItems lines;
+        for (int i = 1; i <= earlier; ++i)
+            lines.append({QStringLiteral("Earlier line %1").arg(i), QString(), 10.0, QString()});
+        editor = std::make_unique<TfrmMedicalBillDetails>();
+        editor->setExpectedTotal(10.0 * (earlier + 3));
+        editor->loadLines(lines);
+        editor->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
+        for (int i = 0; i < 3; ++i) {
+            QTest::mouseClick(editor->descriptionEdit(), Qt::LeftButton);
+            QTest::keyClicks(editor->descriptionEdit(), QStringLiteral("New line %1").arg(i + 1));
+            QTest::mouseClick(editor->costEdit(), Qt::LeftButton);
+            QTest::keyClick(editor->costEdit(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(editor->costEdit(), QStringLiteral("10.00"));
+            QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+            ASSERT_EQ(editor->lineCount(), earlier + i + 1);
+            EXPECT_EQ(cell(1, earlier + i), QStringLiteral("New line %1").arg(i + 1));
+            EXPECT_EQ(cell(3, earlier + i), QStringLiteral("10.00"));
+            EXPECT_TRUE(quillory::test::rowShows(editor->lineList(), earlier + i)) << "line " << i + 1;
+            // The keys and clicks that stored it leave the next line untouched.
+            EXPECT_FALSE(editor->isDirty());
+            EXPECT_FALSE(editor->saveButton()->isEnabled());
+        }
+        EXPECT_TRUE(editor->okButton()->isEnabled());
+        quillory::test::saveScreen(editor.get(), QStringLiteral("bill_details_stored_after_%1").arg(earlier));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, BillDetailsTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),

@@ -90,13 +90,16 @@ void TSettings::closeAlternateKey()
 
 int TSettings::readIntegerValue(const QString& name)
 {
-    if (!valueExists(name))
+    if (!m_open)
         return 0;
-    try {
-        return readInteger(name);
-    } catch (const ERegistryException&) {
-        return 0;  // a value of another type reads as 0
-    }
+    // The file is read again once for the question and the answer together.
+    reload();
+    const QString stored = escapeName(name);
+    if (!m_settings->contains(stored))
+        return 0;
+    bool ok = false;
+    const int result = m_settings->value(stored).toString().trimmed().toInt(&ok);
+    return ok ? result : 0;  // a value of another type reads as 0
 }
 
 QString TSettings::escapeName(const QString& name)

@@ -189,11 +189,10 @@ void TLookupSchema::indexRows()
 {
     m_firstRowOf.clear();
     m_firstRowOf.reserve(m_rows.getCount());
-    TLookupRecord row;
     for (int i = 0; i < m_rows.getCount(); ++i) {
-        m_rows.getItem(i, row);
-        if (!m_firstRowOf.contains(row.key))
-            m_firstRowOf.insert(row.key, i);
+        const int key = m_rows.item(i).key;
+        if (!m_firstRowOf.contains(key))
+            m_firstRowOf.insert(key, i);
     }
 }
 
@@ -243,9 +242,8 @@ void TLookupSchema::populate(IGridComboBoxTarget& box)
     failure::guarded<ELookupSchemaError>(2127, "populate", [&] {
         box.clear();
         reloadWhenStale();
-        TLookupRecord row;
         for (int i = 0; i < m_rows.getCount(); ++i) {
-            m_rows.getItem(i, row);
+            const TLookupRecord& row = m_rows.item(i);
             box.addItem(row.description, row.key);
         }
     });
@@ -260,9 +258,8 @@ std::shared_ptr<const TLookupRows> TLookupSchema::rows()
             shared->m_keys.reserve(static_cast<size_t>(m_rows.getCount()));
             shared->m_descriptions.reserve(static_cast<size_t>(m_rows.getCount()));
             shared->m_firstRowOf.reserve(m_rows.getCount());
-            TLookupRecord row;
             for (int i = 0; i < m_rows.getCount(); ++i) {
-                m_rows.getItem(i, row);
+                const TLookupRecord& row = m_rows.item(i);
                 shared->append(row.key, row.description);
             }
             m_shared = std::move(shared);

@@ -8,7 +8,8 @@ BUILD_PACKAGES=(g++ cmake ninja-build pkg-config mold
   qt6-webengine-dev)
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev
   postgresql postgresql-contrib odbc-postgresql libsqliteodbc
-  poppler-utils qpdf fonts-liberation2 dbus gnome-keyring openssl)
+  poppler-utils qpdf fonts-liberation2 dbus gnome-keyring openssl
+  xvfb openbox libxcb1-dev)
 
 ensure_packages() {
   local missing=()

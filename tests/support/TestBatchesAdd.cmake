@@ -1,7 +1,7 @@
 # Run by ctest (through TestBatches.cmake) when a test program's batches are to be made:
 # lists the program's cases and writes one add_test() per batch into OUTPUT_FILE.
 # Given: PROGRAM, TARGET, WORKING_DIRECTORY, OUTPUT_FILE, BATCH_SIZE, TIMEOUT,
-# SUITE_BATCH_SIZES, SUITE_COSTS, ENVIRONMENT.
+# SUITE_BATCH_SIZES, SUITE_COSTS, ENVIRONMENT, LAUNCHER.
 
 set(ENV{QT_QPA_PLATFORM} offscreen)
 execute_process(COMMAND "${PROGRAM}" --gtest_list_tests
@@ -45,6 +45,12 @@ function(setting_of suite pairs default out)
   set(${out} "${value}" PARENT_SCOPE)
 endfunction()
 
+# The command that runs a batch's program, if any.
+set(launcher "")
+foreach(part IN LISTS LAUNCHER)
+  string(APPEND launcher "[==[${part}]==] ")
+endforeach()
+
 # The suite part of a batch's name: the suite without its instantiation's prefix would
 # name two instantiations alike, so the whole suite name is kept.
 set(script "# Made by TestBatchesAdd.cmake from `${TARGET} --gtest_list_tests`.\n")
@@ -75,7 +81,7 @@ foreach(suite IN LISTS suites)
     endwhile()
     set(test "${suite}/${batch}")
     string(APPEND script
-      "add_test([==[${test}]==] [==[${PROGRAM}]==] [==[--gtest_filter=${filter}]==])\n"
+      "add_test([==[${test}]==] ${launcher}[==[${PROGRAM}]==] [==[--gtest_filter=${filter}]==])\n"
       "set_tests_properties([==[${test}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==]"
       " TIMEOUT ${TIMEOUT}")
     if(NOT ENVIRONMENT STREQUAL "")

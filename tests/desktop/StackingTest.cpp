@@ -1,0 +1,43 @@
+// Which of the program's windows the window manager shows above which: the to-do list
+// above the main window, and the program's message boxes above the list.
+#include <gtest/gtest.h>
+
+#include <QTimer>
+
+#include "desktop/XDesktop.h"
+#include "foundation/MessageDlg.h"
+#include "shell/ToDoList.h"
+#include "ui/framework/MessageDlgWindow.h"
+
+using namespace quillory::test;
+using namespace quillory::test::x11;
+
+class X11StackingTest : public XMainWindowTest {};
+
+TEST_P(X11StackingTest, AMessageBoxOfTheProgramShowsAboveTheToDoList)
+{
+    markLaterStart();
+    ASSERT_TRUE(startShown());
+    ASSERT_NE(window->toDoController(), nullptr);
+    QWidget* toDo = window->toDoController()->view();
+    ASSERT_NE(toDo, nullptr);
+    ASSERT_TRUE(waitForFrame(toDo));
+
+    TMessageDlgPresenter presenter;
+    IMessagePresenter* before = TfrmMessageDlg::setPresenter(&presenter);
+    bool seen = false;
+    presenter.beforeRun = [&](TfrmMessageDlgWindow* box) {
+        QTimer::singleShot(0, box, [&, box] {
+            seen = true;
+            EXPECT_TRUE(waitForFrame(box));
+            EXPECT_TRUE(waitUntilAbove(box, toDo)) << "box " << stackIndex(box) << ", list " << stackIndex(toDo);
+            EXPECT_TRUE(waitUntilAbove(box, window.get()));
+            box->done(mrOk);
+        });
+    };
+    TfrmMessageDlg::showMessage(QStringLiteral("The birth date you entered lies in the future."), mkWarning, mbOK, 0);
+    TfrmMessageDlg::setPresenter(before);
+    EXPECT_TRUE(seen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, X11StackingTest, ::testing::Values(Engine::SQLite), engineParamName);

@@ -1,0 +1,192 @@
+#pragma once
+// The desktop of the tests in this folder: a real X server with a window manager
+// (scripts/x-session.sh), which places, frames and stacks the program's windows as a
+// person's desktop does. What the window manager made of a window is read from the server
+// itself, and the tests wait on the window manager's answers, never for a fixed time.
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <QGuiApplication>
+#include <QList>
+#include <QPointer>
+#include <QRect>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <ostream>
+
+#include "shell/MainWindowFixture.h"
+#include "ui/framework/Screen.h"
+
+// Rectangles in test failures, readable: x,y widthxheight.
+inline std::ostream& operator<<(std::ostream& out, const QRect& rect)
+{
+    return out << rect.x() << ',' << rect.y() << ' ' << rect.width() << 'x' << rect.height();
+}
+
+namespace quillory::test::x11 {
+
+inline xcb_connection_t* connection()
+{
+    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+inline xcb_window_t root()
+{
+    xcb_connection_t* c = connection();
+    return c ? xcb_setup_roots_iterator(xcb_get_setup(c)).data->root : 0;
+}
+
+inline xcb_atom_t atom(const char* name)
+{
+    xcb_connection_t* c = connection();
+    const auto cookie = xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name);
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(xcb_intern_atom_reply(c, cookie, nullptr),
+                                                                         &std::free);
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+// The 32-bit items of a window's property (windows, cardinals); empty when it has none.
+inline QList<uint32_t> property(xcb_window_t window, const char* name)
+{
+    xcb_connection_t* c = connection();
+    const auto cookie = xcb_get_property(c, 0, window, atom(name), XCB_ATOM_ANY, 0, 4096);
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(xcb_get_property_reply(c, cookie, nullptr),
+                                                                          &std::free);
+    QList<uint32_t> items;
+    if (!reply || reply->format != 32)
+        return items;
+    const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / 4;
+    for (int i = 0; i < count; ++i)
+        items.append(values[i]);
+    return items;
+}
+
+inline xcb_window_t windowOf(const QWidget* widget)
+{
+    return widget && widget->windowHandle() ? static_cast<xcb_window_t>(widget->windowHandle()->winId()) : 0;
+}
+
+// The windows the window manager manages, lowest first.
+inline QList<uint32_t> stacking()
+{
+    return property(root(), "_NET_CLIENT_LIST_STACKING");
+}
+
+// The place of the window in the stacking order (0 the lowest), -1 when not managed.
+inline qsizetype stackIndex(const QWidget* widget)
+{
+    return stacking().indexOf(windowOf(widget));
+}
+
+// The window's frame on the screen as the window manager drew it: the window's place on
+// the root window with the frame extents the window manager announces around it.
+inline QRect frameOnScreen(const QWidget* widget)
+{
+    xcb_connection_t* c = connection();
+    const xcb_window_t window = windowOf(widget);
+    if (!c || !window)
+        return {};
+    std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geometry(
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr), &std::free);
+    std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> origin(
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window, root(), 0, 0), nullptr), &std::free);
+    if (!geometry || !origin)
+        return {};
+    const QList<uint32_t> extents = property(window, "_NET_FRAME_EXTENTS");  // left, right, top, bottom
+    const QRect client(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+    if (extents.size() != 4)
+        return client;
+    return client.adjusted(-int(extents[0]), -int(extents[2]), int(extents[1]), int(extents[3]));
+}
+
+// Waits until the window is shown on the screen in its window manager's frame.
+inline bool waitForFrame(QWidget* widget)
+{
+    const bool exposed = QTest::qWaitForWindowExposed(widget);
+    const bool framed = QTest::qWaitFor(
+        [widget] { return !property(windowOf(widget), "_NET_FRAME_EXTENTS").isEmpty() && stackIndex(widget) >= 0; });
+    if (!exposed || !framed)
+        ADD_FAILURE() << "exposed " << exposed << ", extents " << property(windowOf(widget), "_NET_FRAME_EXTENTS").size()
+                      << ", managed " << (stackIndex(widget) >= 0);
+    return exposed && framed;
+}
+
+// Waits until the window manager stacks `upper` above `lower`.
+inline bool waitUntilAbove(const QWidget* upper, const QWidget* lower)
+{
+    return QTest::qWaitFor([&] {
+        const QList<uint32_t> order = stacking();
+        const qsizetype top = order.indexOf(windowOf(upper));
+        const qsizetype bottom = order.indexOf(windowOf(lower));
+        return top >= 0 && bottom >= 0 && top > bottom;
+    });
+}
+
+// The user closes the window with its frame's close button: the window manager asks the
+// window to close. True once the window is gone from the screen.
+inline bool closeByHand(QWidget* widget)
+{
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = windowOf(widget);
+    message.type = atom("_NET_CLOSE_WINDOW");
+    message.data.data32[0] = XCB_CURRENT_TIME;
+    message.data.data32[1] = 2;  // from a pager or taskbar: the user's own request
+    xcb_send_event(connection(), 0, root(),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(connection());
+    const QPointer<QWidget> watched(widget);
+    return QTest::qWaitFor([&] { return !watched || !watched->isVisible(); });
+}
+
+// The main window of the program on the real desktop: started as the program starts it
+// (its window keeper installed), shown, and framed by the window manager.
+class XMainWindowTest : public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"))
+            << "the desktop tests run on an X server with a window manager: scripts/x-session.sh <test program>";
+        ASSERT_FALSE(property(root(), "_NET_SUPPORTING_WM_CHECK").isEmpty()) << "no window manager runs";
+        MainWindowFixture::SetUp();
+        TWindowKeeper::install();
+    }
+    void TearDown() override
+    {
+        TWindowKeeper::uninstall();
+        MainWindowFixture::TearDown();
+    }
+
+    // Runs the main window's start-up and shows it as the program does (as the program's
+    // only main window); false when the start-up fails or the window never shows.
+    bool startShown()
+    {
+        window = std::make_unique<TfrmMain>();
+        window->setSecretStore(&secrets);
+        // Its shut-down ends the application, which closes the program's other windows.
+        window->setQuitsApplication(true);
+        if (!window->FormCreate())
+            return false;
+        window->show();
+        return waitForFrame(window.get());
+    }
+
+    // The usable area of the screen, as the window manager announces it.
+    static QRect workArea()
+    {
+        const QList<uint32_t> area = property(root(), "_NET_WORKAREA");
+        return area.size() >= 4 ? QRect(int(area[0]), int(area[1]), int(area[2]), int(area[3])) : QRect();
+    }
+};
+
+}  // namespace quillory::test::x11

@@ -472,6 +472,11 @@ bool TfrmMain::FormCreate()
 {
     return mainGuarded("FormCreate", [&] {
         m_runningStatements = 0;
+        // The stored placement (the first start: the middle of the desktop) before anything
+        // gives the window system this window, as the splash below does: the window manager
+        // then puts the frame exactly where it was stored.
+        if (!restoreDimensionsNormal())
+            windowplacement::centreOnScreen(this, QSize(kInitialWidth, kInitialHeight));
         // The about box serves as the splash while the program starts.
         auto splash = std::make_unique<TfrmAbout>(this);
         splash->setModal(false);
@@ -625,10 +630,13 @@ bool TfrmMain::autoLogin()
     }
 }
 
-void TfrmMain::showEvent(QShowEvent* event)
+void TfrmMain::setVisible(bool visible)
 {
-    TViewMainWindow::showEvent(event);
-    if (!m_shown && m_created) {
+    TViewMainWindow::setVisible(visible);
+    // The windows that open with the main window open after the window system has it, so
+    // that the window manager stacks the main window's tool window, the to-do list, above
+    // its owner: a tool window that maps before its owner would end up below it.
+    if (visible && m_created && !m_shown) {
         m_shown = true;
         FormShow();
     }
@@ -637,9 +645,6 @@ void TfrmMain::showEvent(QShowEvent* event)
 void TfrmMain::FormShow()
 {
     mainGuarded("FormShow", [&] {
-        // The first start (nothing stored yet) opens in the middle of the desktop.
-        if (!restoreDimensionsNormal())
-            windowplacement::centreOnScreen(this, QSize(kInitialWidth, kInitialHeight));
         if (m_lastBootCount == 0)
             firstRunDefaults();
         createToDoController();

@@ -52,12 +52,14 @@ public:
     // The program's main window; nullptr while there is none.
     static TfrmMain* instance();
 
-    // The start-up sequence. False when the program stops during start-up (the
-    // environment check was refused or no connection was made): the application has
-    // then been asked to end.
+    // The start-up sequence, the stored placement first. False when the program stops
+    // during start-up (the environment check was refused or no connection was made): the
+    // application has then been asked to end.
     bool FormCreate();
-    // The first showing: placement, first-run work, the welcome center.
+    // The first showing: the first-run work, the to-do list, the welcome center, once the
+    // window system has the window (setVisible). The start-up restored the placement.
     void FormShow();
+    void setVisible(bool visible) override;
     // Stores the placement and asks every open window whether it may close; false
     // when one of them refuses.
     bool FormCloseQuery();
@@ -205,7 +207,6 @@ public:
 
 protected:
     bool event(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -14,6 +14,23 @@ using namespace quillory::test::x11;
 
 class X11StackingTest : public XMainWindowTest {};
 
+TEST_P(X11StackingTest, AtEveryStartTheToDoListShowsAboveTheMainWindow)
+{
+    markLaterStart();
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        ASSERT_TRUE(startShown());
+        ASSERT_NE(window->toDoController(), nullptr);
+        QWidget* toDo = window->toDoController()->view();
+        ASSERT_NE(toDo, nullptr);
+        ASSERT_TRUE(waitForFrame(toDo));
+        EXPECT_TRUE(waitUntilAbove(toDo, window.get()))
+            << "list " << stackIndex(toDo) << ", main window " << stackIndex(window.get());
+        window->close();
+        window.reset();
+    }
+}
+
 TEST_P(X11StackingTest, AMessageBoxOfTheProgramShowsAboveTheToDoList)
 {
     markLaterStart();

@@ -20,6 +20,10 @@
 #include <memory>
 #include <ostream>
 
+#include "dataentry/records/RecordWindows.h"
+#include "dataentry/wizards/WizardCommands.h"
+#include "output/letters/Letters.h"
+#include "output/reports/ReportCommands.h"
 #include "shell/MainWindowFixture.h"
 #include "ui/framework/Screen.h"
 
@@ -159,6 +163,11 @@ protected:
             << "the desktop tests run on an X server with a window manager: scripts/x-session.sh <test program>";
         ASSERT_FALSE(property(root(), "_NET_SUPPORTING_WM_CHECK").isEmpty()) << "no window manager runs";
         MainWindowFixture::SetUp();
+        // The program's windows, as its start-up hands them to the main window.
+        installRecordWindows();
+        installWizards();
+        installLetters();
+        installReports();
         TWindowKeeper::install();
     }
     void TearDown() override

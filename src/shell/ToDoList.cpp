@@ -997,13 +997,20 @@ void TfrmToDoList::FormCloseQuery()
     storeDimension(QStringLiteral("List.Height"), listHeight());
 }
 
-void TfrmToDoList::showEvent(QShowEvent* event)
+void TfrmToDoList::setVisible(bool visible)
 {
-    TViewForm::showEvent(event);
-    if (!m_placed) {
+    // Placed before the window system has the window, so that the window manager puts
+    // the frame where it was stored.
+    if (visible && !m_placed) {
         m_placed = true;
         FormShow();
     }
+    TViewForm::setVisible(visible);
+}
+
+void TfrmToDoList::showEvent(QShowEvent* event)
+{
+    TViewForm::showEvent(event);
     setMenuItemChecked(true);
 }
 

@@ -232,8 +232,10 @@ public:
     bool isSizeable() const override { return true; }
 
     // The placement: the stored one with the stored list height (16 at least), else
-    // 560 x 180 at the screen's top left with a list 80 pixels high.
+    // 560 x 180 at the screen's top left with a list 80 pixels high. Runs at the first
+    // show, before the window system has the window (setVisible).
     void FormShow();
+    void setVisible(bool visible) override;
     // Stores the placement and the list's height.
     void FormCloseQuery();
 

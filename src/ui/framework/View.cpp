@@ -337,7 +337,14 @@ void TView::storeDimensions()
         PlacementSection section;
         const QString n = name();
         const bool maximized = m_widget->isMaximized();
-        const QRect normal = maximized ? m_widget->normalGeometry() : QRect(m_widget->pos(), m_widget->size());
+        // The corner is the frame's, as the window manager drew it, with the frame margins
+        // the window system reports now: the widget's own idea of its frame (pos()) can
+        // still be the empty frame it had before the window manager framed it.
+        QRect normal = maximized ? m_widget->normalGeometry() : m_widget->geometry();
+        if (m_widget->isWindow() && m_widget->windowHandle()) {
+            const QMargins frame = m_widget->windowHandle()->frameMargins();
+            normal.moveTopLeft(normal.topLeft() - QPoint(frame.left(), frame.top()));
+        }
         section->writeInteger(n + QStringLiteral(".Top"), normal.top());
         section->writeInteger(n + QStringLiteral(".Left"), normal.left());
         section->writeBool(n + QStringLiteral(".Visible"), m_widget->isVisible());
@@ -408,7 +415,10 @@ bool TView::restoreDimensions(Qt::WindowState defaultState)
                 stored.setHeight(section->readInteger(n + QStringLiteral(".Height")));
         }
         // Inside the screen the window was on, or the primary one when that screen is gone;
-        // the stored corner is the frame's, and the frame takes its part of the room.
+        // the stored corner is the frame's, and the frame takes its part of the room. A
+        // window placed before the window system has it (before its first show) is put
+        // there by the window manager, frame corner first: that is where a window opens
+        // again exactly, and its title bar on the screen.
         const QMargins frame = windowplacement::frameMargins(m_widget);
         const QRect area = TScreen::availableAt(stored.topLeft())
                                .adjusted(0, 0, -(frame.left() + frame.right()), -(frame.top() + frame.bottom()));

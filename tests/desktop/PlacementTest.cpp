@@ -1,0 +1,92 @@
+// Where the program's windows open again at the next start: exactly where the user left
+// them, frame and size, start after start.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "desktop/XDesktop.h"
+#include "foundation/HtmlHelp.h"
+#include "shell/ToDoList.h"
+#include "ui/web/Browser.h"
+
+using namespace quillory::test;
+using namespace quillory::test::x11;
+
+class X11PlacementTest : public XMainWindowTest {
+protected:
+    void TearDown() override
+    {
+        UnloadHtmlHelp();
+        XMainWindowTest::TearDown();
+    }
+
+    // Opens the help pages in the program's browser window, shown on the screen.
+    void openHelp()
+    {
+        window->action(QStringLiteral("cmdHelp"))->trigger();
+        TfrmBrowser* browser = nullptr;
+        for (QMdiSubWindow* child : window->mdiArea()->subWindowList())
+            if (auto* found = dynamic_cast<TfrmBrowser*>(child->widget()))
+                browser = found;
+        ASSERT_NE(browser, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(browser));
+        ASSERT_TRUE(waitForFrame(window.get()));
+    }
+};
+
+// The user moves and sizes a window on the desktop (the window manager frames it there).
+bool placeByHand(QWidget* widget, const QRect& frame)
+{
+    const QMargins margins = widget->windowHandle()->frameMargins();
+    widget->resize(frame.size().shrunkBy(margins));
+    widget->windowHandle()->setFramePosition(frame.topLeft());
+    return QTest::qWaitFor([&] { return frameOnScreen(widget) == frame; });
+}
+
+// Start after start, the main window and the to-do list come back exactly where the user left them: frame and size.
+TEST_P(X11PlacementTest, TheWindowsComeBackWhereTheyWereLeftStartAfterStart)
+{
+    ASSERT_TRUE(LoadHtmlHelp(QStringLiteral(QUILLORY_SOURCE_DIR "/resources")));
+    markLaterStart();
+    ASSERT_TRUE(startShown());
+    const QRect mainFrame(140, 70, 960, 640);
+    ASSERT_TRUE(placeByHand(window.get(), mainFrame)) << frameOnScreen(window.get());
+    ASSERT_NE(window->toDoController(), nullptr);
+    QWidget* toDo = window->toDoController()->view();
+    ASSERT_TRUE(waitForFrame(toDo));
+    const QRect toDoFrame(700, 400, 500, 240);
+    ASSERT_TRUE(placeByHand(toDo, toDoFrame)) << frameOnScreen(toDo);
+
+    for (int start = 2; start <= 5; ++start) {
+        SCOPED_TRACE(start);
+        // The list keeps its place when the user closes it; the program then.
+        ASSERT_TRUE(closeByHand(toDo));
+        ASSERT_TRUE(closeByHand(window.get()));
+        window.reset();
+        ASSERT_TRUE(startShown());
+        EXPECT_EQ(frameOnScreen(window.get()), mainFrame);
+        ASSERT_NE(window->toDoController(), nullptr);
+        toDo = window->toDoController()->view();
+        ASSERT_TRUE(waitForFrame(toDo));
+        EXPECT_EQ(frameOnScreen(toDo), toDoFrame);
+    }
+}
+
+// A window left with its title bar above the screen's top opens with its title bar on
+// the screen, where the user can take it.
+TEST_P(X11PlacementTest, ATitleBarNeverOpensOffTheScreen)
+{
+    markLaterStart();
+    ASSERT_TRUE(startShown());
+    const QRect area = workArea();
+    ASSERT_FALSE(area.isEmpty());
+    ASSERT_TRUE(placeByHand(window.get(), QRect(area.left() + 100, area.top() - 15, 900, 600)));
+    ASSERT_TRUE(closeByHand(window.get()));
+    window.reset();
+    ASSERT_TRUE(startShown());
+    EXPECT_EQ(frameOnScreen(window.get()), QRect(area.left() + 100, area.top(), 900, 600));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, X11PlacementTest, ::testing::Values(Engine::SQLite), engineParamName);

@@ -364,6 +364,16 @@ TEST_P(ToDoListTest, BenefitsUsedButNotDefinedAreListedOncePerCombination)
          false,
          {visit.arg(2).arg(1).arg(2).arg(1).arg(d(kToday))},
          {}},
+        {"full: a past period still defines its categories on its last day",
+         false,
+         {visit.arg(2).arg(1).arg(2).arg(1).arg(d("2026-12-31"))},
+         {}},
+        {"full: a past period no longer defines its categories the day after",
+         false,
+         {visit.arg(2).arg(1).arg(2).arg(1).arg(d("2027-01-01"))},
+         {"Policy \"Family Plan\" does not have Benefit " + benefit2 + ", " + network1 +
+          " defined for the benefits period containing the date January 1, 2027. This applies to information found in "
+          "at least one Medical Visit"}},
         {"full: a visit dated yesterday is not examined",
          false,
          {visit.arg(2).arg(1).arg(3).arg(1).arg(d("2026-03-14"))},

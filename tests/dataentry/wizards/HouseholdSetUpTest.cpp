@@ -84,6 +84,11 @@ protected:
     void complete(TfrmWizard* wizard, int summaryStep, const Answers& answers, const QString& picturePrefix)
     {
         ASSERT_TRUE(wizard);
+        // The to-do list opens above the main window at the start and has the keyboard;
+        // the person's first click into the wizard makes the main window the active one.
+        QWidget* top = wizard->window();
+        top->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([top] { return QApplication::activeWindow() == top; }));
         for (int guard = 0; guard < 3 * summaryStep && wizard->getStepNumber() < summaryStep; ++guard) {
             const int step = wizard->getStepNumber();
             SCOPED_TRACE(picturePrefix.toStdString() + " step " + std::to_string(step));

@@ -279,21 +279,25 @@ bool loadNext(Mover& mover)
     return true;
 }
 
-// The floor under a move: the lock moved to the next record and that record loaded by
+// One move of the floor: the lock moved to the next record and that record loaded by
 // Identifier through the schema, as a move must at the least, with no window.
+bool lockAndLoadOne(Mover& mover)
+{
+    const size_t next = mover.floorAt + 1 >= mover.order.size() ? 0 : mover.floorAt + 1;
+    const int from = mover.order[mover.floorAt];
+    const int id = mover.order[next];
+    if (!mover.floorLocks->moveLock(kTable, from, id))
+        return false;
+    mover.floorAt = next;
+    return loadById(*mover.floorSchema, id);
+}
+
+// The floor under a move.
 bool lockAndLoadNext(Mover& mover)
 {
-    TSchema& schema = *mover.floorSchema;
-    for (int i = 0; i < kMovesPerWork; ++i) {
-        const size_t next = mover.floorAt + 1 >= mover.order.size() ? 0 : mover.floorAt + 1;
-        const int from = mover.order[mover.floorAt];
-        const int id = mover.order[next];
-        if (!mover.floorLocks->moveLock(kTable, from, id))
+    for (int i = 0; i < kMovesPerWork; ++i)
+        if (!lockAndLoadOne(mover))
             return false;
-        mover.floorAt = next;
-        if (!loadById(schema, id))
-            return false;
-    }
     return true;
 }
 
@@ -303,13 +307,7 @@ bool lockLoadAndPaintNext(Mover& mover)
 {
     TSchema& schema = *mover.floorSchema;
     for (int i = 0; i < kMovesPerWork; ++i) {
-        const size_t next = mover.floorAt + 1 >= mover.order.size() ? 0 : mover.floorAt + 1;
-        const int from = mover.order[mover.floorAt];
-        const int id = mover.order[next];
-        if (!mover.floorLocks->moveLock(kTable, from, id))
-            return false;
-        mover.floorAt = next;
-        if (!loadById(schema, id))
+        if (!lockAndLoadOne(mover))
             return false;
         // A control whose text stays is left alone, so that only what changed is painted
         // again (as the record window does).

@@ -1,8 +1,8 @@
 #include "ui/framework/ModalRunner.h"
 
 #include <QDialog>
-#include <QGuiApplication>
-#include <QScreen>
+
+#include "ui/framework/Screen.h"
 
 namespace {
 
@@ -30,10 +30,6 @@ IModalRunner* IModalRunner::install(IModalRunner* runner)
 
 int IModalRunner::runCentred(QDialog& dialog)
 {
-    QWidget* owner = dialog.parentWidget();
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect area = owner ? owner->frameGeometry() : screen ? screen->availableGeometry() : QRect();
-    if (area.isValid())
-        dialog.move(area.center() - QPoint(dialog.width() / 2, dialog.height() / 2));
+    windowplacement::centreOnOwner(&dialog);
     return current().run(dialog);
 }

@@ -14,8 +14,8 @@ public:
     // Installs a runner (not owned); nullptr puts the exec() runner back. Answers the
     // one installed before (nullptr for the exec() runner).
     static IModalRunner* install(IModalRunner* runner);
-    // Centres the dialog on its owner's frame (without an owner, on the primary screen's
-    // free area) and runs it with the runner in force; the modal result.
+    // Centres the dialog on its owner's frame (windowplacement::centreOnOwner) and runs
+    // it with the runner in force; the modal result.
     static int runCentred(QDialog& dialog);
 };
 

@@ -47,6 +47,8 @@ bool isSizeable(const QWidget* window)
 
 QMargins frameOfWindow(const QWidget* window)
 {
+    if (window->windowFlags() & Qt::FramelessWindowHint)
+        return {};
     const QWindow* handle = window->windowHandle();
     QMargins frame = handle ? handle->frameMargins() : QMargins();
     if (frame.isNull()) {
@@ -55,6 +57,29 @@ QMargins frameOfWindow(const QWidget* window)
             frame = main->windowHandle()->frameMargins();
     }
     return frame;
+}
+
+// The frame of a shown window as the window system reports it now (the widget's own
+// idea of its frame can be the empty frame it had before the window manager framed it).
+QRect frameOnScreen(const QWidget* window)
+{
+    const QWindow* handle = window->windowHandle();
+    return handle ? handle->frameGeometry() : window->frameGeometry();
+}
+
+// The window that a dialog or tool window belongs to: its parent's window, else the
+// window it stays above, else the main window.
+const QWidget* ownerOf(const QWidget* window)
+{
+    if (const QWidget* parent = window->parentWidget())
+        return parent->window();
+    if (const QWindow* handle = window->windowHandle(); handle && handle->transientParent()) {
+        for (const QWidget* candidate : QApplication::topLevelWidgets())
+            if (candidate != window && candidate->windowHandle() == handle->transientParent())
+                return candidate;
+    }
+    const QWidget* main = applicationMainForm();
+    return main != window ? main : nullptr;
 }
 
 }  // namespace
@@ -122,6 +147,26 @@ void centreOnScreen(QWidget* window, const QSize& size)
     window->setGeometry(centredIn(size.expandedTo(window->minimumSize()), area));
 }
 
+void centreOnOwner(QWidget* window)
+{
+    if (!window || !window->isWindow())
+        return;
+    const QWidget* owner = ownerOf(window);
+    const QRect ownerFrame = owner && owner->isVisible() ? frameOnScreen(owner) : QRect();
+    const QRect area = TScreen::availableAt(ownerFrame.isValid() ? ownerFrame.center() : window->geometry().center());
+    const QRect around = ownerFrame.isValid() ? ownerFrame : area;
+    const QMargins frame = windowplacement::frameMargins(window);
+    const QSize frameSize = window->size().grownBy(frame);
+    QRect placed(around.center() - QPoint(frameSize.width() / 2, frameSize.height() / 2), frameSize);
+    if (!area.isEmpty())
+        placed = fitInto(placed, area, frameSize);
+    // A window the window system has but the window manager has not framed yet takes the
+    // position of its inside; any other the position of its frame.
+    const QWindow* handle = window->windowHandle();
+    const bool unframed = window->testAttribute(Qt::WA_WState_Created) && handle && handle->frameMargins().isNull();
+    window->move(unframed ? placed.topLeft() + QPoint(frame.left(), frame.top()) : placed.topLeft());
+}
+
 void keepInArea(QMdiSubWindow* child)
 {
     QMdiArea* mdi = child ? child->mdiArea() : nullptr;
@@ -184,6 +229,8 @@ bool TWindowKeeper::eventFilter(QObject* watched, QEvent* event)
         if (handle && owner && owner != widget && owner->windowHandle())
             handle->setTransientParent(owner->windowHandle());
     }
+    if (type != Qt::Window && !widget->testAttribute(Qt::WA_Moved))
+        windowplacement::centreOnOwner(widget);
     windowplacement::keepOnScreen(widget);
     return false;
 }

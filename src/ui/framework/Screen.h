@@ -45,14 +45,20 @@ QMargins frameMargins(const QWidget* window);
 void keepOnScreen(QWidget* window);
 // A top-level window of the size centred in the usable area of the screen.
 void centreOnScreen(QWidget* window, const QSize& size);
+// A top-level window (a dialog, a tool window) centred, its frame included, on its owner's
+// frame: the window of its parent, else the window it stays above, else the main window;
+// on the usable area of the screen when none of them shows. It stays inside that area.
+void centreOnOwner(QWidget* window);
 // An MDI child moved (and when sizeable shrunk) into the visible part of its area.
 void keepInArea(QMdiSubWindow* child);
 
 }  // namespace windowplacement
 
 // Watches the program's windows as they open: every top-level window and MDI child
-// opens inside the usable desktop, and a modal box without an owner is owned by the
-// active window, so that the window manager shows it above the program's other windows.
+// opens inside the usable desktop, a modal box without an owner is owned by the active
+// window, so that the window manager shows it above the program's other windows, and a
+// dialog or tool window that nobody placed opens over its owner (the window manager
+// would put it in a corner of the screen).
 class TWindowKeeper final : public QObject {
 public:
     // Installs the one keeper on the application (once); uninstall takes it away.

@@ -31,7 +31,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
@@ -46,14 +45,12 @@
 #include "dataentry/records/DataEntryView.h"
 #include "dataentry/records/DisplayField.h"
 #include "foundation/MessageDlg.h"
-#include "platform/SystemLocale.h"
 #include "support/BenchDatabase.h"
 #include "support/BenchHome.h"
 #include "support/BookBench.h"
 #include "support/RatioBenchmark.h"
 #include "support/RawSqlite.h"
 #include "ui/controls/GridListBox.h"
-#include "ui/framework/ProgramStyle.h"
 
 using namespace quillory::bench;
 
@@ -341,25 +338,20 @@ int main(int argc, char** argv)
 {
     const BenchHome home;
     QApplication app(argc, argv);
-    TProgramStyle::install();  // the program's look, as the program sets it
-    TSystemLocale::setOverride(TSystemLocale{});  // month/day/year dates
-    // A message box (a lock refused while another program holds the book, say) is
-    // answered at once; the move it interrupts then fails its check.
-    TfrmMessageDlg::setPresenter(&benchMessages());
+    setUpProgramWindows();
 
     const BenchBooks files;
     if (!files.isValid())
         return 1;
 
     // The floor under an opening: the same window on a database whose tables are empty.
-    QTemporaryDir emptyFolder;
-    DatabaseTarget emptyTarget;
-    emptyTarget.sqliteFile = emptyFolder.filePath(QStringLiteral("empty.db"));
-    QString why;
+    const EmptyDatabase empty;
+    if (!empty.isValid())
+        return 1;
     Book emptyBook;
-    emptyBook.file = emptyTarget.sqliteFile;
-    if (!emptyFolder.isValid() || !createProgramTables(emptyTarget, &why) || !loadBook(emptyBook, true)) {
-        std::fprintf(stderr, "the empty database cannot be made: %s\n", qPrintable(why));
+    emptyBook.file = empty.file();
+    if (!loadBook(emptyBook, true)) {
+        std::fprintf(stderr, "the empty database cannot be used\n");
         return 1;
     }
 

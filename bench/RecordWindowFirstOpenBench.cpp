@@ -28,7 +28,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <QThread>
 #include <QWindow>
 
@@ -46,7 +45,6 @@
 #include "dataentry/records/CustomDataEntryControllers.h"
 #include "dataentry/records/DataEntryView.h"
 #include "foundation/MessageDlg.h"
-#include "platform/SystemLocale.h"
 #include "shell/SettingsGateway.h"
 #include "shell/TableWindows.h"
 #include "support/BenchDatabase.h"
@@ -56,7 +54,6 @@
 #include "support/RawSqlite.h"
 #include "ui/controls/GridListBox.h"
 #include "ui/framework/PleaseWaitForm.h"
-#include "ui/framework/ProgramStyle.h"
 
 using namespace quillory::bench;
 
@@ -279,24 +276,15 @@ int main(int argc, char** argv)
     if (!home.isValid())
         return 1;
     QApplication app(argc, argv);
-    TProgramStyle::install();  // the program's look, as the program sets it
+    setUpProgramWindows();
     TfrmPleaseWait::install();  // the program's "Please Wait" window, as the program installs it
-    TSystemLocale::setOverride(TSystemLocale{});  // month/day/year dates
-    // A message box during an opening is answered at once; the opening then fails its check.
-    TfrmMessageDlg::setPresenter(&benchMessages());
 
     const BenchBooks files;
     if (!files.isValid())
         return 1;
-    // The floor's database: the program's tables with their delivered rows only.
-    QTemporaryDir emptyFolder;
-    DatabaseTarget empty;
-    empty.sqliteFile = emptyFolder.filePath(QStringLiteral("empty.db"));
-    QString why;
-    if (!emptyFolder.isValid() || !createProgramTables(empty, &why)) {
-        std::fprintf(stderr, "the empty database cannot be made: %s\n", qPrintable(why));
+    const EmptyDatabase empty;  // the floor's database
+    if (!empty.isValid())
         return 1;
-    }
     std::vector<int> scales = BenchBooks::scales();
     scales.push_back(0);
     std::vector<std::unique_ptr<Book>> books;
@@ -304,7 +292,7 @@ int main(int argc, char** argv)
     for (const int scale : scales) {
         auto book = std::make_unique<Book>();
         book->scale = scale;
-        book->file = scale == 0 ? empty.sqliteFile : files.book(scale);
+        book->file = scale == 0 ? empty.file() : files.book(scale);
         book->dc = std::make_unique<TDataController>();
         if (book->file.isEmpty() || !openBook(*book->dc, book->file)) {
             std::fprintf(stderr, "the book of scale %d cannot be used\n", scale);

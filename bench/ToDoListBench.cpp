@@ -19,7 +19,6 @@
 
 #include <QApplication>
 #include <QPointer>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
@@ -170,17 +169,11 @@ int main(int argc, char** argv)
     // The household last worked on its book on the book's last day.
     TClock::setFixed(QDateTime(QDate(2026, 6, 30), QTime(9, 0)));
 
-    // The empty database: the program's tables with their delivered rows only.
-    QTemporaryDir folder;
-    DatabaseTarget empty;
-    empty.sqliteFile = folder.filePath(QStringLiteral("empty.db"));
-    QString why;
-    if (!folder.isValid() || !createProgramTables(empty, &why)) {
-        std::fprintf(stderr, "the empty database cannot be made: %s\n", qPrintable(why));
+    const EmptyDatabase empty;
+    if (!empty.isValid())
         return 1;
-    }
     TDataController emptyDC;
-    if (!openSqlite(emptyDC, empty.sqliteFile))
+    if (!openSqlite(emptyDC, empty.file()))
         return 1;
 
     const BenchBooks files;
@@ -203,7 +196,7 @@ int main(int argc, char** argv)
     BenchSecrets secrets;
     {
         TDataController settingsDC;
-        if (!openBook(settingsDC, empty.sqliteFile, laterStart()))
+        if (!openBook(settingsDC, empty.file(), laterStart()))
             return 1;
         settingsDC.close();
     }
@@ -216,7 +209,7 @@ int main(int argc, char** argv)
     closeProgramBook();
     for (const Book& book : books) {
         const QString file = book.file;
-        const QString emptyFile = empty.sqliteFile;
+        const QString emptyFile = empty.file();
         registerRatio(
             "Start-up to the filled to-do list, " + BenchBooks::label(book.scale) + " / empty database",
             [file, &secrets] { return startOnce(file, secrets); },

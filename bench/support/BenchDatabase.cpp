@@ -180,6 +180,15 @@ bool createProgramTables(const DatabaseTarget& target, QString* why)
     return runSetupStatements(target, TCreationScript::statements(TCreationScript::script(engine)), why);
 }
 
+EmptyDatabase::EmptyDatabase()
+{
+    m_target.sqliteFile = m_folder.filePath(QStringLiteral("empty.db"));
+    QString why = QStringLiteral("no temporary folder");
+    m_valid = m_folder.isValid() && createProgramTables(m_target, &why);
+    if (!m_valid)
+        std::fprintf(stderr, "the empty database cannot be made: %s\n", qPrintable(why));
+}
+
 void configureController(TDataController& controller, const DatabaseTarget& target)
 {
     if (target.engine == BenchEngine::SQLite) {

@@ -6,6 +6,7 @@
 // run on a private Qt connection; rows go through the data controller.
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 class TDataController;
 
@@ -48,6 +49,25 @@ bool hasProgramTables(const DatabaseTarget& target, bool* has, QString* why);
 
 // Creates the program's tables from the creation script of the target's engine.
 bool createProgramTables(const DatabaseTarget& target, QString* why);
+
+// A SQLite database of the program's tables with their delivered rows only, in a temporary
+// folder removed with this object: the floor under a measurement on a book.
+class EmptyDatabase {
+public:
+    // Writes the database; on failure a line on stderr says why, and isValid() is false.
+    EmptyDatabase();
+    EmptyDatabase(const EmptyDatabase&) = delete;
+    EmptyDatabase& operator=(const EmptyDatabase&) = delete;
+
+    bool isValid() const { return m_valid; }
+    // The database's file.
+    QString file() const { return m_target.sqliteFile; }
+
+private:
+    QTemporaryDir m_folder;
+    DatabaseTarget m_target;
+    bool m_valid = false;
+};
 
 // The login values of the target in a data controller (not yet opened). Database errors
 // are written to standard error and answered "Cancel" (the statement fails), so that no

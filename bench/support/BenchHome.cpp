@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/SystemLocale.h"
+#include "ui/framework/ProgramStyle.h"
+
 namespace quillory::bench {
 
 BenchHome::BenchHome()
@@ -35,6 +38,13 @@ BenchMessages& benchMessages()
 {
     static BenchMessages messages;
     return messages;
+}
+
+void setUpProgramWindows()
+{
+    TProgramStyle::install();
+    TSystemLocale::setOverride(TSystemLocale{});
+    TfrmMessageDlg::setPresenter(&benchMessages());
 }
 
 }  // namespace quillory::bench

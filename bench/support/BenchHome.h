@@ -40,4 +40,10 @@ public:
 // The one presenter of the run, installed by the programs whose work can ask something.
 BenchMessages& benchMessages();
 
+// What a benchmark of the program's windows sets up after its application object: the
+// program's look (its style, as the program sets it), month/day/year dates, and
+// benchMessages() answering every message box at once, so that a move interrupted by one
+// fails its check instead of waiting.
+void setUpProgramWindows();
+
 }  // namespace quillory::bench

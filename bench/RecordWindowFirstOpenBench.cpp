@@ -15,7 +15,7 @@
 // delivered rows, and that time is printed too.
 //
 // With --x-display the same openings run on the X display of DISPLAY (a real window
-// system: started with bench/on-x-display.sh, Xvfb with the openbox window manager), so
+// system: started with scripts/x-session.sh, Xvfb with the openbox window manager), so
 // that what the painting costs on a display stays visible; each window is opened
 // QUILLORY_BENCH_X_RUNS times (default 3), interleaved with the raw read, and its times
 // and ratios are printed without a target. Without DISPLAY each such line says

@@ -16,7 +16,8 @@ spell of the machine does not fall on the runs of one program only. With --cores
 program runs pinned to those processors (taskset). The books are written once into the
 output folder and taken again by every run (QUILLORY_BENCH_BOOKS). With --x-display the
 programs that can show their windows on a real X display (X_DISPLAY_PROGRAMS) run once more
-in every run, with --x-display, under bench/on-x-display.sh (Xvfb with openbox).
+in every run, with --x-display, under scripts/x-session.sh (Xvfb with openbox) on a
+1920 x 1080 screen.
 """
 import argparse
 import glob
@@ -29,7 +30,8 @@ import time
 
 # The programs that take --x-display.
 X_DISPLAY_PROGRAMS = ("bench_RecordWindowFirstOpenBench",)
-ON_X_DISPLAY = os.path.join(os.path.dirname(os.path.abspath(__file__)), "on-x-display.sh")
+X_SESSION = [os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "scripts", "x-session.sh"),
+             "--screen", "1920x1080"]
 
 LINE = re.compile(
     r"^(?P<name>.*?): (?:longest [^,]*, )?median (?P<median>[\d.]+)(?P<unit> ms)? "
@@ -61,7 +63,7 @@ def run(args):
     failed = False
     jobs = [(os.path.basename(prog), [prog] + args.extra, []) for prog in progs]
     if args.x_display:
-        jobs += [(os.path.basename(prog) + "_XDisplay", [prog, "--x-display"] + args.extra, [ON_X_DISPLAY])
+        jobs += [(os.path.basename(prog) + "_XDisplay", [prog, "--x-display"] + args.extra, X_SESSION)
                  for prog in progs if os.path.basename(prog) in X_DISPLAY_PROGRAMS]
     for n in range(1, args.runs + 1):
         for name, program, wrapper in jobs:

@@ -1,12 +1,28 @@
 #!/usr/bin/env bash
-# Runs a command on a desktop of its own: a private X server (Xvfb, one 1280 x 800 screen,
-# on the first free display) with the openbox window manager, as a person's desktop
-# places, frames and stacks the program's windows. The command starts once the window
-# manager manages the screen; the server and the window manager end with it, and the
-# command's exit status is the script's.
+# Runs a command on a desktop of its own: a private X server (Xvfb, one screen of 1280 x 800
+# unless --screen names another size, on the first free display) with the openbox window
+# manager, as a person's desktop places, frames and stacks the program's windows. The
+# command starts once the window manager manages the screen; the server and the window
+# manager end with it, and the command's exit status is the script's.
 #
 #   scripts/x-session.sh build/tests/test_desktop --gtest_filter='Engines/X11*'
+#   scripts/x-session.sh --screen 1920x1080 taskset -c 3 build-rel/bench/bench_RecordWindowFirstOpenBench --x-display
 set -euo pipefail
+
+usage="usage: x-session.sh [--screen WIDTHxHEIGHT] command [arguments...]"
+screen=1280x800
+if [ "${1-}" = --screen ]; then
+  screen=${2-}
+  shift 2 || { echo "$usage" >&2; exit 2; }
+  if ! [[ $screen =~ ^[1-9][0-9]{2,4}x[1-9][0-9]{2,4}$ ]]; then
+    echo "x-session: the screen size is WIDTHxHEIGHT in pixels, as 1920x1080, not '$screen'" >&2
+    exit 2
+  fi
+fi
+if [ $# -eq 0 ]; then
+  echo "$usage" >&2
+  exit 2
+fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quillory-x.XXXXXX")
 server_pid=""
@@ -28,7 +44,7 @@ trap cleanup EXIT
 mkfifo "$work/display" "$work/ready"
 exec {display_fd}<>"$work/display" {ready_fd}<>"$work/ready"
 
-Xvfb -displayfd "$display_fd" -screen 0 1280x800x24 -nolisten tcp >"$work/server.log" 2>&1 &
+Xvfb -displayfd "$display_fd" -screen 0 "${screen}x24" -nolisten tcp >"$work/server.log" 2>&1 &
 server_pid=$!
 if ! read -r -t 30 -u "$display_fd" display || [ -z "$display" ]; then
   echo "x-session: the X server did not start" >&2

@@ -77,6 +77,14 @@ protected:
             QStringLiteral("UPDATE PermanentValues SET Description = 'NO' WHERE Identifier = 'ShowHelloDialog'")));
     }
 
+    // SetUp for a household that has started the program before (markLaterStart).
+    void SetUpLaterStart()
+    {
+        MainWindowFixture::SetUp();
+        if (!HasFatalFailure())
+            markLaterStart();
+    }
+
     // A main window that has run its start-up.
     bool start()
     {

@@ -42,10 +42,7 @@ class RecordWindowsTest : public MainWindowFixture {
 protected:
     void SetUp() override
     {
-        MainWindowFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        markLaterStart();
+        SetUpLaterStart();
         if (HasFatalFailure())
             return;
         installRecordWindows();

@@ -483,10 +483,7 @@ class AddCaseCommandTest : public quillory::test::MainWindowFixture {
 protected:
     void SetUp() override
     {
-        MainWindowFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        markLaterStart();
+        SetUpLaterStart();
         if (HasFatalFailure())
             return;
         TSystemLocale::setOverride(TSystemLocale::fromLocale(QLocale(QLocale::English, QLocale::UnitedStates)));

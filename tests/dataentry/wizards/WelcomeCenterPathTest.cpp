@@ -140,10 +140,9 @@ class WelcomeCenterPathTest : public WizardWindowFixture {
 protected:
     void SetUp() override
     {
-        MainWindowFixture::SetUp();
+        SetUpLaterStart();
         if (HasFatalFailure())
             return;
-        markLaterStart();
         startWithWizards(kToday);
         if (HasFatalFailure())
             return;

@@ -36,10 +36,9 @@ class WizardAccessKeysTest : public WizardWindowFixture {
 protected:
     void SetUp() override
     {
-        MainWindowFixture::SetUp();
+        SetUpLaterStart();
         if (HasFatalFailure())
             return;
-        markLaterStart();
         installRecordWindows();
         startWithWizards(QDate(2024, 5, 6));
         if (HasFatalFailure())

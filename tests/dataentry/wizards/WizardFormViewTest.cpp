@@ -578,15 +578,7 @@ TEST_F(WizardFormViewTest, ALongCaptionWidensTheLabelColumnAndTheWindowInsteadOf
 
 class WizardFormViewSettingTest : public MainWindowFixture {
 protected:
-    void SetUp() override
-    {
-        MainWindowFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        markLaterStart();
-        if (HasFatalFailure())
-            return;
-    }
+    void SetUp() override { SetUpLaterStart(); }
     void TearDown() override
     {
         if (wizard)

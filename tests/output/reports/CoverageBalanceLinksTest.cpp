@@ -29,10 +29,7 @@ class CoverageBalanceLinksTest : public MainWindowFixture {
 protected:
     void SetUp() override
     {
-        MainWindowFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        markLaterStart();
+        SetUpLaterStart();
         if (HasFatalFailure())
             return;
         installRecordWindows();

@@ -2,12 +2,11 @@
 // above the main window, and the program's message boxes above the list.
 #include <gtest/gtest.h>
 
-#include <QTimer>
-
 #include "desktop/XDesktop.h"
 #include "foundation/MessageDlg.h"
 #include "shell/ToDoList.h"
 #include "ui/framework/MessageDlgWindow.h"
+#include "ui/framework/RealMessageBox.h"
 
 using namespace quillory::test;
 using namespace quillory::test::x11;
@@ -40,20 +39,19 @@ TEST_P(X11StackingTest, AMessageBoxOfTheProgramShowsAboveTheToDoList)
     ASSERT_NE(toDo, nullptr);
     ASSERT_TRUE(waitForFrame(toDo));
 
-    TMessageDlgPresenter presenter;
-    IMessagePresenter* before = TfrmMessageDlg::setPresenter(&presenter);
     bool seen = false;
-    presenter.beforeRun = [&](TfrmMessageDlgWindow* box) {
-        QTimer::singleShot(0, box, [&, box] {
+    {
+        RealMessageBox real;
+        real.act = [&](TfrmMessageDlgWindow* box) {
             seen = true;
             EXPECT_TRUE(waitForFrame(box));
             EXPECT_TRUE(waitUntilAbove(box, toDo)) << "box " << stackIndex(box) << ", list " << stackIndex(toDo);
             EXPECT_TRUE(waitUntilAbove(box, window.get()));
             box->done(mrOk);
-        });
-    };
-    TfrmMessageDlg::showMessage(QStringLiteral("The birth date you entered lies in the future."), mkWarning, mbOK, 0);
-    TfrmMessageDlg::setPresenter(before);
+        };
+        TfrmMessageDlg::showMessage(QStringLiteral("The birth date you entered lies in the future."), mkWarning, mbOK,
+                                    0);
+    }
     EXPECT_TRUE(seen);
 }
 

@@ -9,7 +9,6 @@
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QTest>
-#include <QTimer>
 #include <QToolBar>
 #include <QWindow>
 
@@ -23,6 +22,7 @@
 #include "support/ScriptedMessageBox.h"
 #include "support/WidgetPictures.h"
 #include "ui/framework/MessageDlgWindow.h"
+#include "ui/framework/RealMessageBox.h"
 #include "ui/framework/Screen.h"
 
 using namespace quillory::test;
@@ -123,11 +123,10 @@ TEST_P(DesktopTest, TheToDoListStaysBelowTheProgramsMessageBoxes)
     EXPECT_FALSE(toDo->windowFlags() & Qt::WindowStaysOnTopHint);
 
     // A warning box of the program opens owned by the program's window, above the list.
-    TMessageDlgPresenter presenter;
-    IMessagePresenter* before = TfrmMessageDlg::setPresenter(&presenter);
     bool seen = false;
-    presenter.beforeRun = [&](TfrmMessageDlgWindow* box) {
-        QTimer::singleShot(0, box, [&, box] {
+    {
+        RealMessageBox real;
+        real.act = [&](TfrmMessageDlgWindow* box) {
             seen = true;
             EXPECT_TRUE(box->isModal());
             EXPECT_FALSE(box->windowFlags() & Qt::WindowStaysOnTopHint);
@@ -137,15 +136,10 @@ TEST_P(DesktopTest, TheToDoListStaysBelowTheProgramsMessageBoxes)
             saveDesktop(QRect(0, 0, 1280, 800), {window.get(), toDo, box},
                         QStringLiteral("WelcomeCenterToDoListAndWarning"));
             box->done(mrOk);
-        });
-        QTimer::singleShot(3000, box, [box] {
-            if (box->isVisible())
-                box->done(-99);
-        });
-    };
-    TfrmMessageDlg::showMessage(QStringLiteral("The birth date you entered lies in the future.\r\rPlease check it."),
-                                mkWarning, mbOK, 0);
-    TfrmMessageDlg::setPresenter(before);
+        };
+        TfrmMessageDlg::showMessage(
+            QStringLiteral("The birth date you entered lies in the future.\r\rPlease check it."), mkWarning, mbOK, 0);
+    }
     EXPECT_TRUE(seen);
 }
 

@@ -10,9 +10,6 @@
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
-
-#include <functional>
 
 #include "foundation/HtmlHelp.h"
 #include "support/DatabaseFixture.h"
@@ -21,38 +18,11 @@
 #include "ui/controls/LiteSpeedButton.h"
 #include "ui/controls/LiteStatusBar.h"
 #include "ui/framework/MessageDlgWindow.h"
+#include "ui/framework/RealMessageBox.h"
 
 namespace {
 
-// The real box installed for one test; the scripted one comes back afterwards. Each
-// box that opens is handed to the test's action, and closed with -99 if the action
-// leaves it open.
-class RealBox {
-public:
-    RealBox()
-    {
-        m_before = TfrmMessageDlg::setPresenter(&presenter);
-        presenter.beforeRun = [this](TfrmMessageDlgWindow* box) {
-            captions.append(box->captionText());
-            QTimer::singleShot(0, box, [this, box] {
-                if (act)
-                    act(box);
-            });
-            QTimer::singleShot(3000, box, [box] {
-                if (box->isVisible())
-                    box->done(-99);
-            });
-        };
-    }
-    ~RealBox() { TfrmMessageDlg::setPresenter(m_before); }
-
-    TMessageDlgPresenter presenter;
-    QStringList captions;
-    std::function<void(TfrmMessageDlgWindow*)> act;
-
-private:
-    IMessagePresenter* m_before;
-};
+using quillory::test::RealMessageBox;
 
 void click(TfrmMessageDlgWindow* box, int bit)
 {
@@ -67,7 +37,7 @@ void key(TfrmMessageDlgWindow* box, Qt::Key k)
 
 TEST(MessageDlgWindowTest, ButtonsAnswerTheirModalResults)
 {
-    RealBox real;
+    RealMessageBox real;
     const struct {
         int buttons;
         int pressed;
@@ -93,7 +63,7 @@ TEST(MessageDlgWindowTest, ButtonsAnswerTheirModalResults)
 
 TEST(MessageDlgWindowTest, EnterIsOKEscapeIsCancelAndEscapeAloneClosesNothing)
 {
-    RealBox real;
+    RealMessageBox real;
     real.act = [](TfrmMessageDlgWindow* box) { key(box, Qt::Key_Return); };
     EXPECT_EQ(TfrmMessageDlg::showMessage(QStringLiteral("Saved."), mkInformation, mbOKCancel, 0), mrOk);
     real.act = [](TfrmMessageDlgWindow* box) { key(box, Qt::Key_Escape); };
@@ -125,7 +95,7 @@ TEST(MessageDlgWindowTest, TextBodyLinesAndCopy)
     EXPECT_EQ(TfrmMessageDlgWindow::splitLines(QStringLiteral("a\nb\n\nc")),
               (QStringList{QStringLiteral("a"), QStringLiteral("b"), QString(), QStringLiteral("c")}));
 
-    RealBox real;
+    RealMessageBox real;
     real.act = [](TfrmMessageDlgWindow* box) {
         EXPECT_FALSE(box->htmlShown());
         QTest::mouseClick(box->copyButton(), Qt::LeftButton);
@@ -182,7 +152,7 @@ TEST(MessageDlgWindowTest, HtmlBodyIsShownCopiedAsSourceAndDeleted)
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(html.toUtf8());
     }
-    RealBox real;
+    RealMessageBox real;
     QString copied;
     real.act = [&](TfrmMessageDlgWindow* box) {
         EXPECT_TRUE(box->htmlShown());
@@ -211,7 +181,7 @@ TEST(MessageDlgWindowTest, HtmlBodyIsShownCopiedAsSourceAndDeleted)
 TEST(MessageDlgWindowTest, HelpButtonShowsWithATopicAndWorksOnlyWithHelpPages)
 {
     UnloadHtmlHelp();
-    RealBox real;
+    RealMessageBox real;
     real.act = [](TfrmMessageDlgWindow* box) {
         EXPECT_TRUE(box->helpButton()->isVisible());
         EXPECT_FALSE(box->helpButton()->isEnabled());
@@ -250,7 +220,7 @@ TEST(MessageDlgWindowTest, HelpButtonShowsWithATopicAndWorksOnlyWithHelpPages)
 TEST(MessageDlgWindowTest, WithNoDatabaseOpenAnOkBoxWithATopicIsShownAndAnswersOK)
 {
     ASSERT_EQ(TDataController::instance()->getStatus(), csClosed);
-    RealBox real;
+    RealMessageBox real;
     real.act = [](TfrmMessageDlgWindow* box) {
         EXPECT_TRUE(box->dontShowPanel()->isVisible());
         box->dontShowBox()->setChecked(true);  // nowhere to keep it: no error either
@@ -266,7 +236,7 @@ TEST(MessageDlgWindowTest, StatusBarNamesTheKindWhileTheBoxIsOpen)
     bar.resize(600, 22);
     bar.addPanel(75);
     bar.setPanelText(0, QStringLiteral("READY!"));
-    RealBox real;
+    RealMessageBox real;
     real.presenter.setStatusBar(&bar);
     real.act = [&](TfrmMessageDlgWindow* box) {
         EXPECT_EQ(bar.getPanelText(0), QStringLiteral("STOP"));
@@ -288,7 +258,7 @@ protected:
         real.presenter.setDataController(dc.get());
     }
     int shown() const { return static_cast<int>(real.captions.size()); }
-    RealBox real;
+    RealMessageBox real;
 };
 
 TEST_P(MessageDlgSilencingTest, ACheckedBoxIsStoredAndNotShownAgain)

@@ -5,12 +5,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QTimer>
 
 #include "desktop/XDesktop.h"
-#include "foundation/HtmlHelp.h"
 #include "shell/ToDoList.h"
 #include "support/ScriptedMessageBox.h"
 #include "ui/controls/LiteSpeedButton.h"
@@ -39,12 +36,6 @@ QWidget* newWindow(const QWidget* main)
 
 class X11DialogTest : public XMainWindowTest {
 protected:
-    void TearDown() override
-    {
-        UnloadHtmlHelp();
-        XMainWindowTest::TearDown();
-    }
-
     // The main window of a later start away from the middle of the screen, so that a
     // dialog centred on the screen is not taken for one centred on the main window.
     void startPlaced()
@@ -95,7 +86,7 @@ protected:
 
 TEST_P(X11DialogTest, DialogsOpenOverTheMainWindow)
 {
-    ASSERT_TRUE(LoadHtmlHelp(QStringLiteral(QUILLORY_SOURCE_DIR "/resources")));
+    ASSERT_TRUE(loadHelp());
     startPlaced();
     // A tool of its own (not modal), a modal window of the program, and the print dialog
     // of a page window.
@@ -105,13 +96,8 @@ TEST_P(X11DialogTest, DialogsOpenOverTheMainWindow)
     expectOverMainWindow(
         [&] { window->action(QStringLiteral("MatchaMedicalBilltoanExplanationofBenefits1"))->trigger(); },
         "matching window");
-    window->action(QStringLiteral("cmdHelp"))->trigger();
-    TfrmBrowser* browser = nullptr;
-    for (QMdiSubWindow* child : window->mdiArea()->subWindowList())
-        if (auto* found = dynamic_cast<TfrmBrowser*>(child->widget()))
-            browser = found;
+    TfrmBrowser* browser = openHelp();
     ASSERT_NE(browser, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(browser));
     // The page's own Print... button (it asks for the printer).
     expectOverMainWindow(
         [&] { QTest::mouseClick(browser->button(QStringLiteral("cmdPrintWithDialog")), Qt::LeftButton); },

@@ -2,39 +2,13 @@
 // them, frame and size, start after start.
 #include <gtest/gtest.h>
 
-#include <QAction>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-
 #include "desktop/XDesktop.h"
-#include "foundation/HtmlHelp.h"
 #include "shell/ToDoList.h"
-#include "ui/web/Browser.h"
 
 using namespace quillory::test;
 using namespace quillory::test::x11;
 
-class X11PlacementTest : public XMainWindowTest {
-protected:
-    void TearDown() override
-    {
-        UnloadHtmlHelp();
-        XMainWindowTest::TearDown();
-    }
-
-    // Opens the help pages in the program's browser window, shown on the screen.
-    void openHelp()
-    {
-        window->action(QStringLiteral("cmdHelp"))->trigger();
-        TfrmBrowser* browser = nullptr;
-        for (QMdiSubWindow* child : window->mdiArea()->subWindowList())
-            if (auto* found = dynamic_cast<TfrmBrowser*>(child->widget()))
-                browser = found;
-        ASSERT_NE(browser, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(browser));
-        ASSERT_TRUE(waitForFrame(window.get()));
-    }
-};
+class X11PlacementTest : public XMainWindowTest {};
 
 // The user moves and sizes a window on the desktop (the window manager frames it there).
 bool placeByHand(QWidget* widget, const QRect& frame)
@@ -48,7 +22,7 @@ bool placeByHand(QWidget* widget, const QRect& frame)
 // Start after start, the main window and the to-do list come back exactly where the user left them: frame and size.
 TEST_P(X11PlacementTest, TheWindowsComeBackWhereTheyWereLeftStartAfterStart)
 {
-    ASSERT_TRUE(LoadHtmlHelp(QStringLiteral(QUILLORY_SOURCE_DIR "/resources")));
+    ASSERT_TRUE(loadHelp());
     markLaterStart();
     ASSERT_TRUE(startShown());
     const QRect mainFrame(140, 70, 960, 640);

@@ -8,6 +8,8 @@
 
 #include <QGuiApplication>
 #include <QList>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QRect>
 #include <QTest>
@@ -22,10 +24,12 @@
 
 #include "dataentry/records/RecordWindows.h"
 #include "dataentry/wizards/WizardCommands.h"
+#include "foundation/HtmlHelp.h"
 #include "output/letters/Letters.h"
 #include "output/reports/ReportCommands.h"
 #include "shell/MainWindowFixture.h"
 #include "ui/framework/Screen.h"
+#include "ui/web/Browser.h"
 
 // Rectangles in test failures, readable: x,y widthxheight.
 inline std::ostream& operator<<(std::ostream& out, const QRect& rect)
@@ -172,8 +176,23 @@ protected:
     }
     void TearDown() override
     {
+        UnloadHtmlHelp();
         TWindowKeeper::uninstall();
         MainWindowFixture::TearDown();
+    }
+
+    // The program's help pages, from the source's resources; unloaded after the test.
+    static bool loadHelp() { return LoadHtmlHelp(QStringLiteral(QUILLORY_SOURCE_DIR "/resources")); }
+
+    // Opens the help pages in the program's browser window (the Help command); the
+    // window once shown on the screen, null when none opened.
+    TfrmBrowser* openHelp()
+    {
+        window->action(QStringLiteral("cmdHelp"))->trigger();
+        for (QMdiSubWindow* child : window->mdiArea()->subWindowList())
+            if (auto* browser = dynamic_cast<TfrmBrowser*>(child->widget()))
+                return QTest::qWaitForWindowExposed(browser) ? browser : nullptr;
+        return nullptr;
     }
 
     // Runs the main window's start-up and shows it as the program does (as the program's

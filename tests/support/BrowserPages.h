@@ -12,6 +12,8 @@
 #include <QProcess>
 #include <QRectF>
 #include <QRegularExpression>
+#include <QSizeF>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVariant>
@@ -126,31 +128,47 @@ inline void savePagePicture(TfrmBrowser* browser, const QString& name)
                        QDir(folder).filePath(name + QStringLiteral("-page"))});
 }
 
-// A word of a printed PDF file with its box, in points from its sheet's top left.
-struct PdfWord {
-    QString text;
-    QRectF box;
+// What a printed PDF file shows (through pdftotext): the size of its first sheet, its words
+// in reading order, and the box around all of them, in points from a sheet's top left.
+struct PdfText {
+    QSizeF sheet;
+    QStringList words;
+    QRectF inked;
 };
 
-// The words of a PDF file (through pdftotext) and the size of its first sheet (points).
-inline QList<PdfWord> pdfWords(const QString& pdf, QSizeF& sheet)
+inline PdfText pdfText(const QString& pdf)
 {
-    QList<PdfWord> words;
+    PdfText text;
     const QString html =
         runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}).output;
     static const QRegularExpression page(QStringLiteral("<page width=\"([0-9.]+)\" height=\"([0-9.]+)\""));
     const QRegularExpressionMatch size = page.match(html);
     if (size.hasMatch())
-        sheet = QSizeF(size.captured(1).toDouble(), size.captured(2).toDouble());
+        text.sheet = QSizeF(size.captured(1).toDouble(), size.captured(2).toDouble());
     static const QRegularExpression word(QStringLiteral(
         "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
     for (auto it = word.globalMatch(html); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
-        words.append({m.captured(5),
-                      QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
-                             QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+        const QRectF box(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                         QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
+        text.words << m.captured(5);
+        text.inked = text.inked.isNull() ? box : text.inked.united(box);
     }
-    return words;
+    return text;
+}
+
+// With QUILLORY_SCREENS set, the sheets of a PDF file as pictures there (<name>-<n>.png,
+// through pdftoppm), up to lastSheet when it is given.
+inline void savePdfPictures(const QString& pdf, const QString& name, int lastSheet = 0)
+{
+    const QString folder = qEnvironmentVariable("QUILLORY_SCREENS");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    QStringList arguments = {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60")};
+    if (lastSheet > 0)
+        arguments << QStringLiteral("-l") << QString::number(lastSheet);
+    runTool(QStringLiteral("pdftoppm"), arguments << pdf << QDir(folder).filePath(name));
 }
 
 }  // namespace quillory::test

@@ -351,23 +351,12 @@ TEST_P(ClaimLettersTest, OneLetterWithItsFormFilesItsClaimsAndEncodesEveryText)
     TDocumentPrinter::setPrinter(&printer);
     browser->printPage(false, QMarginsF(0.5, 0.75, 0.5, 0.75));
     TDocumentPrinter::setPrinter(nullptr);
-    QSizeF sheet;
-    const QList<quillory::test::PdfWord> words = quillory::test::pdfWords(pdf, sheet);
-    ASSERT_FALSE(words.isEmpty());
-    QRectF inked;
-    QStringList texts;
-    for (const quillory::test::PdfWord& w : words) {
-        inked = inked.isNull() ? w.box : inked.united(w.box);
-        texts << w.text;
-    }
-    EXPECT_TRUE(texts.join(QLatin1Char(' ')).contains(QStringLiteral("HEALTH INSURANCE CLAIM FORM")));
-    EXPECT_GE(inked.left(), 36.0 - 0.5);
-    EXPECT_LE(inked.right(), sheet.width() - 36.0 + 0.5);
-    const QString screens = qEnvironmentVariable("QUILLORY_SCREENS");
-    if (!screens.isEmpty())
-        quillory::test::runTool(QStringLiteral("pdftoppm"),
-                                {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), pdf,
-                                 QDir(screens).filePath(QStringLiteral("letter_claim_reimbursement_print"))});
+    const PdfText printed = pdfText(pdf);
+    ASSERT_FALSE(printed.words.isEmpty());
+    EXPECT_TRUE(printed.words.join(QLatin1Char(' ')).contains(QStringLiteral("HEALTH INSURANCE CLAIM FORM")));
+    EXPECT_GE(printed.inked.left(), 36.0 - 0.5);
+    EXPECT_LE(printed.inked.right(), printed.sheet.width() - 36.0 + 0.5);
+    savePdfPictures(pdf, QStringLiteral("letter_claim_reimbursement_print"));
 }
 
 TEST_P(ClaimLettersTest, PaymentsOfTwoPoliciesGetOneLetterEach)

@@ -1144,11 +1144,7 @@ TEST_P(ReportsTest, TheProvidersReportOpensAtItsSizeAndPrintsWholeAsText)
     const quillory::test::ToolRun images =
         quillory::test::runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
     EXPECT_EQ(images.output.trimmed().split(QLatin1Char('\n')).size(), 2) << images.output.toStdString();
-    const QString screens = qEnvironmentVariable("QUILLORY_SCREENS");
-    if (!screens.isEmpty())
-        quillory::test::runTool(QStringLiteral("pdftoppm"),
-                                {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), pdf,
-                                 QDir(screens).filePath(QStringLiteral("report_providers_print"))});
+    savePdfPictures(pdf, QStringLiteral("report_providers_print"));
     closeBrowsers();
     main.reset();
 }

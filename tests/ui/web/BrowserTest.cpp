@@ -50,8 +50,11 @@ QByteArray readFile(const QString& path)
 }
 
 using quillory::test::clickLink;
+using quillory::test::PdfText;
+using quillory::test::pdfText;
 using quillory::test::runScript;
 using quillory::test::runTool;
+using quillory::test::savePdfPictures;
 using quillory::test::shownText;
 using quillory::test::ToolRun;
 using quillory::test::waitForPage;
@@ -569,18 +572,6 @@ private:
     IPleaseWaitForm* m_before;
 };
 
-// With QUILLORY_SCREENS set, the first two sheets of a PDF file as pictures there.
-void savePdfPictures(const QString& pdf, const QString& name)
-{
-    const QString folder = qEnvironmentVariable("QUILLORY_SCREENS");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    runTool(QStringLiteral("pdftoppm"),
-            {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-l"),
-             QStringLiteral("2"), pdf, QDir(folder).filePath(name)});
-}
-
 TEST_F(BrowserTest, APageWiderThanTheSheetPrintsWholeAsTextWithinTheMargins)
 {
     // A report of many columns, far wider than the printable width of a sheet, its last
@@ -636,18 +627,13 @@ TEST_F(BrowserTest, APageWiderThanTheSheetPrintsWholeAsTextWithinTheMargins)
     EXPECT_LE(pages, 6) << info.output.toStdString();
     EXPECT_LT(QFileInfo(pdf).size(), 400 * 1024);
 
-    QSizeF sheet;
-    const QList<quillory::test::PdfWord> words = quillory::test::pdfWords(pdf, sheet);
+    const PdfText printed = pdfText(pdf);
+    const QSizeF& sheet = printed.sheet;
+    const QRectF& inked = printed.inked;
     ASSERT_FALSE(sheet.isEmpty());
-    QStringList texts;
-    QRectF inked;
-    for (const quillory::test::PdfWord& w : words) {
-        texts << w.text;
-        inked = inked.isNull() ? w.box : inked.united(w.box);
-    }
-    EXPECT_TRUE(texts.contains(QStringLiteral("Emergency")));
-    EXPECT_TRUE(texts.contains(QStringLiteral("Last1")));
-    EXPECT_TRUE(texts.contains(QStringLiteral("Last150")));
+    EXPECT_TRUE(printed.words.contains(QStringLiteral("Emergency")));
+    EXPECT_TRUE(printed.words.contains(QStringLiteral("Last1")));
+    EXPECT_TRUE(printed.words.contains(QStringLiteral("Last150")));
     // The designed margins: half an inch left and right, an inch at the top and bottom.
     EXPECT_GE(inked.left(), 36.0 - 0.5);
     EXPECT_LE(inked.right(), sheet.width() - 36.0 + 0.5);
@@ -656,7 +642,7 @@ TEST_F(BrowserTest, APageWiderThanTheSheetPrintsWholeAsTextWithinTheMargins)
     // Readable: not shrunk beyond need (the page is about three times the printable width).
     EXPECT_GT(inked.width(), (sheet.width() - 72.0) * 0.9);
 
-    savePdfPictures(pdf, QStringLiteral("browser-wide-print"));
+    savePdfPictures(pdf, QStringLiteral("browser-wide-print"), 2);
 
     // On a printer the engine draws pictures of the same sheets: the first one holds the
     // whole width within the margins too.

@@ -86,6 +86,7 @@ protected:
     }
     void TearDown() override
     {
+        UnloadHtmlHelp();
         TShellOpen::setOpener({});
         TDocumentPrinter::setPrinter(nullptr);
         TEmail::setMailer(nullptr);
@@ -112,6 +113,15 @@ protected:
                            "<a href=\"https://example.org/help\">Web help</a></p>"));
         page.done(THTTP::smNone);
         return page.getOutputFileName();
+    }
+
+    // The help written into <dir>/data/help loaded as the program's help (unloaded after
+    // the test); the path of its index page, empty when it does not load.
+    QString loadHelp()
+    {
+        if (!LoadHtmlHelp(dir.filePath(QStringLiteral("data"))))
+            return {};
+        return QFileInfo(dir.filePath(QStringLiteral("data/help/index.html"))).canonicalFilePath();
     }
 
     QTemporaryDir dir;
@@ -355,11 +365,8 @@ TEST_F(BrowserTest, HelpLinksOpenInsideTheWindowWithBackAndForward)
     writeFile(help + QStringLiteral("/8.html"),
               "<html><body><h1>Reports topic</h1><p><a href=\"index.html#top\">Contents</a></p></body></html>");
     writeFile(dir.filePath(QStringLiteral("data/outside.html")), "<html><body>Outside</body></html>");
-    ASSERT_TRUE(LoadHtmlHelp(dir.filePath(QStringLiteral("data"))));
-    struct Unload {
-        ~Unload() { UnloadHtmlHelp(); }
-    } unload;
-    const QString index = QFileInfo(help + QStringLiteral("/index.html")).canonicalFilePath();
+    const QString index = loadHelp();
+    ASSERT_FALSE(index.isEmpty());
     const QString topic = QFileInfo(help + QStringLiteral("/8.html")).canonicalFilePath();
 
     TfrmBrowser browser;
@@ -405,11 +412,8 @@ TEST_F(BrowserTest, AFolderBesideTheHelpFolderIsNoHelpFolder)
     writeFile(help + QStringLiteral("/index.html"),
               "<html><body><p><a href=\"../help2/other.html\">Beside</a></p></body></html>");
     writeFile(sibling + QStringLiteral("/other.html"), "<html><body>Beside the help</body></html>");
-    ASSERT_TRUE(LoadHtmlHelp(dir.filePath(QStringLiteral("data"))));
-    struct Unload {
-        ~Unload() { UnloadHtmlHelp(); }
-    } unload;
-    const QString index = QFileInfo(help + QStringLiteral("/index.html")).canonicalFilePath();
+    const QString index = loadHelp();
+    ASSERT_FALSE(index.isEmpty());
 
     TfrmBrowser browser;
     browser.resize(787, 492);

@@ -60,11 +60,13 @@ using quillory::test::ToolRun;
 using quillory::test::waitForPage;
 using quillory::test::waitUntil;
 
-// Waits until the condition holds (at most five seconds).
+// Waits until the condition holds: as long as a page may take to load, since the page
+// engine's news (a page process that ended, its new process) comes as slowly as a page
+// on a loaded machine.
 template <class F>
 bool waitFor(F condition)
 {
-    return waitUntil(condition, 5000);
+    return waitUntil(condition);
 }
 
 void writeFile(const QString& path, const QByteArray& bytes)

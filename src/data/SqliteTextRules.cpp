@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <iterator>
 
 #include "foundation/IsXxx.h"
 
@@ -32,6 +33,27 @@ int asciiFolded(unsigned char c)
     return c >= 'A' && c <= 'Z' ? c + 32 : c + 0;
 }
 
+// The well-formed UTF-8 sequences of more than one byte, by their first byte: the
+// sequence's length, the bits of the first byte that belong to the code point, and the
+// range of the second byte (the bytes after it lie in 80..BF). The narrowed ranges leave
+// out overlong forms, surrogates and values past U+10FFFF.
+struct LeadByte {
+    unsigned char first, last;
+    int length;
+    char32_t bits;
+    unsigned char low, high;
+};
+constexpr LeadByte kLeadBytes[] = {
+    {0xC2, 0xDF, 2, 0x1F, 0x80, 0xBF},  // U+0080..U+07FF
+    {0xE0, 0xE0, 3, 0x0F, 0xA0, 0xBF},  // U+0800..U+0FFF, not overlong
+    {0xE1, 0xEC, 3, 0x0F, 0x80, 0xBF},  // U+1000..U+CFFF
+    {0xED, 0xED, 3, 0x0F, 0x80, 0x9F},  // U+D000..U+D7FF, no surrogate
+    {0xEE, 0xEF, 3, 0x0F, 0x80, 0xBF},  // U+E000..U+FFFF
+    {0xF0, 0xF0, 4, 0x07, 0x90, 0xBF},  // U+10000..U+3FFFF, not overlong
+    {0xF1, 0xF3, 4, 0x07, 0x80, 0xBF},  // U+40000..U+FFFFF
+    {0xF4, 0xF4, 4, 0x07, 0x80, 0x8F},  // U+100000..U+10FFFF, nothing past it
+};
+
 // The character of well-formed UTF-8 at byte i of a text of n bytes: its code point, and i
 // moved past it. False for bytes that are no character (a stray continuation byte, a cut
 // or overlong sequence, a surrogate, a value past U+10FFFF); i then stays.
@@ -43,40 +65,19 @@ bool nextCharacter(const unsigned char* s, int n, int& i, char32_t& character)
         ++i;
         return true;
     }
-    int length = 0;
-    char32_t value = 0;
-    unsigned char low = 0x80;  // the range of the second byte
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        value = lead & 0x1Fu;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        value = lead & 0x0Fu;
-        if (lead == 0xE0)
-            low = 0xA0;
-        else if (lead == 0xED)
-            high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        value = lead & 0x07u;
-        if (lead == 0xF0)
-            low = 0x90;
-        else if (lead == 0xF4)
-            high = 0x8F;
-    } else {
+    const LeadByte* kind = std::find_if(std::begin(kLeadBytes), std::end(kLeadBytes),
+                                        [lead](const LeadByte& k) { return lead >= k.first && lead <= k.last; });
+    if (kind == std::end(kLeadBytes) || n - i < kind->length)
         return false;
-    }
-    if (n - i < length)
-        return false;
-    for (int k = 1; k < length; ++k) {
+    char32_t value = lead & kind->bits;
+    for (int k = 1; k < kind->length; ++k) {
         const unsigned char next = s[i + k];
-        if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF))
+        if (next < (k == 1 ? kind->low : 0x80) || next > (k == 1 ? kind->high : 0xBF))
             return false;
         value = (value << 6) | (next & 0x3Fu);
     }
     character = value;
-    i += length;
+    i += kind->length;
     return true;
 }
 

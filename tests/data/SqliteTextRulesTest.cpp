@@ -182,11 +182,16 @@ TEST(SqliteTextRules, WalkingComparisonOrdersAsTheWholeFoldedTexts)
         // CJK, the end of the basic plane, and beyond it (with letter case: Deseret).
         "\u6771\u4EAC", "\u6771\u4EAC\u90FD", "\u5927\u962A", "\uE000", "\uFFFD", "\uFFFF", "\U0001F600", "\U0001F600a",
         "\U00010400", "\U00010428", "\U0010FFFF",
+        // The first and last characters of each first byte's range of sequences.
+        "\u0800", "\u0FFF", "\uD7FF", "\U00010000", "\U0003FFFF", "\U00040000", "\U000FFFFF", "\U00100000",
         // A byte order mark at the start (dropped) and inside (a character).
         "\uFEFF", "\uFEFFabc", "a\uFEFFbc",
         // Bytes that are no UTF-8: stray, cut, overlong, a surrogate, past U+10FFFF.
         "\xFF", "a\xFF", "a\x80", "a\xC3", "\xC3(", "\xE6\x9D", "\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80",
-        "\xF4\x90\x80\x80", "\xF8\x88\x80\x80\x80"};
+        "\xF4\x90\x80\x80", "\xF8\x88\x80\x80\x80",
+        // Just outside the ranges: the longest overlong forms of three and four bytes, the
+        // last surrogate.
+        "\xE0\x9F\xBF", "\xF0\x8F\xBF\xBF", "\xED\xBF\xBF"};
     for (const QByteArray& a : texts)
         for (const QByteArray& b : texts)
             EXPECT_EQ(walked(a, b), foldedWhole(a, b)) << a.toHex().constData() << " / " << b.toHex().constData();

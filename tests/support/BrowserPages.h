@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QProcess>
 #include <QRectF>
 #include <QRegularExpression>
 #include <QSizeF>
@@ -106,28 +105,6 @@ inline bool clickLink(TfrmBrowser* browser, const QString& href)
     return true;
 }
 
-// The page printed to PDF by the engine (a blank widget grab is all the headless
-// platform gives), for the pictures a person looks at: with QUILLORY_SCREENS set, its
-// sheets are saved there as <name>-page-<n>.png (through pdftoppm).
-inline void savePagePicture(TfrmBrowser* browser, const QString& name)
-{
-    const QString folder = qEnvironmentVariable("QUILLORY_SCREENS");
-    if (folder.isEmpty() || !waitForPage(browser))
-        return;
-    const QByteArray pdf =
-        engineAnswer<QByteArray>([browser](auto done) { browser->webView()->page()->printToPdf(done); });
-    QTemporaryDir dir;
-    QFile file(dir.filePath(QStringLiteral("page.pdf")));
-    if (pdf.isEmpty() || !file.open(QIODevice::WriteOnly))
-        return;
-    file.write(pdf);
-    file.close();
-    QDir().mkpath(folder);
-    QProcess::execute(QStringLiteral("pdftoppm"),
-                      {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("72"), file.fileName(),
-                       QDir(folder).filePath(name + QStringLiteral("-page"))});
-}
-
 // What a printed PDF file shows (through pdftotext): the size of its first sheet, its words
 // in reading order, and the box around all of them, in points from a sheet's top left.
 struct PdfText {
@@ -169,6 +146,24 @@ inline void savePdfPictures(const QString& pdf, const QString& name, int lastShe
     if (lastSheet > 0)
         arguments << QStringLiteral("-l") << QString::number(lastSheet);
     runTool(QStringLiteral("pdftoppm"), arguments << pdf << QDir(folder).filePath(name));
+}
+
+// The page printed to PDF by the engine (a blank widget grab is all the headless
+// platform gives), for the pictures a person looks at: with QUILLORY_SCREENS set, its
+// sheets are saved there as <name>-page-<n>.png.
+inline void savePagePicture(TfrmBrowser* browser, const QString& name)
+{
+    if (qEnvironmentVariableIsEmpty("QUILLORY_SCREENS") || !waitForPage(browser))
+        return;
+    const QByteArray pdf =
+        engineAnswer<QByteArray>([browser](auto done) { browser->webView()->page()->printToPdf(done); });
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("page.pdf")));
+    if (pdf.isEmpty() || !file.open(QIODevice::WriteOnly))
+        return;
+    file.write(pdf);
+    file.close();
+    savePdfPictures(file.fileName(), name + QStringLiteral("-page"));
 }
 
 }  // namespace quillory::test

@@ -120,8 +120,9 @@ void TfrmMedicalBillDetails::build()
     lineButtons->setSpacing(4);
     m_edit = lineButton(this, QStringLiteral("cmdEdit"), QStringLiteral("&Edit"),
                         QStringLiteral("Edit the Selected Line Item"));
+    // "&Status" holds Alt+S: Save takes its V.
     m_save =
-        lineButton(this, QStringLiteral("cmdSave"), QStringLiteral("&Save"), QStringLiteral("Save this Line Item"));
+        lineButton(this, QStringLiteral("cmdSave"), QStringLiteral("Sa&ve"), QStringLiteral("Save this Line Item"));
     m_add = lineButton(this, QStringLiteral("cmdAdd"), QStringLiteral("&Add"), QStringLiteral("Add new Line Item"));
     m_cancelEdits = lineButton(this, QStringLiteral("cmdCancelEdits"), QStringLiteral("Ca&ncel"),
                                QStringLiteral("Cancel edits to the current line item"));

@@ -2,8 +2,11 @@
 // questions before edits are lost, and a Cancel that leaves the wizard's lines alone.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QLabel>
+#include <QMap>
 #include <QTest>
 
 #include "dataentry/wizards/MedicalBillDetails.h"
@@ -347,6 +350,48 @@ TEST_P(BillDetailsTest, AStoredLineShowsInTheList)
         EXPECT_TRUE(editor->okButton()->isEnabled());
         quillory::test::saveScreen(editor.get(), QStringLiteral("bill_details_stored_after_%1").arg(earlier));
     }
+}
+
+// A person who keeps the hands on the keyboard: each access key of the editor reaches one
+// control, and the Save button's own key stores the line as typed.
+TEST_P(BillDetailsTest, EachAccessKeyReachesOneControlAndSavesByKeyboard)
+{
+    editor->setExpectedTotal(100.0);
+    editor->loadLines({});
+    editor->show();
+    editor->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+
+    QMap<QString, QStringList> owners;
+    for (QWidget* control : editor->findChildren<QWidget*>()) {
+        if (!control->isVisible())
+            continue;
+        QKeySequence key;
+        if (auto* button = qobject_cast<QAbstractButton*>(control))
+            key = button->shortcut();
+        else if (auto* label = qobject_cast<QLabel*>(control); label && label->buddy())
+            key = QKeySequence::mnemonic(label->text());
+        if (!key.isEmpty())
+            owners[key.toString()].append(control->objectName().isEmpty() ? control->property("text").toString()
+                                                                           : control->objectName());
+    }
+    EXPECT_FALSE(owners.isEmpty());
+    for (auto at = owners.cbegin(); at != owners.cend(); ++at)
+        EXPECT_EQ(at.value().size(), 1) << at.key().toStdString() << ": " << at.value().join(", ").toStdString();
+
+    QTest::mouseClick(editor->descriptionEdit(), Qt::LeftButton);
+    QTest::keyClicks(editor->descriptionEdit(), QStringLiteral("Office visit"));
+    QTest::keyClick(editor->descriptionEdit(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), editor->costEdit());
+    QTest::keyClick(editor->costEdit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor->costEdit(), QStringLiteral("60.00"));
+    const QKeySequence save = editor->saveButton()->shortcut();
+    ASSERT_FALSE(save.isEmpty()) << "Save has an access key";
+    QTest::keySequence(QApplication::focusWidget(), save);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return editor->lineCount() == 1; }, 2000));
+    EXPECT_EQ(cell(1, 0), "Office visit");
+    EXPECT_EQ(cell(3, 0), "60.00");
+    EXPECT_FALSE(editor->isDirty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, BillDetailsTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),

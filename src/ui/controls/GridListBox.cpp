@@ -17,6 +17,7 @@
 #include "foundation/Settings.h"
 #include "foundation/System.h"
 #include "foundation/Toolbox.h"
+#include "ui/controls/GridScrollBar.h"
 #include "ui/framework/View.h"
 
 namespace {
@@ -61,6 +62,8 @@ TGridListBox::TGridListBox(QWidget* parent) : QTableView(parent), m_cells(std::m
         m_model = new TGridListModel(this);
         m_header = new TGridListHeader(this);
         setHorizontalHeader(m_header);
+        setVerticalScrollBar(new TGridScrollBar(Qt::Vertical, this));
+        setHorizontalScrollBar(new TGridScrollBar(Qt::Horizontal, this));
         setModel(m_model);
         installPainting();
         verticalHeader()->hide();

@@ -6,11 +6,15 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "foundation/Settings.h"
@@ -655,6 +659,83 @@ TEST_F(GridListTest, RowsWithoutAnItemAreNoRowsAndWideHeadingsShowTheirStart)
         }
     EXPECT_EQ(differing, 0);
     EXPECT_GT(drawn, 0);
+}
+
+
+// Stepping through a long list moves its thumb a pixel every few dozen rows: the bar is
+// painted again only when its picture changes, and what was painted last is always what
+// the bar shows now (thumb and ends), however the list was moved.
+TEST_F(GridListTest, TheScrollBarIsPaintedAgainOnlyWhenItsThumbOrEndsChange)
+{
+    list->setColCount(2);
+    list->clear();
+    for (int i = 0; i < 3000; ++i)
+        list->add({QStringLiteral("row %1").arg(i), QString::number(i)}, i + 1);
+    list->loaded();
+    list->resetSize();
+    list->first();
+    QScrollBar* bar = list->verticalScrollBar();
+    for (int round = 0; round < 3; ++round)
+        QApplication::processEvents();
+    ASSERT_TRUE(bar->isVisible());
+    ASSERT_GT(bar->maximum(), 2000);
+
+    // The bar's picture as its style draws it for the bar's state now.
+    const auto picture = [bar] {
+        QStyleOptionSlider option;
+        option.initFrom(bar);
+        option.subControls = QStyle::SC_All;
+        option.orientation = bar->orientation();
+        option.minimum = bar->minimum();
+        option.maximum = bar->maximum();
+        option.sliderPosition = bar->sliderPosition();
+        option.sliderValue = bar->value();
+        option.singleStep = bar->singleStep();
+        option.pageStep = bar->pageStep();
+        option.upsideDown = bar->invertedAppearance();
+        const QRect thumb =
+            bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+        return std::make_tuple(thumb, bar->value() == bar->minimum(), bar->value() == bar->maximum());
+    };
+    struct Paints : QObject {
+        std::function<std::tuple<QRect, bool, bool>()> picture;
+        std::tuple<QRect, bool, bool> last;
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint) {
+                ++count;
+                last = picture();
+            }
+            return false;
+        }
+    } paints;
+    paints.picture = picture;
+    paints.last = picture();
+    bar->installEventFilter(&paints);
+
+    struct Step {
+        Qt::Key key;
+        int times;
+    };
+    const Step steps[] = {{Qt::Key_Down, 400}, {Qt::Key_PageDown, 3},  {Qt::Key_Up, 40},   {Qt::Key_End, 1},
+                          {Qt::Key_Up, 30},    {Qt::Key_Down, 30},     {Qt::Key_Home, 1},  {Qt::Key_Down, 2}};
+    int moves = 0;
+    int thumbChanges = 0;
+    for (const Step& step : steps) {
+        for (int i = 0; i < step.times; ++i) {
+            SCOPED_TRACE(QStringLiteral("key %1, press %2").arg(step.key).arg(i).toStdString());
+            const auto before = picture();
+            QTest::keyClick(list, step.key);
+            QApplication::processEvents();
+            ++moves;
+            thumbChanges += picture() != before ? 1 : 0;
+            ASSERT_EQ(paints.last, picture());
+        }
+    }
+    EXPECT_GT(thumbChanges, 5);
+    EXPECT_LT(paints.count, moves / 4);
+    EXPECT_EQ(list->getCurrentItemData(), 3);
 }
 
 }  // namespace

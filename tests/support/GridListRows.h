@@ -1,12 +1,14 @@
 #pragma once
 // The rows of a grid list as a person meets them: the Identifiers it shows, in its order, a
-// click on the row of one of them, and whether a row can be seen on the screen.
+// click on the row of one of them, whether a row can be seen on the screen, and how far the
+// list scrolls.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 
 #include <vector>
@@ -62,6 +64,28 @@ inline ::testing::AssertionResult rowShows(TGridListBox* list, int item)
     if (shown != painted)
         return ::testing::AssertionFailure() << "row " << item << " lies in view but the screen does not show it";
     return ::testing::AssertionSuccess();
+}
+
+// Scrolled down as far as it goes, the list shows its last row at the bottom of the view, or
+// it does not scroll at all when every row fits: no empty row can be scrolled into view
+// below the rows it holds. The list is scrolled back to where it was.
+inline ::testing::AssertionResult scrollsNoFurtherThanItsLastRow(TGridListBox* list)
+{
+    QCoreApplication::processEvents();
+    QScrollBar* bar = list->verticalScrollBar();
+    const int kept = bar->value();
+    bar->setValue(bar->maximum());
+    QCoreApplication::processEvents();
+    const int items = list->itemCount();
+    const int bottom = list->rowAt(list->viewport()->height() - 1);
+    const int maximum = bar->maximum();
+    bar->setValue(kept);
+    QCoreApplication::processEvents();
+    if (bottom == items - 1 || (bottom < 0 && maximum == 0))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "scrolled to its end, the list of " << items << " rows shows row "
+                                         << bottom << " at the bottom of its view (the scroll bar goes to "
+                                         << maximum << ")";
 }
 
 }  // namespace quillory::test

@@ -171,6 +171,8 @@ void TfrmEOBDetails::build()
     m_list->setFixedRows(1);
     m_list->setDefaultRowHeight(18);
     m_list->setUserSort(false);
+    // The list holds the lines and no empty rows below them to scroll into.
+    m_list->setAutoSize(true);
     m_list->setAlternateRowColor(0xE0FFE0);
     m_list->setAlternateRowCount(1);
     m_list->setColCount(kColumnCount);

@@ -144,6 +144,8 @@ void TfrmMedicalBillDetails::build()
     m_list->setColumnNumbers(true);
     m_list->setColCount(cColumns);
     m_list->setUserSort(false);
+    // The list holds the lines and no empty rows below them to scroll into.
+    m_list->setAutoSize(true);
     m_list->setMinimumHeight(200);
     column->addWidget(m_list, 1);
     connect(m_list, &QAbstractItemView::doubleClicked, this, [this] { editLine(); });

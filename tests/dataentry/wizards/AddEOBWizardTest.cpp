@@ -946,6 +946,7 @@ TEST_P(EOBDetailsTest, AStoredLineShowsInTheList)
             EXPECT_FALSE(editor->saveEditsButton()->isEnabled());
         }
         EXPECT_TRUE(editor->okButton()->isEnabled());
+        EXPECT_TRUE(quillory::test::scrollsNoFurtherThanItsLastRow(editor->list()));
         quillory::test::saveScreen(editor.get(), QStringLiteral("eob_details_stored_after_%1").arg(earlier));
     }
 }

@@ -348,6 +348,7 @@ TEST_P(BillDetailsTest, AStoredLineShowsInTheList)
             EXPECT_FALSE(editor->saveButton()->isEnabled());
         }
         EXPECT_TRUE(editor->okButton()->isEnabled());
+        EXPECT_TRUE(quillory::test::scrollsNoFurtherThanItsLastRow(editor->lineList()));
         quillory::test::saveScreen(editor.get(), QStringLiteral("bill_details_stored_after_%1").arg(earlier));
     }
 }

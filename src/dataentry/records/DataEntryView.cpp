@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
 #include <vector>
@@ -43,7 +45,10 @@ namespace {
 // A text's width estimated from its characters: each character's advance plus the
 // kerning of each pair of neighbours, both measured once per typeface. Shaping adds
 // nothing else to a Latin-1 text but ligatures of three or more letters and rounding, so
-// the estimate stays within a pixel or two of the measured width.
+// the estimate stays within a pixel or two of the measured width. The widths are kept in
+// 64ths of a pixel, the unit the font engine measures in, so that the sums are exact
+// and stay in integer registers: a long code list has hundreds of thousands of
+// characters to add up.
 class TWidthEstimator {
 public:
     explicit TWidthEstimator(const QFont& font) : m_metrics(font)
@@ -59,18 +64,23 @@ public:
         m_table = found->second.get();
     }
 
-    // -1 for a text with a character beyond Latin-1.
-    qreal estimate(const QString& text)
+    // In 64ths of a pixel; -1 for a text with a character beyond Latin-1.
+    qint64 estimate(const QString& text)
     {
-        qreal width = 0;
-        int previous = -1;
-        for (const QChar c : text) {
-            const int code = c.unicode();
+        qint64 width = 0;
+        const QChar* c = text.constData();
+        const QChar* const end = c + text.size();
+        if (c == end)
+            return 0;
+        int previous = c->unicode();
+        if (previous > 0xff)
+            return -1;
+        width += advance(previous);
+        for (++c; c != end; ++c) {
+            const int code = c->unicode();
             if (code > 0xff)
                 return -1;
-            width += advance(code);
-            if (previous >= 0)
-                width += kerning(previous, code);
+            width += advance(code) + kerning(previous, code);
             previous = code;
         }
         return width;
@@ -83,11 +93,11 @@ private:
             advances.fill(unknown);
             kernings.assign(256 * 256, unknown);
         }
-        std::array<qreal, 256> advances;
-        std::vector<qreal> kernings;
+        std::array<qint32, 256> advances;
+        std::vector<qint32> kernings;
     };
     using TTables = std::map<QString, std::unique_ptr<TTable>>;
-    static constexpr qreal unknown = -1.0e9;
+    static constexpr qint32 unknown = std::numeric_limits<qint32>::min();
 
     static TTables& cachedTables()
     {
@@ -95,21 +105,33 @@ private:
         return tables;
     }
 
-    qreal advance(int code)
+    static qint32 toUnits(qreal pixels) { return static_cast<qint32>(std::lround(pixels * 64)); }
+
+    qint32 advance(int code)
     {
-        qreal& value = m_table->advances[static_cast<size_t>(code)];
-        if (value == unknown)
-            value = m_metrics.horizontalAdvance(QString(QChar(code)));
+        const qint32 value = m_table->advances[static_cast<size_t>(code)];
+        return value != unknown ? value : measureAdvance(code);
+    }
+
+    qint32 kerning(int first, int second)
+    {
+        const qint32 value = m_table->kernings[static_cast<size_t>(first * 256 + second)];
+        return value != unknown ? value : measureKerning(first, second);
+    }
+
+    // The first sight of a character or a pair, kept out of the adding loop.
+    [[gnu::noinline]] qint32 measureAdvance(int code)
+    {
+        qint32& value = m_table->advances[static_cast<size_t>(code)];
+        value = toUnits(m_metrics.horizontalAdvance(QString(QChar(code))));
         return value;
     }
 
-    qreal kerning(int first, int second)
+    [[gnu::noinline]] qint32 measureKerning(int first, int second)
     {
-        qreal& value = m_table->kernings[static_cast<size_t>(first * 256 + second)];
-        if (value == unknown) {
-            const QChar pair[2] = {QChar(first), QChar(second)};
-            value = m_metrics.horizontalAdvance(QString(pair, 2)) - advance(first) - advance(second);
-        }
+        qint32& value = m_table->kernings[static_cast<size_t>(first * 256 + second)];
+        const QChar pair[2] = {QChar(first), QChar(second)};
+        value = toUnits(m_metrics.horizontalAdvance(QString(pair, 2))) - advance(first) - advance(second);
         return value;
     }
 
@@ -846,10 +868,10 @@ int TfrmDataEntryView::widestTextWidth(const QFont& font, const QStringList& tex
     const QFontMetrics metrics(font);
     TWidthEstimator estimator(font);
     int widest = 0;
-    std::vector<qreal> estimates(static_cast<size_t>(texts.size()));
+    std::vector<qint64> estimates(static_cast<size_t>(texts.size()));
     qsizetype widestGuess = -1;
     for (qsizetype i = 0; i < texts.size(); ++i) {
-        const qreal guess = estimator.estimate(texts[i]);
+        const qint64 guess = estimator.estimate(texts[i]);
         estimates[static_cast<size_t>(i)] = guess;
         if (guess < 0)
             widest = std::max(widest, metrics.horizontalAdvance(texts[i]));
@@ -860,8 +882,10 @@ int TfrmDataEntryView::widestTextWidth(const QFont& font, const QStringList& tex
         widest = std::max(widest, metrics.horizontalAdvance(texts[widestGuess]));
     // Only a text whose estimate comes near the widest width can be wider.
     for (qsizetype i = 0; i < texts.size(); ++i) {
-        const qreal guess = estimates[static_cast<size_t>(i)];
-        if (i != widestGuess && guess >= 0 && guess + guess / 64 + 3 >= widest)
+        if (i == widestGuess || estimates[static_cast<size_t>(i)] < 0)
+            continue;
+        const qreal guess = static_cast<qreal>(estimates[static_cast<size_t>(i)]) / 64;
+        if (guess + guess / 64 + 3 >= widest)
             widest = std::max(widest, metrics.horizontalAdvance(texts[i]));
     }
     return widest;

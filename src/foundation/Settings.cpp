@@ -94,6 +94,25 @@ int TSettings::readIntegerValue(const QString& name)
         return 0;
     // The file is read again once for the question and the answer together.
     reload();
+    return integerValue(name);
+}
+
+QList<int> TSettings::readIntegerValues(const QStringList& names)
+{
+    QList<int> values;
+    values.reserve(names.size());
+    if (!m_open) {
+        values.fill(0, names.size());
+        return values;
+    }
+    reload();
+    for (const QString& name : names)
+        values.append(integerValue(name));
+    return values;
+}
+
+int TSettings::integerValue(const QString& name) const
+{
     const QString stored = escapeName(name);
     if (!m_settings->contains(stored))
         return 0;

@@ -46,6 +46,9 @@ public:
 
     // The integer when the value exists and holds one, else 0.
     int readIntegerValue(const QString& name);
+    // The same for several values, read from the file as it stands at one moment (a
+    // list's column widths).
+    QList<int> readIntegerValues(const QStringList& names);
 
     // Value operations on the open section. Reading a missing value raises
     // ERegistryException, but readString answers an empty text.
@@ -82,6 +85,8 @@ protected:
 private:
     // Reads the file again when it changed since it was last read.
     void reload() const;
+    // readIntegerValue of the file as last read.
+    int integerValue(const QString& name) const;
     void write(const QString& name, const QVariant& value);
     QVariant read(const QString& name) const;
 

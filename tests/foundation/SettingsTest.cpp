@@ -78,6 +78,8 @@ TEST(TSettings, MissingAndMistypedValues)
     EXPECT_EQ(settings.readIntegerValue("No Such Value"), 0);
     EXPECT_EQ(settings.readIntegerValue("Words"), 0);
     EXPECT_EQ(settings.readIntegerValue("Digits"), 17);
+    EXPECT_EQ(settings.readIntegerValues({"Digits", "No Such Value", "Words", "Digits"}), QList<int>({17, 0, 0, 17}));
+    EXPECT_TRUE(settings.readIntegerValues({}).isEmpty());
     EXPECT_EQ(settings.readString("No Such Value"), "");
     EXPECT_THROW(settings.readInteger("No Such Value"), ERegistryException);
     EXPECT_THROW(settings.readInteger("Words"), ERegistryException);
@@ -205,5 +207,11 @@ TEST(TSettings, ValuesAnotherProgramWroteAreReadFresh)
     EXPECT_EQ(settings.readString("Owner"), "the other program later");
     EXPECT_TRUE(settings.valueExists("Added"));
     EXPECT_EQ(settings.readInteger("Added"), 1);
+
+    // Several integers at once are read fresh as well.
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Append));
+    file.write("First=3\nSecond=4\n");
+    file.close();
+    EXPECT_EQ(settings.readIntegerValues({"First", "Added", "Second", "Third"}), QList<int>({3, 1, 4, 0}));
     settings.closeAlternateKey();
 }

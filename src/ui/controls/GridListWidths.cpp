@@ -125,10 +125,14 @@ void TGridListBox::restoreColumnWidths()
             defaultColumnWidths();
             return;
         }
-        TCommonSettings& settings = TCommonSettings::instance();
+        QStringList names;
+        names.reserve(m_colCount);
+        for (int c = 0; c < m_colCount; ++c)
+            names.append(prefix + QString::number(c));
+        const QList<int> stored = TCommonSettings::instance().readIntegerValues(names);
         bool everyColumn = m_colCount > 0;
         for (int c = 0; c < m_colCount; ++c) {
-            int w = settings.readIntegerValue(prefix + QString::number(c));
+            int w = stored[c];
             if (w < 1) {
                 everyColumn = false;
                 w = m_colCount > 0 ? (width() - 20) / m_colCount : m_defaultColWidth;

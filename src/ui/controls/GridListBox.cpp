@@ -473,6 +473,7 @@ void TGridListBox::rowsAdded()
     if (m_autoSize && m_lastRow > 0)
         setRowCount(m_lastRow + 1);
     checkForElevator();
+    keepRowNumbersWhole();
     if (m_forceZeroLeft && getLeftCol() > m_fixedCols)
         scrollToFirstColumn();
 }

@@ -2,6 +2,8 @@
 // numbers, or equal) and the widths kept in the common settings between runs.
 #include <algorithm>
 
+#include <QFontMetrics>
+
 #include "foundation/Settings.h"
 #include "foundation/System.h"
 #include "ui/controls/GridListBox.h"
@@ -79,7 +81,30 @@ void TGridListBox::defaultColumnWidths()
             computeColumnWidths(clientWidth, reserve, proportions, m_columnNumbers, m_defaultRowHeight);
         for (int c = 0; c < m_colCount; ++c)
             setColWidth(c, widths[static_cast<size_t>(c)]);
+        keepRowNumbersWhole();
     });
+}
+
+void TGridListBox::keepRowNumbersWhole()
+{
+    if (!m_columnNumbers || m_colCount < 2)
+        return;
+    // The number is painted in its column's font from the gutter and two pixels in, with two
+    // pixels to spare.
+    const QFontMetrics metrics(m_columns.empty() ? font() : m_columns.front().font);
+    const int room = metrics.horizontalAdvance(QString::number(std::max(m_lastRow, 1))) + m_gutter + 4;
+    const int lacking = room - getColWidth(0);
+    if (lacking <= 0)
+        return;
+    int widest = 1;
+    for (int c = 2; c < m_colCount; ++c)
+        if (getColWidth(c) > getColWidth(widest))
+            widest = c;
+    const int taken = std::min(lacking, std::max(getColWidth(widest) - room, 0));
+    if (taken <= 0)
+        return;
+    setColWidth(widest, getColWidth(widest) - taken);
+    setColWidth(0, getColWidth(0) + taken);
 }
 
 QString TGridListBox::widthKeyPrefix() const

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QStyle>
@@ -573,6 +574,54 @@ TEST_F(GridListTest, ColumnWidths)
         [&] { list->setColumnAlignment(21, GL::taLeftJustify, GL::smAscii); });
     EXPECT_EQ(error.code(), 3909);
     EXPECT_TRUE(error.getTrace().contains(QStringLiteral("setColumnAlignment - invalid column")));
+}
+
+// A numbered list filled with more rows than its number column was shaped for shows every
+// number whole: the column widens to the widest number, taking the room from the widest
+// column, and the columns still fill the list. A number that fits leaves the shares as they
+// were.
+TEST_F(GridListTest, TheNumberColumnShowsEveryRowNumberWhole)
+{
+    window->resize(720, 300);
+    QCoreApplication::processEvents();
+    list->setColumnNumbers(true);
+    list->setColCount(5);
+    const int proportions[] = {1, 16, 6, 8, 6};
+    for (int c = 0; c < 5; ++c)
+        list->setColumnProportion(c, proportions[c]);
+    list->setTrackAutoSize(true);
+    auto widths = [&] {
+        std::vector<int> w;
+        for (int c = 0; c < 5; ++c)
+            w.push_back(list->getColWidth(c));
+        return w;
+    };
+    const QFontMetrics metrics(list->font());
+    for (const int rows : {7, 120, 1191, 58970}) {
+        SCOPED_TRACE(rows);
+        list->clear();
+        list->resetSize();
+        list->defaultColumnWidths();
+        const std::vector<int> shaped = widths();
+        list->beginUpdate();
+        for (int i = 0; i < rows; ++i)
+            list->add({QStringLiteral("Provider"), QStringLiteral("07/06/16"), QStringLiteral("INV1"),
+                       QStringLiteral("1.00")},
+                      i + 1);
+        list->endUpdate();
+        QCoreApplication::processEvents();
+        const std::vector<int> filled = widths();
+        const int room = metrics.horizontalAdvance(QString::number(rows)) + list->getGutter() + 4;
+        EXPECT_GE(filled[0], room) << "number column " << filled[0] << " for \"" << rows << "\"";
+        if (room <= shaped[0]) {
+            EXPECT_EQ(filled[0], shaped[0]) << "a number that fits keeps the designed share";
+        }
+        int filledTotal = 0;
+        for (const int w : filled)
+            filledTotal += w;
+        EXPECT_LE(filledTotal, list->viewport()->width()) << "the columns fit the list";
+        EXPECT_GE(filledTotal, list->viewport()->width() - 5) << "the columns still fill the list";
+    }
 }
 
 TEST_F(GridListTest, HeadingsArrowAndBandsArePaintedAsDesigned)

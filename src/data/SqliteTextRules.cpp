@@ -6,6 +6,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 
 #include "foundation/IsXxx.h"
@@ -141,6 +143,23 @@ int compareFoldedUtf8(const char* a, int bytesA, const char* b, int bytesB)
         return readByQt();
     int i = 0;
     int j = 0;
+    // Where both texts go on with the same eight ASCII bytes, they go on with the same
+    // eight characters: the two walk past them at once. Texts that are alike for long
+    // stretches (a household's descriptions) spend most of their comparison there.
+    const auto skipSameAscii = [&] {
+        constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+        while (bytesA - i >= 8 && bytesB - j >= 8) {
+            std::uint64_t p = 0;
+            std::uint64_t q = 0;
+            std::memcpy(&p, x + i, 8);
+            std::memcpy(&q, y + j, 8);
+            if (p != q || (p & kHighBits) != 0)
+                return;
+            i += 8;
+            j += 8;
+        }
+    };
+    skipSameAscii();
     while (i < bytesA && j < bytesB) {
         const unsigned char p = x[i];
         const unsigned char q = y[j];
@@ -169,6 +188,7 @@ int compareFoldedUtf8(const char* a, int bytesA, const char* b, int bytesB)
         }
         i = nextI;
         j = nextJ;
+        skipSameAscii();
     }
     // One text is the other's beginning, folded: the longer one goes on with at least one
     // more character.

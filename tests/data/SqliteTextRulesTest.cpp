@@ -210,3 +210,35 @@ TEST(SqliteTextRules, WalkingComparisonOrdersAsTheWholeFoldedTexts)
         ASSERT_EQ(walked(a, b), foldedWhole(a, b)) << a.toHex().constData() << " / " << b.toHex().constData();
     }
 }
+
+// Long texts that go on alike for a while (a household's descriptions mostly share their
+// beginnings): wherever in the shared part the first difference lies, and whatever it is,
+// the order is that of the texts folded whole; also when the shared part itself holds
+// characters outside ASCII or bytes that are no UTF-8.
+TEST(SqliteTextRules, LongSharedBeginningsOrderAsTheWholeFoldedTexts)
+{
+    const QList<QByteArray> shared = {
+        "Visit to the family doctor, yearly check-up",
+        "Visit to Dr. Sof\u00EDa Garc\u00EDa for the yearly check-up",
+        "\u00C4rztliche Untersuchung beim Hausarzt, j\u00E4hrlich",
+        "Claim 12345678 of the first quarter \xFF with a stray byte",
+    };
+    // What stands in place of the shared part's byte at the difference, or after it.
+    const QList<QByteArray> differences = {"", "A", "a", "z", "Z", "~", " ", "\u00E9", "\u00C9", "\u212A",
+                                           "\U0001F600", "\xC3", "\x80", "\xFF"};
+    for (const QByteArray& text : shared)
+        for (qsizetype at = 0; at <= text.size(); ++at)
+            for (const QByteArray& difference : differences) {
+                // The text cut at the difference, with something else in place of the rest,
+                // in place of one byte, or put in; and the same with the letters' case turned.
+                QByteArray variants[] = {text.left(at) + difference, text.left(at) + difference + text.mid(at + 1),
+                                         text.left(at) + difference + text.mid(at), text.toUpper()};
+                variants[3].replace(at, difference.size(), difference);
+                for (const QByteArray& other : variants) {
+                    ASSERT_EQ(walked(text, other), foldedWhole(text, other))
+                        << text.toHex().constData() << " / " << other.toHex().constData();
+                    ASSERT_EQ(walked(other, text), foldedWhole(other, text))
+                        << other.toHex().constData() << " / " << text.toHex().constData();
+                }
+            }
+}

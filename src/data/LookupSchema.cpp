@@ -1,6 +1,5 @@
 #include "data/LookupSchema.h"
 
-#include <QCollator>
 #include <QLocale>
 
 #include <algorithm>
@@ -208,16 +207,14 @@ void TLookupSchema::sortRows()
         // accents, blanks and punctuation, a server's collation): the rows are put in the
         // locale's order only when one pass finds them out of it. A stable sort of sorted
         // rows leaves them as they are, so the order is the same either way.
-        QCollator collator(QLocale::system());
-        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        TTextOrder order(QLocale::system());
         bool sorted = true;
         for (int i = 1; sorted && i < count; ++i)
-            sorted = collator.compare(m_rows.item(i - 1).description, m_rows.item(i).description) <= 0;
+            sorted = order.compareTexts(m_rows.item(i - 1).description, m_rows.item(i).description) <= 0;
         if (sorted)
             return;
         std::vector<TLookupRecord> rows;
         rows.reserve(static_cast<size_t>(count));
-        TTextOrder order(QLocale::system());
         order.reserve(static_cast<size_t>(count));
         for (int i = 0; i < count; ++i) {
             rows.push_back(m_rows.item(i));

@@ -39,13 +39,28 @@ void TTextOrder::add(const QString& text)
     m_ascii.push_back(ascii ? 1 : 0);
 }
 
+int TTextOrder::compareTexts(const QString& a, const QString& b) const
+{
+    if (m_plain)
+        if (const std::optional<int> order = compareAsciiBeginnings(a, b))
+            return *order;
+    return m_collator.compare(a, b);
+}
+
 int TTextOrder::compareAscii(QStringView a, QStringView b)
+{
+    return compareAsciiBeginnings(a, b).value_or(0);
+}
+
+std::optional<int> TTextOrder::compareAsciiBeginnings(QStringView a, QStringView b)
 {
     const auto fold = [](char16_t ch) { return ch >= u'A' && ch <= u'Z' ? char16_t(ch + (u'a' - u'A')) : ch; };
     const auto* x = reinterpret_cast<const char16_t*>(a.constData());
     const auto* y = reinterpret_cast<const char16_t*>(b.constData());
     const qsizetype common = std::min(a.size(), b.size());
     for (qsizetype i = 0; i < common; ++i) {
+        if ((x[i] | y[i]) >= 0x80)
+            return std::nullopt;
         const char16_t p = fold(x[i]);
         const char16_t q = fold(y[i]);
         if (p != q)

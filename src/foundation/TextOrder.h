@@ -33,9 +33,17 @@ public:
         return m_collator.compare(m_texts[a], m_texts[b]);
     }
 
+    // The same order for two texts that were not added, compared once (a pass that only
+    // checks whether texts are in order makes no keys).
+    int compareTexts(const QString& a, const QString& b) const;
+
 private:
     // The C locale's case-insensitive order of two texts of ASCII characters only.
     static int compareAscii(QStringView a, QStringView b);
+    // The same order of two texts when it is settled while both are still in ASCII: at the
+    // first characters that differ folded, or at the end of one of them. None when a
+    // character beyond ASCII comes first.
+    static std::optional<int> compareAsciiBeginnings(QStringView a, QStringView b);
 
     QCollator m_collator;
     // The C locale's collator compares the characters, A to Z folded to a to z: two ASCII

@@ -38,4 +38,26 @@ TEST(TTextOrder, ComparesEveryPairAsTheCaseInsensitiveCollator)
     }
 }
 
+// Texts compared once, as the pass that checks whether a list is in order compares them:
+// also texts that begin alike in ASCII and go on beyond it, or differ in case only before
+// it, compare as the collator compares them.
+TEST(TTextOrder, ComparesTextsOnceAsTheCaseInsensitiveCollator)
+{
+    const QStringList texts{QString(), "a", "A", "ab", "aB", "abc", "Sofia", "sofia", "Sof\u00eda", "SOF\u00cdA",
+                            "Sof\u00eda Garc\u00eda", "Sofi\u0301a", "Sof", "sof\u00ed", "M\u00fcller", "MULLER",
+                            "Muller", "m\u00dcller", "Stra\u00dfe", "STRASSE", "k", "K", "\u212a", "k\u00e9", "\u212a\u00e9",
+                            "a{", "a_b", "a b", "a-b", "~", "\u00e4", "\u00c4", "ae", "\u4e2d", "a\u4e2d", "A\u4e2db",
+                            "\U0001F600", "a\U0001F600", "a\uFFFD"};
+    for (const char* name : {"C", "en_US", "de_DE", "sv_SE"}) {
+        const QLocale locale(QString::fromLatin1(name));
+        QCollator collator(locale);
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        const TTextOrder order(locale);
+        for (const QString& a : texts)
+            for (const QString& b : texts)
+                EXPECT_EQ(sign(order.compareTexts(a, b)), sign(collator.compare(a, b)))
+                    << name << ": \"" << a.toStdString() << "\" against \"" << b.toStdString() << '"';
+    }
+}
+
 }  // namespace

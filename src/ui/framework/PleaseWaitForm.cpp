@@ -11,6 +11,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <ctime>
+
 #include "foundation/MousePointer.h"
 #include "ui/framework/Marquee.h"
 
@@ -24,17 +26,24 @@ std::function<qint64()>& refreshClock()
     return value;
 }
 
-// Milliseconds on the clock that paces the refreshes.
+// Milliseconds on the clock that paces the refreshes. A job looks at it at every step, and
+// a long code list takes thousands of steps in a few milliseconds: the coarse monotonic
+// clock, which reads without asking the hardware, is fine enough for an interval of
+// kRefreshInterval (it moves every few milliseconds at most).
 qint64 refreshClockNow()
 {
     if (refreshClock())
         return refreshClock()();
-    static QElapsedTimer monotonic = [] {
-        QElapsedTimer timer;
-        timer.start();
-        return timer;
-    }();
-    return monotonic.elapsed();
+    timespec now{};
+    if (clock_gettime(CLOCK_MONOTONIC_COARSE, &now) != 0) {
+        static const QElapsedTimer monotonic = [] {
+            QElapsedTimer timer;
+            timer.start();
+            return timer;
+        }();
+        return monotonic.elapsed();
+    }
+    return qint64(now.tv_sec) * 1000 + qint64(now.tv_nsec) / 1000000;
 }
 
 QWidget* panel(QWidget* parent, const QColor& colour)

@@ -202,6 +202,20 @@ TEST(TfrmPleaseWait, ManyQuickStepsRefreshTheWindowSeldom)
     EXPECT_LE(lineCounter.paints - paintsAtStart, ms / TfrmPleaseWait::kRefreshInterval + 2) << ms << " ms";
     EXPECT_EQ(form.progressLabel()->text(), "Row 100000");
     form.stop();
+
+    // On the real clock, a job whose steps take ten intervals together shows its progress
+    // along the way, not only at its end.
+    form.start("Loading", "Row %d", false, 1000000);
+    QStringList shown;
+    elapsed.restart();
+    while (elapsed.elapsed() < 10 * TfrmPleaseWait::kRefreshInterval) {
+        form.step();
+        if (shown.isEmpty() || shown.last() != form.progressLabel()->text())
+            shown << form.progressLabel()->text();
+    }
+    EXPECT_GE(shown.size(), 3) << shown.join(", ").toStdString();
+    EXPECT_LE(shown.size(), 14) << shown.join(", ").toStdString();
+    form.stop();
 }
 
 TEST(TfrmPleaseWait, CancelIsAnsweredByTheNextStep)

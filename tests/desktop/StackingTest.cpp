@@ -30,6 +30,34 @@ TEST_P(X11StackingTest, AtEveryStartTheToDoListShowsAboveTheMainWindow)
     }
 }
 
+TEST_P(X11StackingTest, TheToDoListStaysAboveTheMainWindowOnceAPageWindowOpened)
+{
+    // The first page window makes the main window take a new window on the X server (one
+    // the page engine can draw into); the list must stay the main window's own.
+    ASSERT_TRUE(loadHelp());
+    markLaterStart();
+    ASSERT_TRUE(startShown());
+    ASSERT_NE(window->toDoController(), nullptr);
+    QWidget* toDo = window->toDoController()->view();
+    ASSERT_NE(toDo, nullptr);
+    ASSERT_TRUE(waitForFrame(toDo));
+    const QRect listFrame = frameOnScreen(toDo);
+    ASSERT_NE(openHelp(), nullptr);
+    // Once the main window's new native window shows, the list names it as its owner.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return property(windowOf(toDo), "WM_TRANSIENT_FOR") == QList<uint32_t>{windowOf(window.get())};
+    })) << "the list's owner "
+        << property(windowOf(toDo), "WM_TRANSIENT_FOR").value(0) << ", main window " << windowOf(window.get());
+    // The person clicks into the main window.
+    window->raise();
+    window->activateWindow();
+    ASSERT_TRUE(waitForFrame(window.get()));
+    EXPECT_TRUE(waitUntilAbove(toDo, window.get()))
+        << "list " << stackIndex(toDo) << ", main window " << stackIndex(window.get());
+    EXPECT_TRUE(toDo->isVisible());
+    EXPECT_EQ(frameOnScreen(toDo), listFrame);
+}
+
 TEST_P(X11StackingTest, AMessageBoxOfTheProgramShowsAboveTheToDoList)
 {
     markLaterStart();

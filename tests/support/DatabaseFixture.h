@@ -438,3 +438,16 @@ inline std::string engineParamName(const ::testing::TestParamInfo<Engine>& info)
         ::testing::Values(::quillory::test::Engine::SQLite, ::quillory::test::Engine::PostgreSQL, \
                           ::quillory::test::Engine::PostgreSQLOdbc, ::quillory::test::Engine::SQLiteOdbc), \
         ::quillory::test::engineParamName)
+
+// The pages, letters and graphs: on every engine, but in the instrumented build on the two
+// native drivers only. The ODBC routes differ only below the pages, where the data tests
+// check them on every engine in that build too; the pages on them would double the
+// instrumented run's longest part.
+#if defined(__SANITIZE_ADDRESS__)
+#define QUILLORY_INSTANTIATE_OUTPUT_ENGINES(Suite) \
+    INSTANTIATE_TEST_SUITE_P(Engines, Suite, \
+                             ::testing::Values(::quillory::test::Engine::SQLite, ::quillory::test::Engine::PostgreSQL), \
+                             ::quillory::test::engineParamName)
+#else
+#define QUILLORY_INSTANTIATE_OUTPUT_ENGINES(Suite) QUILLORY_INSTANTIATE_ALL_ENGINES(Suite)
+#endif

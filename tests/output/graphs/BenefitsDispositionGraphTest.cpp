@@ -636,6 +636,6 @@ TEST_P(BenefitsDispositionGraphTest, AFailureWhileDrawingLeavesNoFile)
     EXPECT_TRUE(opener.opened.isEmpty());
 }
 
-QUILLORY_INSTANTIATE_ALL_ENGINES(BenefitsDispositionGraphTest);
+QUILLORY_INSTANTIATE_OUTPUT_ENGINES(BenefitsDispositionGraphTest);
 
 }  // namespace benefits_disposition_graph_test

@@ -477,6 +477,6 @@ TEST_P(BenefitsHistoryGraphTest, DialogAnswersAndKeepsItsValues)
     }
 }
 
-QUILLORY_INSTANTIATE_ALL_ENGINES(BenefitsHistoryGraphTest);
+QUILLORY_INSTANTIATE_OUTPUT_ENGINES(BenefitsHistoryGraphTest);
 
 }  // namespace benefits_history_graph_test

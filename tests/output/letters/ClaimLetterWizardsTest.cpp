@@ -151,6 +151,6 @@ TEST_P(ClaimLetterWizardsTest, TheVisitWizardWritesTheClaimLetter)
     finishWithTheDialog();
 }
 
-QUILLORY_INSTANTIATE_ALL_ENGINES(ClaimLetterWizardsTest);
+QUILLORY_INSTANTIATE_OUTPUT_ENGINES(ClaimLetterWizardsTest);
 
 }  // namespace claim_letter_wizards_test

@@ -692,6 +692,6 @@ TEST_P(ClaimLettersTest, PaymentLetterNamesTheBillAndTheAmountEncoded)
     EXPECT_EQ(letters(), 1);
 }
 
-QUILLORY_INSTANTIATE_ALL_ENGINES(ClaimLettersTest);
+QUILLORY_INSTANTIATE_OUTPUT_ENGINES(ClaimLettersTest);
 
 }  // namespace claim_letters_test

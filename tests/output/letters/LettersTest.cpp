@@ -751,6 +751,6 @@ TEST_P(LettersTest, DisputingABillPicksTheBillThenWritesTheLetter)
     EXPECT_EQ(correspondenceRows(), 1);
 }
 
-QUILLORY_INSTANTIATE_ALL_ENGINES(LettersTest);
+QUILLORY_INSTANTIATE_OUTPUT_ENGINES(LettersTest);
 
 }  // namespace letters_test

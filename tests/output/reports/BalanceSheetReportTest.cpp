@@ -556,6 +556,6 @@ TEST_P(BalanceSheetReportTest, PageInTheBrowserWindow)
     saveScreen(shown, QStringLiteral("BalanceSheetPage"));
 }
 
-QUILLORY_INSTANTIATE_ALL_ENGINES(BalanceSheetReportTest);
+QUILLORY_INSTANTIATE_OUTPUT_ENGINES(BalanceSheetReportTest);
 
 }  // namespace balance_sheet_report_test

@@ -122,6 +122,6 @@ TEST_P(CoverageBalanceLinksTest, LinksOpenTheirRecords)
     EXPECT_TRUE(messageBox().requests().isEmpty());
 }
 
-QUILLORY_INSTANTIATE_ALL_ENGINES(CoverageBalanceLinksTest);
+QUILLORY_INSTANTIATE_OUTPUT_ENGINES(CoverageBalanceLinksTest);
 
 }  // namespace coverage_balance_links_test

@@ -424,6 +424,6 @@ TEST_P(CoverageSummaryReportTest, PageInTheBrowserWindow)
     saveScreen(shown, QStringLiteral("InsuranceCoverageSummaryPage"));
 }
 
-QUILLORY_INSTANTIATE_ALL_ENGINES(CoverageSummaryReportTest);
+QUILLORY_INSTANTIATE_OUTPUT_ENGINES(CoverageSummaryReportTest);
 
 }  // namespace coverage_summary_report_test

@@ -765,6 +765,6 @@ TEST(ReportShortDays, WrittenFromTheDaysParts)
     EXPECT_LE(general, 2);  // at most the years 10000 and -5
 }
 
-QUILLORY_INSTANTIATE_ALL_ENGINES(DetailReportsTest);
+QUILLORY_INSTANTIATE_OUTPUT_ENGINES(DetailReportsTest);
 
 }  // namespace detail_reports_test

@@ -1149,6 +1149,6 @@ TEST_P(ReportsTest, TheProvidersReportOpensAtItsSizeAndPrintsWholeAsText)
     main.reset();
 }
 
-QUILLORY_INSTANTIATE_ALL_ENGINES(ReportsTest);
+QUILLORY_INSTANTIATE_OUTPUT_ENGINES(ReportsTest);
 
 }  // namespace reports_test

@@ -11,7 +11,19 @@
 using namespace quillory::test;
 using namespace quillory::test::x11;
 
-class X11StackingTest : public XMainWindowTest {};
+class X11StackingTest : public XMainWindowTest {
+protected:
+    // A later start of the program, shown; its to-do list once the window manager framed
+    // it, null when there is none.
+    QWidget* startWithToDoList()
+    {
+        markLaterStart();
+        if (!startShown() || !window->toDoController())
+            return nullptr;
+        QWidget* toDo = window->toDoController()->view();
+        return toDo && waitForFrame(toDo) ? toDo : nullptr;
+    }
+};
 
 TEST_P(X11StackingTest, AtEveryStartTheToDoListShowsAboveTheMainWindow)
 {
@@ -35,12 +47,8 @@ TEST_P(X11StackingTest, TheToDoListStaysAboveTheMainWindowOnceAPageWindowOpened)
     // The first page window makes the main window take a new window on the X server (one
     // the page engine can draw into); the list must stay the main window's own.
     ASSERT_TRUE(loadHelp());
-    markLaterStart();
-    ASSERT_TRUE(startShown());
-    ASSERT_NE(window->toDoController(), nullptr);
-    QWidget* toDo = window->toDoController()->view();
+    QWidget* toDo = startWithToDoList();
     ASSERT_NE(toDo, nullptr);
-    ASSERT_TRUE(waitForFrame(toDo));
     const QRect listFrame = frameOnScreen(toDo);
     ASSERT_NE(openHelp(), nullptr);
     // Once the main window's new native window shows, the list names it as its owner.
@@ -60,12 +68,8 @@ TEST_P(X11StackingTest, TheToDoListStaysAboveTheMainWindowOnceAPageWindowOpened)
 
 TEST_P(X11StackingTest, AMessageBoxOfTheProgramShowsAboveTheToDoList)
 {
-    markLaterStart();
-    ASSERT_TRUE(startShown());
-    ASSERT_NE(window->toDoController(), nullptr);
-    QWidget* toDo = window->toDoController()->view();
+    QWidget* toDo = startWithToDoList();
     ASSERT_NE(toDo, nullptr);
-    ASSERT_TRUE(waitForFrame(toDo));
 
     bool seen = false;
     {

@@ -45,8 +45,12 @@ protected:
         const QMargins margins = window->windowHandle()->frameMargins();
         window->resize(QSize(820, 600).shrunkBy(margins));
         window->windowHandle()->setFramePosition(QPoint(420, 160));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return frameOnScreen(window.get()) == QRect(420, 160, 820, 600); }))
-            << frameOnScreen(window.get());
+        // Both on the X server and in Qt's idea of it (which follows the window manager's news
+        // a moment later): a dialog is centred on the frame Qt knows.
+        const QRect placed(420, 160, 820, 600);
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return frameOnScreen(window.get()) == placed && window->windowHandle()->frameGeometry() == placed;
+        })) << frameOnScreen(window.get());
         if (window->toDoController() && window->toDoController()->view())
             window->toDoController()->view()->close();
     }
@@ -66,11 +70,11 @@ protected:
             seen = true;
             poll.stop();
             EXPECT_TRUE(waitForFrame(dialog));
-            // Over the main window. (Centred on it, mostly: now and then Qt places a
-            // dialog that the window manager has not framed yet elsewhere over its owner.)
             const QRect owner = frameOnScreen(window.get());
             const QRect frame = frameOnScreen(dialog);
-            EXPECT_TRUE(owner.contains(frame.center())) << "dialog " << frame << ", main window " << owner;
+            EXPECT_TRUE(owner.contains(frame)) << "dialog " << frame << ", main window " << owner;
+            EXPECT_LE((frame.center() - owner.center()).manhattanLength(), 2)
+                << "dialog " << frame << ", main window " << owner;
             if (auto* box = qobject_cast<QDialog*>(dialog); box && box->isModal())
                 box->reject();
             else

@@ -266,7 +266,7 @@ void TWindowKeeper::keepOwnedWindows(QWindow* owner, QEvent* event)
 
 bool TWindowKeeper::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched->isWindowType() && (event->type() == QEvent::PlatformSurface || event->type() == QEvent::Expose)) {
+    if ((event->type() == QEvent::PlatformSurface || event->type() == QEvent::Expose) && watched->isWindowType()) {
         keepOwnedWindows(static_cast<QWindow*>(watched), event);
         return false;
     }

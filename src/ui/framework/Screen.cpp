@@ -69,17 +69,24 @@ QRect frameOnScreen(const QWidget* window)
     return handle ? handle->frameGeometry() : window->frameGeometry();
 }
 
+// The widget of a top-level native window (Qt can give a widget a new one).
+QWidget* widgetOf(const QWindow* window)
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->windowHandle() == window)
+            return widget;
+    return nullptr;
+}
+
 // The window that a dialog or tool window belongs to: its parent's window, else the
 // window it stays above, else the main window.
 const QWidget* ownerOf(const QWidget* window)
 {
     if (const QWidget* parent = window->parentWidget())
         return parent->window();
-    if (const QWindow* handle = window->windowHandle(); handle && handle->transientParent()) {
-        for (const QWidget* candidate : QApplication::topLevelWidgets())
-            if (candidate != window && candidate->windowHandle() == handle->transientParent())
-                return candidate;
-    }
+    if (const QWindow* handle = window->windowHandle(); handle && handle->transientParent())
+        if (const QWidget* above = widgetOf(handle->transientParent()); above && above != window)
+            return above;
     const QWidget* main = applicationMainForm();
     return main != window ? main : nullptr;
 }
@@ -207,19 +214,6 @@ void TWindowKeeper::uninstall()
 {
     delete installedKeeper().data();
 }
-
-namespace {
-
-// The widget of a top-level native window (Qt can give a widget a new one).
-QWidget* widgetOf(const QWindow* window)
-{
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (widget->windowHandle() == window)
-            return widget;
-    return nullptr;
-}
-
-}  // namespace
 
 void TWindowKeeper::keepOwnedWindows(QWindow* owner, QEvent* event)
 {

@@ -41,10 +41,32 @@ void TTextOrder::add(const QString& text)
 
 int TTextOrder::compareTexts(const QString& a, const QString& b) const
 {
-    if (m_plain)
-        if (const std::optional<int> order = compareAsciiBeginnings(a, b))
-            return *order;
-    return m_collator.compare(a, b);
+    return m_plain ? comparePlain(a, b) : m_collator.compare(a, b);
+}
+
+int TTextOrder::comparePlain(QStringView a, QStringView b) const
+{
+    const auto fold = [](char16_t ch) { return ch >= u'A' && ch <= u'Z' ? char16_t(ch + (u'a' - u'A')) : ch; };
+    const char16_t* x = a.utf16();
+    const char16_t* y = b.utf16();
+    const qsizetype common = std::min(a.size(), b.size());
+    qsizetype i = 0;
+    for (; i < common; ++i) {
+        if (x[i] == y[i])
+            continue;
+        if ((x[i] | y[i]) >= 0x80)
+            break;
+        const char16_t p = fold(x[i]);
+        const char16_t q = fold(y[i]);
+        if (p != q)
+            return p < q ? -1 : 1;
+    }
+    if (i == common)
+        return a.size() < b.size() ? -1 : (b.size() < a.size() ? 1 : 0);
+    // A character written as a surrogate pair is collated whole.
+    if (i > 0 && QChar::isHighSurrogate(x[i - 1]))
+        --i;
+    return m_collator.compare(a.sliced(i), b.sliced(i));
 }
 
 int TTextOrder::compareAscii(QStringView a, QStringView b)

@@ -30,6 +30,8 @@ public:
             return m_keys[a]->compare(*m_keys[b]);
         if (m_ascii[a] && m_ascii[b])
             return compareAscii(m_texts[a], m_texts[b]);
+        if (m_plain)
+            return comparePlain(m_texts[a], m_texts[b]);
         return m_collator.compare(m_texts[a], m_texts[b]);
     }
 
@@ -44,6 +46,10 @@ private:
     // first characters that differ folded, or at the end of one of them. None when a
     // character beyond ASCII comes first.
     static std::optional<int> compareAsciiBeginnings(QStringView a, QStringView b);
+    // The C locale's collator's order of any two texts: it compares character by
+    // character, so the part where both texts are the same decides nothing and only the
+    // rest from the first difference is collated.
+    int comparePlain(QStringView a, QStringView b) const;
 
     QCollator m_collator;
     // The C locale's collator compares the characters, A to Z folded to a to z: two ASCII

@@ -20,7 +20,8 @@ TEST(TTextOrder, ComparesEveryPairAsTheCaseInsensitiveCollator)
 {
     const QStringList texts{QString(), "apple", "Apple", "APPLE", "ab", "a{", "a_b", "a-b", "a b", "INV10", "INV9",
                             "inv100", "z", "Z", "\u00e4", "\u00c4", "ae", "\u00f6", "\u00d6", "o", "\u00df", "ss",
-                            "\u00e9", "E", "~", "0", "\u4e2d"};
+                            "\u00e9", "E", "~", "0", "\u4e2d", "Am\u00e9lie 01/02", "am\u00e9lie 01/03",
+                            "AM\u00c9LIE 01/02x", "\U0001F600b", "\U0001F601a", "\u00e9a", "\u00c9B"};
     for (const char* name : {"C", "en_US", "de_DE", "sv_SE"}) {
         const QLocale locale(QString::fromLatin1(name));
         QCollator collator(locale);
@@ -40,14 +41,18 @@ TEST(TTextOrder, ComparesEveryPairAsTheCaseInsensitiveCollator)
 
 // Texts compared once, as the pass that checks whether a list is in order compares them:
 // also texts that begin alike in ASCII and go on beyond it, or differ in case only before
-// it, compare as the collator compares them.
+// it, and texts alike beyond ASCII that differ later (also in one half of a surrogate
+// pair), compare as the collator compares them.
 TEST(TTextOrder, ComparesTextsOnceAsTheCaseInsensitiveCollator)
 {
     const QStringList texts{QString(), "a", "A", "ab", "aB", "abc", "Sofia", "sofia", "Sof\u00eda", "SOF\u00cdA",
                             "Sof\u00eda Garc\u00eda", "Sofi\u0301a", "Sof", "sof\u00ed", "M\u00fcller", "MULLER",
                             "Muller", "m\u00dcller", "Stra\u00dfe", "STRASSE", "k", "K", "\u212a", "k\u00e9", "\u212a\u00e9",
                             "a{", "a_b", "a b", "a-b", "~", "\u00e4", "\u00c4", "ae", "\u4e2d", "a\u4e2d", "A\u4e2db",
-                            "\U0001F600", "a\U0001F600", "a\uFFFD"};
+                            "\U0001F600", "a\U0001F600", "a\uFFFD", "Am\u00e9lie 01/02", "am\u00e9lie 01/03",
+                            "AM\u00c9LIE 01/02x", "Am\u00e9lie", "Am\u00c9lie 01/02", "\U0001F600b", "\U0001F601a",
+                            "a\U0001F601", "\u00e9a", "\u00c9B", "\u00e9", "Stra\u00dfe 2", "stra\u00dfe 10",
+                            "\U00010400y", "\U00010428x"};
     for (const char* name : {"C", "en_US", "de_DE", "sv_SE"}) {
         const QLocale locale(QString::fromLatin1(name));
         QCollator collator(locale);

@@ -188,11 +188,9 @@ void TLookupSchema::indexRows()
 {
     m_firstRowOf.clear();
     m_firstRowOf.reserve(m_rows.getCount());
-    for (int i = 0; i < m_rows.getCount(); ++i) {
-        const int key = m_rows.item(i).key;
-        if (!m_firstRowOf.contains(key))
-            m_firstRowOf.insert(key, i);
-    }
+    // Walked from the end, so that a key that comes again ends up with its first row.
+    for (int i = m_rows.getCount() - 1; i >= 0; --i)
+        m_firstRowOf.insert(m_rows.item(i).key, i);
 }
 
 void TLookupSchema::sortRows()
@@ -254,11 +252,13 @@ std::shared_ptr<const TLookupRows> TLookupSchema::rows()
             auto shared = std::make_shared<TLookupRows>();
             shared->m_keys.reserve(static_cast<size_t>(m_rows.getCount()));
             shared->m_descriptions.reserve(static_cast<size_t>(m_rows.getCount()));
-            shared->m_firstRowOf.reserve(m_rows.getCount());
             for (int i = 0; i < m_rows.getCount(); ++i) {
                 const TLookupRecord& row = m_rows.item(i);
-                shared->append(row.key, row.description);
+                shared->m_keys.push_back(row.key);
+                shared->m_descriptions.push_back(row.description);
             }
+            // The same rows in the same order: the cache's index names their first rows.
+            shared->m_firstRowOf = m_firstRowOf;
             m_shared = std::move(shared);
         }
         return m_shared;

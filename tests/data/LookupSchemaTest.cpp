@@ -124,6 +124,17 @@ TEST_P(TLookupSchemaTest, CacheIsSortedWithoutRegardToCaseKeepingTheOrderOfEqual
     EXPECT_EQ(box.texts, (QStringList{"A", "a", "B", "b", "c"}));
     EXPECT_EQ(box.data, (QList<int>{4, 3, 2, 1, 5}));
     EXPECT_EQ(box.clears, 1);
+    // Each Identifier names its row as the rows lie after the sort, in the cache and in
+    // its shared copy.
+    const std::shared_ptr<const TLookupRows> shared = colors.rows();
+    ASSERT_EQ(shared->count(), 5);
+    for (int row = 0; row < 5; ++row) {
+        EXPECT_EQ(shared->key(row), box.data.at(row));
+        EXPECT_EQ(shared->description(row), box.texts.at(row));
+        EXPECT_EQ(shared->rowOf(box.data.at(row)), row);
+        EXPECT_EQ(colors.getDescriptionOf(box.data.at(row)), box.texts.at(row));
+    }
+    EXPECT_EQ(shared->rowOf(6), -1);
     EXPECT_EQ(colors.getCachedCount(), 5);
     EXPECT_EQ(colors.getRecordCount(), 5);
     EXPECT_FALSE(colors.hasTextKey());

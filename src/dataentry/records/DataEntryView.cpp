@@ -859,36 +859,46 @@ QString TfrmDataEntryView::getLookupValue(int fieldIndex, int id)
 // ---------------------------------------------------------------------------------------
 // Layout
 
-// The width of the widest text. Shaping every text of a long code list is slow, so each
-// Latin-1 text is first estimated; the text of the widest estimate is measured, then
-// every text whose estimate comes so near that width that it might be wider. Other texts
-// are always measured.
-int TfrmDataEntryView::widestTextWidth(const QFont& font, const QStringList& texts)
+namespace {
+
+// The width of the widest of `count` texts, text(i) giving each. Shaping every text of a
+// long code list is slow, so each Latin-1 text is first estimated; the text of the widest
+// estimate is measured, then every text whose estimate comes so near that width that it
+// might be wider. Other texts are always measured.
+template <typename Text>
+int widestOf(const QFont& font, qsizetype count, const Text& text)
 {
     const QFontMetrics metrics(font);
     TWidthEstimator estimator(font);
     int widest = 0;
-    std::vector<qint64> estimates(static_cast<size_t>(texts.size()));
+    std::vector<qint64> estimates(static_cast<size_t>(count));
     qsizetype widestGuess = -1;
-    for (qsizetype i = 0; i < texts.size(); ++i) {
-        const qint64 guess = estimator.estimate(texts[i]);
+    for (qsizetype i = 0; i < count; ++i) {
+        const qint64 guess = estimator.estimate(text(i));
         estimates[static_cast<size_t>(i)] = guess;
         if (guess < 0)
-            widest = std::max(widest, metrics.horizontalAdvance(texts[i]));
+            widest = std::max(widest, metrics.horizontalAdvance(text(i)));
         else if (widestGuess < 0 || guess > estimates[static_cast<size_t>(widestGuess)])
             widestGuess = i;
     }
     if (widestGuess >= 0)
-        widest = std::max(widest, metrics.horizontalAdvance(texts[widestGuess]));
+        widest = std::max(widest, metrics.horizontalAdvance(text(widestGuess)));
     // Only a text whose estimate comes near the widest width can be wider.
-    for (qsizetype i = 0; i < texts.size(); ++i) {
+    for (qsizetype i = 0; i < count; ++i) {
         if (i == widestGuess || estimates[static_cast<size_t>(i)] < 0)
             continue;
         const qreal guess = static_cast<qreal>(estimates[static_cast<size_t>(i)]) / 64;
         if (guess + guess / 64 + 3 >= widest)
-            widest = std::max(widest, metrics.horizontalAdvance(texts[i]));
+            widest = std::max(widest, metrics.horizontalAdvance(text(i)));
     }
     return widest;
+}
+
+}  // namespace
+
+int TfrmDataEntryView::widestTextWidth(const QFont& font, const QStringList& texts)
+{
+    return widestOf(font, texts.size(), [&texts](qsizetype i) -> const QString& { return texts[i]; });
 }
 
 namespace {
@@ -925,7 +935,9 @@ int TfrmDataEntryView::widestChoiceWidth(const TDisplayField& field, const QFont
     for (const TMeasuredRows& entry : measured)
         if (entry.font == key && entry.rows.lock() == rows)
             return entry.width;
-    const int width = widestTextWidth(font, combo->itemTexts());
+    // The box shows the shared rows' Descriptions: measured where they lie.
+    const int width = widestOf(font, rows->count(),
+                               [&rows](qsizetype i) -> const QString& { return rows->description(int(i)); });
     measured.push_back({rows, key, width});
     return width;
 }

@@ -1,6 +1,8 @@
 #include "foundation/TextOrder.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 TTextOrder::TTextOrder(const QLocale& locale) : m_collator(locale)
 {
@@ -46,43 +48,45 @@ int TTextOrder::compareTexts(const QString& a, const QString& b) const
 
 int TTextOrder::comparePlain(QStringView a, QStringView b) const
 {
+    qsizetype at = 0;
+    if (const std::optional<int> order = compareAlikeOrAscii(a, b, at))
+        return *order;
+    // A character written as a surrogate pair is collated whole.
+    if (at > 0 && a[at - 1].isHighSurrogate())
+        --at;
+    return m_collator.compare(a.sliced(at), b.sliced(at));
+}
+
+int TTextOrder::compareAscii(QStringView a, QStringView b)
+{
+    qsizetype at = 0;
+    return compareAlikeOrAscii(a, b, at).value_or(0);
+}
+
+std::optional<int> TTextOrder::compareAlikeOrAscii(QStringView a, QStringView b, qsizetype& at)
+{
     const auto fold = [](char16_t ch) { return ch >= u'A' && ch <= u'Z' ? char16_t(ch + (u'a' - u'A')) : ch; };
     const char16_t* x = a.utf16();
     const char16_t* y = b.utf16();
     const qsizetype common = std::min(a.size(), b.size());
     qsizetype i = 0;
+    // Four characters at a time while both texts go on alike (a list's neighbours share
+    // long beginnings).
+    for (; i + 4 <= common; i += 4) {
+        std::uint64_t p = 0;
+        std::uint64_t q = 0;
+        std::memcpy(&p, x + i, sizeof p);
+        std::memcpy(&q, y + i, sizeof q);
+        if (p != q)
+            break;
+    }
     for (; i < common; ++i) {
         if (x[i] == y[i])
             continue;
-        if ((x[i] | y[i]) >= 0x80)
-            break;
-        const char16_t p = fold(x[i]);
-        const char16_t q = fold(y[i]);
-        if (p != q)
-            return p < q ? -1 : 1;
-    }
-    if (i == common)
-        return a.size() < b.size() ? -1 : (b.size() < a.size() ? 1 : 0);
-    // A character written as a surrogate pair is collated whole.
-    if (i > 0 && QChar::isHighSurrogate(x[i - 1]))
-        --i;
-    return m_collator.compare(a.sliced(i), b.sliced(i));
-}
-
-int TTextOrder::compareAscii(QStringView a, QStringView b)
-{
-    return compareAsciiBeginnings(a, b).value_or(0);
-}
-
-std::optional<int> TTextOrder::compareAsciiBeginnings(QStringView a, QStringView b)
-{
-    const auto fold = [](char16_t ch) { return ch >= u'A' && ch <= u'Z' ? char16_t(ch + (u'a' - u'A')) : ch; };
-    const auto* x = reinterpret_cast<const char16_t*>(a.constData());
-    const auto* y = reinterpret_cast<const char16_t*>(b.constData());
-    const qsizetype common = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < common; ++i) {
-        if ((x[i] | y[i]) >= 0x80)
+        if ((x[i] | y[i]) >= 0x80) {
+            at = i;
             return std::nullopt;
+        }
         const char16_t p = fold(x[i]);
         const char16_t q = fold(y[i]);
         if (p != q)

@@ -42,10 +42,10 @@ public:
 private:
     // The C locale's case-insensitive order of two texts of ASCII characters only.
     static int compareAscii(QStringView a, QStringView b);
-    // The same order of two texts when it is settled while both are still in ASCII: at the
-    // first characters that differ folded, or at the end of one of them. None when a
-    // character beyond ASCII comes first.
-    static std::optional<int> compareAsciiBeginnings(QStringView a, QStringView b);
+    // The same order of two texts when it is settled where both are alike or in ASCII: at
+    // the first characters that differ folded, or at the end of one of them. None when the
+    // texts first differ in a character beyond ASCII, at `at`.
+    static std::optional<int> compareAlikeOrAscii(QStringView a, QStringView b, qsizetype& at);
     // The C locale's collator's order of any two texts: it compares character by
     // character, so the part where both texts are the same decides nothing and only the
     // rest from the first difference is collated.

@@ -6,6 +6,7 @@
 #include <QFocusEvent>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QPointer>
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
 
@@ -706,7 +707,27 @@ TDisplayFieldCollection::~TDisplayFieldCollection() = default;
 
 QString TDisplayFieldCollection::defaultTypeface()
 {
-    if (QFontDatabase::hasFamily(QStringLiteral("Tahoma")))
+    // Every record window asks, and the font database answers a family it lacks only after
+    // a search of the font configuration: the answer is kept until the program's fonts
+    // change (a font added or removed, or another application object).
+    struct TAnswer {
+        QPointer<QGuiApplication> app;
+        bool known = false;
+        bool hasTahoma = false;
+    };
+    static TAnswer answer;
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (answer.app != app) {
+        answer.app = app;
+        answer.known = false;
+        if (app)
+            QObject::connect(app, &QGuiApplication::fontDatabaseChanged, app, [] { answer.known = false; });
+    }
+    if (!answer.known) {
+        answer.hasTahoma = QFontDatabase::hasFamily(QStringLiteral("Tahoma"));
+        answer.known = app != nullptr;
+    }
+    if (answer.hasTahoma)
         return QStringLiteral("Tahoma");
     return QApplication::font().family();
 }

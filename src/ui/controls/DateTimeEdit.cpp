@@ -152,9 +152,13 @@ QIcon TDateTimeEdit::calendarGlyph()
                 p.drawPoint(x, y);
         return pixmap;
     };
-    QIcon icon;
-    icon.addPixmap(draw(true), QIcon::Normal);
-    icon.addPixmap(draw(false), QIcon::Disabled);
+    // Drawn once: every date field of every window shows the same leaf.
+    static const QIcon icon = [&] {
+        QIcon leaf;
+        leaf.addPixmap(draw(true), QIcon::Normal);
+        leaf.addPixmap(draw(false), QIcon::Disabled);
+        return leaf;
+    }();
     return icon;
 }
 

@@ -1,7 +1,35 @@
 #include "ui/controls/LiteStatusBar.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QResizeEvent>
+
+// A panel's frame: a one-pixel border around a filled face, painted by itself (a style
+// sheet per panel would cost each status bar a style of its own to build and consult).
+class TStatusPanelShape : public QFrame {
+public:
+    explicit TStatusPanelShape(QWidget* parent) : QFrame(parent) {}
+
+    void setColors(const QColor& border, const QColor& fill)
+    {
+        m_border = border;
+        m_fill = fill;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), m_fill);
+        painter.setPen(m_border);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+
+private:
+    QColor m_border;
+    QColor m_fill;
+};
 
 TLiteStatusBar::TLiteStatusBar(QWidget* parent) : QFrame(parent)
 {
@@ -35,14 +63,13 @@ QList<QPair<int, int>> TLiteStatusBar::arrange(int barWidth, const QList<int>& w
 
 void TLiteStatusBar::paintPanel(const Panel& panel)
 {
-    panel.shape->setStyleSheet(QStringLiteral("QFrame { border: 1px solid %1; background: %2; }")
-                                   .arg(toQColor(m_borderColor).name(), toQColor(m_fillColor).name()));
+    panel.shape->setColors(toQColor(m_borderColor), toQColor(m_fillColor));
 }
 
 int TLiteStatusBar::addPanel(int width)
 {
     return failure::guarded<ELiteStatusBarError>(8404, "addPanel", [&] {
-        Panel panel{new QFrame(this), nullptr, width};
+        Panel panel{new TStatusPanelShape(this), nullptr, width};
         panel.label = new QLabel(this);
         panel.label->setAlignment(m_alignment);
         panel.label->setFont(font());

@@ -9,6 +9,7 @@
 #include "platform/Color.h"
 
 class QLabel;
+class TStatusPanelShape;
 
 QUILLORY_UNIT_ERROR(ELiteStatusBarError, "TLiteStatusBar::");
 
@@ -46,7 +47,7 @@ protected:
 
 private:
     struct Panel {
-        QFrame* shape;
+        TStatusPanelShape* shape;
         QLabel* label;
         int width;  // -1: automatic
     };

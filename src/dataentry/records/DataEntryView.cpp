@@ -234,6 +234,11 @@ TfrmDataEntryView::TfrmDataEntryView(QWidget* parent, const QString& name) : TVi
         m_splitter->setObjectName(QStringLiteral("splitterMain"));
         m_splitter->setChildrenCollapsible(false);
         root->addWidget(m_splitter, 1);
+        // Both halves join the splitter while they are empty: the splitter measures the
+        // smallest size of every half it holds whenever one joins, and a built half takes
+        // as long to measure as every control in it.
+        m_leftPanel = new QWidget(m_splitter);
+        m_rightPanel = new QWidget(m_splitter);
         buildLeftPanel();
         buildRightPanel();
         m_splitter->setStretchFactor(0, 0);
@@ -298,7 +303,6 @@ TLiteSpeedButton* TfrmDataEntryView::makeButton(TDataEntryButton which, QWidget*
 
 void TfrmDataEntryView::buildLeftPanel()
 {
-    m_leftPanel = new QWidget(m_splitter);
     m_leftPanel->setObjectName(QStringLiteral("panelLeft"));
     m_leftPanel->setMinimumWidth(leftPanelWidth);
     auto* column = new QVBoxLayout(m_leftPanel);
@@ -443,7 +447,6 @@ void TfrmDataEntryView::buildLeftPanel()
 
 void TfrmDataEntryView::buildRightPanel()
 {
-    m_rightPanel = new QWidget(m_splitter);
     m_rightPanel->setObjectName(QStringLiteral("panelRight"));
     auto* column = new QVBoxLayout(m_rightPanel);
     column->setContentsMargins(0, 0, 0, 0);

@@ -1033,10 +1033,11 @@ bool TTableSchema::restoreFields(const QList<int>& fields)
 
 namespace {
 
-// The number of a date text in the form "YYYY-MM-DD", alone or with the time " 00:00:00":
-// days that follow each other have numbers near each other, and the two forms of a
-// day have different numbers. -1 for a text of any other form. The text is given as its
-// characters or as its UTF-8 bytes.
+// The number of a date text in the form "YYYY-MM-DD", alone or with the time " 00:00:00",
+// with a month of at most 12 and a day of at most 31: days that follow each other have
+// numbers near each other, and the two forms of a day have different numbers. -1 for a
+// text of any other form, which no number could tell apart from another day's. The text
+// is given as its characters or as its UTF-8 bytes.
 template <typename Char>
 int plainDayOf(const Char* text, qsizetype size)
 {
@@ -1060,7 +1061,22 @@ int plainDayOf(const Char* text, qsizetype size)
             return -1;
         }
     }
+    if (parts[1] > 12 || parts[2] > 31)
+        return -1;
     return ((parts[0] * 13 + parts[1]) * 32 + parts[2]) * 2 + (size == 19 ? 1 : 0);
+}
+
+// The text of a day numbered by plainDayOf as the user's short date, written from its
+// digits; an empty optional for a day that is no plain day of the calendar, which goes
+// the general way.
+std::optional<QString> plainDayText(int day)
+{
+    const int date = day / 2;
+    char16_t text[16];
+    const int size = TDate::putShortDay(text, date / 32 / 13, date / 32 % 13, date % 32);
+    if (size < 0)
+        return std::nullopt;
+    return QString(reinterpret_cast<const QChar*>(text), size);
 }
 
 // A list's dates mostly lie within some years of each other: the texts of a date
@@ -1117,8 +1133,8 @@ bool TTableSchema::readFieldTexts(const QList<int>& fields, const QList<int>& nu
         }
         // A date's text is costly to read and to write, and dates come again: each is
         // read and written once, found again by the text the engine gave (an engine that
-        // brings dates as texts; a plain day's text by its day) or by its day serial (one
-        // that brings them as dates).
+        // brings dates as texts; a plain day's text by its day, and written straight from
+        // its digits) or by its day serial (one that brings them as dates).
         QHash<double, QString> dates;
         TNumberedTexts datesByDay(kDayTextsLead);
         QHash<QString, QString> datesByText;
@@ -1178,7 +1194,11 @@ bool TTableSchema::readFieldTexts(const QList<int>& fields, const QList<int>& nu
                         break;
                     }
                     if (day >= 0) {
-                        text = datesByDay.get(day, [&] { return valueText(fieldAsDateTime(value()), ftDateTime); });
+                        text = datesByDay.get(day, [&] {
+                            if (std::optional<QString> plain = plainDayText(day))
+                                return *std::move(plain);
+                            return valueText(fieldAsDateTime(value()), ftDateTime);
+                        });
                         break;
                     }
                     auto known = datesByText.constFind(given);

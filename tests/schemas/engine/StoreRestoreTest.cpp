@@ -199,6 +199,35 @@ TEST_P(StoreRestore, FieldNumbersAndDatesAreTheFieldValues)
     EXPECT_EQ(numbers, expectedNumbers);
 }
 
+// Days another program wrote as texts that no calendar has (a month past 12, a day past
+// 31 or past the month's end, the year 0) read as getFieldValue reads them, and leave the
+// texts of the real days they resemble as they are, whichever of the two comes first.
+TEST_P(StoreRestore, DayTextsOfNoCalendarDayAreNotTakenForOtherDays)
+{
+    if (quillory::test::isPostgres(engine()))
+        GTEST_SKIP() << "a date column of PostgreSQL keeps real days only";
+    const QStringList days{"2024-01-35", "2024-02-03", "2025-01-05", "2024-14-05", "2024-02-30", "2024-03-01",
+                           "2024-02-30 00:00:00", "0000-01-01", "2024-00-10", "1899-12-30", "2024-12-31"};
+    for (const QString& day : days) {
+        const int id = addCase(3, day);
+        ASSERT_TRUE(db->exec(QStringLiteral("UPDATE Cases SET StartDate = '%1' WHERE Identifier = %2").arg(day).arg(id)));
+    }
+    TCasesSchema all(dc.get());
+    ASSERT_TRUE(all.restore());
+    QStringList expected;
+    for (bool more = all.first(); more; more = all.next())
+        expected.append(all.getFieldValue(TCasesSchema::fStartDate));
+    ASSERT_EQ(expected.size(), days.size());
+    EXPECT_EQ(expected[1], TDate(toDateTimeSerial(QDate(2024, 2, 3))).asDateString(1));
+    EXPECT_EQ(expected[2], TDate(toDateTimeSerial(QDate(2025, 1, 5))).asDateString(1));
+
+    TCasesSchema cases(dc.get());
+    QStringList read;
+    EXPECT_TRUE(cases.readFieldTexts({TCasesSchema::fStartDate}, {},
+                                     [&](const QStringList& t, const std::vector<int>&) { read.append(t[0]); }));
+    EXPECT_EQ(read, expected);
+}
+
 TEST_P(StoreRestore, RestoreKeepsRowsBeyondTheCount)
 {
     addCase(2, QStringLiteral("one"));

@@ -386,6 +386,19 @@ QVariant TLiteQuery::fieldInPlace(int column) const
     }
 }
 
+int TLiteQuery::asInteger(int column) const
+{
+    if (m_statement) {
+        requireRow(column);
+        if (sqlite3_column_type(m_statement, column) == SQLITE_INTEGER) {
+            const sqlite3_int64 whole = sqlite3_column_int64(m_statement, column);
+            if (whole >= std::numeric_limits<int>::min() && whole <= std::numeric_limits<int>::max())
+                return static_cast<int>(whole);
+        }
+    }
+    return fieldAsInteger(getField(column));
+}
+
 bool TLiteQuery::fieldBytes(int column, const char*& data, qsizetype& size) const
 {
     requireRow(column);

@@ -67,7 +67,9 @@ public:
     void close();
 
     // Typed reads of the current row.
-    int asInteger(int column) const { return fieldAsInteger(getField(column)); }
+    // A whole number the engine holds is read where it is (rows read in place): the
+    // value fieldAsInteger gives, without the variant.
+    int asInteger(int column) const;
     double asDouble(int column) const { return fieldAsDouble(getField(column)); }
     TDateTime asDateTime(int column) const { return fieldAsDateTime(getField(column)); }
     bool asBoolean(int column) const { return fieldAsBoolean(getField(column)); }

@@ -4,6 +4,16 @@
 #include <cstdint>
 #include <cstring>
 
+namespace {
+
+// A to Z as a to z.
+char16_t fold(char16_t ch)
+{
+    return ch >= u'A' && ch <= u'Z' ? char16_t(ch + (u'a' - u'A')) : ch;
+}
+
+}  // namespace
+
 TTextOrder::TTextOrder(const QLocale& locale) : m_collator(locale)
 {
     m_collator.setCaseSensitivity(Qt::CaseInsensitive);
@@ -24,6 +34,7 @@ void TTextOrder::reserve(size_t count)
     } else {
         m_texts.reserve(count);
         m_ascii.reserve(count);
+        m_beginnings.reserve(count);
     }
 }
 
@@ -37,8 +48,20 @@ void TTextOrder::add(const QString& text)
     bool ascii = m_plain;
     for (qsizetype i = 0; ascii && i < text.size(); ++i)
         ascii = text[i].unicode() < 0x80;
+    // The first eighteen characters folded, seven bits each from the highest of the first
+    // number on (nine to a number), and zeros past the end: where two texts differ within
+    // them, the first differing seven bits are those of the first differing folded
+    // characters, or the zeros of the text that ended first (which compareAscii puts
+    // first). Equal numbers settle nothing.
+    Beginning beginning;
+    if (ascii)
+        for (qsizetype i = 0; i < 18; ++i) {
+            std::uint64_t& number = i < 9 ? beginning.first : beginning.second;
+            number = number << 7 | (i < text.size() ? fold(text[i].unicode()) : 0u);
+        }
     m_texts.push_back(QStringView(text));
     m_ascii.push_back(ascii ? 1 : 0);
+    m_beginnings.push_back(beginning);
 }
 
 int TTextOrder::compareTexts(const QString& a, const QString& b) const
@@ -65,7 +88,6 @@ int TTextOrder::compareAscii(QStringView a, QStringView b)
 
 std::optional<int> TTextOrder::compareAlikeOrAscii(QStringView a, QStringView b, qsizetype& at)
 {
-    const auto fold = [](char16_t ch) { return ch >= u'A' && ch <= u'Z' ? char16_t(ch + (u'a' - u'A')) : ch; };
     const char16_t* x = a.utf16();
     const char16_t* y = b.utf16();
     const qsizetype common = std::min(a.size(), b.size());

@@ -9,6 +9,7 @@
 #include <QStringView>
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -28,8 +29,15 @@ public:
     {
         if (m_useKeys)
             return m_keys[a]->compare(*m_keys[b]);
-        if (m_ascii[a] && m_ascii[b])
+        if (m_ascii[a] && m_ascii[b]) {
+            const Beginning& x = m_beginnings[a];
+            const Beginning& y = m_beginnings[b];
+            if (x.first != y.first)
+                return x.first < y.first ? -1 : 1;
+            if (x.second != y.second)
+                return x.second < y.second ? -1 : 1;
             return compareAscii(m_texts[a], m_texts[b]);
+        }
         if (m_plain)
             return comparePlain(m_texts[a], m_texts[b]);
         return m_collator.compare(m_texts[a], m_texts[b]);
@@ -60,5 +68,13 @@ private:
     size_t m_count = 0;
     std::vector<QStringView> m_texts;
     std::vector<unsigned char> m_ascii;
+    // The first characters of an ASCII text, folded, as two numbers (see add): two texts
+    // whose numbers differ compare as their numbers do, and only texts with equal numbers
+    // are compared character by character.
+    struct Beginning {
+        std::uint64_t first = 0;
+        std::uint64_t second = 0;
+    };
+    std::vector<Beginning> m_beginnings;
     std::vector<std::optional<QCollatorSortKey>> m_keys;
 };

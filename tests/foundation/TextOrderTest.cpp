@@ -15,13 +15,19 @@ int sign(int value)
 
 // Every pair of texts compares as the locale's case-insensitive collator compares them:
 // letter case, punctuation that ASCII puts after the letters, letters beyond ASCII (which
-// the locales place differently), digits and empty texts.
+// the locales place differently), digits and empty texts, and longer texts that begin
+// alike for up to twenty characters and differ after that (or only in case), or end there.
 TEST(TTextOrder, ComparesEveryPairAsTheCaseInsensitiveCollator)
 {
     const QStringList texts{QString(), "apple", "Apple", "APPLE", "ab", "a{", "a_b", "a-b", "a b", "INV10", "INV9",
                             "inv100", "z", "Z", "\u00e4", "\u00c4", "ae", "\u00f6", "\u00d6", "o", "\u00df", "ss",
                             "\u00e9", "E", "~", "0", "\u4e2d", "Am\u00e9lie 01/02", "am\u00e9lie 01/03",
-                            "AM\u00c9LIE 01/02x", "\U0001F600b", "\U0001F601a", "\u00e9a", "\u00c9B"};
+                            "AM\u00c9LIE 01/02x", "\U0001F600b", "\U0001F601a", "\u00e9a", "\u00c9B", "LM5827957",
+                            "lm5827958", "LM58279570", "LM582795", "Lm582795", "LM5827", "LM582795~", "INV-2024-0001",
+                            "inv-2024-00010", "Inv-2024-0002", "abcdefgh", "ABCDEFGHI", "abcdefgH", "abcdefghij",
+                            "abcdefgi", "abcdefgh\u00e4", "abcdefghI", "Claim-2024-000123-A", "claim-2024-000123-b",
+                            "CLAIM-2024-000123", "claim-2024-0001234", "claim-2024-0001234x", "claim-2024-0001235",
+                            "claim-2024-000123"};
     for (const char* name : {"C", "en_US", "de_DE", "sv_SE"}) {
         const QLocale locale(QString::fromLatin1(name));
         QCollator collator(locale);

@@ -370,9 +370,6 @@ void TfrmDataEntryView::buildLeftPanel()
 
     m_rolodex = new TRolodex(m_leftPanel);
     m_rolodex->setObjectName(QStringLiteral("rolodex"));
-    QFont small = m_rolodex->font();
-    small.setPointSizeF(std::max(6.0, small.pointSizeF() - 2.0));
-    m_rolodex->setFont(small);
     connect(m_rolodex, &TRolodex::OnButtonClick, this,
             [this](TRolodex*, const QString& which) { m_list->moveToText(which); });
     column->addWidget(m_rolodex);

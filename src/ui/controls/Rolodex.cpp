@@ -36,9 +36,6 @@ void TRolodex::createButtons()
     try {
         setFixedHeight(22);
         m_flat = true;
-        // One style sheet for the strip: its buttons share it instead of each being
-        // given a style of its own.
-        setStyleSheet(QStringLiteral("QToolButton { padding: 0px; margin: 0px; }"));
         for (int i = 0; i < buttonCount; ++i) {
             auto* b = new TLiteSpeedButton(this);
             b->setObjectName(QStringLiteral("cmdRolodex") + (i == 0 ? QStringLiteral("Number") : captionOf(i)));

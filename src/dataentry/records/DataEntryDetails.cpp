@@ -57,8 +57,7 @@ void TDataEntryController::initDetailView()
         m_view->initDetailsPanel();
         TGridListBox* list = m_view->listDetails();
         // Once, as for the record list: not again at every master shown.
-        list->loaded();
-        list->setColCount(std::max(1, static_cast<int>(detail.displayColumns.size())));
+        list->loaded(std::max(1, static_cast<int>(detail.displayColumns.size())));
         for (int c = 0; c < detail.displayColumns.size(); ++c)
             list->setColumnHeading(c, detail.schema->getFieldName(detail.displayColumns[c].first));
         // Widths the user left at the last close come back; otherwise the columns

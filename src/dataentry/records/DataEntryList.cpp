@@ -150,11 +150,10 @@ void TDataEntryController::initListView()
         if (m_listColumns.isEmpty())
             m_listColumns = {{0, 1}, {1, 1}};
         TGridListBox* list = m_view->list();
-        // What the list does once its window has named and placed it (fonts, row height,
-        // the stored widths), before its columns are made; a reload does none of it again
-        // (no settings read, no row height laid over every row).
-        list->loaded();
-        list->setColCount(static_cast<int>(m_listColumns.size()));
+        // What the list does once its window has named and placed it (fonts, row height),
+        // with its columns and their stored widths; a reload does none of it again (no
+        // settings read, no row height laid over every row).
+        list->loaded(static_cast<int>(m_listColumns.size()));
         for (int c = 0; c < m_listColumns.size(); ++c) {
             list->setColumnHeading(c, m_listSchema->getFieldName(m_listColumns[c].first));
             list->setColumnProportion(c, m_listColumns[c].second);

@@ -101,14 +101,26 @@ TGridListBox::~TGridListBox()
 void TGridListBox::loaded()
 {
     guardedList(3920, "loaded", [&] {
-        setDefaultFonts();
-        setDefaultRowHeight(QFontMetrics(font()).height() + 3);
-        setHeadingHeight(QFontMetrics(m_headingFont).height() + 5);
+        takeDefaultLook();
         if (m_persistentWidths)
             restoreColumnWidths();
         else
             defaultColumnWidths();
     });
+}
+
+void TGridListBox::loaded(int columns)
+{
+    // The widths loaded() restores for the columns the list had would be replaced at once.
+    guardedList(3920, "loaded", [&] { takeDefaultLook(); });
+    setColCount(columns);
+}
+
+void TGridListBox::takeDefaultLook()
+{
+    setDefaultFonts();
+    setDefaultRowHeight(QFontMetrics(font()).height() + 3);
+    setHeadingHeight(QFontMetrics(m_headingFont).height() + 5);
 }
 
 void TGridListBox::applyShape()

@@ -98,6 +98,9 @@ public:
     // What the program does once a window has named and placed the list: default fonts,
     // row heights, the designed options, then the stored (or default) column widths.
     void loaded();
+    // loaded() and then setColCount(columns), with the widths restored (or made) once, for
+    // those columns: the list is left as the two calls leave it.
+    void loaded(int columns);
 
     // Published properties.
     TColor getAlternateRowColor() const { return m_alternateRowColor; }
@@ -307,6 +310,8 @@ private:
     template <typename StoreCells>
     void addRowWith(bool newRow, StoreCells storeCells);
     void installPainting();
+    // The default fonts and the row heights they give.
+    void takeDefaultLook();
     void syncCurrent();
     // clear(), laying the list out at once or leaving that to the refill's end.
     void empty(bool layOut);

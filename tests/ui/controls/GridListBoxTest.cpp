@@ -576,6 +576,66 @@ TEST_F(GridListTest, ColumnWidths)
     EXPECT_TRUE(error.getTrace().contains(QStringLiteral("setColumnAlignment - invalid column")));
 }
 
+// A list loaded with its columns is left as one loaded and then given its columns: widths
+// stored for every column, for some, for none, and a list that keeps no widths.
+TEST(GridListLoaded, WithItsColumnsEqualsLoadedThenGivenItsColumns)
+{
+    struct Probe : ListInWindow {
+        explicit Probe(bool persistent)
+        {
+            window->setObjectName(QStringLiteral("frmLoadedProbe"));
+            list->setObjectName(QStringLiteral("list"));
+            list->setPersistentWidths(persistent);
+            QFont f(QStringLiteral("DejaVu Sans"));
+            f.setPointSize(11);
+            list->setFont(f);
+            window->resize(360, 220);
+            window->show();
+        }
+    };
+    TCommonSettings& settings = TCommonSettings::instance();
+    const QString prefix = QStringLiteral("frmLoadedProbe.list.ColWidth");
+    const std::vector<std::vector<int>> stored{{70, 120, 90, 60, 50}, {70, 0, 90}, {}};
+    for (const bool persistent : {true, false})
+        for (const std::vector<int>& widths : stored) {
+            SCOPED_TRACE(testing::Message() << persistent << " " << widths.size());
+            for (int c = 0; c < 5; ++c) {
+                const auto at = static_cast<size_t>(c);
+                if (at < widths.size() && widths[at] > 0)
+                    settings.writeInteger(prefix + QString::number(c), widths[at]);
+                else
+                    settings.deleteValue(prefix + QString::number(c));
+            }
+            Probe twoSteps(persistent);
+            Probe once(persistent);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(twoSteps.window.get()));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(once.window.get()));
+            twoSteps.list->loaded();
+            twoSteps.list->setColCount(3);
+            once.list->loaded(3);
+            EXPECT_EQ(once.list->getColCount(), 3);
+            EXPECT_EQ(once.list->model()->columnCount(), twoSteps.list->model()->columnCount());
+            EXPECT_EQ(once.list->getWidthsRestored(), twoSteps.list->getWidthsRestored());
+            EXPECT_EQ(once.list->getScrollBarShown(), twoSteps.list->getScrollBarShown());
+            EXPECT_EQ(once.list->getDefaultRowHeight(), twoSteps.list->getDefaultRowHeight());
+            EXPECT_EQ(once.list->getHeadingHeight(), twoSteps.list->getHeadingHeight());
+            EXPECT_EQ(once.list->getColumnHeadingFont(), twoSteps.list->getColumnHeadingFont());
+            for (int c = 0; c < 3; ++c) {
+                EXPECT_EQ(once.list->getColWidth(c), twoSteps.list->getColWidth(c)) << "column " << c;
+                EXPECT_EQ(once.list->columnInfo(c).font, twoSteps.list->columnInfo(c).font) << "column " << c;
+            }
+            // Widths that were stored come back.
+            if (persistent && !widths.empty()) {
+                EXPECT_EQ(once.list->getColWidth(0), 70);
+            }
+            // Neither list stores its widths when it goes.
+            once.list->setPersistentWidths(false);
+            twoSteps.list->setPersistentWidths(false);
+        }
+    for (int c = 0; c < 5; ++c)
+        settings.deleteValue(prefix + QString::number(c));
+}
+
 // A numbered list filled with more rows than its number column was shaped for shows every
 // number whole: the column widens to the widest number, taking the room from the widest
 // column, and the columns still fill the list. A number that fits leaves the shares as they

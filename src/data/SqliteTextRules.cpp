@@ -143,23 +143,30 @@ int compareFoldedUtf8(const char* a, int bytesA, const char* b, int bytesB)
         return readByQt();
     int i = 0;
     int j = 0;
-    // Where both texts go on with the same eight ASCII bytes, they go on with the same
-    // eight characters: the two walk past them at once. Texts that are alike for long
-    // stretches (a household's descriptions) spend most of their comparison there.
-    const auto skipSameAscii = [&] {
-        constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+    // Where both texts go on with the same eight bytes, they go on alike: the two walk past
+    // them at once, back to where a character begins in both (a character cut by the
+    // difference is read whole; what was passed is read the same way in both texts, well
+    // formed or not). Texts that are alike for long stretches (a household's descriptions)
+    // spend most of their comparison here.
+    const auto continues = [](const unsigned char* s, int n, int at) { return at < n && (s[at] & 0xC0) == 0x80; };
+    const auto skipSame = [&] {
+        const int from = i;
         while (bytesA - i >= 8 && bytesB - j >= 8) {
             std::uint64_t p = 0;
             std::uint64_t q = 0;
             std::memcpy(&p, x + i, 8);
             std::memcpy(&q, y + j, 8);
-            if (p != q || (p & kHighBits) != 0)
-                return;
+            if (p != q)
+                break;
             i += 8;
             j += 8;
         }
+        while (i > from && (continues(x, bytesA, i) || continues(y, bytesB, j))) {
+            --i;
+            --j;
+        }
     };
-    skipSameAscii();
+    skipSame();
     while (i < bytesA && j < bytesB) {
         const unsigned char p = x[i];
         const unsigned char q = y[j];
@@ -188,7 +195,7 @@ int compareFoldedUtf8(const char* a, int bytesA, const char* b, int bytesB)
         }
         i = nextI;
         j = nextJ;
-        skipSameAscii();
+        skipSame();
     }
     // One text is the other's beginning, folded: the longer one goes on with at least one
     // more character.

@@ -196,15 +196,16 @@ TEST(SqliteTextRules, WalkingComparisonOrdersAsTheWholeFoldedTexts)
         for (const QByteArray& b : texts)
             EXPECT_EQ(walked(a, b), foldedWhole(a, b)) << a.toHex().constData() << " / " << b.toHex().constData();
 
-    // Random texts of such pieces, the second often beginning as the first.
+    // Random texts of such pieces, the second often beginning as the first (for up to
+    // twenty bytes, which may end inside a character).
     std::mt19937 random(13);
     std::uniform_int_distribution<int> piece(0, int(texts.size()) - 1);
     std::uniform_int_distribution<int> length(0, 4);
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < 40000; ++i) {
         QByteArray a, b;
-        for (int n = length(random); n > 0; --n)
+        for (int n = length(random) * 2; n > 0; --n)
             a += texts.at(piece(random));
-        b = a.left(length(random) * 2);
+        b = a.left(length(random) * 5);
         for (int n = length(random); n > 0; --n)
             b += texts.at(piece(random));
         ASSERT_EQ(walked(a, b), foldedWhole(a, b)) << a.toHex().constData() << " / " << b.toHex().constData();

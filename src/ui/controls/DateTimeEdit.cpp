@@ -127,9 +127,7 @@ TDateTimeEdit::TDateTimeEdit(QWidget* parent) : TLiteEdit(parent)
     connect(m_button, &TLiteSpeedButton::OnClick, this, &TDateTimeEdit::buttonClick);
     // The text stops short of the button.
     setTextMargins(0, 0, buttonWidth, 0);
-
-    m_calendar = new TCalendarPopup(this);
-    m_calendar->hide();
+    // The drop-down calendar is made when it is first opened (buildCalendar).
     placeButton();
 }
 
@@ -396,6 +394,10 @@ void TDateTimeEdit::buildCalendar()
 {
     if (m_calendarBuilt)
         return;
+    if (!m_calendar) {
+        m_calendar = new TCalendarPopup(this);
+        m_calendar->hide();
+    }
     const QFont base = font();
     m_previousButton = makeCalendarButton(m_calendar, base, QRect(0, 0, 21, 21), QStringLiteral("<"));
     m_previousButton->setObjectName(QStringLiteral("cmdPreviousMonth"));

@@ -83,6 +83,7 @@ public:
     int shownMonth() const { return m_shownMonth; }
 
     TLiteSpeedButton* calendarButton() const { return m_button; }
+    // The drop-down calendar; none until it is first opened.
     QWidget* calendar() const;
     // The calendar's parts, built on first show (nullptr before).
     TLiteSpeedButton* dayButton(int index) const;

@@ -234,11 +234,13 @@ TfrmDataEntryView::TfrmDataEntryView(QWidget* parent, const QString& name) : TVi
         m_splitter->setObjectName(QStringLiteral("splitterMain"));
         m_splitter->setChildrenCollapsible(false);
         root->addWidget(m_splitter, 1);
-        // Both halves join the splitter while they are empty: the splitter measures the
-        // smallest size of every half it holds whenever one joins, and a built half takes
-        // as long to measure as every control in it.
+        // Both halves join the splitter and are given their widths while they are empty:
+        // the splitter measures the smallest size of every half it holds whenever one
+        // joins or the widths are set, and a built half takes as long to measure as every
+        // control in it (the shown window measures it once more anyway).
         m_leftPanel = new QWidget(m_splitter);
         m_rightPanel = new QWidget(m_splitter);
+        m_splitter->setSizes({leftPanelWidth, clientWidth - leftPanelWidth});
         buildLeftPanel();
         buildRightPanel();
         m_splitter->setStretchFactor(0, 0);
@@ -261,7 +263,6 @@ TfrmDataEntryView::TfrmDataEntryView(QWidget* parent, const QString& name) : TVi
 
         buildPopupMenu();
         m_fields = std::make_unique<TDisplayFieldCollection>(this, m_pages);
-        m_splitter->setSizes({leftPanelWidth, clientWidth - leftPanelWidth});
     });
 }
 

@@ -2,10 +2,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QShortcutEvent>
 
 namespace {
@@ -105,5 +108,28 @@ bool TMdiAccessKeys::eventFilter(QObject* receiver, QEvent* event)
         press(found.first());
     else
         focusNext(found);
+    return true;
+}
+
+void TAltKeyGuard::install()
+{
+    static QPointer<TAltKeyGuard> guard;
+    if (guard || !qApp)
+        return;
+    guard = new TAltKeyGuard(qApp);
+    qApp->installEventFilter(guard);
+}
+
+bool TAltKeyGuard::eventFilter(QObject* receiver, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || !receiver->isWidgetType())
+        return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    const QString typed = key->text();
+    if (!(key->modifiers() & Qt::AltModifier) || typed.isEmpty() || !typed.front().isPrint())
+        return false;
+    if (qobject_cast<QMenu*>(receiver) || qobject_cast<QMenuBar*>(receiver))
+        return false;
+    event->accept();
     return true;
 }

@@ -37,3 +37,21 @@ protected:
 private:
     QPointer<QMdiArea> m_area;
 };
+
+// Alt and a character is an access key in every window of the program, never typing: Qt
+// hands the press to what owns the letter in the active window first, and a press that no
+// one took goes nowhere. Without this an edit would insert the letter and a drop-down or
+// list would pick the first row that begins with it. An open menu and the menu bar keep
+// their own handling of the key.
+class TAltKeyGuard : public QObject {
+public:
+    // Watches the application's key presses; one guard for the application, made at the
+    // first call (and again for a new application object).
+    static void install();
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override;
+
+private:
+    using QObject::QObject;
+};

@@ -15,6 +15,7 @@
 #include <QTextEdit>
 
 #include "foundation/Settings.h"
+#include "ui/framework/AccessKeys.h"
 #include "ui/framework/Screen.h"
 
 namespace {
@@ -144,6 +145,8 @@ TView::TView(QWidget* widget) : m_widget(widget)
     failure::guarded<EViewError>(7738, "init", [&] {
         m_dragFromBody = false;
         m_widget->setProperty("quilloryView", true);
+        // Alt and a letter reaches what owns the letter in the active window, or nothing.
+        TAltKeyGuard::install();
         TViewCollection::instance().add(this);
         m_undo = std::make_unique<TUndoStack>(m_widget);
         m_forwardingSuppressed = false;

@@ -1,7 +1,8 @@
 // Access keys in the real main window: the child window that has the keyboard answers its
 // own access keys before the menu bar does (Alt+F presses a wizard's Finish and moves a
-// record window to its find box), and a letter no control of that child claims opens the
-// menu bar's menu, as it does with no child window at all.
+// record window to its find box), a letter no control of that child claims opens the
+// menu bar's menu, as it does with no child window at all, and a letter that nobody owns
+// is neither typed nor picks a row.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -12,6 +13,8 @@
 #include <QMenu>
 #include <QTest>
 
+#include <functional>
+
 #include "data/DataController.h"
 #include "dataentry/records/CustomDataEntryControllers.h"
 #include "dataentry/records/DataEntryController.h"
@@ -21,6 +24,7 @@
 #include "dataentry/wizards/WizardWindowFixture.h"
 #include "shell/Main.h"
 #include "shell/TableWindows.h"
+#include "ui/controls/LiteComboBox.h"
 #include "ui/controls/LiteSpeedButton.h"
 
 namespace wizard_access_keys_test {
@@ -158,6 +162,74 @@ TEST_P(WizardAccessKeysTest, TheChildWithTheKeyboardAnswersItsOwnAccessKeysBefor
     pressAlt(Qt::Key_V);
     EXPECT_EQ(openMenu(), menu("View1"));
     closeMenu();
+}
+
+
+// Alt and a letter that nothing in the window owns (Street Address 2's "2" is disabled on
+// the preferences wizard's address step) leaves every text and choice as it was, in each
+// field that has the keyboard; a letter that is owned still moves the keyboard.
+TEST_P(WizardAccessKeysTest, ALetterNobodyOwnsIsNeitherTypedNorPicked)
+{
+    window->action(QStringLiteral("PreferencesWizard1"))->trigger();
+    TfrmWizard* wizard = openWizard();
+    ASSERT_TRUE(wizard);
+    const auto next = [&] {
+        const int step = wizard->getStepNumber();
+        QTest::mouseClick(wizard->nextButton(), Qt::LeftButton);
+        ASSERT_EQ(wizard->getStepNumber(), step + 1) << wizard->errorMessage().toStdString();
+    };
+    next();  // past the welcome, to the name
+    auto* salutation = wizard->findChild<TLiteComboBox*>();
+    ASSERT_TRUE(salutation && salutation->isVisible());
+    salutation->setCurrentIndex(salutation->findText(QStringLiteral("Ms.")));
+    ASSERT_GE(salutation->currentIndex(), 0);
+    wizard_window::typeInto(wizard->firstNameEdit(), QStringLiteral("Ann"));
+    wizard_window::typeInto(wizard->lastNameEdit(), QStringLiteral("Walker"));
+
+    struct Press {
+        std::function<QWidget*()> field;
+        QList<Qt::Key> letters;
+        int step;
+    };
+    const QList<Press> presses = {
+        {[&] { return salutation; }, {Qt::Key_M, Qt::Key_D, Qt::Key_P, Qt::Key_Y}, 2},
+        {[&] { return wizard->firstNameEdit(); }, {Qt::Key_Y, Qt::Key_2, Qt::Key_M}, 2},
+        {[&] { return wizard->addressEdit(0); }, {Qt::Key_2, Qt::Key_Y, Qt::Key_Q}, 3},
+        {[&] { return wizard->addressEdit(2); }, {Qt::Key_Y, Qt::Key_K}, 3},
+        {[&] { return wizard->addressEdit(4); }, {Qt::Key_Y, Qt::Key_2, Qt::Key_5}, 3},
+    };
+    for (const Press& press : presses) {
+        if (wizard->getStepNumber() < press.step) {
+            next();
+            wizard_window::typeInto(wizard->addressEdit(0), QStringLiteral("12 Elm Street"));
+            wizard_window::typeInto(wizard->addressEdit(2), QStringLiteral("Springfield"));
+            wizard_window::typeInto(wizard->addressEdit(3), QStringLiteral("IL"));
+            wizard_window::typeInto(wizard->addressEdit(4), QStringLiteral("62701"));
+            ASSERT_FALSE(wizard->addressEdit(1)->isEnabled());
+        }
+        QWidget* field = press.field();
+        field->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), field);
+        const auto texts = [&] {
+            QStringList shown = {salutation->currentText(), wizard->firstNameEdit()->text()};
+            for (int i = 0; i < 5; ++i)
+                shown << wizard->addressEdit(i)->text();
+            return shown;
+        };
+        const QStringList before = texts();
+        for (const Qt::Key letter : press.letters) {
+            SCOPED_TRACE(QString(QChar(letter)).toStdString() + " in " + field->metaObject()->className());
+            pressAlt(letter);
+            EXPECT_EQ(texts(), before);
+            EXPECT_EQ(openMenu(), nullptr);
+            closeMenu();
+            EXPECT_EQ(QApplication::focusWidget(), field);
+        }
+    }
+    // An owned letter still answers: "&ZIP Code" takes the keyboard to its field.
+    wizard->addressEdit(0)->setFocus();
+    pressAlt(Qt::Key_Z);
+    EXPECT_EQ(QApplication::focusWidget(), wizard->addressEdit(4));
 }
 
 }  // namespace

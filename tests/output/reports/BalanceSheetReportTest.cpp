@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTest>
 
 #include "data/LiteQuery.h"
 #include "output/reports/BalanceSheetReport.h"
@@ -536,6 +537,28 @@ TEST_P(BalanceSheetReportTest, DialogOffersOKOnlyWithAProvider)
     TBalanceSheetReport again;
     EXPECT_FALSE(again.ask());
     EXPECT_EQ(runner.runs(), 2);
+}
+
+// Alt and the first letter of a provider picks nothing: the letters of this dialog are
+// access keys ("&Provider:" alone is owned), never a search in its drop-down.
+TEST_P(BalanceSheetReportTest, AnAltLetterNobodyOwnsPicksNoProvider)
+{
+    household();
+    ScriptedModalRunner runner([&](QDialog& shown) {
+        auto& dialog = static_cast<TfrmAskBalanceSheetReport&>(shown);
+        for (const int chosen : {-1, 0}) {
+            dialog.listProviders->setCurrentIndex(chosen);
+            for (const Qt::Key letter : {Qt::Key_O, Qt::Key_L, Qt::Key_S}) {
+                QTest::keyClick(dialog.listProviders, letter, Qt::AltModifier);
+                EXPECT_EQ(dialog.listProviders->currentIndex(), chosen) << "Alt+" << char(letter);
+            }
+        }
+        EXPECT_EQ(dialog.listProviders->count(), 2);
+        return int(mrCancel);
+    });
+    TBalanceSheetReport report;
+    EXPECT_FALSE(report.ask());
+    EXPECT_EQ(runner.runs(), 1);
 }
 
 TEST_P(BalanceSheetReportTest, PageInTheBrowserWindow)

@@ -133,6 +133,7 @@ public:
     double getFormFloatValue(int step) const override;
     void setFormFloatValue(int step, double value) override;
     TDateTime getFormDateValue(int step) const override;
+    QString getFormDateText(int step) const override;
     void setFormDateValue(int step, TDateTime value) override;
     bool getFormYesNoValue(int step) const override;
     void setFormYesNoValue(int step, bool value) override;

@@ -407,8 +407,15 @@ void TWizardController::viewListener(TViewCommand command, int, int&, QObject*, 
 
 void TWizardController::finishCommand()
 {
-    if (m_formViewMode)
+    if (m_formViewMode) {
+        // A date the form cannot read is refused on its own step, as typed.
+        QString typed;
+        if (refusedFormStep(typed) != 0) {
+            showWizardView();
+            return;
+        }
         storeFormView();
+    }
     const int target = checkBeforeFinish();
     if (target == 0) {
         finish();
@@ -689,6 +696,8 @@ void TWizardController::showWizardView()
         // answers with its empty rows.
         if (!m_formViewMode)
             return;
+        QString typed;
+        const int refused = refusedFormStep(typed);
         m_formViewMode = false;
         storeFormView();
         m_view->setFormPanelVisible(false);
@@ -697,11 +706,32 @@ void TWizardController::showWizardView()
         buttons.formView = true;
         buttons.wizardView = false;
         m_view->setButtons(buttons);
-        if (getStepNumber() < 1)
+        // A row whose date reads as no date is the step shown, with its text and the error.
+        if (refused != 0)
+            m_view->setStepNumber(refused);
+        else if (getStepNumber() < 1)
             m_view->setStepNumber(1);
         setButtonsAfterMove();
         doStep(getStepNumber());
+        if (refused != 0) {
+            m_view->setDateText(typed);
+            m_view->showDataInputError();
+        }
     });
+}
+
+int TWizardController::refusedFormStep(QString& typed) const
+{
+    for (int number = 1; number <= getStepCount(); ++number) {
+        if (m_steps[static_cast<size_t>(number - 1)].inputType != witDate)
+            continue;
+        const QString text = m_view->getFormDateText(number);
+        if (!trim(text).isEmpty() && !TDate::isDateSet(TDate::valueOf(text))) {
+            typed = text;
+            return number;
+        }
+    }
+    return 0;
 }
 
 // --- Storing ---

@@ -222,6 +222,9 @@ private:
     void setButtonsAfterMove();
     void cancelWizard();
     void finishCommand();
+    // The first step whose form row holds a date text that reads as no date, and that text;
+    // 0 when every row reads.
+    int refusedFormStep(QString& typed) const;
     void fillChooser(TSchema* schema, int textColumn, const QString& select);
 
     std::unique_ptr<IWizardView> m_view;

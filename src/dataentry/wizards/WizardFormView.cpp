@@ -138,6 +138,7 @@ void TfrmWizard::addFormRow(int step, TWizardInputType type, const QString& capt
         row.date->setDateTimeStyle(dtDateOnly);
         row.date->setDateFormat(1);
         row.date->setRefreshOnExit(true);
+        row.date->setKeepsUnreadable(true);  // refused at Finish, as typed
         row.date->setFirstPopupYear(TDateTimeEdit::earliestPopupYear);
         row.date->setLastPopupYear(QDate::currentDate().year() + TDateTimeEdit::popupYearsAhead);
         row.date->setBorderStyle(bsNone);
@@ -339,8 +340,16 @@ TDateTime TfrmWizard::getFormDateValue(int step) const
     const TFormRow* row = formRow(step);
     if (!row || !row->date || row->date->text().trimmed().isEmpty())
         return TDate::nullDate();
-    const TDateTime value = row->date->getDate();
+    // A text that is no date was warned about as the row was left, and is refused on its
+    // own step when the form is left.
+    const TDateTime value = TDate::valueOf(row->date->text());
     return TDate::isDateSet(value) ? value : TDate::nullDate();
+}
+
+QString TfrmWizard::getFormDateText(int step) const
+{
+    const TFormRow* row = formRow(step);
+    return row && row->date ? row->date->text() : QString();
 }
 
 void TfrmWizard::setFormDateValue(int step, TDateTime value)

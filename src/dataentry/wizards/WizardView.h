@@ -188,6 +188,8 @@ public:
     virtual double getFormFloatValue(int step) const = 0;
     virtual void setFormFloatValue(int step, double value) = 0;
     virtual TDateTime getFormDateValue(int step) const = 0;
+    // The date row's text as typed.
+    virtual QString getFormDateText(int step) const = 0;
     virtual void setFormDateValue(int step, TDateTime value) = 0;
     virtual bool getFormYesNoValue(int step) const = 0;
     virtual void setFormYesNoValue(int step, bool value) = 0;

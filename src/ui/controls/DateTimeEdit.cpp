@@ -311,6 +311,8 @@ void TDateTimeEdit::focusOutEvent(QFocusEvent* event)
         if (!m_refreshOnExit || m_style != dtDateOnly || isReadOnly())
             return;
         const TDate typed(text());
+        if (m_keepsUnreadable && !TDate::isDateSet(typed.asDateTime()))
+            return;
         const QString rewritten = exitText(typed.asDateTime());
         if (rewritten != text())
             setText(rewritten);

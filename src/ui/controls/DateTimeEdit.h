@@ -57,6 +57,10 @@ public:
     void setValidateOnExit(bool value) { m_validateOnExit = value; }
     bool getRefreshOnExit() const { return m_refreshOnExit; }
     void setRefreshOnExit(bool value) { m_refreshOnExit = value; }
+    // A text that is no date is emptied after its warning when the field is left, unless
+    // the field keeps it for the user to mend (a window that refuses it with its own check).
+    bool getKeepsUnreadable() const { return m_keepsUnreadable; }
+    void setKeepsUnreadable(bool value) { m_keepsUnreadable = value; }
     TEditBorderStyle getBorderStyle() const { return hasFrame() ? bsSingle : bsNone; }
     void setBorderStyle(TEditBorderStyle value);
     // The year menu covers these years, and always at least 1900 to this year + 20.
@@ -140,6 +144,7 @@ private:
     int m_timeFormat = 0;
     bool m_validateOnExit = true;
     bool m_refreshOnExit = true;
+    bool m_keepsUnreadable = false;
     int m_firstPopupYear = earliestPopupYear;
     int m_lastPopupYear = earliestPopupYear;
     int m_shownYear = 0;

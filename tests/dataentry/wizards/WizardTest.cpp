@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QMap>
 #include <QMenu>
 #include <QPointer>
@@ -340,6 +341,71 @@ TEST_F(WizardTest, ValidationRefusesByInputTypeAndRewritesWhatItAccepts)
     next();
     EXPECT_TRUE(window->errorMessage().startsWith(QStringLiteral("We were expecting an integer value here.")));
     EXPECT_EQ(window->getIntValue(), 12);
+}
+
+// A step whose check refuses what was typed keeps the step and the text however Next is
+// pressed: with the mouse (the button first takes the keyboard, so the field is left and
+// a date field warns as it is left) or with Alt+N. The form view's Finish leaves the form
+// for the refused step the same way, with the text and the error shown.
+TEST_F(WizardTest, ARefusedEntryKeepsItsStepAndWhatWasTyped)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    const TSystemLocale dayFirst = TSystemLocale::fromLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    const auto restore = qScopeGuard([] { TSystemLocale::setOverride(std::nullopt); });
+    const struct {
+        Step step;
+        const char* typed;
+        bool inDayFirst;
+    } cases[] = {
+        {sDate, "03/15/1975", true},  // month first where the day comes first
+        {sDate, "13/45/2001", false},
+        {sCurrency, "12.3.4", false},
+        {sInteger, "12a", false},
+    };
+    for (const auto& c : cases) {
+        for (const bool byKey : {false, true}) {
+            SCOPED_TRACE(std::string(c.typed) + (byKey ? " and Alt+N" : " and a click on Next"));
+            TSystemLocale::setOverride(c.inDayFirst ? dayFirst : TSystemLocale{});
+            reach(c.step);
+            QLineEdit* editor = c.step == sDate       ? static_cast<QLineEdit*>(window->dateEdit())
+                                : c.step == sCurrency ? static_cast<QLineEdit*>(window->currencyEdit())
+                                                      : static_cast<QLineEdit*>(window->textEdit());
+            editor->setFocus();
+            editor->selectAll();
+            QTest::keyClicks(editor, QString::fromLatin1(c.typed));
+            messageBox().reset();
+            const bool warns = c.step == sDate;
+            if (warns)
+                messageBox().answer(mrOk);
+            if (byKey)
+                QTest::keyClick(editor, Qt::Key_N, Qt::AltModifier);
+            else
+                QTest::mouseClick(window->nextButton(), Qt::LeftButton);
+            // The access key clicks the button a moment later.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return window->isErrorShown(); }, 2000));
+            EXPECT_EQ(wizard->getStepNumber(), c.step);
+            EXPECT_EQ(editor->text(), QString::fromLatin1(c.typed));
+            EXPECT_EQ(messageBox().requests().size(), warns ? 1 : 0);
+        }
+    }
+
+    // The form view: the date typed into its row, then Finish.
+    TSystemLocale::setOverride(dayFirst);
+    reach(sText);
+    command(vcCustomSort);
+    TDateTimeEdit* row = window->formRow(sDate)->date;
+    row->setFocus();
+    QTest::keyClicks(row, QStringLiteral("03/15/1975"));
+    messageBox().reset();
+    messageBox().answer(mrOk);
+    QTest::mouseClick(window->finishButton(), Qt::LeftButton);
+    EXPECT_EQ(wizard->finished, 0);
+    EXPECT_EQ(wizard->getStepNumber(), sDate);
+    EXPECT_TRUE(window->dateEdit()->isVisible());
+    EXPECT_EQ(window->getDateText(), QStringLiteral("03/15/1975"));
+    EXPECT_TRUE(window->isErrorShown());
+    EXPECT_EQ(messageBox().requests().size(), 1) << "the row's warning as it was left";
 }
 
 TEST_F(WizardTest, TodayIsReadAndWrittenInTheStandardLayout)

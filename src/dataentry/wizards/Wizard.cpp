@@ -521,11 +521,14 @@ void TfrmWizard::contextMenuEvent(QContextMenuEvent* event)
 
 void TfrmWizard::closeEvent(QCloseEvent* event)
 {
-    // Closing the frame is cancelling: the engine asks first.
+    // Closing the frame is cancelling: the engine asks first, and a confirmed cancel lets
+    // the close go on (the main window's Exit waits for it).
     if (!m_closing && controller()) {
-        event->ignore();
         send(vcCancel, this);
-        return;
+        if (!m_closing) {
+            event->ignore();
+            return;
+        }
     }
     TViewForm::closeEvent(event);
 }

@@ -232,6 +232,40 @@ TEST_P(WizardAccessKeysTest, ALetterNobodyOwnsIsNeitherTypedNorPicked)
     EXPECT_EQ(QApplication::focusWidget(), wizard->addressEdit(4));
 }
 
+// Alt+X (File > Exit) with a wizard open asks whether to cancel the wizard; No keeps both
+// running, Yes ends the wizard and the program with the one press, storing nothing.
+TEST_P(WizardAccessKeysTest, ExitWithAWizardOpenEndsTheProgramAfterOneYes)
+{
+    window->action(QStringLiteral("AddanewFamilyMember1"))->trigger();
+    TfrmWizard* wizard = openWizard();
+    ASSERT_TRUE(wizard);
+    QTest::mouseClick(wizard->nextButton(), Qt::LeftButton);
+    wizard_window::typeInto(wizard->firstNameEdit(), QStringLiteral("Ann"));
+    const QString cancelQuestion =
+        QStringLiteral("Are you sure that you want to cancel this Wizard? Your work will not be saved.");
+
+    messageBox().answer(mrNo);
+    pressAlt(Qt::Key_X);
+    settle();
+    ASSERT_EQ(messageBox().requests().size(), 1);
+    EXPECT_EQ(messageBox().requests().first().text, cancelQuestion);
+    EXPECT_EQ(openWizard(), wizard);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->terminateRequested());
+    EXPECT_EQ(wizard->firstNameEdit()->text(), QStringLiteral("Ann"));
+
+    messageBox().reset();
+    messageBox().answer(mrYes);
+    pressAlt(Qt::Key_X);
+    settle();
+    ASSERT_EQ(messageBox().requests().size(), 1);
+    EXPECT_EQ(messageBox().requests().first().text, cancelQuestion);
+    EXPECT_EQ(openWizard(), nullptr);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(window->terminateRequested());
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Person WHERE FirstName = 'Ann'")), 0);
+}
+
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(Engines, WizardAccessKeysTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),

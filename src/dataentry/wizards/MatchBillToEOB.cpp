@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QKeyEvent>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -154,6 +155,10 @@ TfrmMatchBillToEOB::TfrmMatchBillToEOB(QWidget* owner) : TViewDialog(owner, QStr
     m_back = textButton(QStringLiteral("&Back"), QStringLiteral("cmdBack"), this);
     m_next = textButton(QStringLiteral("&Next"), QStringLiteral("cmdNext"), this);
     m_match = textButton(QStringLiteral("MATCH!"), QStringLiteral("cmdMatch"), this);
+    // The last page is finished from the keyboard as well: Enter, or Alt+N in the place of
+    // Next, which the page hides (a hidden button's key is no one's).
+    m_match->setDefault(true);
+    m_match->setShortcut(QKeySequence(Qt::ALT | Qt::Key_N));
     m_cancel = textButton(QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"), this);
     m_cancel->setCancel(true);
     for (TLiteSpeedButton* button : {m_back, m_next, m_match, m_cancel})

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDate>
 #include <QGroupBox>
@@ -263,6 +264,54 @@ TEST_P(MatchBillToEOBTest, MatchingFromAnEOBPicksABillOfTheSameProvider)
     EXPECT_EQ(pairs(), (QStringList{QStringLiteral("7:99-98"), QStringLiteral("8:12-21")}));
     EXPECT_TRUE(stamped(QStringLiteral("MedicalBill"), 12));
     EXPECT_TRUE(stamped(QStringLiteral("ExplanationOfBenefits"), 21));
+}
+
+// The whole match by keyboard: the row of step 2 chosen with Home and Return, Alt+N
+// to the last page, and there MATCH! answers Return, or Alt+N in Next's place.
+TEST_P(MatchBillToEOBTest, TheLastPageIsFinishedByKeyboard)
+{
+    const struct {
+        int pickMode;
+        int chosen;
+        int other;
+        Qt::Key finish;
+        Qt::KeyboardModifiers modifiers;
+    } walks[] = {{M::kBill, 10, 20, Qt::Key_Return, Qt::NoModifier}, {M::kEOB, 21, 12, Qt::Key_N, Qt::AltModifier}};
+    for (const auto& walk : walks) {
+        SCOPED_TRACE(walk.finish == Qt::Key_Return ? "Return" : "Alt+N");
+        ScriptedModalRunner runner([&](QDialog& dialog) {
+            auto& window = dynamic_cast<M&>(dialog);
+            window.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+            const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+                QWidget* focused = QApplication::focusWidget();
+                QTest::keyClick(focused && window.isAncestorOf(focused) ? focused : &window, key, modifiers);
+            };
+            // An access key clicks its button a moment later.
+            const auto nextPage = [&](int page) {
+                press(Qt::Key_N, Qt::AltModifier);
+                EXPECT_TRUE(QTest::qWaitFor([&] { return window.page() == page; }, 2000)) << page;
+            };
+            EXPECT_EQ(window.page(), M::pgMatch);
+            window.list(2)->setFocus();
+            QTest::keyClick(window.list(2), Qt::Key_Home);
+            QTest::keyClick(window.list(2), Qt::Key_Return);
+            EXPECT_EQ(window.step2Identifier(), walk.other);
+            nextPage(M::pgConflicts);
+            nextPage(M::pgConfirm);
+            press(walk.finish, walk.modifiers);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, 2000)) << "MATCH! did not answer";
+            return int(mrCancel);
+        });
+        EXPECT_TRUE(matchNewRecord(walk.pickMode, walk.chosen));
+        EXPECT_EQ(runner.runs(), 1);
+    }
+    EXPECT_EQ(pairs(), (QStringList{QStringLiteral("1:10-20"), QStringLiteral("2:12-21")}));
+    for (const int bill : {10, 12})
+        EXPECT_TRUE(stamped(QStringLiteral("MedicalBill"), bill)) << bill;
+    for (const int eob : {20, 21})
+        EXPECT_TRUE(stamped(QStringLiteral("ExplanationOfBenefits"), eob)) << eob;
+    EXPECT_TRUE(messageBox().requests().isEmpty());
 }
 
 // Opened from the menu: nothing listed and the filters disabled until a pick button is

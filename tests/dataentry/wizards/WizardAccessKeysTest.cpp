@@ -244,25 +244,22 @@ TEST_P(WizardAccessKeysTest, ExitWithAWizardOpenEndsTheProgramAfterOneYes)
     const QString cancelQuestion =
         QStringLiteral("Are you sure that you want to cancel this Wizard? Your work will not be saved.");
 
-    messageBox().answer(mrNo);
-    pressAlt(Qt::Key_X);
-    settle();
-    ASSERT_EQ(messageBox().requests().size(), 1);
-    EXPECT_EQ(messageBox().requests().first().text, cancelQuestion);
-    EXPECT_EQ(openWizard(), wizard);
-    EXPECT_TRUE(window->isVisible());
-    EXPECT_FALSE(window->terminateRequested());
-    EXPECT_EQ(wizard->firstNameEdit()->text(), QStringLiteral("Ann"));
-
-    messageBox().reset();
-    messageBox().answer(mrYes);
-    pressAlt(Qt::Key_X);
-    settle();
-    ASSERT_EQ(messageBox().requests().size(), 1);
-    EXPECT_EQ(messageBox().requests().first().text, cancelQuestion);
-    EXPECT_EQ(openWizard(), nullptr);
-    EXPECT_FALSE(window->isVisible());
-    EXPECT_TRUE(window->terminateRequested());
+    for (const int answer : {mrNo, mrYes}) {
+        SCOPED_TRACE(answer == mrYes ? "Yes" : "No");
+        const bool ends = answer == mrYes;
+        messageBox().reset();
+        messageBox().answer(answer);
+        pressAlt(Qt::Key_X);
+        settle();
+        ASSERT_EQ(messageBox().requests().size(), 1);
+        EXPECT_EQ(messageBox().requests().first().text, cancelQuestion);
+        EXPECT_EQ(openWizard(), ends ? nullptr : wizard);
+        EXPECT_EQ(window->isVisible(), !ends);
+        EXPECT_EQ(window->terminateRequested(), ends);
+        if (!ends) {
+            EXPECT_EQ(wizard->firstNameEdit()->text(), QStringLiteral("Ann"));
+        }
+    }
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Person WHERE FirstName = 'Ann'")), 0);
 }
 

@@ -241,7 +241,7 @@ void TfrmWizard::build()
     m_currency->setFixedDecimalPlaces(2);
     m_currency->setMaximumWidth(160);
     // The check on Next reads the amount as it was typed, not as leaving the field would
-    // rewrite it; the date stays as typed when it is none, for the check to refuse.
+    // rewrite it.
     m_currency->setRefreshOnExit(false);
     oneLine(m_currency);
     connect(m_currency, &QLineEdit::textChanged, this, [this] { enableControls(); });
@@ -249,7 +249,7 @@ void TfrmWizard::build()
     m_date->setDateTimeStyle(dtDateOnly);
     m_date->setFirstPopupYear(1900);
     m_date->setLastPopupYear(QDate::currentDate().year() + 20);
-    m_date->setKeepsUnreadable(true);
+    m_date->setKeepsUnreadable(true);  // after its warning, for the check on Next to refuse
     m_date->setMaximumWidth(160);
     oneLine(m_date);
     connect(m_date, &QLineEdit::textChanged, this, [this] { enableControls(); });

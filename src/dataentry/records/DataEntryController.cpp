@@ -294,8 +294,7 @@ void TDataEntryController::buildView()
         refreshToolbar();
         initListView();
         initDetailView();
-        v.setDirty(false);
-        v.setStatusDirty(false);
+        markClean();
         v.rightPanel()->show();
         buildFilterPanel();
         m_built = true;
@@ -364,8 +363,7 @@ bool TDataEntryController::restoreFromSchema(int id)
             // Edits the user chose to discard do not stay on screen as if they were kept.
             if (m_view->isDirty()) {
                 refreshView();
-                m_view->setDirty(false);
-                m_view->setStatusDirty(false);
+                markClean();
             }
             busy.release();
             TfrmMessageDlg::showMessageWithCaption(
@@ -398,12 +396,20 @@ bool TDataEntryController::restoreFromSchema(int id)
         refreshView();
         refreshTransportButtons();
         refreshDetailView();
-        m_view->setDirty(false);
+        markClean();
         m_view->setIdentifier(id);
-        m_view->setStatusDirty(false);
         setMode(mdLoaded);
         return true;
     });
+}
+
+void TDataEntryController::markClean()
+{
+    m_view->setDirty(false);
+    m_view->setStatusDirty(false);
+    // The next change shows "EDITED" again, also one made without entering a field
+    // (a day picked from a field's calendar, an amount from its calculator).
+    m_fieldChanged = false;
 }
 
 void TDataEntryController::refreshView()
@@ -454,8 +460,7 @@ bool TDataEntryController::doStoreToSchema()
         // marks, so that the user can mend and save again.
         if (!m_schema->store())
             return false;
-        m_view->setDirty(false);
-        m_view->setStatusDirty(false);
+        markClean();
         return true;
     });
 }
@@ -487,9 +492,8 @@ void TDataEntryController::reset(bool reuse)
         calculateDefaultsEvent();
         refreshView();
         refreshDetailView();
-        m_view->setDirty(false);
+        markClean();
         m_view->setIdentifier(-1);
-        m_view->setStatusDirty(false);
     });
 }
 

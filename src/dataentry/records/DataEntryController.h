@@ -233,6 +233,8 @@ private:
     // transaction; the other tables so changed are added to alsoChanged.
     bool deleteLoadedRecord(int id, QStringList& alsoChanged);
     void adoptDetailWindow(TDataEntryController* child);
+    // No unsaved edits: the window's dirty flag and "EDITED" cleared.
+    void markClean();
 
     std::unique_ptr<TSchema> m_schema;
     std::unique_ptr<TSchema> m_listSchema;

@@ -266,14 +266,17 @@ void TDisplayField::connectChange(QWidget* editor)
         : editor == m_dateEdit                       ? dateCodes
         : editor == m_realEdit                       ? realCodes
                                                      : memoCodes;
+    // Every change of the text is the user's, whichever way it came (keys, the mouse, a
+    // paste, the calendar, the calculator, the notepad, an undo), and whether or not the
+    // editor had the focus then, but two the program makes itself: a value loaded
+    // (setValue), and a date or an amount that the editor writes again in full when it
+    // is left (no OnChange).
     auto changed = [this, editor, codes] {
-        // The editors rewrite themselves when left (dates, amounts): only what happens
-        // while the user is in the field is the user's change.
-        if (m_inside && !m_loading)
+        if (!m_loading)
             userChanged(editor, codes.change, codes.changeName);
     };
-    if (auto* line = qobject_cast<QLineEdit*>(editor))
-        connect(line, &QLineEdit::textChanged, this, changed);
+    if (auto* line = qobject_cast<TLiteEdit*>(editor))
+        connect(line, &TLiteEdit::OnChange, this, changed);
     else if (auto* memo = qobject_cast<QPlainTextEdit*>(editor))
         connect(memo, &QPlainTextEdit::textChanged, this, changed);
 }

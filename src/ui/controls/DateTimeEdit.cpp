@@ -315,7 +315,7 @@ void TDateTimeEdit::focusOutEvent(QFocusEvent* event)
             return;
         const QString rewritten = exitText(typed.asDateTime());
         if (rewritten != text())
-            setText(rewritten);
+            rewriteText([&] { setText(rewritten); });
     });
 }
 

@@ -1,6 +1,7 @@
 #include "ui/controls/LiteEdit.h"
 
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QStyleOptionFrame>
 
@@ -15,6 +16,16 @@ TLiteEdit::TLiteEdit(QWidget* parent) : QLineEdit(parent)
     setFrame(true);
     setCursor(Qt::IBeamCursor);
     showColor(clWindow);
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (!m_rewriting)
+            emit OnChange();
+    });
+}
+
+void TLiteEdit::rewriteText(const std::function<void()>& write)
+{
+    const QScopedValueRollback<bool> rewriting(m_rewriting, true);
+    write();
 }
 
 void TLiteEdit::showColor(TColor color)

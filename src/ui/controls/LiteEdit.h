@@ -5,6 +5,8 @@
 // refuse typed characters (the key-press lock).
 #include <QLineEdit>
 
+#include <functional>
+
 #include "foundation/VantrellException.h"
 #include "platform/Color.h"
 
@@ -41,7 +43,16 @@ public:
     // The colour the edit shows now.
     TColor shownColor() const { return m_shownColor; }
 
+signals:
+    // The text changed, whoever changed it, except when the edit wrote its own text again
+    // in its usual form (an amount or a day rewritten when the edit is left): a window
+    // counts this as an edit of the field, unless it wrote the text itself.
+    void OnChange();
+
 protected:
+    // Runs `write` as the edit's own rewrite of the text it shows: no OnChange.
+    void rewriteText(const std::function<void()>& write);
+
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -58,6 +69,7 @@ private:
     TColor m_shownColor = clWindow;
     TUndoStack* m_undoStack = nullptr;
     bool m_keyPressLock = false;
+    bool m_rewriting = false;  // rewriteText is writing the text
     bool m_settingText = false;  // replaceText is setting a text, holding back paints
     bool m_wholePaint = false;  // something besides the text changed meanwhile
 };

@@ -104,8 +104,10 @@ void TLiteMemo::buttonClick()
         if (!self)
             return;
         m_notepad = nullptr;
-        // Only an editable memo takes the edited text back.
-        if (ok && editable && isEnabled() && !isReadOnly())
-            setPlainText(notepad.memo()->toPlainText());
+        // Only an editable memo takes the edited text back, and only a changed one: the
+        // same text again is no change of it.
+        const QString edited = notepad.memo()->toPlainText();
+        if (ok && editable && isEnabled() && !isReadOnly() && edited != toPlainText())
+            setPlainText(edited);
     });
 }

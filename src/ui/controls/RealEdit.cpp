@@ -84,8 +84,9 @@ void TRealEdit::setValue(double value)
 
 void TRealEdit::reformat()
 {
+    // The same amount written again in full is no change of it.
     if (!text().isEmpty())
-        setValue(getValue());
+        rewriteText([this] { setValue(getValue()); });
 }
 
 void TRealEdit::focusOutEvent(QFocusEvent* event)

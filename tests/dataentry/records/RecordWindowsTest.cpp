@@ -5,21 +5,33 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
+#include <functional>
 #include <memory>
+#include <string_view>
 
 #include "data/DataController.h"
 #include "dataentry/records/CustomDataEntryControllers.h"
 #include "dataentry/records/DataEntryView.h"
 #include "dataentry/records/RecordWindows.h"
+#include "foundation/Date.h"
 #include "foundation/MessageDlg.h"
 #include "foundation/Settings.h"
+#include "platform/DateTime.h"
+#include "platform/SystemLocale.h"
+#include "schemas/household/BenefitsPeriodDetailsSchema.h"
+#include "schemas/household/CasesSchema.h"
+#include "schemas/household/PersonSchema.h"
+#include "schemas/providers/PaymentSchema.h"
 #include "shell/EnvironmentChecker.h"
 #include "shell/Main.h"
 #include "shell/MainCommands.h"
@@ -29,14 +41,24 @@
 #include "support/MemorySecretStore.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/WidgetPictures.h"
+#include "ui/controls/Calculator.h"
+#include "ui/controls/DateTimeEdit.h"
+#include "ui/controls/GridComboBox.h"
 #include "ui/controls/GridListBox.h"
+#include "ui/controls/LiteCheckBox.h"
+#include "ui/controls/LiteMemo.h"
+#include "ui/controls/LiteSpeedButton.h"
 #include "ui/controls/LiteStatusBar.h"
+#include "ui/controls/Notepad.h"
+#include "ui/controls/RealEdit.h"
 #include "ui/framework/Screen.h"
 #include "ui/login/LoginStore.h"
 
 using namespace quillory::test;
 
 namespace {
+
+using B = TDataEntryButton;
 
 class RecordWindowsTest : public MainWindowFixture {
 protected:
@@ -309,7 +331,566 @@ TEST_P(RecordWindowsTest, ExitAsksOnlyAboutTheRecordThatWasEdited)
               QStringLiteral("Springfield Family Practice"));
 }
 
+// --- What a person changes in a record window is kept, whichever way it was changed ---
+
+// Two records in each of four windows: Cases, Benefit Period Details, Payments and Family
+// Members, every field the tests change holding a value.
+class RecordWindowEditsTest : public RecordWindowsTest {
+protected:
+    void SetUp() override
+    {
+        RecordWindowsTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        const bool pg = isPostgres(GetParam());
+        const QString no = pg ? QStringLiteral("false") : QStringLiteral("0");
+        const QString yes = pg ? QStringLiteral("true") : QStringLiteral("1");
+        for (int id : {2, 3}) {
+            const QStringList rows = {
+                QStringLiteral("INSERT INTO Person (Identifier, Description, LastName, FirstName, Birthdate) "
+                               "VALUES (%1, 'Doe, Jane %1', 'Doe', 'Jane %1', '1975-03-15 00:00:00')"),
+                QStringLiteral("INSERT INTO Cases (Identifier, Description, PersonID, StartDate, IsOpen, "
+                               "BriefDescription, Remarks) VALUES (%1, 'Broken arm %1', 2, '2024-01-05 00:00:00', "
+                               "%2, 'Fall from a ladder', 'Cast for six weeks')")
+                    .arg(QStringLiteral("%1"), no),
+                // Benefit class 1: General Medical Care.
+                QStringLiteral("INSERT INTO BenefitsPeriodDetails (Identifier, BenefitClassID, Deductible, CopayRate, "
+                               "SeparateDeductible, CarryoverDeductiblePeriod) VALUES (%1, 1, 250, 20, %2, 3)")
+                    .arg(QStringLiteral("%1"), yes),
+                QStringLiteral("INSERT INTO Payment (Identifier, Description, DatePaid, Amount) VALUES "
+                               "(%1, 'Check %1', '2024-02-10 00:00:00', 80)"),
+            };
+            for (const QString& row : rows)
+                ASSERT_TRUE(db->exec(row.arg(id))) << row.toStdString();
+        }
+        ASSERT_TRUE(startShown());
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    void TearDown() override
+    {
+        QLocale::setDefault(m_locale);
+        TSystemLocale::setOverride(std::nullopt);
+        RecordWindowsTest::TearDown();
+    }
+
+    // The user's locale, as the program finds it.
+    void useLocale(const char* name)
+    {
+        const QLocale locale(QString::fromLatin1(name));
+        QLocale::setDefault(locale);
+        TSystemLocale::setOverride(TSystemLocale::fromLocale(locale));
+    }
+
+    // The window of a table, opened on a record through a record link.
+    TfrmDataEntryView* openOn(const QString& table, int id)
+    {
+        // The main window has the keyboard again (a calculator or a notepad had it).
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        // The table BenefitsPeriodDetails has the window BenefitPeriodDetails.
+        const QString name =
+            table == QStringLiteral("BenefitsPeriodDetails") ? QStringLiteral("BenefitPeriodDetails") : table;
+        try {
+            window->navigationHandler(nullptr, QStringLiteral("data:%1/%2").arg(name).arg(id));
+        } catch (const TVantrellException& e) {
+            ADD_FAILURE() << e.getTrace().toStdString();
+            return nullptr;
+        }
+        for (TfrmDataEntryView* view : recordWindows())
+            if (view->objectName() == table + QStringLiteral("DataEntryView")) {
+                window->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(view->parentWidget()));
+                EXPECT_EQ(view->list()->getCurrentItemData(), id);
+                return view;
+            }
+        ADD_FAILURE() << "no window of " << table.toStdString();
+        return nullptr;
+    }
+    void closeAll()
+    {
+        for (TfrmDataEntryView* view : recordWindows())
+            view->close();
+        settle();
+    }
+
+    QStringList columns(const QString& table) const
+    {
+        QStringList names;
+        TSchema* schema = TTableWindows::instance().sharedSchema(table);
+        for (int i = 0; schema && i < schema->getFieldCount(); ++i)
+            names << schema->getFieldName(i);
+        return names;
+    }
+    QVariant stored(const QString& table, const QString& column, int id)
+    {
+        return db->value(QStringLiteral("SELECT %1 FROM %2 WHERE Identifier = %3").arg(column, table).arg(id));
+    }
+    // Every column of a row (an empty text and no value alike).
+    QVariantList row(const QString& table, int id)
+    {
+        QVariantList values;
+        for (const QString& column : columns(table)) {
+            const QVariant value = stored(table, column, id);
+            values << (value.isNull() || value.toString().isEmpty() ? QVariant() : value);
+        }
+        return values;
+    }
+
+private:
+    const QLocale m_locale;
+};
+
+namespace edits {
+
+// A value as the window shows it and the database holds it: a text, a day, an amount, or
+// a whole number (a code list's Identifier, 1 or 0 of a check box).
+bool sameValue(const QVariant& stored, const QVariant& expected)
+{
+    switch (expected.typeId()) {
+    case QMetaType::QDate: {
+        const QDate day = stored.typeId() == QMetaType::QDateTime
+            ? stored.toDateTime().date()
+            : QDate::fromString(stored.toString().left(10), Qt::ISODate);
+        return day == expected.toDate();
+    }
+    case QMetaType::Double: return qRound64(stored.toDouble() * 100) == qRound64(expected.toDouble() * 100);
+    case QMetaType::Int: return !stored.isNull() && stored.toInt() == expected.toInt();
+    default: return stored.toString() == expected.toString();
+    }
+}
+
+// What the field shows, read as the kind of value `like` is.
+QVariant shown(TDisplayField* field, const QVariant& like)
+{
+    if (field->checkBox())
+        return int(field->checkBox()->isChecked());
+    if (field->comboBox())
+        return field->comboBox()->getCurrentItemData();
+    if (field->memo())
+        return field->memo()->toPlainText();
+    const QString text = qobject_cast<QLineEdit*>(field->editor())->text();
+    switch (like.typeId()) {
+    case QMetaType::QDate: return dateOfSerial(TDate::valueOf(text));
+    case QMetaType::Double: return TRealEdit::readValue(text);
+    case QMetaType::Int: return text.toInt();
+    default: return text;
+    }
+}
+
+QString dayText(const QDate& day)
+{
+    return TDateTimeEdit::exitText(toDateTimeSerial(day));
+}
+QString amountText(const QString& cPoint)
+{
+    QString text = cPoint;
+    return text.replace(QLatin1Char('.'), TSystemLocale::current().decimalSeparator);
+}
+
+// The ways a person changes a field.
+using Way = std::function<void(TDisplayField*)>;
+
+void clickInto(QWidget* editor)
+{
+    QTest::mouseClick(editor, Qt::LeftButton, {}, QPoint(4, editor->height() / 2));
+}
+Way typed(const std::function<QString()>& text)
+{
+    return [text](TDisplayField* f) {
+        clickInto(f->editor());
+        QTest::keyClick(f->editor(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(f->editor(), text());
+        QTest::keyClick(f->editor(), Qt::Key_Tab);
+    };
+}
+Way clearedByKeys()
+{
+    return [](TDisplayField* f) {
+        clickInto(f->editor());
+        QTest::keyClick(f->editor(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(f->editor(), Qt::Key_Delete);
+        QTest::keyClick(f->editor(), Qt::Key_Tab);
+    };
+}
+Way pastedByKey(const std::function<QString()>& text)
+{
+    return [text](TDisplayField* f) {
+        QGuiApplication::clipboard()->setText(text());
+        clickInto(f->editor());
+        QTest::keyClick(f->editor(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(f->editor(), Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(f->editor(), Qt::Key_Tab);
+    };
+}
+Way pickedDay(int day)
+{
+    return [day](TDisplayField* f) {
+        TDateTimeEdit* edit = f->dateEdit();
+        QTest::mouseClick(edit->calendarButton(), Qt::LeftButton);
+        ASSERT_TRUE(edit->isCalendarVisible());
+        for (int j = 0; j < TDateTimeEdit::dayButtonCount; ++j)
+            if (edit->dayButton(j)->text() == QString::number(day)) {
+                QTest::mouseClick(edit->dayButton(j), Qt::LeftButton);
+                break;
+            }
+        EXPECT_FALSE(edit->isCalendarVisible());
+    };
+}
+Way thenTab(const Way& way)
+{
+    return [way](TDisplayField* f) {
+        way(f);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    };
+}
+// The calculator below the field: the keys typed, then Paste To.
+Way calculated(const QString& keys)
+{
+    return [keys](TDisplayField* f) {
+        bool ran = false;
+        QTimer::singleShot(0, f->realEdit(), [&ran, keys] {
+            TfrmCalculator* calc = TfrmCalculator::pasteCalculator();
+            ASSERT_NE(calc, nullptr);
+            ran = true;
+            QTest::keyClicks(calc, keys);
+            QTest::mouseClick(calc->key(QStringLiteral("cmdPasteTo")), Qt::LeftButton);
+            if (TfrmCalculator::pasteCalculator())
+                TfrmCalculator::pasteCalculator()->close();
+        });
+        QTest::mouseClick(f->realEdit()->button(), Qt::LeftButton);
+        EXPECT_TRUE(ran);
+    };
+}
+// The memo's notepad: `act` on its text, then OK (or Cancel).
+Way inNotepad(const std::function<void(QPlainTextEdit*)>& act, bool ok = true)
+{
+    return [act, ok](TDisplayField* f) {
+        bool ran = false;
+        const QMetaObject::Connection c =
+            QObject::connect(f->memo(), &TLiteMemo::notepadOpened, f->memo(), [&](TfrmNotepad* notepad) {
+                QTimer::singleShot(0, notepad, [&, notepad] {
+                    ran = true;
+                    act(notepad->memo());
+                    QTest::mouseClick(ok ? notepad->okButton() : notepad->cancelButton(), Qt::LeftButton);
+                });
+            });
+        QTest::mouseClick(f->memo()->button(), Qt::LeftButton);
+        QObject::disconnect(c);
+        EXPECT_TRUE(ran);
+    };
+}
+// The entry of the field's list with this text, chosen with the mouse.
+Way chosenWithMouse(const QString& entry)
+{
+    return [entry](TDisplayField* f) {
+        TGridComboBox* box = f->comboBox();
+        QTest::mouseClick(box->getButton(0), Qt::LeftButton);
+        ASSERT_TRUE(box->isListVisible());
+        TGridListBox* list = box->list();
+        const QModelIndex index = list->model()->index(int(box->itemTexts().indexOf(entry)), 0);
+        ASSERT_TRUE(index.isValid());
+        list->scrollTo(index);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+        EXPECT_FALSE(box->isListVisible());
+    };
+}
+// A letter typed in the field opens its list on the first entry from that letter on;
+// Enter takes it.
+Way chosenWithKeys(const QString& letter)
+{
+    return [letter](TDisplayField* f) {
+        TGridComboBox* box = f->comboBox();
+        box->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(box, letter);
+        ASSERT_TRUE(box->isListVisible());
+        QTest::keyClick(box->list(), Qt::Key_Return);
+    };
+}
+Way clearButton()
+{
+    return [](TDisplayField* f) { QTest::mouseClick(f->comboBox()->getButton(2), Qt::LeftButton); };
+}
+Way clicked()
+{
+    return [](TDisplayField* f) { QTest::mouseClick(f->checkBox(), Qt::LeftButton, {}, QPoint(6, 8)); };
+}
+Way spaceBar()
+{
+    return [](TDisplayField* f) {
+        f->checkBox()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(f->checkBox(), Qt::Key_Space);
+    };
+}
+
+struct Change {
+    const char* name;
+    const char* table;
+    int field;
+    Way way;
+    // The value the field then shows and the record is to hold.
+    std::function<QVariant()> expected;
+    // Typed or picked days and amounts are tried in each locale.
+    bool inEachLocale = false;
+};
+
+}  // namespace edits
+
+// Each kind of field changed in each way it offers: the status bar says EDITED, moving to
+// the next record asks, and Yes stores exactly the value the field showed and nothing
+// else; days and amounts under en_US, en_GB and de_DE.
+TEST_P(RecordWindowEditsTest, EveryWayOfChangingAFieldIsAskedAboutAndStored)
+{
+    using namespace edits;
+    using C = TCasesSchema;
+    using D = TBenefitsPeriodDetailsSchema;
+    auto text = [](const char* value) { return [value] { return QVariant(QString::fromUtf8(value)); }; };
+    auto day = [](int y, int m, int d) { return [y, m, d] { return QVariant(QDate(y, m, d)); }; };
+    auto amount = [](double value) { return [value] { return QVariant(value); }; };
+    auto number = [](int value) { return [value] { return QVariant(value); }; };
+    const std::vector<Change> changes = {
+        {"text, keys", "Cases", C::fDescription, typed([] { return QStringLiteral("Broken arm 2, left"); }),
+         text("Broken arm 2, left")},
+        {"text, pasted by key", "Cases", C::fBriefDescription,
+         pastedByKey([] { return QStringLiteral("Fell at home"); }), text("Fell at home")},
+        {"memo, keys", "Cases", C::fRemarks,
+         [](TDisplayField* f) {
+             clickInto(f->memo());
+             QTest::keyClick(f->memo(), Qt::Key_End, Qt::ControlModifier);
+             QTest::keyClicks(f->memo(), QStringLiteral(", then physiotherapy"));
+             QTest::keyClick(f->memo(), Qt::Key_Tab);
+         },
+         text("Cast for six weeks, then physiotherapy")},
+        {"memo, notepad", "Cases", C::fRemarks,
+         inNotepad([](QPlainTextEdit* memo) { memo->appendPlainText(QStringLiteral("Checked 03/02")); }),
+         text("Cast for six weeks\nChecked 03/02")},
+        {"date, keys", "Cases", C::fStartDate, typed([] { return dayText(QDate(2024, 2, 29)); }), day(2024, 2, 29),
+         true},
+        {"date, calendar", "Cases", C::fStartDate, pickedDay(20), day(2024, 1, 20), true},
+        {"date, calendar then Tab", "Person", TPersonSchema::fBirthdate, thenTab(pickedDay(9)), day(1975, 3, 9), true},
+        {"date, cleared by keys", "Cases", C::fStartDate, clearedByKeys(), text("")},
+        {"check box, mouse", "Cases", C::fIsOpen, clicked(), number(1)},
+        {"check box, key", "BenefitsPeriodDetails", D::fSeparateDeductible, spaceBar(), number(0)},
+        {"lookup, mouse", "BenefitsPeriodDetails", D::fBenefitClassID, chosenWithMouse(QStringLiteral("Urgent Care")),
+         number(7)},
+        {"lookup, keys", "BenefitsPeriodDetails", D::fBenefitClassID, chosenWithKeys(QStringLiteral("S")), number(3)},
+        {"lookup, clear button", "BenefitsPeriodDetails", D::fBenefitClassID, clearButton(), text("")},
+        {"money, keys", "Payment", TPaymentSchema::fAmount, typed([] { return amountText(QStringLiteral("1234.56")); }),
+         amount(1234.56), true},
+        {"money, calculator", "Payment", TPaymentSchema::fAmount, calculated(QStringLiteral("12.5+0.25=")),
+         amount(12.75), true},
+        {"money, pasted by key", "BenefitsPeriodDetails", D::fDeductible,
+         pastedByKey([] { return amountText(QStringLiteral("2500.5")); }), amount(2500.5), true},
+        {"number, calculator", "BenefitsPeriodDetails", D::fCopayRate, calculated(QStringLiteral("17.5")), amount(17.5),
+         true},
+        {"whole number, keys", "BenefitsPeriodDetails", D::fCarryoverDeductiblePeriod,
+         typed([] { return QStringLiteral("12"); }), number(12)},
+    };
+    for (const char* locale : {"en_US", "en_GB", "de_DE"}) {
+        useLocale(locale);
+        closeAll();
+        for (const Change& change : changes) {
+            if (!change.inEachLocale && std::string_view(locale) != "en_US")
+                continue;
+            SCOPED_TRACE(testing::Message() << change.name << ", " << locale);
+            const QString table = QString::fromLatin1(change.table);
+            TfrmDataEntryView* view = openOn(table, 2);
+            ASSERT_NE(view, nullptr);
+            const QVariantList before = row(table, 2);
+            TDisplayField* field = view->fields().getField(change.field);
+            messageBox().reset();
+            change.way(field);
+            ASSERT_FALSE(HasFatalFailure());
+            settle();
+            const QVariant expected = change.expected();
+            const bool emptied = expected.typeId() == QMetaType::QString && expected.toString().isEmpty();
+            if (emptied) {
+                EXPECT_TRUE(field->asString().isEmpty()) << field->asString().toStdString();
+            } else {
+                EXPECT_TRUE(sameValue(shown(field, expected), expected)) << field->asString().toStdString();
+            }
+            EXPECT_EQ(view->statusBar()->getPanelText(spEdited), QStringLiteral("EDITED"));
+            EXPECT_TRUE(messageBox().requests().isEmpty()) << "nothing asked yet";
+
+            messageBox().answer(mrYes);
+            QTest::mouseClick(view->button(B::Next), Qt::LeftButton);
+            settle();
+            if (messageBox().requests().size() != 1) {
+                ADD_FAILURE() << "asked " << messageBox().requests().size() << " times";
+                closeAll();
+                continue;
+            }
+            EXPECT_EQ(messageBox().requests().first().text, QStringLiteral("You have unsaved edits. Save them first?"));
+            EXPECT_EQ(view->list()->getCurrentItemData(), 3) << "the next record is shown";
+            const QString column = columns(table).at(change.field);
+            const QVariant now = stored(table, column, 2);
+            if (emptied) {
+                EXPECT_TRUE(now.isNull() || now.toString().isEmpty()) << now.toString().toStdString();
+            } else {
+                EXPECT_TRUE(sameValue(now, expected))
+                    << column.toStdString() << " holds " << now.toString().toStdString();
+            }
+            // Nothing else of the record changed.
+            const QVariantList after = row(table, 2);
+            for (int i = 0; i < after.size(); ++i) {
+                if (i != change.field) {
+                    EXPECT_EQ(after.at(i), before.at(i)) << columns(table).at(i).toStdString();
+                }
+            }
+            closeAll();
+            // The record as it was, for the next change.
+            const QVariant was = before.at(change.field);
+            ASSERT_TRUE(
+                db->exec(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE Identifier = 2")
+                             .arg(table, column,
+                                  was.isNull() ? QStringLiteral("NULL") : QStringLiteral("'%1'").arg(was.toString()))));
+        }
+    }
+}
+
+// A day picked from the calendar, the way the issue was found: moving to the next record,
+// closing the window and File > Exit each ask, and Yes stores the day.
+TEST_P(RecordWindowEditsTest, EveryWayOfLeavingAsksAboutAPickedDay)
+{
+    using namespace edits;
+    enum Leave { NextRecord, CloseWindow, Exit };
+    const struct {
+        const char* name;
+        Leave leave;
+        int day;
+    } leavings[] = {{"next record", NextRecord, 20}, {"close", CloseWindow, 21}, {"File > Exit", Exit, 22}};
+    for (const auto& leaving : leavings) {
+        SCOPED_TRACE(leaving.name);
+        if (!window) {
+            ASSERT_TRUE(startShown());
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        }
+        TfrmDataEntryView* view = openOn(QStringLiteral("Person"), 2);
+        ASSERT_NE(view, nullptr);
+        messageBox().reset();
+        pickedDay(leaving.day)(view->fields().getField(TPersonSchema::fBirthdate));
+        settle();
+        messageBox().answer(mrYes);
+        switch (leaving.leave) {
+        case NextRecord: QTest::mouseClick(view->button(B::Next), Qt::LeftButton); break;
+        case CloseWindow: view->parentWidget()->close(); break;
+        case Exit: window->action(QStringLiteral("Exit1"))->trigger(); break;
+        }
+        settle();
+        ASSERT_EQ(messageBox().requests().size(), 1);
+        EXPECT_EQ(messageBox().requests().first().text, QStringLiteral("You have unsaved edits. Save them first?"));
+        EXPECT_TRUE(
+            sameValue(stored(QStringLiteral("Person"), QStringLiteral("Birthdate"), 2), QDate(1975, 3, leaving.day)));
+        if (leaving.leave == Exit) {
+            EXPECT_FALSE(window->isVisible());
+            window.reset();
+            settle();
+        } else {
+            EXPECT_EQ(recordWindows().size(), leaving.leave == NextRecord ? 1 : 0);
+            closeAll();
+        }
+    }
+}
+
+// Looking without changing: a calendar, a calculator, a notepad and a list opened and
+// closed again, OK in a notepad that changed nothing, Tab through the fields. No window
+// says EDITED, none asks when it is left, and no record changes.
+TEST_P(RecordWindowEditsTest, OpeningAFieldsToolWithoutAChangeAsksAndStoresNothing)
+{
+    using namespace edits;
+    using C = TCasesSchema;
+    using D = TBenefitsPeriodDetailsSchema;
+    const QStringList tables = {QStringLiteral("Cases"), QStringLiteral("BenefitsPeriodDetails"),
+                                QStringLiteral("Payment"), QStringLiteral("Person")};
+    QList<QVariantList> before;
+    for (const QString& table : tables)
+        before << row(table, 2);
+    const struct {
+        const char* name;
+        const char* table;
+        int field;
+        Way look;
+    } looks[] = {
+        {"calendar closed with Escape", "Cases", C::fStartDate,
+         [](TDisplayField* f) {
+             QTest::mouseClick(f->dateEdit()->calendarButton(), Qt::LeftButton);
+             ASSERT_TRUE(f->dateEdit()->isCalendarVisible());
+             QTest::keyClick(f->dateEdit()->calendar(), Qt::Key_Escape);
+             EXPECT_FALSE(f->dateEdit()->isCalendarVisible());
+         }},
+        {"calendar's month turned, closed with its button", "Person", TPersonSchema::fBirthdate,
+         [](TDisplayField* f) {
+             QTest::mouseClick(f->dateEdit()->calendarButton(), Qt::LeftButton);
+             QTest::mouseClick(f->dateEdit()->nextButton(), Qt::LeftButton);
+             QTest::mouseClick(f->dateEdit()->calendarButton(), Qt::LeftButton);
+             f->dateEdit()->showCalendar(false);
+         }},
+        {"calculator closed without Paste To", "Payment", TPaymentSchema::fAmount,
+         [](TDisplayField* f) {
+             QTimer::singleShot(0, f->realEdit(), [] {
+                 QTest::keyClicks(TfrmCalculator::pasteCalculator(), QStringLiteral("99"));
+                 TfrmCalculator::pasteCalculator()->close();
+             });
+             QTest::mouseClick(f->realEdit()->button(), Qt::LeftButton);
+         }},
+        {"calculator pasting the amount shown", "BenefitsPeriodDetails", D::fDeductible,
+         calculated(QStringLiteral("250"))},
+        {"notepad cancelled", "Cases", C::fRemarks,
+         inNotepad([](QPlainTextEdit* memo) { memo->setPlainText(QStringLiteral("changed")); }, false)},
+        {"notepad closed with OK, nothing changed", "Cases", C::fRemarks, inNotepad([](QPlainTextEdit*) {})},
+        {"list closed with Escape", "BenefitsPeriodDetails", D::fBenefitClassID,
+         [](TDisplayField* f) {
+             QTest::mouseClick(f->comboBox()->getButton(0), Qt::LeftButton);
+             ASSERT_TRUE(f->comboBox()->isListVisible());
+             QTest::keyClick(f->comboBox()->list(), Qt::Key_Down);
+             QTest::keyClick(f->comboBox()->list(), Qt::Key_Escape);
+             EXPECT_FALSE(f->comboBox()->isListVisible());
+         }},
+        {"list closed with its button", "BenefitsPeriodDetails", D::fBenefitClassID,
+         [](TDisplayField* f) {
+             QTest::mouseClick(f->comboBox()->getButton(0), Qt::LeftButton);
+             QTest::mouseClick(f->comboBox()->getButton(0), Qt::LeftButton);
+             f->comboBox()->showList(false);
+         }},
+        {"Tab through the fields", "Payment", TPaymentSchema::fDatePaid,
+         [](TDisplayField* f) {
+             clickInto(f->editor());
+             for (int i = 0; i < 6; ++i)
+                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+         }},
+    };
+    for (const char* locale : {"en_US", "de_DE"}) {
+        useLocale(locale);
+        for (const auto& look : looks) {
+            SCOPED_TRACE(testing::Message() << look.name << ", " << locale);
+            TfrmDataEntryView* view = openOn(QString::fromLatin1(look.table), 2);
+            ASSERT_NE(view, nullptr);
+            messageBox().reset();
+            look.look(view->fields().getField(look.field));
+            ASSERT_FALSE(HasFatalFailure());
+            settle();
+            EXPECT_FALSE(view->isDirty());
+            EXPECT_EQ(view->statusBar()->getPanelText(spEdited), QString());
+            QTest::mouseClick(view->button(B::Next), Qt::LeftButton);
+            settle();
+            EXPECT_EQ(view->list()->getCurrentItemData(), 3);
+            EXPECT_TRUE(messageBox().requests().isEmpty()) << messageBox().requests().first().text.toStdString();
+        }
+        closeAll();
+        EXPECT_TRUE(messageBox().requests().isEmpty());
+    }
+    window->action(QStringLiteral("Exit1"))->trigger();
+    settle();
+    EXPECT_TRUE(messageBox().requests().isEmpty());
+    for (int t = 0; t < tables.size(); ++t)
+        EXPECT_EQ(row(tables.at(t), 2), before.at(t)) << tables.at(t).toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, RecordWindowsTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
+                         engineParamName);
+INSTANTIATE_TEST_SUITE_P(Engines, RecordWindowEditsTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
                          engineParamName);
 
 }  // namespace

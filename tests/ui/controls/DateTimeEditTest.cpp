@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -283,6 +284,24 @@ TEST_F(DateTimeEditTest, APickedDayIsShownInTheUsersDateOrder)
     quillory::test::saveScreen(form.get(), QStringLiteral("date_time_edit_field"));
     EXPECT_EQ(form->date->text(), QStringLiteral("10/04/2026"));
     EXPECT_EQ(form->date->getDate(), serial(2026, 4, 10));
+}
+
+// A typed day and a picked one are changes of the field (OnChange); the field writing a
+// typed day again in full when it is left is not.
+TEST_F(DateTimeEditTest, OnChangeIsEveryChangeButTheFieldsOwnRewrite)
+{
+    QSignalSpy changes(form->date, &TLiteEdit::OnChange);
+    typeAndLeave(QStringLiteral("3/4/2026"));
+    EXPECT_EQ(form->date->text(), QStringLiteral("03/04/2026"));
+    EXPECT_EQ(changes.count(), 8) << "one a typed character, none for the rewrite";
+    changes.clear();
+    form->date->setFocus();
+    form->other->setFocus();
+    EXPECT_EQ(changes.count(), 0);
+    openCalendar();
+    QTest::mouseClick(form->date->dayButton(9), Qt::LeftButton);  // 1 March 2026 is a Sunday
+    EXPECT_EQ(form->date->getDate(), serial(2026, 3, 10));
+    EXPECT_EQ(changes.count(), 1);
 }
 
 TEST_F(DateTimeEditTest, TheArrowsStepAcrossTheTurnOfTheYear)

@@ -5,12 +5,14 @@
 #include <QClipboard>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
 #include "platform/SystemLocale.h"
 #include "support/WidgetPictures.h"
 #include "ui/controls/ButtonEdit.h"
+#include "ui/controls/Calculator.h"
 #include "ui/controls/LiteMemo.h"
 #include "ui/controls/LiteSpeedButton.h"
 #include "ui/controls/Notepad.h"
@@ -169,6 +171,31 @@ TEST(RealEditTest, LeavingTheFieldReformatsAndTheButtonFollowsEnabled)
     EXPECT_FALSE(w.edit->button()->autoRaise());
     EXPECT_EQ(w.edit->button()->geometry(), QRect(160 - 22, 2, 20, 20));
     quillory::test::saveScreen(&w.window, QStringLiteral("real_edit"));
+}
+
+// A typed amount and one pasted from the calculator are changes of the field (OnChange);
+// the field writing an amount again in full (when it is left, or before the calculator
+// opens) is not.
+TEST(RealEditTest, OnChangeIsEveryChangeButTheFieldsOwnRewrite)
+{
+    const LocaleScope scope("en_US");
+    EditWindow w;
+    QSignalSpy changes(w.edit, &TLiteEdit::OnChange);
+    w.typeAndLeave(QStringLiteral("12.5"));
+    EXPECT_EQ(w.edit->text(), QStringLiteral("$12.50"));
+    EXPECT_EQ(changes.count(), 4) << "one a typed character, none for the reformatting";
+    changes.clear();
+    w.edit->setText(QStringLiteral("7"));
+    EXPECT_EQ(changes.count(), 1);
+    QTimer::singleShot(0, w.edit, [] {
+        TfrmCalculator* calc = TfrmCalculator::pasteCalculator();
+        QTest::keyClicks(calc, QStringLiteral("2*4="));
+        QTest::mouseClick(calc->key(QStringLiteral("cmdPasteTo")), Qt::LeftButton);
+        calc->close();
+    });
+    QTest::mouseClick(w.edit->button(), Qt::LeftButton);
+    EXPECT_EQ(w.edit->getValue(), 8.0);
+    EXPECT_EQ(changes.count(), 2) << "the 7 written as $7.00 is none; the pasted 8.00 is one";
 }
 
 TEST(ButtonEditTest, TheButtonRaisesItsEventAndTheEditorCanBeLocked)

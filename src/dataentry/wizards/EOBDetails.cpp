@@ -113,7 +113,6 @@ void TfrmEOBDetails::build()
         edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_amounts[index(c)] = edit;
         labelFor(QString::fromLatin1(amountCaptions[c]), edit, 0, 2 + c);
-        connect(edit, &QLineEdit::textChanged, this, [this] { txtDescriptionChange(); });
     }
     m_explanation = new TLiteEdit(editPanel);
     m_explanation->setObjectName(QStringLiteral("txtExplanation"));
@@ -132,10 +131,13 @@ void TfrmEOBDetails::build()
     for (int c = 2; c < 6; ++c)
         grid->setColumnStretch(c, 2);
     column->addWidget(editPanel);
-    connect(m_description, &QLineEdit::textChanged, this, [this] { txtDescriptionChange(); });
-    connect(m_explanation, &QLineEdit::textChanged, this, [this] { txtDescriptionChange(); });
-    connect(m_reasonCode, &QLineEdit::textChanged, this, [this] { txtDescriptionChange(); });
-    connect(m_reasonCode, &TGridComboBox::OnSelectItem, this, [this] { txtDescriptionChange(); });
+    // Any change of the line's fields marks it changed: a text typed or pasted, an amount
+    // from the calculator, another reason chosen or the reason cleared (the box's text
+    // shows the choice; its list opened and closed again changes nothing).
+    QList<TLiteEdit*> lineFields{m_description, m_explanation, m_reasonCode};
+    lineFields.append(QList<TLiteEdit*>(m_amounts.begin(), m_amounts.end()));
+    for (TLiteEdit* edit : lineFields)
+        connect(edit, &TLiteEdit::OnChange, this, [this] { txtDescriptionChange(); });
 
     // The line buttons.
     auto* buttonRow = new QHBoxLayout();

@@ -170,25 +170,14 @@ void TfrmMedicalBillDetails::build()
     totals->setColumnStretch(4, 1);
     column->addLayout(totals);
 
-    // Any change of the line's fields marks it changed.
-    connect(m_description, &QLineEdit::textChanged, this, [this] {
-        if (!m_loading)
-            setDirty(true);
-    });
-    connect(m_cost, &QLineEdit::textChanged, this, [this] {
-        if (!m_loading)
-            setDirty(true);
-    });
-    for (TGridComboBox* box : {m_benefitClass, m_status}) {
-        connect(box, &TGridComboBox::OnSelectItem, this, [this] {
+    // Any change of the line's fields marks it changed: a text typed or pasted, a cost
+    // from the calculator, another entry chosen in a list (its text shows the choice;
+    // a list opened and closed again changes nothing).
+    for (TLiteEdit* edit : std::initializer_list<TLiteEdit*>{m_description, m_cost, m_benefitClass, m_status})
+        connect(edit, &TLiteEdit::OnChange, this, [this] {
             if (!m_loading)
                 setDirty(true);
         });
-        connect(box, &QLineEdit::textChanged, this, [this] {
-            if (!m_loading)
-                setDirty(true);
-        });
-    }
     resize(620, 520);
     showTotals();
 }

@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 #include <stdexcept>
@@ -61,9 +62,13 @@ TfrmPaymentDetails::TfrmPaymentDetails(QWidget* owner) : TViewDialog(owner, QStr
         editor->setFixedWidth(120);
         editor->setEnabled(false);
         editor->installEventFilter(this);
-        // The totals follow the typing too, so that OK is enabled as soon as the rows add
-        // up, not only once the last editor is left.
-        connect(editor, &QLineEdit::textEdited, this, &TfrmPaymentDetails::recalculate);
+        // The totals follow every change of an amount too (typed, pasted or from the
+        // calculator), so that OK is enabled as soon as the rows add up, not only once the
+        // last editor is left.
+        connect(editor, &TLiteEdit::OnChange, this, [this] {
+            if (!m_loading)
+                recalculate();
+        });
         m_labels[static_cast<size_t>(row)] = label;
         m_editors[static_cast<size_t>(row)] = editor;
         rows->addWidget(label, row, 0);
@@ -160,6 +165,7 @@ void TfrmPaymentDetails::setTypeAmount(int paymentType, double amount)
         return;
     for (int row = 0; row < kRowCount; ++row)
         if (getRowType(row) == paymentType) {
+            const QScopedValueRollback<bool> loading(m_loading, true);
             rowEditor(row)->setValue(amount);
             return;
         }

@@ -80,4 +80,7 @@ private:
     double m_expectedTotal = 0.0;
     double m_difference = 0.0;
     bool m_balanced = false;
+    // Set while the window puts the amounts handed in on their rows: the totals wait for
+    // recalculate then.
+    bool m_loading = false;
 };

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QListWidget>
 #include <QPointer>
+#include <QTest>
 
 #include <functional>
 #include <memory>
@@ -31,6 +32,7 @@
 #include "support/ScriptedMessageBox.h"
 #include "support/ScriptedModalRunner.h"
 #include "support/WidgetPictures.h"
+#include "ui/controls/GridComboBox.h"
 #include "ui/controls/GridListBox.h"
 #include "ui/controls/LiteEdit.h"
 #include "ui/controls/LiteSpeedButton.h"
@@ -645,6 +647,35 @@ TEST_P(EOBWizardTest, LinesThatNoLongerAddUpToATotalAreReviewedBeforeTheFinish)
     EXPECT_TRUE(messageBox().requests().isEmpty());
     EXPECT_EQ(count("ExplanationOfBenefits", "TotalBenefitsApproved = 110"), 1);
     EXPECT_EQ(count("ExplanationOfBenefitsDetails", "AmountApproved = 110"), 1);
+}
+
+// The reason code list of the new line looked at and closed again is no line: OK asks
+// nothing and the Finish stores only the line that was entered.
+TEST_P(EOBWizardTest, AReasonListOpenedInTheLineItemsStoresNoLine)
+{
+    open();
+    runner.drive = [](TfrmEOBDetails& editor) {
+        editor.show();
+        enterOneLine(editor);
+        TGridComboBox* reasons = editor.reasonCodeBox();
+        QTest::mouseClick(reasons->getButton(0), Qt::LeftButton);
+        EXPECT_TRUE(reasons->isListVisible());
+        QTest::keyClick(reasons->list(), Qt::Key_Escape);
+        EXPECT_FALSE(editor.isDirty());
+        // The person who is asked answers Yes.
+        messageBox().answer(mrYes);
+    };
+    walk(throughTotals(2, QStringLiteral("20")) + std::vector<Answer>{yesNo(W::sEditDetails, true)} +
+         parts(QStringLiteral("10"), QStringLiteral("5"), QStringLiteral("5")) +
+         std::vector<Answer>{yesNo(W::sCheckReceived, false)});
+    EXPECT_TRUE(messageBox().requests().isEmpty()) << "OK asked about a line nobody entered";
+    ASSERT_EQ(wizard->getStepNumber(), W::sSummary);
+    ASSERT_EQ(wizard->details().count(), 1);
+    messageBox().reset();
+    command(vcFinish);
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(count("ExplanationOfBenefitsDetails"), 1);
+    EXPECT_EQ(count("ExplanationOfBenefitsDetails", "ServiceDescription = 'Office visit' AND AmountBilled = 150"), 1);
 }
 
 // --- The line-item editor ---

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
+#include <QTest>
 
 #include <functional>
 #include <memory>
@@ -474,6 +475,46 @@ TEST_P(BillWizardTest, LineItemsChangeOnlyWhenTheEditorIsClosedWithOk)
     command(vcFinish);
     ASSERT_TRUE(ended());
     EXPECT_EQ(count("MedicalBillDetails"), 2);
+}
+
+// A list of the new line looked at and closed again is no line: OK asks nothing and the
+// Finish stores only the line that was entered.
+TEST_P(BillWizardTest, AListOpenedInTheLineItemsStoresNoLine)
+{
+    open();
+    walk(billDates(QStringLiteral("L-2")) +
+         std::vector<Answer>{choose(W::sProviderAccount, 2), choose(W::sVisit, 5), next(W::sPatient),
+                             next(W::sFollowUpTo), amount(W::sTotalAmount, QStringLiteral("150")),
+                             amount(W::sPatientAmount, QStringLiteral("10")), choose(W::sHowPatientAmount, 2)});
+    messageBox().reset();
+    {
+        ScriptedModalRunner runner([](QDialog& dialog) {
+            auto* editor = dynamic_cast<TfrmMedicalBillDetails*>(&dialog);
+            editor->show();
+            QTest::keyClicks(editor->descriptionEdit(), QStringLiteral("Office visit"));
+            QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+            EXPECT_EQ(editor->lineCount(), 1);
+            for (TGridComboBox* box : {editor->benefitClassBox(), editor->statusBox()}) {
+                QTest::mouseClick(box->getButton(0), Qt::LeftButton);
+                EXPECT_TRUE(box->isListVisible());
+                QTest::keyClick(box->list(), Qt::Key_Escape);
+            }
+            // The person who is asked answers Yes.
+            messageBox().answer(mrYes);
+            QTest::mouseClick(editor->okButton(), Qt::LeftButton);
+            return mrNone;
+        });
+        walk({yesNo(W::sEditDetails, true)});
+        EXPECT_EQ(runner.runs(), 1);
+    }
+    EXPECT_TRUE(messageBox().requests().isEmpty()) << "OK asked about a line nobody entered";
+    messageBox().reset();
+    ASSERT_EQ(wizard->lines().size(), 1);
+    walk({choose(W::sStatus, 1)});
+    command(vcFinish);
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(count("MedicalBillDetails"), 1);
+    EXPECT_EQ(count("MedicalBillDetails", "ServiceDescription = 'Office visit' AND Cost = 150"), 1);
 }
 
 // Line items entered before the total was changed no longer add up to it: Finish stores

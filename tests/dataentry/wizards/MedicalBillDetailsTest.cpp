@@ -8,6 +8,9 @@
 #include <QLabel>
 #include <QMap>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
 
 #include "dataentry/wizards/MedicalBillDetails.h"
 #include "dataentry/wizards/WizardDatabaseFixture.h"
@@ -15,6 +18,7 @@
 #include "support/GridListRows.h"
 #include "support/ScriptedModalRunner.h"
 #include "support/WidgetPictures.h"
+#include "ui/controls/Calculator.h"
 #include "ui/controls/GridComboBox.h"
 #include "ui/controls/GridListBox.h"
 #include "ui/controls/LiteEdit.h"
@@ -212,6 +216,95 @@ TEST_P(BillDetailsTest, UnsavedEditsAreAskedAboutBeforeTheyAreLost)
     EXPECT_FALSE(editor->isDirty());
     EXPECT_FALSE(editor->saveButton()->isEnabled());
     EXPECT_EQ(editor->descriptionEdit()->text(), "Visit again");
+}
+
+// A list of the line opened and closed again without a choice changes nothing: the new line
+// stays unchanged, Add and OK ask nothing and no line is added. An entry chosen in a list,
+// or a cost from the calculator, does change the line.
+TEST_P(BillDetailsTest, OnlyAChoiceInAListChangesTheLine)
+{
+    editor->setExpectedTotal(100.0);
+    editor->loadLines({{QStringLiteral("Visit"), QString(), 99.0, {}}});
+    editor->show();
+    editor->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+    using Look = std::function<void(TGridComboBox*)>;
+    const struct {
+        const char* name;
+        Look look;
+    } looks[] = {
+        {"button, then Escape",
+         [](TGridComboBox* box) {
+             QTest::mouseClick(box->getButton(0), Qt::LeftButton);
+             ASSERT_TRUE(box->isListVisible());
+             QTest::keyClick(box->list(), Qt::Key_Down);
+             QTest::keyClick(box->list(), Qt::Key_Escape);
+         }},
+        {"a letter typed, then Escape",
+         [](TGridComboBox* box) {
+             box->setFocus(Qt::TabFocusReason);
+             QTest::keyClicks(box, QStringLiteral("P"));
+             ASSERT_TRUE(box->isListVisible());
+             QTest::keyClick(box->list(), Qt::Key_Escape);
+         }},
+    };
+    for (TGridComboBox* box : {editor->benefitClassBox(), editor->statusBox()})
+        for (const auto& look : looks) {
+            SCOPED_TRACE(testing::Message() << box->objectName().toStdString() << ": " << look.name);
+            messageBox().reset();
+            look.look(box);
+            ASSERT_FALSE(HasFatalFailure());
+            EXPECT_FALSE(box->isListVisible());
+            EXPECT_TRUE(box->getTextValue().isEmpty());
+            EXPECT_FALSE(editor->isDirty());
+            EXPECT_FALSE(editor->saveButton()->isEnabled());
+            QTest::mouseClick(editor->addButton(), Qt::LeftButton);
+            EXPECT_TRUE(messageBox().requests().isEmpty()) << "Add asks nothing";
+            EXPECT_EQ(editor->lineCount(), 1);
+        }
+
+    // A choice, with the mouse or with the keys, is a change of the line.
+    const struct {
+        const char* name;
+        Look choose;
+    } choices[] = {
+        {"mouse",
+         [](TGridComboBox* box) {
+             QTest::mouseClick(box->getButton(0), Qt::LeftButton);
+             TGridListBox* list = box->list();
+             const QRect second = list->visualRect(list->model()->index(1, 0));
+             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
+         }},
+        {"keys",
+         [](TGridComboBox* box) {
+             box->setFocus(Qt::TabFocusReason);
+             QTest::keyClicks(box, QStringLiteral("P"));
+             QTest::keyClick(box->list(), Qt::Key_Return);
+         }},
+    };
+    for (TGridComboBox* box : {editor->benefitClassBox(), editor->statusBox()})
+        for (const auto& choice : choices) {
+            SCOPED_TRACE(testing::Message() << box->objectName().toStdString() << ": " << choice.name);
+            editor->newLine();
+            choice.choose(box);
+            EXPECT_FALSE(box->getTextValue().isEmpty());
+            EXPECT_TRUE(editor->isDirty());
+            EXPECT_TRUE(editor->saveButton()->isEnabled());
+        }
+
+    // The cost the calculator pastes.
+    editor->newLine();
+    QTimer::singleShot(0, editor.get(), [] {
+        QTest::keyClicks(TfrmCalculator::pasteCalculator(), QStringLiteral("0.5+0.5="));
+        QTest::mouseClick(TfrmCalculator::pasteCalculator()->key(QStringLiteral("cmdPasteTo")), Qt::LeftButton);
+        TfrmCalculator::pasteCalculator()->close();
+    });
+    QTest::mouseClick(editor->costEdit()->button(), Qt::LeftButton);
+    EXPECT_EQ(editor->costEdit()->getValue(), 1.0);
+    EXPECT_TRUE(editor->isDirty());
+    QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+    EXPECT_EQ(editor->lineCount(), 2);
+    EXPECT_TRUE(editor->okButton()->isEnabled());
 }
 
 // OK while a line's changes in the editors are not saved asks about them, as Add, Edit and

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QTest>
+#include <QTimer>
 
 #include "dataentry/records/CustomDataEntryControllers.h"
 #include "dataentry/records/DataEntryView.h"
@@ -11,6 +12,7 @@
 #include "foundation/Toolbox.h"
 #include "support/HouseholdDatabase.h"
 #include "support/WidgetPictures.h"
+#include "ui/controls/Calculator.h"
 #include "ui/controls/LiteLabel.h"
 #include "ui/controls/LiteSpeedButton.h"
 #include "ui/controls/RealEdit.h"
@@ -206,6 +208,30 @@ TEST_P(PaymentDetailsTest, OkFollowsTheTypingBeforeTheEditorIsLeft)
     EXPECT_NEAR(window.itemTotal(), 75.0, 1e-9);
     EXPECT_FALSE(window.okButton()->isEnabled());
     EXPECT_FALSE(window.isBalanced());
+}
+
+// An amount pasted from a row's calculator counts at once, as a typed one does: OK is
+// enabled without the row being entered or left.
+TEST_P(PaymentDetailsTest, AnAmountFromTheCalculatorCountsAtOnce)
+{
+    TfrmPaymentDetails window;
+    window.showPaymentTypes();
+    window.setExpectedTotal(80.0);
+    window.show();
+    type(window, rowOf(window, 1), QStringLiteral("50.00"));
+    // Tab went on to the second row; the third gets its amount.
+    TRealEdit* editor = window.rowEditor(rowOf(window, 3));
+    QTimer::singleShot(0, &window, [] {
+        // The calculator takes the keyboard from the editor that had it.
+        EXPECT_TRUE(QTest::qWaitForWindowActive(TfrmCalculator::pasteCalculator()));
+        QTest::keyClicks(TfrmCalculator::pasteCalculator(), QStringLiteral("12+18="));
+        QTest::mouseClick(TfrmCalculator::pasteCalculator()->key(QStringLiteral("cmdPasteTo")), Qt::LeftButton);
+        TfrmCalculator::pasteCalculator()->close();
+    });
+    QTest::mouseClick(editor->button(), Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(window.getRowAmount(rowOf(window, 3)), 30.0);
+    EXPECT_NEAR(window.itemTotal(), 80.0, 1e-9);
+    EXPECT_TRUE(window.okButton()->isEnabled());
 }
 
 TEST_P(PaymentDetailsTest, TheDifferenceMustBeBelowOneCent)

@@ -94,6 +94,20 @@ std::vector<Answer> billDates(const QString& invoice)
             date(W::sServiceDate, QStringLiteral("03/10/2026")), date(W::sDateReceived, QStringLiteral("03/25/2026"))};
 }
 
+// The steps up to how the patient's amount is determined, with the given invoice number: a
+// bill of 150.00 for Ann's visit, 10.00 of it the patient's.
+std::vector<Answer> throughPatientAmount(const QString& invoice)
+{
+    return billDates(invoice) +
+        std::vector<Answer>{choose(W::sProviderAccount, 2),
+                            choose(W::sVisit, 5),
+                            next(W::sPatient),
+                            next(W::sFollowUpTo),
+                            amount(W::sTotalAmount, QStringLiteral("150")),
+                            amount(W::sPatientAmount, QStringLiteral("10")),
+                            choose(W::sHowPatientAmount, 2)};
+}
+
 // The household: Ann (2) and Bob (3) Doe, the policy Acme - PPO (2), Smith Clinic (2)
 // with Ann's account there (2), Ann's visit there on 03/10/2026 (5) and an earlier bill
 // of that account (7).
@@ -445,10 +459,7 @@ TEST_P(BillWizardTest, DuplicateAnswersReturnToTheStartOrEndWithoutStoring)
 TEST_P(BillWizardTest, LineItemsChangeOnlyWhenTheEditorIsClosedWithOk)
 {
     open();
-    walk(billDates(QStringLiteral("L-1")) +
-         std::vector<Answer>{choose(W::sProviderAccount, 2), choose(W::sVisit, 5), next(W::sPatient),
-                             next(W::sFollowUpTo), amount(W::sTotalAmount, QStringLiteral("150")),
-                             amount(W::sPatientAmount, QStringLiteral("10")), choose(W::sHowPatientAmount, 2)});
+    walk(throughPatientAmount(QStringLiteral("L-1")));
     {
         ScriptedModalRunner runner(twoLines);
         walk({yesNo(W::sEditDetails, true)});
@@ -482,10 +493,7 @@ TEST_P(BillWizardTest, LineItemsChangeOnlyWhenTheEditorIsClosedWithOk)
 TEST_P(BillWizardTest, AListOpenedInTheLineItemsStoresNoLine)
 {
     open();
-    walk(billDates(QStringLiteral("L-2")) +
-         std::vector<Answer>{choose(W::sProviderAccount, 2), choose(W::sVisit, 5), next(W::sPatient),
-                             next(W::sFollowUpTo), amount(W::sTotalAmount, QStringLiteral("150")),
-                             amount(W::sPatientAmount, QStringLiteral("10")), choose(W::sHowPatientAmount, 2)});
+    walk(throughPatientAmount(QStringLiteral("L-2")));
     messageBox().reset();
     {
         ScriptedModalRunner runner([](QDialog& dialog) {
@@ -523,10 +531,7 @@ TEST_P(BillWizardTest, AListOpenedInTheLineItemsStoresNoLine)
 TEST_P(BillWizardTest, LinesThatNoLongerAddUpToTheTotalAreReviewedBeforeTheFinish)
 {
     open();
-    walk(billDates(QStringLiteral("L-2")) +
-         std::vector<Answer>{choose(W::sProviderAccount, 2), choose(W::sVisit, 5), next(W::sPatient),
-                             next(W::sFollowUpTo), amount(W::sTotalAmount, QStringLiteral("150")),
-                             amount(W::sPatientAmount, QStringLiteral("10")), choose(W::sHowPatientAmount, 2)});
+    walk(throughPatientAmount(QStringLiteral("L-2")));
     {
         ScriptedModalRunner runner(twoLines);
         walk({yesNo(W::sEditDetails, true)});

@@ -228,68 +228,59 @@ TEST_P(BillDetailsTest, OnlyAChoiceInAListChangesTheLine)
     editor->show();
     editor->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
-    using Look = std::function<void(TGridComboBox*)>;
     const struct {
         const char* name;
-        Look look;
-    } looks[] = {
+        std::function<void(TGridComboBox*)> act;
+        bool chooses;
+    } ways[] = {
         {"button, then Escape",
          [](TGridComboBox* box) {
              QTest::mouseClick(box->getButton(0), Qt::LeftButton);
              ASSERT_TRUE(box->isListVisible());
              QTest::keyClick(box->list(), Qt::Key_Down);
              QTest::keyClick(box->list(), Qt::Key_Escape);
-         }},
+         },
+         false},
         {"a letter typed, then Escape",
          [](TGridComboBox* box) {
              box->setFocus(Qt::TabFocusReason);
              QTest::keyClicks(box, QStringLiteral("P"));
              ASSERT_TRUE(box->isListVisible());
              QTest::keyClick(box->list(), Qt::Key_Escape);
-         }},
-    };
-    for (TGridComboBox* box : {editor->benefitClassBox(), editor->statusBox()})
-        for (const auto& look : looks) {
-            SCOPED_TRACE(testing::Message() << box->objectName().toStdString() << ": " << look.name);
-            messageBox().reset();
-            look.look(box);
-            ASSERT_FALSE(HasFatalFailure());
-            EXPECT_FALSE(box->isListVisible());
-            EXPECT_TRUE(box->getTextValue().isEmpty());
-            EXPECT_FALSE(editor->isDirty());
-            EXPECT_FALSE(editor->saveButton()->isEnabled());
-            QTest::mouseClick(editor->addButton(), Qt::LeftButton);
-            EXPECT_TRUE(messageBox().requests().isEmpty()) << "Add asks nothing";
-            EXPECT_EQ(editor->lineCount(), 1);
-        }
-
-    // A choice, with the mouse or with the keys, is a change of the line.
-    const struct {
-        const char* name;
-        Look choose;
-    } choices[] = {
-        {"mouse",
+         },
+         false},
+        {"button, then an entry clicked",
          [](TGridComboBox* box) {
              QTest::mouseClick(box->getButton(0), Qt::LeftButton);
              TGridListBox* list = box->list();
              const QRect second = list->visualRect(list->model()->index(1, 0));
              QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
-         }},
-        {"keys",
+         },
+         true},
+        {"a letter typed, then Enter",
          [](TGridComboBox* box) {
              box->setFocus(Qt::TabFocusReason);
              QTest::keyClicks(box, QStringLiteral("P"));
              QTest::keyClick(box->list(), Qt::Key_Return);
-         }},
+         },
+         true},
     };
     for (TGridComboBox* box : {editor->benefitClassBox(), editor->statusBox()})
-        for (const auto& choice : choices) {
-            SCOPED_TRACE(testing::Message() << box->objectName().toStdString() << ": " << choice.name);
+        for (const auto& way : ways) {
+            SCOPED_TRACE(testing::Message() << box->objectName().toStdString() << ": " << way.name);
             editor->newLine();
-            choice.choose(box);
-            EXPECT_FALSE(box->getTextValue().isEmpty());
-            EXPECT_TRUE(editor->isDirty());
-            EXPECT_TRUE(editor->saveButton()->isEnabled());
+            messageBox().reset();
+            way.act(box);
+            ASSERT_FALSE(HasFatalFailure());
+            EXPECT_FALSE(box->isListVisible());
+            EXPECT_EQ(box->getTextValue().isEmpty(), !way.chooses);
+            EXPECT_EQ(editor->isDirty(), way.chooses);
+            EXPECT_EQ(editor->saveButton()->isEnabled(), way.chooses);
+            if (way.chooses)
+                continue;
+            QTest::mouseClick(editor->addButton(), Qt::LeftButton);
+            EXPECT_TRUE(messageBox().requests().isEmpty()) << "Add asks nothing";
+            EXPECT_EQ(editor->lineCount(), 1);
         }
 
     // The cost the calculator pastes.

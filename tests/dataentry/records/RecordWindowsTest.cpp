@@ -654,6 +654,14 @@ TEST_P(RecordWindowEditsTest, EveryWayOfChangingAFieldIsAskedAboutAndStored)
          text("Broken arm 2, left")},
         {"text, pasted by key", "Cases", C::fBriefDescription,
          pastedByKey([] { return QStringLiteral("Fell at home"); }), text("Fell at home")},
+        {"memo, pasted from the Edit menu", "Cases", C::fRemarks,
+         [this](TDisplayField* f) {
+             QGuiApplication::clipboard()->setText(QStringLiteral("Cast removed"));
+             clickInto(f->memo());
+             f->memo()->selectAll();
+             window->action(QStringLiteral("Paste1"))->trigger();
+         },
+         text("Cast removed")},
         {"memo, keys", "Cases", C::fRemarks,
          [](TDisplayField* f) {
              clickInto(f->memo());

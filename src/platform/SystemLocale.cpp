@@ -29,17 +29,26 @@ TSystemLocale TSystemLocale::fromMachine()
 TSystemLocale TSystemLocale::fromLocale(const QLocale& locale)
 {
     TSystemLocale result;
-    const QString dateFormat = locale.dateFormat(QLocale::ShortFormat).toLower();
-    const qsizetype d = dateFormat.indexOf(QLatin1Char('d'));
-    const qsizetype m = dateFormat.indexOf(QLatin1Char('m'));
-    const qsizetype y = dateFormat.indexOf(QLatin1Char('y'));
-    if (y >= 0 && (d < 0 || y < d) && (m < 0 || y < m))
-        result.dateOrder = DateOrder::YMD;
-    else if (d >= 0 && m >= 0 && d < m)
-        result.dateOrder = DateOrder::DMY;
-    else
+    const QString shortFormat = locale.dateFormat(QLocale::ShortFormat);
+    if (locale.language() == QLocale::C || shortFormat == QLocale::c().dateFormat(QLocale::ShortFormat)) {
+        // The C locale (also named POSIX and C.UTF-8): Qt writes its short date with the
+        // month's name ("d MMM yyyy"), which says nothing of how a typed day is ordered;
+        // the system's own short date there is month first, "mm/dd/yy".
         result.dateOrder = DateOrder::MDY;
-    result.dateSeparator = firstSeparator(dateFormat, QLatin1Char('/'));
+        result.dateSeparator = QLatin1Char('/');
+    } else {
+        const QString dateFormat = shortFormat.toLower();
+        const qsizetype d = dateFormat.indexOf(QLatin1Char('d'));
+        const qsizetype m = dateFormat.indexOf(QLatin1Char('m'));
+        const qsizetype y = dateFormat.indexOf(QLatin1Char('y'));
+        if (y >= 0 && (d < 0 || y < d) && (m < 0 || y < m))
+            result.dateOrder = DateOrder::YMD;
+        else if (d >= 0 && m >= 0 && d < m)
+            result.dateOrder = DateOrder::DMY;
+        else
+            result.dateOrder = DateOrder::MDY;
+        result.dateSeparator = firstSeparator(dateFormat, QLatin1Char('/'));
+    }
     result.timeSeparator = firstSeparator(locale.timeFormat(QLocale::ShortFormat), QLatin1Char(':'));
     result.amDesignator = locale.amText();
     result.pmDesignator = locale.pmText();

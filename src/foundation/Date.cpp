@@ -489,6 +489,17 @@ QString TDate::dayString(const QDate& day, int layout)
     });
 }
 
+QString TDate::dayPattern()
+{
+    const TSystemLocale& locale = TSystemLocale::current();
+    QString pattern = QStringLiteral("mm/dd/yyyy");
+    if (locale.dateOrder == TSystemLocale::DateOrder::DMY)
+        pattern = QStringLiteral("dd/mm/yyyy");
+    else if (locale.dateOrder == TSystemLocale::DateOrder::YMD)
+        pattern = QStringLiteral("yyyy/mm/dd");
+    return pattern.replace(QLatin1Char('/'), locale.dateSeparator);
+}
+
 QString TDate::asTimeString(int layout) const
 {
     if (!isValid())
@@ -641,17 +652,17 @@ bool TDate::isDateSet(TDateTime value)
 
 namespace {
 
-// "mm/dd/yy" of a day's parts.
+// A day's parts as layout 0 writes them: the user's date order and separator, each part
+// two digits ("mm/dd/yy" month first).
 QString listTextOf(int month, int day, int year)
 {
-    const int parts[3] = {month, day, year % 100};
-    QString text(8, QLatin1Char('/'));
-    QChar* out = text.data();
-    for (int part = 0; part < 3; ++part) {
-        out[3 * part] = QLatin1Char(static_cast<char>('0' + parts[part] / 10));
-        out[3 * part + 1] = QLatin1Char(static_cast<char>('0' + parts[part] % 10));
+    const TSystemLocale& locale = TSystemLocale::current();
+    switch (locale.dateOrder) {
+    case TSystemLocale::DateOrder::DMY: return numericDate(day, month, year, locale.dateSeparator, true);
+    case TSystemLocale::DateOrder::YMD: return numericDate(year, month, day, locale.dateSeparator, true);
+    case TSystemLocale::DateOrder::MDY: break;
     }
-    return text;
+    return numericDate(month, day, year, locale.dateSeparator, true);
 }
 
 }  // namespace

@@ -36,6 +36,9 @@ public:
     // of the calendar's years 1..9999, the day of the zero serial, an unknown date
     // order), which goes the general way.
     static int putShortDay(char16_t* out, int year, int month, int dayOfMonth);
+    // The form in which layout 1 writes a day, for messages that tell how to type one:
+    // "mm/dd/yyyy" month first, "dd.mm.yyyy" day first with a point as the separator.
+    static QString dayPattern();
     // Time layouts 0..8 of formatTime; an empty text when the value is not valid.
     QString asTimeString(int layout) const;
     // Reads a typed date in the system's date order; a text that is not a date gives
@@ -64,9 +67,10 @@ public:
     static TDateTime today();
     static bool isDateSet(TDateTime value);
     static bool isDateValid(TDateTime value);
-    // "mm/dd/yy" of a date that is set, written straight from the day's parts (lists write
-    // one per row, and the general formatter goes through the local time of day); empty
-    // for a date not set or outside the calendar.
+    // The day of a date that is set as layout 0 writes it (the user's date order and
+    // separator, a two-digit year: "mm/dd/yy" month first), written straight from the
+    // day's parts (lists write one per row, and the general formatter goes through the
+    // local time of day); empty for a date not set or outside the calendar.
     static QString listText(TDateTime value);
     // listText of a plain day stored as text ("YYYY-MM-DD", or with a midnight time after
     // a blank or a "T"), made from its digits into text; false for any other text, whose

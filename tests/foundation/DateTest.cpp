@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QDate>
 #include <QTime>
 
@@ -465,20 +467,33 @@ TEST_F(DateTest, FromMMYYStringGivesTheLastDayOfTheMonth)
 
 }  // namespace
 
-TEST_F(DateTest, ListTextIsTwoDigitsEachAndEmptyForADateNotSet)
+// A list's day is two digits each, in the date order and with the separator of the date
+// fields, which read it back as that day.
+TEST_F(DateTest, ListTextIsTwoDigitsEachInTheFieldsOrderAndEmptyForADateNotSet)
 {
     const struct {
+        Order order;
+        char separator;
         TDateTime value;
         const char* text;
     } cases[] = {
-        {toDateTimeSerial(QDate(2024, 3, 5)), "03/05/24"},
-        {toDateTimeSerial(QDate(1999, 12, 31), QTime(23, 59)), "12/31/99"},
-        {toDateTimeSerial(QDate(2100, 1, 1)), "01/01/00"},
-        {TDate::nullDate(), ""},
-        {TDate::invalidDate(), ""},
-        {TDate::zeroDate(), ""},
-        {1e300, ""},
+        {Order::MDY, '/', toDateTimeSerial(QDate(2024, 3, 5)), "03/05/24"},
+        {Order::MDY, '/', toDateTimeSerial(QDate(1999, 12, 31), QTime(23, 59)), "12/31/99"},
+        {Order::MDY, '/', toDateTimeSerial(QDate(2100, 1, 1)), "01/01/00"},
+        {Order::DMY, '.', toDateTimeSerial(QDate(2024, 3, 5)), "05.03.24"},
+        {Order::DMY, '/', toDateTimeSerial(QDate(1999, 12, 31), QTime(23, 59)), "31/12/99"},
+        {Order::YMD, '-', toDateTimeSerial(QDate(2024, 3, 5)), "24-03-05"},
+        {Order::MDY, '/', TDate::nullDate(), ""},
+        {Order::DMY, '.', TDate::invalidDate(), ""},
+        {Order::MDY, '/', TDate::zeroDate(), ""},
+        {Order::MDY, '/', 1e300, ""},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(TDate::listText(c.value), QString::fromLatin1(c.text)) << c.value;
+    for (const auto& c : cases) {
+        setLocale(c.order, QLatin1Char(c.separator));
+        const QString text = TDate::listText(c.value);
+        EXPECT_EQ(text, QString::fromLatin1(c.text)) << c.value;
+        if (!text.isEmpty() && dateOfSerial(c.value).year() < 2100) {
+            EXPECT_EQ(TDate::valueOf(text), std::floor(c.value)) << c.text;
+        }
+    }
 }

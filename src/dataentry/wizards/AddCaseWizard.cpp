@@ -129,11 +129,6 @@ QString yesNo(bool value)
     return value ? QStringLiteral("YES") : QStringLiteral("NO");
 }
 
-QString shortDate(TDateTime value)
-{
-    return TDate(value).asFormattedString(QStringLiteral("mm'/'dd'/'yyyy"));
-}
-
 }  // namespace
 
 TAddCaseWizard::TAddCaseWizard(QObject* parent) : TWizardController(parent)
@@ -278,9 +273,9 @@ void TAddCaseWizard::showSummary()
     if (m_cases->getPersonID() != -1 && persons->locate(TPersonSchema::fIdentifier, m_cases->getPersonID()))
         view->addSummaryLine(QStringLiteral("Person: \t") + persons->getFieldValue(TPersonSchema::fDescription));
     if (TDate::isDateSet(m_cases->getStartDate()))
-        view->addSummaryLine(QStringLiteral("First Date: \t") + shortDate(m_cases->getStartDate()));
+        view->addSummaryLine(QStringLiteral("First Date: \t") + TDate(m_cases->getStartDate()).asDateString(1));
     if (TDate::isDateSet(m_cases->getEndDate()))
-        view->addSummaryLine(QStringLiteral("Date Resolved: \t") + shortDate(m_cases->getEndDate()));
+        view->addSummaryLine(QStringLiteral("Date Resolved: \t") + TDate(m_cases->getEndDate()).asDateString(1));
     view->addSummaryLine(QStringLiteral("Employment Related Injury: \t") +
                          yesNo(m_cases->getEmploymentRelatedInjury()));
     view->addSummaryLine(QStringLiteral("Worker's Compensation: \t") + yesNo(m_cases->getWorkersCompensation()));
@@ -337,7 +332,7 @@ int TAddCaseWizard::checkBeforeFinish()
     if (TDate::isDateSet(m_cases->getEndDate()) &&
         std::floor(m_cases->getEndDate()) < std::floor(m_cases->getStartDate())) {
         TfrmMessageDlg::showMessage(QStringLiteral("The last date of this case comes before its first date, ") +
-                                        shortDate(m_cases->getStartDate()) +
+                                        TDate(m_cases->getStartDate()).asDateString(1) +
                                         QStringLiteral(". Please enter a last date on or after the first date."),
                                     mkWarning, mbOK, 0);
         return sLastDate;

@@ -364,8 +364,7 @@ void TAddFamilyMemberWizard::fillSummary()
     if (!gender.isEmpty())
         view.addSummaryLine(QStringLiteral("Gender: \t") + gender);
     if (TDate::isDateSet(p.getBirthdate()))
-        view.addSummaryLine(QStringLiteral("Birthdate: \t") +
-                            TDate(p.getBirthdate()).asFormattedString(QStringLiteral("mm'/'dd'/'yyyy")));
+        view.addSummaryLine(QStringLiteral("Birthdate: \t") + TDate(p.getBirthdate()).asDateString(1));
     view.addSummaryLine(p.getIsHandicapped() ? QStringLiteral("Handicapped Dependant? \tYES")
                                              : QStringLiteral("Handicapped Dependant? \tNO"));
     if (!p.getSSN().isEmpty())

@@ -47,11 +47,6 @@ int findByDescription(TSchema* schema, const QString& text)
     return -1;
 }
 
-QString formatDate(TDateTime date, const QString& format)
-{
-    return TDate::isDateSet(date) ? TDate(date).asFormattedString(format) : QString();
-}
-
 // clang-format off
 const TWizardStep kSteps[] = {
     {W::sWelcome, "Welcome!", witNil, false, 0,
@@ -578,18 +573,17 @@ bool TAddMedicalBillWizard::storeRecords()
             m_newVisit->setProviderID(providers->getIdentifier());
         m_newVisit->setPolicyID(m_bill->getPolicyID());
         m_newVisit->setDateOfVisit(m_bill->getServiceDate());
-        m_newVisit->setDescription(m_newVisit->fitToField(
-            Visit::fDescription, provider + formatDate(m_bill->getServiceDate(), QStringLiteral(" - mm/dd/yyyy"))));
+        m_newVisit->setDescription(
+            m_newVisit->fitToField(Visit::fDescription, provider + wizardDateSuffix(m_bill->getServiceDate())));
         if (!m_newVisit->store())
             return false;
         m_bill->setMedicalVisitID(m_newVisit->getIdentifier());
     }
 
     const QString invoice = m_bill->getInvoiceNumber();
-    const QString description = invoice.isEmpty()
-        ? provider + formatDate(m_bill->getStatementDate(), QStringLiteral(" - mm/dd/yyyy"))
-        : provider + QStringLiteral(" - ") + invoice + QStringLiteral(" ") +
-            formatDate(m_bill->getStatementDate(), QStringLiteral(" mm/dd/yyyy"));
+    const QString description = invoice.isEmpty() ? provider + wizardDateSuffix(m_bill->getStatementDate())
+                                                  : provider + QStringLiteral(" - ") + invoice + QStringLiteral(" ") +
+            wizardDateSuffix(m_bill->getStatementDate(), QStringLiteral(" "));
     m_bill->setDescription(m_bill->fitToField(Bill::fDescription, description));
     if (!m_bill->store())
         return false;

@@ -338,7 +338,7 @@ QStringList TNewBenefitsPeriodWizard::summaryLines() const
     const Period& period = *m_newPeriod;
     QStringList lines;
     if (TDate::isDateSet(period.getStartDate()))
-        lines << QStringLiteral("Start Date: \t") + TDate(period.getStartDate()).asFormattedString("mm/dd/yyyy");
+        lines << QStringLiteral("Start Date: \t") + TDate(period.getStartDate()).asDateString(1);
     if (period.getDefaultDeductible() >= 0)
         lines << QStringLiteral("Deductible: \t") + wizardAmount(period.getDefaultDeductible());
     lines << (period.getDefaultCopayRate() >= 0
@@ -409,7 +409,7 @@ int TNewBenefitsPeriodWizard::checkBeforeFinish()
         TfrmMessageDlg::showMessage(
             QStringLiteral("The new Benefits Period must start after the Benefits Period it replaces, which started "
                            "on ") +
-                TDate(m_oldPeriod->getStartDate()).asFormattedString(QStringLiteral("mm'/'dd'/'yyyy")) +
+                TDate(m_oldPeriod->getStartDate()).asDateString(1) +
                 QStringLiteral(". Please enter a later start date."),
             mkWarning, mbOK, 0);
         return stStartDate;

@@ -447,8 +447,7 @@ void TPreferencesWizard::fillSummary()
         addSummaryChoice(QStringLiteral("Specific Relationship"), m_details.get(), p.getRelationshipDetailID());
         addSummaryChoice(QStringLiteral("Gender"), borrowed("GenderList"), p.getGender());
         if (TDate::isDateSet(p.getBirthdate()))
-            addSummary(QStringLiteral("Birthdate"),
-                       TDate(p.getBirthdate()).asFormattedString(QStringLiteral("mm'/'dd'/'yyyy")));
+            addSummary(QStringLiteral("Birthdate"), TDate(p.getBirthdate()).asDateString(1));
         addSummaryChoice(QStringLiteral("Marital Status"), borrowed("MaritalStatusList"), p.getMaritalStatus());
         addSummaryChoice(QStringLiteral("Employment Status"), borrowed("EmploymentStatusList"),
                          p.getEmploymentStatus());

@@ -748,11 +748,13 @@ void TfrmWizard::showDataInputError()
                            "no punctuation nor spacing in the indicated space."));
         break;
     case witDate:
-        m_errorText->setText(QStringLiteral(
-            "We were expecting a date here. Enter \"T\" to indicate today's date. or a date in the form mm/dd/yyyy. "
-            "For example, enter 12/25/2001 to indicate Christmas Day, 2001. If the date you are entering is in the "
-            "current year, you can omit the year portion of the date. You may also click the calendar icon to pick a "
-            "date from a calendar."));
+        // The form and the example are the user's date order, as the date field reads it.
+        m_errorText->setText(
+            QStringLiteral("We were expecting a date here. Enter \"T\" to indicate today's date. or a date in the "
+                           "form %1. For example, enter %2 to indicate Christmas Day, 2001. If the date you are "
+                           "entering is in the current year, you can omit the year portion of the date. You may also "
+                           "click the calendar icon to pick a date from a calendar.")
+                .arg(TDate::dayPattern(), TDate(toDateTimeSerial(QDate(2001, 12, 25))).asDateString(1)));
         break;
     case witCurrency:
         m_errorText->setText(

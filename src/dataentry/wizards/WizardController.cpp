@@ -213,7 +213,7 @@ void TWizardController::addSummaryMoney(const QString& caption, double amount)
 void TWizardController::addSummaryDate(const QString& caption, TDateTime date)
 {
     if (TDate::isDateSet(date))
-        addSummary(caption, TDate(date).asFormattedString(QStringLiteral("mm/dd/yyyy")));
+        addSummary(caption, TDate(date).asDateString(1));
 }
 
 void TWizardController::addSummaryChoice(const QString& caption, TSchema* schema, int identifier)

@@ -205,7 +205,8 @@ protected:
     void addSummary(const QString& caption, const QString& value);
     // "$" and the amount with two decimals.
     void addSummaryMoney(const QString& caption, double amount);
-    // The date as mm/dd/yyyy; no line for the null date.
+    // The day as the date fields show it (mm/dd/yyyy where the user's date order is month
+    // first); no line for a date not set.
     void addSummaryDate(const QString& caption, TDateTime date);
     // The Description (column 1) of the schema's row with that Identifier; no line when
     // there is no such row.

@@ -15,9 +15,9 @@ QString wizardAmount(double value)
     return text;
 }
 
-QString wizardDateSuffix(TDateTime date)
+QString wizardDateSuffix(TDateTime date, const QString& lead)
 {
-    return TDate::isDateSet(date) ? TDate(date).asFormattedString(QStringLiteral(" - mm/dd/yyyy")) : QString();
+    return TDate::isDateSet(date) ? lead + TDate(date).asDateString(1) : QString();
 }
 
 bool wizardWithinACent(double difference)

@@ -12,8 +12,9 @@
 // separator.
 QString wizardAmount(double value);
 
-// " - mm/dd/yyyy" of a set date, nothing for the null date.
-QString wizardDateSuffix(TDateTime date);
+// The lead and the day of a set date as the date fields show it (" - mm/dd/yyyy" where
+// the user's date order is month first); nothing for a date not set.
+QString wizardDateSuffix(TDateTime date, const QString& lead = QStringLiteral(" - "));
 
 // Whether a difference of two money totals is below a cent in size either way. Sums of
 // amounts carry binary fractions: a difference of exactly one cent never reads as

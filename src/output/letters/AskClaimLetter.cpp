@@ -20,11 +20,6 @@
 
 namespace ask_claim_letter {
 
-QString formatDate(TDateTime value, const char* format)
-{
-    return TDate::isDateSet(value) ? TDate(value).asFormattedString(QString::fromLatin1(format)) : QString();
-}
-
 // "#,##0.00"
 QString money(double value)
 {
@@ -148,8 +143,7 @@ void TfrmAskClaimLetter::loadPayments()
         QStringLiteral(", Payment.Identifier DESC"));
     for (; query.isOpen() && !query.eof(); query.next())
         m_list->addItemChecked(query.asInteger(0),
-                               query.asString(1) + QStringLiteral("   ") +
-                                   ask_claim_letter::formatDate(query.asDateTime(2), "mm/dd/yyyy") +
+                               query.asString(1) + QStringLiteral("   ") + TDate(query.asDateTime(2)).asDateString(1) +
                                    QStringLiteral("   ") +
                                    ask_claim_letter::money(query.getField(3).isNull() ? 0.0 : query.asDouble(3)),
                                true);

@@ -108,11 +108,9 @@ void TfrmRecordSelector::loadMedicalBills()
     TLiteQuery query(select);
     QStringList texts;
     for (; query.isOpen() && !query.eof(); query.next()) {
-        const TDateTime serviceDate = query.asDateTime(2);
         texts = {QString(),
                  query.asString(1),
-                 TDate::isDateSet(serviceDate) ? TDate(serviceDate).asFormattedString(QStringLiteral("mm/dd/yy"))
-                                               : QString(),
+                 TDate::listText(query.asDateTime(2)),
                  query.asString(3),
                  TToolbox::formatCurrencyField(query.getField(4)),
                  query.asString(5)};

@@ -70,12 +70,6 @@ double readReal(const QString& text)
     return TToolbox::toReal(plain);
 }
 
-// "mm/dd/yyyy" with the system's date separator.
-QString monthDayYear(TDateTime value)
-{
-    return TDate(value).asFormattedString(QStringLiteral("mm/dd/yyyy"));
-}
-
 int roundHalfEven(double value, bool& ok)
 {
     const double rounded = std::nearbyint(value);
@@ -570,7 +564,7 @@ void TTableSchema::setFieldValueDateTime(int field, TDateTime value)
     if (type == ftDateTime)
         setCell(field, value);
     else
-        setCell(field, monthDayYear(value));
+        setCell(field, TDate(value).asDateString(1));
 }
 
 void TTableSchema::setFieldValue(int field, double value)

@@ -20,7 +20,6 @@
 #include "foundation/IsXxx.h"
 #include "foundation/Toolbox.h"
 #include "platform/Clock.h"
-#include "platform/SystemLocale.h"
 #include "ui/controls/LiteSpeedButton.h"
 
 // The drop-down calendar: a pop-up window that closes when the user clicks elsewhere.
@@ -266,15 +265,7 @@ void TDateTimeEdit::setTime(TDateTime value)
 
 QString TDateTimeEdit::exitText(TDateTime value)
 {
-    if (!TDate::isDateSet(value))
-        return QString();
-    const TDate date(value);
-    switch (TSystemLocale::current().dateOrder) {
-    case TSystemLocale::DateOrder::DMY: return date.asFormattedString(QStringLiteral("dd/mm/yyyy"));
-    case TSystemLocale::DateOrder::YMD: return date.asFormattedString(QStringLiteral("yyyy/mm/dd"));
-    case TSystemLocale::DateOrder::MDY: break;
-    }
-    return date.asFormattedString(QStringLiteral("mm/dd/yyyy"));
+    return TDate(value).asDateString(1);
 }
 
 bool TDateTimeEdit::isPassingFocus(Qt::FocusReason reason)

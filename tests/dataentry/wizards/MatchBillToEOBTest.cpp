@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QGroupBox>
+#include <QLocale>
 #include <QTest>
 
 #include <algorithm>
@@ -574,7 +575,7 @@ INSTANTIATE_TEST_SUITE_P(Engines, MatchBillToEOBTest, ::testing::Values(Engine::
 // A row's date text read from the stored digits is the text of the date the field reads
 // as: every day of the years around the zero serial and the ends of the calendar, in
 // both stored forms, and the fields that must go the general way.
-TEST(MatchBillToEOBDateTextTest, StoredDaysReadAsTheirDatesDo)
+void expectStoredDaysReadAsTheirDatesDo()
 {
     const auto general = [](const QVariant& field) { return TDate::listText(fieldAsDateTime(field)); };
     int days = 0;
@@ -589,7 +590,6 @@ TEST(MatchBillToEOBDateTextTest, StoredDaysReadAsTheirDatesDo)
             ++days;
         }
     EXPECT_GT(days, 4000);
-    EXPECT_EQ(M::listDateText(QStringLiteral("2026-03-01 00:00:00")), QStringLiteral("03/01/26"));
     EXPECT_EQ(M::listDateText(QStringLiteral("1899-12-30")), QString());
 
     const QVariant others[] = {
@@ -625,6 +625,21 @@ TEST(MatchBillToEOBDateTextTest, StoredDaysReadAsTheirDatesDo)
     };
     for (const QVariant& field : others)
         EXPECT_EQ(M::listDateText(field), general(field)) << field.toString().toStdString();
+}
+
+// ... in the order and with the separator of the date fields, month first and day first.
+TEST(MatchBillToEOBDateTextTest, StoredDaysReadAsTheirDatesDo)
+{
+    const struct {
+        const char* locale;
+        const char* listed;  // 1 March 2026
+    } cases[] = {{"en_US", "03/01/26"}, {"de_DE", "01.03.26"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        TSystemLocale::setOverride(TSystemLocale::fromLocale(QLocale(QString::fromLatin1(c.locale))));
+        EXPECT_EQ(M::listDateText(QStringLiteral("2026-03-01 00:00:00")), QString::fromLatin1(c.listed));
+        expectStoredDaysReadAsTheirDatesDo();
+    }
 }
 
 // The main window's menu item opens the window.

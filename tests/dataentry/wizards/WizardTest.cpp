@@ -439,6 +439,14 @@ TEST_F(WizardTest, DatesAreWrittenInTheDayFirstOrderTheyAreReadIn)
     reach(sDate);
     EXPECT_EQ(window->getDateText(), QStringLiteral("03/04/2024"));
     EXPECT_EQ(window->getDateValue(), toDateTimeSerial(QDate(2024, 4, 3))) << "day first";
+    // A date refused is told how to type one in the same order.
+    window->setDateText(QStringLiteral("12/25/2001"));
+    next();
+    ASSERT_EQ(wizard->getStepNumber(), sDate);
+    EXPECT_TRUE(window->errorMessage().contains(
+        QStringLiteral("a date in the form dd/mm/yyyy. For example, enter 25/12/2001 to indicate Christmas Day")))
+        << window->errorMessage().toStdString();
+    window->setDateValue(july15);
 
     // The form view's date editor keeps the day through a write, a read and leaving it.
     command(vcCustomSort);

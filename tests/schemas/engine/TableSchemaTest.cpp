@@ -282,7 +282,7 @@ TEST_F(TableSchemaTest, DatesAsTextFollowTheSystemsSeparatorAndOrder)
     TSystemLocale::setOverride(locale);
     TPolicySchema policy(&dc);
     policy.setFieldValueDateTime(TPolicySchema::fCarrier, 45000.0);
-    EXPECT_EQ(policy.getCarrier(), "03.15.2023");  // always month first
+    EXPECT_EQ(policy.getCarrier(), "15.03.2023");  // as the date fields write it
     policy.setPolicyStartDate(45000.0);
     EXPECT_EQ(policy.getFieldValue(TPolicySchema::fPolicyStartDate), "15.03.2023");
 }

@@ -21,6 +21,7 @@
 #include "foundation/IsXxx.h"
 #include "platform/FileSearch.h"
 #include "platform/InOutError.h"
+#include "platform/SystemLocale.h"
 
 namespace {
 
@@ -154,6 +155,30 @@ QString moneyText(double value, char16_t open, char16_t close)
     text.append(cents, whole, 2);
     text += static_cast<char>(close);
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The thousands separators and the decimal mark of a money text written with "," and
+// "." made the user's, as the money fields show amounts.
+void putUserSeparators(char16_t* begin, const char16_t* end)
+{
+    const TSystemLocale& locale = TSystemLocale::current();
+    const char16_t group = locale.groupSeparator.unicode();
+    const char16_t decimal = locale.decimalSeparator.unicode();
+    if (group == u',' && decimal == u'.')
+        return;
+    for (char16_t* c = begin; c != end; ++c) {
+        if (*c == u',')
+            *c = group;
+        else if (*c == u'.')
+            *c = decimal;
+    }
+}
+
+QString userMoneyText(QString text)
+{
+    char16_t* begin = reinterpret_cast<char16_t*>(text.data());
+    putUserSeparators(begin, begin + text.size());
+    return text;
 }
 
 QDate dateOf(TDateTime t)
@@ -371,8 +396,8 @@ QString TToolbox::formatCurrency(double value)
         if (value >= -0.004 && value <= 0.004)
             return QStringLiteral(" - 0 - ");
         if (value > 0)
-            return moneyText(value, u' ', u' ');
-        return moneyText(-value, u'(', u')');
+            return userMoneyText(moneyText(value, u' ', u' '));
+        return userMoneyText(moneyText(-value, u'(', u')'));
     });
 }
 
@@ -392,7 +417,8 @@ int TToolbox::putCurrency(char16_t* out, double value)
         return -1;
     char16_t text[kCurrencyRoom];
     char16_t* const end = text + kCurrencyRoom;
-    const char16_t* const start = putGroupedCents(end, cents, negative ? u'(' : u' ', negative ? u')' : u' ');
+    char16_t* const start = putGroupedCents(end, cents, negative ? u'(' : u' ', negative ? u')' : u' ');
+    putUserSeparators(start, end);
     const auto count = static_cast<size_t>(end - start);
     std::memcpy(out, start, count * sizeof(char16_t));
     return static_cast<int>(count);

@@ -70,7 +70,8 @@ public:
     static QString mid(const QString& text, int start, int count);
     // mid, also copied into the caller's buffer.
     static QString midToBuffer(const QString& text, int start, int count, QString& buffer);
-    // Money text: "" for -1, " - 0 - " for about zero, " 1,234.50 ", "(2.00)".
+    // Money text: "" for -1, " - 0 - " for about zero, " 1,234.50 ", "(2.00)", with the
+    // user's thousands separator and decimal mark (" 1.234,50 " under a decimal comma).
     static QString formatCurrency(double value);
     // formatCurrency of the value; NULL gives an empty text.
     static QString formatCurrencyField(const QVariant& value);

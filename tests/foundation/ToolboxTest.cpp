@@ -19,6 +19,7 @@
 
 #include "foundation/Toolbox.h"
 #include "platform/InOutError.h"
+#include "platform/SystemLocale.h"
 #include "support/TestHelpers.h"
 
 namespace {
@@ -139,6 +140,7 @@ TEST(ToolboxText, CutsNeverSplitACharacter)
 
 TEST(ToolboxMoney, FormatsAndReadsBack)
 {
+    TSystemLocale::setOverride(TSystemLocale{});
     const struct {
         double value;
         QString text;
@@ -253,8 +255,36 @@ std::vector<double> moneyValues()
     return values;
 }
 
+// Money texts show the thousands separator and the decimal mark that the money fields
+// show, as the fields read them back; the rest of the form stays.
+TEST(ToolboxMoney, TheSeparatorsAreThoseOfTheMoneyFields)
+{
+    const struct {
+        const char* locale;
+        double value;
+        const char* text;
+    } cases[] = {
+        {"en_US", 1234567.891, " 1,234,567.89 "},
+        {"en_US", -1234.5, "(1,234.50)"},
+        {"en_GB", 1234567.891, " 1,234,567.89 "},
+        {"de_DE", 1234567.891, " 1.234.567,89 "},
+        {"de_DE", -1234.5, "(1.234,50)"},
+        {"de_DE", 0.5, " 0,50 "},
+        {"de_DE", 0.001, " - 0 - "},
+    };
+    for (const auto& c : cases) {
+        TSystemLocale::setOverride(TSystemLocale::fromLocale(QLocale(QString::fromLatin1(c.locale))));
+        EXPECT_EQ(TToolbox::formatCurrency(c.value), QString::fromLatin1(c.text)) << c.locale << " " << c.value;
+        char16_t text[TToolbox::kCurrencyRoom];
+        const int count = TToolbox::putCurrency(text, c.value);
+        EXPECT_EQ(QString(reinterpret_cast<const QChar*>(text), count), QString::fromLatin1(c.text))
+            << c.locale << " " << c.value;
+    }
+}
+
 TEST(ToolboxMoney, WritesWhatTheDecimalFormReads)
 {
+    TSystemLocale::setOverride(TSystemLocale{});
     for (const double value : moneyValues())
         ASSERT_EQ(TToolbox::formatCurrency(value), decimalRoute(value)) << qPrintable(QString::number(value, 'g', 17));
 
@@ -272,14 +302,17 @@ TEST(ToolboxMoney, PutsWhatFormatCurrencyWrites)
     const double infinity = std::numeric_limits<double>::infinity();
     std::vector<double> values = moneyValues();
     values.insert(values.end(), {nan, infinity, -infinity, -1.0, 0.004, -0.004, 0.0041, -0.0041, 1e13, -1e13});
-    for (const double value : values) {
-        char16_t text[TToolbox::kCurrencyRoom];
-        const int count = TToolbox::putCurrency(text, value);
-        if (count < 0)
-            continue;
-        ASSERT_LE(count, TToolbox::kCurrencyRoom);
-        ASSERT_EQ(QString(reinterpret_cast<const QChar*>(text), count), TToolbox::formatCurrency(value))
-            << qPrintable(QString::number(value, 'g', 17));
+    for (const char* locale : {"en_US", "de_DE"}) {
+        TSystemLocale::setOverride(TSystemLocale::fromLocale(QLocale(QString::fromLatin1(locale))));
+        for (const double value : values) {
+            char16_t text[TToolbox::kCurrencyRoom];
+            const int count = TToolbox::putCurrency(text, value);
+            if (count < 0)
+                continue;
+            ASSERT_LE(count, TToolbox::kCurrencyRoom);
+            ASSERT_EQ(QString(reinterpret_cast<const QChar*>(text), count), TToolbox::formatCurrency(value))
+                << locale << " " << qPrintable(QString::number(value, 'g', 17));
+        }
     }
     // Whole cents are written here; unusual values take the general way.
     char16_t text[TToolbox::kCurrencyRoom];
@@ -292,6 +325,7 @@ TEST(ToolboxMoney, PutsWhatFormatCurrencyWrites)
 
 TEST(ToolboxMoney, FieldsReadNullAsEmpty)
 {
+    TSystemLocale::setOverride(TSystemLocale{});
     EXPECT_EQ(TToolbox::formatCurrencyField(QVariant()), "");
     EXPECT_EQ(TToolbox::formatCurrencyField(QVariant(5.5)), " 5.50 ");
     EXPECT_EQ(TToolbox::formatCurrencyField(QVariant(QStringLiteral("12.3400"))), " 12.34 ");

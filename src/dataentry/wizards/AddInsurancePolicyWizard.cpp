@@ -10,6 +10,7 @@
 #include "dataentry/records/CustomDataEntryControllers.h"
 #include "dataentry/records/DataEntryView.h"
 #include "dataentry/wizards/DuplicateChecker.h"
+#include "dataentry/wizards/WizardTexts.h"
 #include "foundation/Date.h"
 #include "foundation/IsXxx.h"
 #include "foundation/MessageDlg.h"
@@ -27,16 +28,6 @@ namespace {
 TSchema* borrowed(const char* table)
 {
     return TCustomControllerManager::instance().getSingletonSchemaByName(QString::fromLatin1(table));
-}
-
-QString amount(double value)
-{
-    return QString::asprintf("%4.2f", value);
-}
-
-QString shortDate(TDateTime value)
-{
-    return TDate(value).asFormattedString(QStringLiteral("mm'/'dd'/'yyyy"));
 }
 
 bool filled(const QString& text)
@@ -446,7 +437,7 @@ int TAddInsurancePolicyWizard::checkBeforeFinish()
         TDate::isDateSet(latest) && std::floor(m_policy->getPolicyStartDate()) <= std::floor(latest)) {
         TfrmMessageDlg::showMessage(
             QStringLiteral("The new policy must start after the coverage it replaces, which last began on ") +
-                shortDate(latest) + QStringLiteral(". Please enter a later start date."),
+                TDate(latest).asDateString(1) + QStringLiteral(". Please enter a later start date."),
             mkWarning, mbOK, 0);
         return sStartDate;
     }
@@ -537,7 +528,7 @@ void TAddInsurancePolicyWizard::fillSummary()
             line(QStringLiteral("\t") + address2);
         line(QStringLiteral("\t") + city + QStringLiteral(", ") + state + QStringLiteral("  ") + postalCode);
     };
-    const auto amountOr = [](double value, const QString& none) { return value >= 0.0 ? amount(value) : none; };
+    const auto amountOr = [](double value, const QString& none) { return value >= 0.0 ? wizardAmount(value) : none; };
 
     view.clearSummary();
     line(QStringLiteral("Carrier Name: \t") + p.getCarrier());
@@ -556,11 +547,11 @@ void TAddInsurancePolicyWizard::fillSummary()
     line(QStringLiteral("EMail: \t") + p.getEMailAddress());
     line(QStringLiteral("Telephone: \t") + p.getTelephone());
     if (TDate::isDateSet(p.getPolicyStartDate()))
-        line(QStringLiteral("Start Date: \t") + shortDate(p.getPolicyStartDate()));
+        line(QStringLiteral("Start Date: \t") + TDate(p.getPolicyStartDate()).asDateString(1));
     if (period.getDefaultDeductible() >= 0.0)
-        line(QStringLiteral("Deductible: \t") + amount(period.getDefaultDeductible()));
+        line(QStringLiteral("Deductible: \t") + wizardAmount(period.getDefaultDeductible()));
     line(QStringLiteral("Copay Rate: \t") +
-         (period.getDefaultCopayRate() >= 0.0 ? amount(period.getDefaultCopayRate()) + QStringLiteral("%")
+         (period.getDefaultCopayRate() >= 0.0 ? wizardAmount(period.getDefaultCopayRate()) + QStringLiteral("%")
                                               : QStringLiteral("None.")));
     line(QStringLiteral("Copay Limit: \t") + amountOr(period.getDefaultCopayLimit(), QStringLiteral("No Limit.")));
     line(QStringLiteral("Max. Out of Pocket: \t") +

@@ -40,14 +40,6 @@ double roundedToCents(double value)
     return wizardFromCents(wizardCents(value));
 }
 
-// An amount as an editor holds it or a list cell shows it (wizardAmount): read with the
-// user's decimal mark, so that "12,50" under a decimal comma is twelve and a half. An
-// empty text is no amount.
-double amountOf(const QString& text)
-{
-    return text.trimmed().isEmpty() ? 0.0 : TRealEdit::readValue(text);
-}
-
 }  // namespace
 
 TfrmEOBDetails::TfrmEOBDetails(QWidget* parent) : TViewDialog(parent, QStringLiteral("frmEOBDetails"))
@@ -293,10 +285,10 @@ void TfrmEOBDetails::saveDetails(TEOBDetailList& list) const
     for (int row = 1; row <= rows; ++row) {
         TEOBDetail item;
         item.serviceDescription = m_list->getCell(kServiceColumn, row);
-        item.billed = amountOf(m_list->getCell(kFirstAmountColumn, row));
-        item.notCovered = amountOf(m_list->getCell(kFirstAmountColumn + 1, row));
-        item.approved = amountOf(m_list->getCell(kFirstAmountColumn + 2, row));
-        item.patientResponsibility = amountOf(m_list->getCell(kFirstAmountColumn + 3, row));
+        item.billed = wizardAmountOf(m_list->getCell(kFirstAmountColumn, row));
+        item.notCovered = wizardAmountOf(m_list->getCell(kFirstAmountColumn + 1, row));
+        item.approved = wizardAmountOf(m_list->getCell(kFirstAmountColumn + 2, row));
+        item.patientResponsibility = wizardAmountOf(m_list->getCell(kFirstAmountColumn + 3, row));
         item.explanation = m_list->getCell(kExplanationColumn, row);
         item.reasonCode = m_list->getCell(kReasonColumn, row);
         list.items.push_back(item);
@@ -310,7 +302,7 @@ double TfrmEOBDetails::columnTotal(int column) const
     const int cell = kFirstAmountColumn + static_cast<int>(index(column));
     qint64 cents = 0;
     for (int row = 1; row <= m_list->itemCount(); ++row)
-        cents += wizardCents(amountOf(m_list->getCell(cell, row)));
+        cents += wizardCents(wizardAmountOf(m_list->getCell(cell, row)));
     return wizardFromCents(cents);
 }
 
@@ -371,7 +363,7 @@ void TfrmEOBDetails::setDescription(const QString& value)
 
 double TfrmEOBDetails::getAmount(int column) const
 {
-    return amountOf(m_amounts[index(column)]->text());
+    return wizardAmountOf(m_amounts[index(column)]->text());
 }
 
 void TfrmEOBDetails::setAmount(int column, double value)
@@ -444,7 +436,7 @@ void TfrmEOBDetails::editLine(int row)
     // Every amount comes back as it was entered, a negative adjustment included (a zero
     // shows as an empty editor, which reads as zero again).
     for (int c = 0; c < amountColumns; ++c) {
-        const double amount = amountOf(m_list->getCell(kFirstAmountColumn + c, row));
+        const double amount = wizardAmountOf(m_list->getCell(kFirstAmountColumn + c, row));
         m_amounts[index(c)]->setText(amount != 0.0 ? wizardAmount(amount) : QString());
     }
     setExplanation(m_list->getCell(kExplanationColumn, row));

@@ -191,7 +191,7 @@ qint64 TfrmMedicalBillDetails::toCents(double amount)
 
 QString TfrmMedicalBillDetails::costText(double cost)
 {
-    return QString::number(wizardFromCents(toCents(cost)), 'f', 2);
+    return wizardAmount(wizardFromCents(toCents(cost)));
 }
 
 void TfrmMedicalBillDetails::setExpectedTotal(double amount)
@@ -233,7 +233,7 @@ void TfrmMedicalBillDetails::recomputeItemTotal()
 {
     qint64 cents = 0;
     for (int item = 0; item < lineCount(); ++item)
-        cents += toCents(TToolbox::toReal(m_list->getCell(cCost, item + m_list->getFixedRows())));
+        cents += toCents(wizardAmountOf(m_list->getCell(cCost, item + m_list->getFixedRows())));
     m_itemCents = cents;
     m_differenceCents = m_expectedCents - m_itemCents;
     showTotals();
@@ -295,7 +295,7 @@ TBillLineItems TfrmMedicalBillDetails::saveLines() const
         TBillLineItem line;
         line.description = m_list->getCell(cDescription, item + fixed);
         line.benefitClass = m_list->getCell(cClass, item + fixed);
-        line.cost = TToolbox::toReal(m_list->getCell(cCost, item + fixed));
+        line.cost = wizardAmountOf(m_list->getCell(cCost, item + fixed));
         line.status = m_list->getCell(cStatus, item + fixed);
         lines.append(line);
     }
@@ -380,7 +380,7 @@ void TfrmMedicalBillDetails::editLine()
     selectByText(m_benefitClass, m_list->getCell(cClass, row));
     selectByText(m_status, m_list->getCell(cStatus, row));
     // Every cost comes back as it was entered, a negative adjustment or a zero included.
-    showCost(TToolbox::toReal(m_list->getCell(cCost, row)));
+    showCost(wizardAmountOf(m_list->getCell(cCost, row)));
     m_loading = false;
     m_description->setFocus();
     setDirty(false);

@@ -5,6 +5,7 @@
 #include "foundation/Date.h"
 #include "foundation/IsXxx.h"
 #include "platform/SystemLocale.h"
+#include "ui/controls/RealEdit.h"
 
 QString wizardAmount(double value)
 {
@@ -13,6 +14,11 @@ QString wizardAmount(double value)
     if (separator != QLatin1Char('.'))
         text.replace(QLatin1Char('.'), separator);
     return text;
+}
+
+double wizardAmountOf(const QString& text)
+{
+    return text.trimmed().isEmpty() ? 0.0 : TRealEdit::readValue(text);
 }
 
 QString wizardDateSuffix(TDateTime date, const QString& lead)

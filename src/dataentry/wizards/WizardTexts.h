@@ -11,6 +11,9 @@
 // An amount as the summaries show it: two decimals ("%4.2f") with the system's decimal
 // separator.
 QString wizardAmount(double value);
+// An amount as wizardAmount writes it or a user types it, read with the user's decimal
+// mark (so "12,50" under a decimal comma is twelve and a half); an empty text is 0.
+double wizardAmountOf(const QString& text);
 
 // The lead and the day of a set date as the date fields show it (" - mm/dd/yyyy" where
 // the user's date order is month first); nothing for a date not set.

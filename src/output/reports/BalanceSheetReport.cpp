@@ -4,7 +4,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -21,6 +20,7 @@
 #include "ui/controls/LiteComboBox.h"
 #include "ui/controls/LiteLabel.h"
 #include "ui/controls/LiteSpeedButton.h"
+#include "ui/controls/RealEdit.h"
 #include "ui/web/HTMLStyleSheet.h"
 
 namespace {
@@ -211,8 +211,7 @@ double TBalanceSheetReport::reduction(double billed, double patientResponsibilit
 
 QString TBalanceSheetReport::amountText(double value)
 {
-    static const QLocale grouped(QLocale::English, QLocale::UnitedStates);
-    return grouped.toString(balanceCents(value), 'f', 2);
+    return TRealEdit::formatValue(balanceCents(value), true, false, 2);
 }
 
 QString TBalanceSheetReport::dollarText(double value)

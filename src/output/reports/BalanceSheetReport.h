@@ -45,7 +45,8 @@ public:
     // What an EOB leaves unowed: billed less patient responsibility less approved,
     // never below 0.
     static double reduction(double billed, double patientResponsibility, double approved);
-    // "#,##0.00" and "$#,##0.00" (a minus sign in front of a negative amount).
+    // "#,##0.00" and "$#,##0.00" with the user's separators, as the money fields show
+    // amounts (a minus sign in front of a negative amount).
     static QString amountText(double value);
     static QString dollarText(double value);
 

@@ -1,6 +1,5 @@
 // The report writer's table text: the frame, the rows of the query with their hooks,
 // and the hand-filled rows.
-#include <QLocale>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -688,8 +687,9 @@ void THTMLReport::writeQueryRows(TableText& buffer)
     TLiteQuery& query = *m_query;
     const int fields = query.getFieldCount();
     const int shownColumns = std::min(fields, static_cast<int>(m_columns.size()));
-    const QString decimalText = QLocale::system().decimalPoint();
-    const bool plainDecimalPoint = decimalText == QLatin1String(".");
+    // The decimal mark of the money fields.
+    const QChar decimalMark = TSystemLocale::current().decimalSeparator;
+    const bool plainDecimalPoint = decimalMark == QLatin1Char('.');
     std::string filler;
     add(filler, m_filler);
     Piece fillerPiece;
@@ -882,7 +882,7 @@ void THTMLReport::writeQueryRows(TableText& buffer)
                     if (numberLength < 0) {
                         value = TToolbox::fixedTwoDecimals(amount);
                         if (!plainDecimalPoint)
-                            value.replace(QLatin1Char('.'), decimalText);
+                            value.replace(QLatin1Char('.'), decimalMark);
                     }
                 }
                 filled = true;

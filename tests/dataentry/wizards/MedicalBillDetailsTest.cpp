@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLocale>
 #include <QMap>
 #include <QTest>
 #include <QTimer>
@@ -15,6 +16,7 @@
 #include "dataentry/wizards/MedicalBillDetails.h"
 #include "dataentry/wizards/WizardDatabaseFixture.h"
 #include "foundation/Toolbox.h"
+#include "platform/SystemLocale.h"
 #include "support/GridListRows.h"
 #include "support/ScriptedModalRunner.h"
 #include "support/WidgetPictures.h"
@@ -177,6 +179,27 @@ TEST_P(BillDetailsTest, EditingALineShowsItsOwnClassAndCostAndWritesOverIt)
     EXPECT_EQ(lines[1],
               (TBillLineItem{QStringLiteral("Courtesy discount"), QStringLiteral("Urgent Care"), -20.0,
                              QStringLiteral("Partly Paid")}));
+}
+
+// Under a decimal comma the list shows each cost as the cost field does, and the costs
+// add up and go back to the wizard as typed.
+TEST_P(BillDetailsTest, CostsUnderADecimalCommaShowAndAddUpAsTyped)
+{
+    TSystemLocale::setOverride(TSystemLocale::fromLocale(QLocale(QStringLiteral("de_DE"))));
+    editor->setExpectedTotal(1250.75);
+    editor->loadLines({{QStringLiteral("X-ray"), QStringLiteral("Laboratory and X-Ray"), 1000.5, {}}});
+    EXPECT_EQ(cell(3, 0), "1000,50");
+    enter(QStringLiteral("Visit"), QStringLiteral("250,25"));
+    EXPECT_EQ(cell(3, 1), "250,25");
+    EXPECT_EQ(editor->getItemTotal(), 1250.75);
+    EXPECT_TRUE(editor->okButton()->isEnabled()) << "the lines add up to the bill";
+    select(0);
+    editor->editLine();
+    EXPECT_EQ(editor->costEdit()->getValue(), 1000.5);
+    const TBillLineItems lines = editor->saveLines();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0].cost, 1000.5);
+    EXPECT_EQ(lines[1].cost, 250.25);
 }
 
 TEST_P(BillDetailsTest, UnsavedEditsAreAskedAboutBeforeTheyAreLost)

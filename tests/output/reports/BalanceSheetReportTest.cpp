@@ -5,11 +5,13 @@
 
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QTest>
 
 #include "data/LiteQuery.h"
 #include "output/reports/BalanceSheetReport.h"
+#include "platform/SystemLocale.h"
 #include "support/ScriptedModalRunner.h"
 #include "support/WidgetPictures.h"
 #include "ui/controls/LiteComboBox.h"
@@ -493,9 +495,15 @@ TEST(BalanceSheetStyles, RulesInTheirOrderAsValidCss)
         EXPECT_TRUE(rule.endsWith(QStringLiteral("; }"))) << rule.toStdString();
     }
 
+    // Amounts with the separators of the money fields.
+    TSystemLocale::setOverride(TSystemLocale{});
     EXPECT_EQ(TBalanceSheetReport::amountText(1234.5), QStringLiteral("1,234.50"));
     EXPECT_EQ(TBalanceSheetReport::amountText(-0.001), QStringLiteral("0.00"));
     EXPECT_EQ(TBalanceSheetReport::dollarText(-12), QStringLiteral("-$12.00"));
+    TSystemLocale::setOverride(TSystemLocale::fromLocale(QLocale(QStringLiteral("de_DE"))));
+    EXPECT_EQ(TBalanceSheetReport::amountText(1234.5), QStringLiteral("1.234,50"));
+    EXPECT_EQ(TBalanceSheetReport::dollarText(-1234.5), QStringLiteral("-$1.234,50"));
+    TSystemLocale::setOverride(std::nullopt);
     EXPECT_DOUBLE_EQ(TBalanceSheetReport::reduction(500, 150, 300), 50.0);
     EXPECT_DOUBLE_EQ(TBalanceSheetReport::reduction(100, 30, 80), 0.0);
 }

@@ -693,6 +693,18 @@ TEST_P(HTMLReportDatabaseTest, NumberCellsShowTheNumbersTexts)
                 << i << " spreadsheet " << spreadsheet;
         }
     }
+
+    // The page's amounts have the decimal mark of the money fields.
+    TSystemLocale decimalComma;
+    decimalComma.decimalSeparator = QLatin1Char(',');
+    decimalComma.groupSeparator = QLatin1Char('.');
+    TSystemLocale::setOverride(decimalComma);
+    TLiteQuery query(dc.get(), QStringLiteral("SELECT Identifier, Whole, Amount FROM N WHERE Identifier = 3"));
+    THTMLReport report;
+    report.setQuery(&query);
+    report.hideColumn(0);
+    report.setColumnTextAlignment(2, 4);
+    EXPECT_TRUE(report.asHTMLString(0).contains(QStringLiteral("<p class=\"B2\">&nbsp;12,50&nbsp;</p>")));
     TSystemLocale::setOverride(std::nullopt);
 }
 

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -29,10 +30,12 @@
 #include "platform/SystemLocale.h"
 #include "schemas/providers/MedicalBillSchema.h"
 #include "shell/Main.h"
+#include "support/GridListRows.h"
 #include "support/HouseholdDatabase.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/ScriptedModalRunner.h"
 #include "support/WidgetPictures.h"
+#include "ui/controls/DateTimeEdit.h"
 #include "ui/controls/GridComboBox.h"
 #include "ui/controls/GridListBox.h"
 #include "ui/controls/LiteEdit.h"
@@ -238,6 +241,53 @@ struct Walk {
     int letters = 0;  // letters written after the Finish
 };
 
+// A day written for a person, as the locale's date fields take it back: it reads as that
+// day, and (with `shownAlike`) the field shows the day in the same text.
+::testing::AssertionResult readsAsDay(const QString& text, const QDate& day, bool shownAlike = true)
+{
+    TDateTimeEdit field;
+    field.setText(text);
+    const TDateTime read = field.getDate();
+    if (read != toDateTimeSerial(day))
+        return ::testing::AssertionFailure()
+            << '"' << text.toStdString() << "\" reads as "
+            << (TDate::isDateSet(read) ? TDate(read).asFormattedString(QStringLiteral("mmmm d, yyyy")).toStdString()
+                                       : std::string("no date"));
+    field.refreshText();
+    if (shownAlike && field.text() != text)
+        return ::testing::AssertionFailure()
+            << '"' << text.toStdString() << "\" is shown by the field as \"" << field.text().toStdString() << '"';
+    return ::testing::AssertionSuccess();
+}
+
+// An amount written for a person (a "$" and blanks around it aside), as the locale's money
+// fields take it back: it reads as that amount, and the field shows it in the same form.
+::testing::AssertionResult readsAsAmount(const QString& text, double amount)
+{
+    TRealEdit field;
+    field.setText(text);
+    if (field.getValue() != amount)
+        return ::testing::AssertionFailure() << '"' << text.toStdString() << "\" reads as " << field.getValue();
+    field.setValue(amount);
+    QString written = text.trimmed();
+    if (written.startsWith(QLatin1Char('$')))
+        written = written.mid(1).trimmed();
+    if (QString(field.text()).remove(QLatin1Char('$')) != written)
+        return ::testing::AssertionFailure()
+            << '"' << text.toStdString() << "\" is shown by the field as \"" << field.text().toStdString() << '"';
+    return ::testing::AssertionSuccess();
+}
+
+// The value of the summary line with that caption.
+QString summaryValue(const QStringList& lines, const QString& caption)
+{
+    const QString lead = caption + QStringLiteral(": \t");
+    for (const QString& line : lines)
+        if (line.startsWith(lead))
+            return line.mid(lead.size());
+    return QStringLiteral("(no line)");
+}
+
 }  // namespace
 
 TEST_P(BillWizardTest, EachWayThroughVisitsItsStepsAndWritesItsRows)
@@ -429,6 +479,105 @@ TEST_P(BillWizardTest, TheSummaryListsTheAnswers)
     EXPECT_TRUE(instructions->text().contains(QStringLiteral("line items now.\n\n*  Different")));
     EXPECT_TRUE(window->getInstructions().contains(QStringLiteral("now.\r\r*  Different")));
     quillory::test::saveScreen(window, QStringLiteral("bill_wizard_details_step"));
+}
+
+// Under each locale a household runs, the days and amounts that the wizard writes for a
+// person (its summary, the Descriptions of the bill and its new visit) and that the
+// matching window after it shows (its list, its "About" box and what its date filter
+// makes of the list's day) read back in that locale's fields as the day and amount
+// entered, and are written as those fields write them. 3 April has a day that could be
+// read as a month; 13 April has not.
+TEST_P(BillWizardTest, ItsDaysAndAmountsReadBackInTheFieldsOfEachLocale)
+{
+    const struct {
+        const char* locale;
+        const char* statementDate;  // 13 April 2024
+        const char* serviceDate;  // 3 April 2024
+        const char* total;  // 1234.56
+    } cases[] = {
+        {"en_US", "04/13/2024", "04/03/2024", "1,234.56"},
+        {"en_GB", "13/04/2024", "03/04/2024", "1,234.56"},
+        {"de_DE", "13.04.2024", "03.04.2024", "1.234,56"},
+        {"C", "04/13/2024", "04/03/2024", "1234.56"},  // month first, as the system's own short date
+    };
+    const QDate statementDay(2024, 4, 13);
+    const QDate serviceDay(2024, 4, 3);
+    const double total = 1234.56;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        TearDown();
+        SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        TSystemLocale::setOverride(TSystemLocale::fromLocale(QLocale(QString::fromLatin1(c.locale))));
+        ASSERT_TRUE(main->setPermanentValue(QStringLiteral("ShowExpectedBenefits"), QStringLiteral("NO")));
+        ASSERT_TRUE(main->setPermanentValue(QStringLiteral("MatchAfterBill"), QStringLiteral("YES")));
+        open();
+        walk({next(W::sWelcome), text(W::sInvoiceNumber, QStringLiteral("B-9")),
+              date(W::sStatementDate, QString::fromLatin1(c.statementDate)),
+              date(W::sServiceDate, QString::fromLatin1(c.serviceDate)),
+              date(W::sDateReceived, QString::fromLatin1(c.statementDate)), choose(W::sProviderAccount, 2),
+              next(W::sVisit), next(W::sPatient), next(W::sFollowUpTo), choose(W::sBenefitClass, 1),
+              choose(W::sNetworkClass, 1), next(W::sReasonForVisit),
+              amount(W::sTotalAmount, QString::fromLatin1(c.total)), amount(W::sPatientAmount, QStringLiteral("30")),
+              choose(W::sHowPatientAmount, 2), yesNo(W::sEditDetails, false), choose(W::sStatus, 1)});
+        ASSERT_TRUE(wizard);
+        ASSERT_EQ(wizard->getStepNumber(), W::sSummary);
+        const QStringList lines = summary();
+        quillory::test::saveScreen(window, QStringLiteral("bill_wizard_summary_") + QString::fromLatin1(c.locale));
+        EXPECT_TRUE(readsAsDay(summaryValue(lines, QStringLiteral("Statement Date")), statementDay));
+        EXPECT_TRUE(readsAsDay(summaryValue(lines, QStringLiteral("Service Date")), serviceDay));
+        EXPECT_TRUE(readsAsAmount(summaryValue(lines, QStringLiteral("Total Bill")), total));
+
+        int bill = -1;
+        ScriptedModalRunner runner([&](QDialog& dialog) {
+            auto* match = dynamic_cast<TfrmMatchBillToEOB*>(&dialog);
+            EXPECT_TRUE(match);
+            if (!match)
+                return mrCancel;
+            bill = match->step1Identifier();
+            TGridListBox* list = match->list(1);
+            const std::vector<int> rows = quillory::test::listed(list);
+            const auto at = std::find(rows.begin(), rows.end(), bill);
+            EXPECT_NE(at, rows.end());
+            if (at == rows.end())
+                return mrCancel;
+            const int row = static_cast<int>(at - rows.begin()) + list->getFixedRows();
+            const QString listedDay = list->getTextAt(2, row);
+            EXPECT_TRUE(readsAsDay(listedDay, serviceDay, false)) << "the list";
+            EXPECT_TRUE(readsAsAmount(list->getTextAt(4, row), total)) << "the list";
+            EXPECT_TRUE(readsAsAmount(match->aboutText(3), total)) << "the About box";
+            // The list's day typed into the date filter: the filter shows that day as the
+            // fields do, and the list keeps the bill of that day.
+            QTest::mouseClick(match->backButton(), Qt::LeftButton);
+            for (TLiteEdit* filter : {match->oldestDate(1), match->mostRecentDate(1)}) {
+                filter->setFocus();
+                QTest::keyClicks(filter, listedDay);
+                QTest::keyClick(filter, Qt::Key_Return);
+                EXPECT_TRUE(readsAsDay(filter->text(), serviceDay)) << "the date filter";
+            }
+            EXPECT_EQ(quillory::test::listed(list), std::vector<int>{bill}) << "filtered on the listed day";
+            quillory::test::saveScreen(match,
+                                       QStringLiteral("MatchBillToEOB-Filtered-") + QString::fromLatin1(c.locale));
+            messageBox().answer(mrYes);  // "cancel this match?"
+            return mrCancel;
+        });
+        command(vcFinish);
+        ASSERT_TRUE(ended());
+        EXPECT_EQ(runner.runs(), 1);
+        const QString billText =
+            value(QStringLiteral("SELECT Description FROM MedicalBill WHERE Identifier = %1").arg(bill)).toString();
+        const QString billLead = QStringLiteral("Smith Clinic - B-9  ");
+        ASSERT_TRUE(billText.startsWith(billLead)) << billText.toStdString();
+        EXPECT_TRUE(readsAsDay(billText.mid(billLead.size()), statementDay)) << "the bill's Description";
+        const QString visitText =
+            value(QStringLiteral("SELECT Description FROM MedicalVisit WHERE Identifier = ( SELECT MedicalVisitID "
+                                 "FROM MedicalBill WHERE Identifier = %1 )")
+                      .arg(bill))
+                .toString();
+        const QString visitLead = QStringLiteral("Smith Clinic - ");
+        ASSERT_TRUE(visitText.startsWith(visitLead)) << visitText.toStdString();
+        EXPECT_TRUE(readsAsDay(visitText.mid(visitLead.size()), serviceDay)) << "the visit's Description";
+    }
 }
 
 TEST_P(BillWizardTest, DuplicateAnswersReturnToTheStartOrEndWithoutStoring)

@@ -1,21 +1,28 @@
 #pragma once
 // The browser window's page in tests. The engine loads, searches and answers in the
-// background, so these helpers wait for it: until the page is loaded, for its text, for
-// a script's answer; and they click a link where the page shows it, as a user would.
+// background, so these helpers wait for it: for the window's word that its page has
+// loaded, for the engine's answer, for the engine's word that a clicked link's navigation
+// has ended. Each wait ends on that signal, whatever the machine's load; a time limit far
+// beyond any page's time only turns a signal that never comes into a failure.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRectF>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QSizeF>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QVariant>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineView>
@@ -27,11 +34,13 @@
 
 namespace quillory::test {
 
-constexpr int kPageWaitMs = 60000;
+// The longest wait for the engine's word before a test fails.
+constexpr int kEngineSilenceMs = 300000;
 
-// Runs the event loop until the condition holds; false after the time is up.
+// Runs the event loop until the condition holds, for what has no signal to wait on;
+// false after the time is up.
 template <class F>
-bool waitUntil(F condition, int ms = kPageWaitMs)
+bool waitUntil(F condition, int ms = kEngineSilenceMs)
 {
     QElapsedTimer timer;
     timer.start();
@@ -43,23 +52,52 @@ bool waitUntil(F condition, int ms = kPageWaitMs)
     return true;
 }
 
-// Waits until the window's page has loaded.
-inline bool waitForPage(TfrmBrowser* browser, int ms = kPageWaitMs)
+// Runs the event loop until the spy has caught a signal that satisfies the condition.
+template <class F>
+bool waitForSignal(QSignalSpy& spy, F condition)
 {
-    return waitUntil([browser] { return !browser->isLoading(); }, ms);
+    qsizetype seen = 0;
+    for (;;) {
+        for (; seen < spy.size(); ++seen) {
+            if (condition(spy.at(seen)))
+                return true;
+        }
+        if (!spy.wait(kEngineSilenceMs))
+            return false;
+    }
+}
+
+// Waits until the window's page has loaded (or failed to).
+inline bool waitForPage(TfrmBrowser* browser)
+{
+    if (!browser->isLoading())
+        return true;
+    QSignalSpy loaded(browser, &TfrmBrowser::pageLoaded);
+    loaded.wait(kEngineSilenceMs);
+    return !browser->isLoading();
 }
 
 // The answer of an engine call that reports through a callback.
 template <class T, class Start>
 T engineAnswer(Start start)
 {
-    auto answer = std::make_shared<std::pair<bool, T>>(false, T());
+    struct Answer {
+        bool given = false;
+        T value = T();
+        QEventLoop loop;
+    };
+    auto answer = std::make_shared<Answer>();
     start([answer](const T& value) {
-        answer->first = true;
-        answer->second = value;
+        answer->given = true;
+        answer->value = value;
+        answer->loop.quit();
     });
-    EXPECT_TRUE(waitUntil([answer] { return answer->first; })) << "the engine did not answer";
-    return answer->second;
+    if (!answer->given) {
+        QTimer::singleShot(kEngineSilenceMs, &answer->loop, &QEventLoop::quit);
+        answer->loop.exec();
+    }
+    EXPECT_TRUE(answer->given) << "the engine did not answer";
+    return answer->value;
 }
 
 // The text the window's page shows (after it has loaded).
@@ -78,20 +116,28 @@ inline QVariant runScript(TfrmBrowser* browser, const QString& script)
     });
 }
 
-// Clicks the link with the given target where the page shows it.
-inline bool clickLink(TfrmBrowser* browser, const QString& href)
+// Where the page shows the link with the given target (the page scrolled to it), in the
+// coordinates of the page's input widget; an empty list when it has no such link.
+inline QVariantList linkPlace(TfrmBrowser* browser, const QString& href)
 {
     const QString literal = QString::fromUtf8(QJsonDocument(QJsonArray{href}).toJson(QJsonDocument::Compact));
-    const QVariant at =
-        runScript(browser,
-                  QStringLiteral("(function(){ var a = Array.from(document.querySelectorAll('a')).find("
-                                 "function(e){ return e.getAttribute('href') === %1[0]; });"
-                                 " if (!a) return null; a.scrollIntoView({block: 'center'});"
-                                 " var r = a.getClientRects()[0]; return [r.left + 2, r.top + r.height / 2]; })()")
-                      .arg(literal));
-    const QVariantList point = at.toList();
+    return runScript(browser,
+                     QStringLiteral("(function(){ var a = Array.from(document.querySelectorAll('a')).find("
+                                    "function(e){ return e.getAttribute('href') === %1[0]; });"
+                                    " if (!a) return null; a.scrollIntoView({block: 'center'});"
+                                    " var r = a.getClientRects()[0]; return [r.left + 2, r.top + r.height / 2]; })()")
+                         .arg(literal))
+        .toList();
+}
+
+// Clicks the page where it shows a link, as a user does, and waits until the engine has
+// ended the navigation the click started (the window refuses those that it does not start
+// itself) and the window has dealt with the link: handed it to its handler or the desktop,
+// or started to load the help page it leads to.
+inline bool clickAt(TfrmBrowser* browser, const QVariantList& point)
+{
     if (point.size() != 2) {
-        ADD_FAILURE() << "no link " << href.toStdString();
+        ADD_FAILURE() << "no such link";
         return false;
     }
     QWidget* target = browser->webView()->focusProxy();
@@ -99,10 +145,30 @@ inline bool clickLink(TfrmBrowser* browser, const QString& href)
         ADD_FAILURE() << "the page has no input widget";
         return false;
     }
+    QSignalSpy loading(browser->webView()->page(), &QWebEnginePage::loadingChanged);
     const QPoint pos(qRound(point.at(0).toDouble()), qRound(point.at(1).toDouble()));
     QTest::mouseMove(target, pos);
     QTest::mouseClick(target, Qt::LeftButton, {}, pos);
-    return true;
+    const bool ended = waitForSignal(loading, [](const QList<QVariant>& signal) {
+        // (The loading news has no empty form, so it is read in place.)
+        const auto* info = static_cast<const QWebEngineLoadingInfo*>(signal.at(0).constData());
+        return info->status() != QWebEngineLoadingInfo::LoadStartedStatus;
+    });
+    EXPECT_TRUE(ended) << "the engine did not end the link's navigation";
+    // The window deals with the link as soon as the engine has reported.
+    QCoreApplication::processEvents();
+    return ended;
+}
+
+// Clicks the link with the given target where the page shows it (see clickAt).
+inline bool clickLink(TfrmBrowser* browser, const QString& href)
+{
+    const QVariantList point = linkPlace(browser, href);
+    if (point.size() != 2) {
+        ADD_FAILURE() << "no link " << href.toStdString();
+        return false;
+    }
+    return clickAt(browser, point);
 }
 
 // What a printed PDF file shows (through pdftotext): the size of its first sheet, its words

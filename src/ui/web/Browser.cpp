@@ -155,8 +155,9 @@ const QString kReminder = QStringLiteral(
 }  // namespace
 
 // The page of the window's view. It follows no link by itself: the window's own loads
-// (a new page, a history move, a reload) pass, a jump within the page passes, and every
-// other navigation is refused and handed to the window, which decides where it leads.
+// (a new page, a history move, a reload) pass, a jump within the page passes, a help page
+// opens here as the window's next page, and every other navigation is refused and handed
+// to the window, which decides where it leads.
 class TBrowserEnginePage : public QWebEnginePage {
 public:
     TBrowserEnginePage(TfrmBrowser* window, QObject* parent) : QWebEnginePage(parent), m_window(window) {}
@@ -170,11 +171,16 @@ protected:
             return false;
         if (url.hasFragment() && withoutFragment(url) == withoutFragment(this->url()))
             return true;
-        // Handled after the engine's call returns: the handler may open windows.
-        QTimer::singleShot(0, m_window, [window = m_window, url] {
-            if (window)
-                window->followLink(url);
-        });
+        // A help page is the engine's own navigation, made the window's next page. (Were
+        // it refused and then loaded by the window, the end of the refused navigation
+        // could come amid that load, and the engine tells one end of its loading
+        // however many navigations it held: the page would never be told loaded.)
+        if (m_window && isHelpPage(url)) {
+            m_window->helpPageFollowed(url);
+            return true;
+        }
+        if (m_window)
+            m_window->linkRefused(url);
         return false;
     }
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int, const QString&) override {}
@@ -454,24 +460,47 @@ void TfrmBrowser::doNavigate(TController* controller, const QString& title, bool
         setTitle(title);
         if (!m_location.isEmpty() && QFileInfo(localPath(m_location)).size() >= kOwnProcessBytes)
             attachEnginePage();
-        m_location = location;
         // The page loads from its file in the background (a file has no size limit).
-        m_loading = true;
-        m_view->load(pageUrl(location));
-        if (refresh || historyMove) {
-            enableControls();
-        } else {
-            m_shownFiles.append(location);
-            addNavigationInfo(controller, title, location);
-        }
-        if (!refresh) {
-            if (TController* current = this->controller())
-                current->deactivate();
-            setController(controller);
-            if (controller)
-                controller->activate();
-        }
+        startLoading(location);
+        m_view->load(m_loadingUrl);
+        enterPage(controller, title, refresh, historyMove, location);
     });
+}
+
+void TfrmBrowser::helpPageFollowed(const QUrl& url)
+{
+    failure::guarded<EBrowserError>(8305, "doNavigate", [&] {
+        m_status->setPanelText(0, url.toString());
+        const QString location = url.toLocalFile();
+        startLoading(location);
+        enterPage(nullptr, m_title, false, false, location);
+    });
+}
+
+void TfrmBrowser::startLoading(const QString& location)
+{
+    m_location = location;
+    m_loadingUrl = pageUrl(location);
+    m_loading = true;
+    m_stoppedByLink = false;
+}
+
+void TfrmBrowser::enterPage(TController* controller, const QString& title, bool refresh, bool historyMove,
+                            const QString& location)
+{
+    if (refresh || historyMove) {
+        enableControls();
+    } else {
+        m_shownFiles.append(location);
+        addNavigationInfo(controller, title, location);
+    }
+    if (!refresh) {
+        if (TController* current = this->controller())
+            current->deactivate();
+        setController(controller);
+        if (controller)
+            controller->activate();
+    }
 }
 
 void TfrmBrowser::attachEnginePage()
@@ -488,12 +517,8 @@ void TfrmBrowser::attachEnginePage()
     settings->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
     connect(m_page, &QWebEnginePage::linkHovered, this, [this](const QString& url) { m_status->setPanelText(0, url); });
     connect(m_page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
-        if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
-            return;
-        if (withoutFragment(info.url()) != withoutFragment(m_view->url()) || !m_loading)
-            return;
-        m_loading = false;
-        emit pageLoaded(info.status() == QWebEngineLoadingInfo::LoadSucceededStatus);
+        if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus)
+            loadingEnded(info);
     });
     connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
             [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
@@ -502,6 +527,40 @@ void TfrmBrowser::attachEnginePage()
             });
     m_view->setPage(m_page);
     delete previous;
+}
+
+void TfrmBrowser::linkRefused(const QUrl& url)
+{
+    m_refusedLinks.append(withoutFragment(url));
+    // Handled after the engine's call returns: the handler may open windows.
+    QTimer::singleShot(0, this, [this, url] { followLink(url); });
+}
+
+void TfrmBrowser::loadingEnded(const QWebEngineLoadingInfo& info)
+{
+    const QUrl ended = withoutFragment(info.url());
+    const bool refused = m_refusedLinks.removeOne(ended);
+    if (!m_loading)
+        return;
+    const bool ours = ended == withoutFragment(m_view->url()) || ended == withoutFragment(m_loadingUrl);
+    // A link clicked on the page being replaced stops the engine's loading, the window's
+    // page with it. The engine may tell of that stop once more, late, as a failure
+    // without any error in the name of the window's page, which then loads untold. Either
+    // way the page is loaded again, after the engine's call.
+    const bool lateStop = ours && m_stoppedByLink && info.status() == QWebEngineLoadingInfo::LoadFailedStatus &&
+        info.errorDomain() == QWebEngineLoadingInfo::NoErrorDomain;
+    if ((!ours && refused) || lateStop) {
+        m_stoppedByLink = !lateStop;
+        QTimer::singleShot(0, this, [this, url = m_loadingUrl] {
+            if (m_loading && m_loadingUrl == url)
+                m_view->load(url);
+        });
+        return;
+    }
+    if (!ours)
+        return;
+    m_loading = false;
+    emit pageLoaded(info.status() == QWebEngineLoadingInfo::LoadSucceededStatus);
 }
 
 void TfrmBrowser::pageProcessEnded()
@@ -607,8 +666,6 @@ void TfrmBrowser::followLink(const QUrl& url)
     } else if (scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
                scheme == QLatin1String("mailto")) {
         TSystem::instance().openLink(link);
-    } else if (isHelpPage(url)) {
-        openLocation(url.toLocalFile());
     }
 }
 

@@ -24,6 +24,7 @@
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QWebEngineLoadingInfo;
 class QWebEnginePage;
 class QWebEngineView;
 class QWidget;
@@ -126,6 +127,13 @@ protected:
 private:
     void doNavigate(TController* controller, const QString& title, bool refresh, bool historyMove,
                     const QString& location);
+    // The window's page is the one at the location from now on, loading.
+    void startLoading(const QString& location);
+    // The history, the shown files and the page's controller after a new page.
+    void enterPage(TController* controller, const QString& title, bool refresh, bool historyMove,
+                   const QString& location);
+    // A help page link that the engine follows in the window: the window's next page.
+    void helpPageFollowed(const QUrl& url);
     void addNavigationInfo(TController* controller, const QString& title, const QString& location);
     // A new engine page for the view, set up as the window's pages are; the previous one
     // (and with it its page process, unless another page shares it) ends.
@@ -133,8 +141,12 @@ private:
     // The engine's page process ended unasked (a crash, or killed for want of memory).
     void pageProcessEnded();
     friend class TBrowserEnginePage;
-    // A navigation the window did not start (a link the user followed).
+    // The page refused a navigation that the window did not start (a link the user
+    // clicked); the window handles the link.
+    void linkRefused(const QUrl& url);
     void followLink(const QUrl& url);
+    // The engine has stopped loading (the page loaded, failed or was stopped).
+    void loadingEnded(const QWebEngineLoadingInfo& info);
     bool printOn(QPrinter& printer);
     bool printToPdf(const QString& fileName, const QPageLayout& layout);
     // Runs a print of the page on sheets of the layout: waits until the page is loaded,
@@ -175,5 +187,11 @@ private:
     QString m_location;
     bool m_navigating = false;
     bool m_loading = false;
+    // The address of the page the window loads or shows.
+    QUrl m_loadingUrl;
+    // Refused navigations whose end the engine has not reported yet.
+    QList<QUrl> m_refusedLinks;
+    // The window's page was loaded again after a clicked link had stopped its load.
+    bool m_stoppedByLink = false;
     bool m_printing = false;
 };

@@ -1095,7 +1095,7 @@ TEST_P(ReportsTest, MenuCommandRunsTheReportAndItsRecordLinksOpenTheRightWindow)
     main->show();
     shown->resize(787, 600);
     ASSERT_TRUE(quillory::test::clickLink(shown, link));
-    ASSERT_TRUE(quillory::test::waitUntil([&] { return !asked.isEmpty(); }, 20000));
+    ASSERT_FALSE(asked.isEmpty());
     EXPECT_EQ(asked, QStringList{QStringLiteral("HEALTHCAREPROVIDER")});
     ASSERT_EQ(made.size(), 1);
     EXPECT_EQ(made.first()->records, QList<int>{m_bloom});

@@ -58,16 +58,8 @@ using quillory::test::savePdfPictures;
 using quillory::test::shownText;
 using quillory::test::ToolRun;
 using quillory::test::waitForPage;
+using quillory::test::waitForSignal;
 using quillory::test::waitUntil;
-
-// Waits until the condition holds: as long as a page may take to load, since the page
-// engine's news (a page process that ended, its new process) comes as slowly as a page
-// on a loaded machine.
-template <class F>
-bool waitFor(F condition)
-{
-    return waitUntil(condition);
-}
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -209,9 +201,20 @@ TEST_F(BrowserTest, LoadsAPageLargerThanTwoMegabytesWhole)
 // The page process of a page, once the engine has started one.
 qint64 pageProcess(TfrmBrowser& browser)
 {
-    qint64 pid = 0;
-    waitFor([&] { return (pid = browser.webView()->page()->renderProcessPid()) > 0; });
-    return pid;
+    QWebEnginePage* page = browser.webView()->page();
+    QSignalSpy started(page, &QWebEnginePage::renderProcessPidChanged);
+    if (page->renderProcessPid() <= 0)
+        waitForSignal(started, [](const QList<QVariant>& signal) { return signal.at(0).toLongLong() > 0; });
+    return page->renderProcessPid();
+}
+
+// Waits until the engine reports that the page's process has ended, and the window has
+// dealt with it.
+bool waitForPageProcessEnd(QSignalSpy& ended)
+{
+    const bool reported = waitForSignal(ended, [](const QList<QVariant>&) { return true; });
+    QCoreApplication::processEvents();
+    return reported;
 }
 
 bool processGone(qint64 pid)
@@ -237,9 +240,11 @@ TEST_F(BrowserTest, APageProcessThatEndsIsToldAndRefreshShowsThePageAgain)
     const auto killWhenStarted = QObject::connect(
         page, &QWebEnginePage::loadStarted, [page] { ::kill(static_cast<pid_t>(page->renderProcessPid()), SIGKILL); });
     QSignalSpy loaded(&browser, &TfrmBrowser::pageLoaded);
+    QSignalSpy ended(page, &QWebEnginePage::renderProcessTerminated);
     box.answer(mrOk);
     browser.navigate(QStringLiteral("Ended"), file);
-    ASSERT_TRUE(waitFor([&] { return !box.requests().isEmpty(); }));
+    ASSERT_TRUE(waitForPageProcessEnd(ended));
+    ASSERT_FALSE(box.requests().isEmpty());
     QObject::disconnect(killWhenStarted);
     EXPECT_FALSE(browser.isLoading());
     ASSERT_EQ(loaded.size(), 1);
@@ -256,8 +261,10 @@ TEST_F(BrowserTest, APageProcessThatEndsIsToldAndRefreshShowsThePageAgain)
 
     // The same once the page is shown: the window is not left blank without a word.
     box.answer(mrOk);
+    ended.clear();
     ::kill(static_cast<pid_t>(pageProcess(browser)), SIGKILL);
-    ASSERT_TRUE(waitFor([&] { return box.requests().size() == 2; }));
+    ASSERT_TRUE(waitForPageProcessEnd(ended));
+    ASSERT_EQ(box.requests().size(), 2);
     EXPECT_EQ(box.requests().last().text, box.requests().first().text);
     QTest::mouseClick(browser.button(QStringLiteral("cmdRefresh")), Qt::LeftButton);
     ASSERT_TRUE(waitForPage(&browser));
@@ -292,13 +299,13 @@ TEST_F(BrowserTest, ThePageAfterAVeryLargePageGetsAPageProcessOfItsOwn)
     ASSERT_TRUE(waitForPage(&browser));
     const qint64 refreshed = pageProcess(browser);
     EXPECT_NE(refreshed, small);
-    EXPECT_TRUE(waitFor([&] { return processGone(small); }));
+    EXPECT_TRUE(waitUntil([&] { return processGone(small); }));
     EXPECT_TRUE(shownText(&browser).contains(QStringLiteral("Large page")));
     browser.navigate(QStringLiteral("Second"), second);
     ASSERT_TRUE(waitForPage(&browser));
     const qint64 after = pageProcess(browser);
     EXPECT_NE(after, refreshed);
-    EXPECT_TRUE(waitFor([&] { return processGone(refreshed); }));
+    EXPECT_TRUE(waitUntil([&] { return processGone(refreshed); }));
     EXPECT_TRUE(shownText(&browser).contains(QStringLiteral("Second provider")));
 
     // The window's own history and links work on the new page as on the first.
@@ -308,7 +315,7 @@ TEST_F(BrowserTest, ThePageAfterAVeryLargePageGetsAPageProcessOfItsOwn)
     browser.forward();
     ASSERT_TRUE(waitForPage(&browser));
     ASSERT_TRUE(clickLink(&browser, QStringLiteral("https://example.org/help")));
-    EXPECT_TRUE(waitFor([&] { return opened.contains(QStringLiteral("https://example.org/help")); }));
+    EXPECT_TRUE(opened.contains(QStringLiteral("https://example.org/help")));
     EXPECT_TRUE(quillory::test::messageBox().requests().isEmpty());
 }
 
@@ -337,14 +344,12 @@ TEST_F(BrowserTest, OnlyLinksTheUserClicksReachTheHandler)
     EXPECT_EQ(shown, QUrl::fromLocalFile(second));
 
     ASSERT_TRUE(clickLink(&browser, QStringLiteral("data:HealthcareProvider/17")));
-    ASSERT_TRUE(waitFor([&] { return !links.isEmpty(); }));
     EXPECT_EQ(links, QStringList{QStringLiteral("data:HealthcareProvider/17")});
     EXPECT_EQ(browser.getLocation(), second);  // the window did not navigate
     EXPECT_FALSE(browser.isLoading());
     EXPECT_EQ(browser.webView()->url(), shown);
 
     ASSERT_TRUE(clickLink(&browser, QStringLiteral("https://example.org/help")));
-    ASSERT_TRUE(waitFor([&] { return !opened.isEmpty(); }));
     EXPECT_EQ(links.size(), 1);
     EXPECT_EQ(opened, QStringList{QStringLiteral("https://example.org/help")});
     EXPECT_EQ(browser.webView()->url(), shown);
@@ -353,6 +358,37 @@ TEST_F(BrowserTest, OnlyLinksTheUserClicksReachTheHandler)
     browser.openLocation(QStringLiteral("http://example.org/"));
     EXPECT_EQ(opened.size(), 2);
     EXPECT_EQ(browser.history().size(), 2);
+}
+
+TEST_F(BrowserTest, ALinkClickedWhileTheNextPageLoadsLeavesThatPageLoading)
+{
+    // A record link clicked on a report page just as the next page starts to load (the
+    // click reaches the page being replaced): its navigation, which the window refuses,
+    // stops the engine's load of the next page, and the engine tells nothing more of that
+    // page. The window loads it again, and the page is shown and reported loaded.
+    const QString first = writeReport(QStringLiteral("First"), QStringLiteral("First"));
+    const QString note = QStringLiteral("A note about the visit that takes some room on the line. ").repeated(16);
+    QByteArray page = "<html><body><table>\n";
+    while (page.size() < 2600 * 1024)
+        page += QStringLiteral("<tr><td>%1</td></tr>\n").arg(note).toUtf8();
+    page += "</table><p id=\"end\">End of the next page</p></body></html>\n";
+    const QString next = dir.filePath(QStringLiteral("next.html"));
+    writeFile(next, page);
+    TfrmBrowser browser;
+    browser.resize(787, 600);
+    browser.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&browser));
+    browser.navigate(QStringLiteral("First"), first);
+    const QVariantList link = quillory::test::linkPlace(&browser, QStringLiteral("data:HealthcareProvider/17"));
+    QSignalSpy loaded(&browser, &TfrmBrowser::pageLoaded);
+    browser.navigate(QStringLiteral("Next"), next);
+    ASSERT_TRUE(quillory::test::clickAt(&browser, link));
+    ASSERT_TRUE(waitForPage(&browser)) << "the next page was never reported loaded";
+    ASSERT_EQ(loaded.size(), 1);
+    EXPECT_TRUE(loaded.first().first().toBool());
+    EXPECT_EQ(browser.webView()->url(), QUrl::fromLocalFile(next));
+    EXPECT_EQ(runScript(&browser, QStringLiteral("document.getElementById('end').textContent")).toString(),
+              QStringLiteral("End of the next page"));
 }
 
 TEST_F(BrowserTest, HelpLinksOpenInsideTheWindowWithBackAndForward)
@@ -377,7 +413,7 @@ TEST_F(BrowserTest, HelpLinksOpenInsideTheWindowWithBackAndForward)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&browser));
     browser.navigate(QStringLiteral("Help"), index);
     ASSERT_TRUE(clickLink(&browser, QStringLiteral("8.html")));
-    ASSERT_TRUE(waitFor([&] { return browser.getLocation() == topic; }));
+    ASSERT_EQ(browser.getLocation(), topic);
     EXPECT_TRUE(shownText(&browser).contains(QStringLiteral("Reports topic")));
     ASSERT_EQ(browser.history().size(), 2);
     EXPECT_TRUE(browser.button(QStringLiteral("cmdBack"))->isEnabled());
@@ -395,7 +431,6 @@ TEST_F(BrowserTest, HelpLinksOpenInsideTheWindowWithBackAndForward)
     // A link out of the help folder is not followed; a mail address goes to the desktop.
     ASSERT_TRUE(clickLink(&browser, QStringLiteral("../outside.html")));
     ASSERT_TRUE(clickLink(&browser, QStringLiteral("mailto:help@example.org")));
-    ASSERT_TRUE(waitFor([&] { return !opened.isEmpty(); }));
     EXPECT_EQ(opened, QStringList{QStringLiteral("mailto:help@example.org")});
     EXPECT_EQ(browser.getLocation(), index);
     EXPECT_EQ(browser.history().size(), 2);
@@ -423,7 +458,6 @@ TEST_F(BrowserTest, AFolderBesideTheHelpFolderIsNoHelpFolder)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&browser));
     browser.navigate(QStringLiteral("Help"), index);
     ASSERT_TRUE(clickLink(&browser, QStringLiteral("../help2/other.html")));
-    QTest::qWait(300);
     ASSERT_TRUE(waitForPage(&browser));
     EXPECT_EQ(browser.getLocation(), index);
     EXPECT_EQ(browser.history().size(), 1);
@@ -454,7 +488,7 @@ TEST_F(BrowserTest, AnAddressNothingOpensIsShownWithTheAddress)
         box.reset();
         box.answer(mrOk);
         ASSERT_TRUE(clickLink(&browser, link));
-        ASSERT_TRUE(waitFor([&] { return !box.requests().isEmpty(); }));
+        ASSERT_FALSE(box.requests().isEmpty());
         EXPECT_EQ(opened.last(), link);
         EXPECT_EQ(box.requests().first().kind, mkError);
         EXPECT_TRUE(box.requests().first().text.contains(link)) << box.requests().first().text.toStdString();
@@ -753,7 +787,7 @@ TEST_F(BrowserTest, SendsMailThroughXdgEmailWithExactArguments)
     const QByteArray oldPath = qgetenv("PATH");
     qputenv("PATH", bin.toUtf8() + ':' + oldPath);
     auto recorded = [&] {
-        EXPECT_TRUE(waitFor([&] { return QFileInfo::exists(record); }));
+        EXPECT_TRUE(waitUntil([&] { return QFileInfo::exists(record); }));
         QStringList args = QString::fromUtf8(readFile(record)).split(QStringLiteral("\n--\n"));
         args.removeLast();
         QFile::remove(record);

@@ -1,10 +1,8 @@
 #include "platform/ShellOpen.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QProcess>
-#include <QStandardPaths>
 
 namespace {
 
@@ -15,13 +13,10 @@ TShellOpen::Opener& opener()
 }
 
 // False only when the desktop says that no program opens files of the local file's
-// type: the opener would start, find nothing and tell no one but its error output.
-// When the desktop cannot be asked, the opener is tried.
-bool desktopOpensTypeOf(const QUrl& url)
+// type: the opener would start, find nothing and try whatever else it knows (a terminal
+// viewer, a web browser). When the desktop cannot be asked, the opener is tried.
+bool desktopOpensType(const QString& type)
 {
-    if (!url.isLocalFile())
-        return true;
-    const QString type = QMimeDatabase().mimeTypeForFile(url.toLocalFile()).name();
     QProcess query;
     query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), type});
     if (!query.waitForFinished(5000)) {
@@ -34,47 +29,15 @@ bool desktopOpensTypeOf(const QUrl& url)
     return !query.readAllStandardOutput().trimmed().isEmpty();
 }
 
-// How long the desktop's opener may take to hand an address to a program. One that has
-// not ended by then runs the program it started in its own place (a web browser that
-// was not yet running), which counts as opened.
-constexpr int kHandOverMs = 4000;
-
-// A web or mail address through the desktop's opener, watched: the opener tells by its
-// exit code whether a program took the address. An opener that fails (no web browser or
-// mail program, none that starts) is a failure the caller hears of, where a detached
-// start would have reported success and left the user with nothing.
-bool openAddress(const QUrl& url)
-{
-    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
-    if (opener.isEmpty())
-        return false;
-    auto* process = new QProcess;
-    process->setProgram(opener);
-    process->setArguments({url.toString(QUrl::FullyEncoded)});
-    process->setStandardInputFile(QProcess::nullDevice());
-    process->setStandardOutputFile(QProcess::nullDevice());
-    process->setStandardErrorFile(QProcess::nullDevice());
-    process->start();
-    if (!process->waitForStarted(kHandOverMs)) {
-        delete process;
-        return false;
-    }
-    if (process->waitForFinished(kHandOverMs)) {
-        const bool opened = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
-        delete process;
-        return opened;
-    }
-    // Still running: the process is left to end by itself (deleting it would stop it)
-    // and is deleted then.
-    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
-    return true;
-}
-
-bool openWithDesktop(const QUrl& url)
+TDesktopAnswer openWithDesktop(const QUrl& url)
 {
     if (!url.isLocalFile())
-        return openAddress(url);
-    return desktopOpensTypeOf(url) && QDesktopServices::openUrl(url);
+        return TDesktopHelper::run(QStringLiteral("xdg-open"), {url.toString(QUrl::FullyEncoded)});
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(url.toLocalFile());
+    if (!desktopOpensType(type.name()))
+        return {false, QStringLiteral("xdg-mime knows no program that opens files of the type %1 (%2).")
+                           .arg(type.name(), type.comment())};
+    return TDesktopHelper::run(QStringLiteral("xdg-open"), {url.toLocalFile()});
 }
 
 }  // namespace
@@ -113,14 +76,20 @@ QUrl TShellOpen::acceptedUrl(const QString& document, int* refusal)
     return QUrl::fromLocalFile(file.absoluteFilePath());
 }
 
-int TShellOpen::open(const QString& document)
+int TShellOpen::open(const QString& document, QString* systemText)
 {
+    if (systemText)
+        systemText->clear();
     int refusal = FileNotFound;
     const QUrl url = acceptedUrl(document, &refusal);
     if (url.isEmpty())
         return refusal;
-    const bool opened = opener() ? opener()(url) : openWithDesktop(url);
-    return opened ? Opened : NoAssociation;
+    const TDesktopAnswer answer = opener() ? opener()(url) : openWithDesktop(url);
+    if (answer.handedOver)
+        return Opened;
+    if (systemText)
+        *systemText = answer.systemText;
+    return NoAssociation;
 }
 
 void TShellOpen::setOpener(Opener value)

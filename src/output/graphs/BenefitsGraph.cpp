@@ -148,11 +148,16 @@ QString TBenefitsGraph::write(TGraph& graph, const QString& title, const QString
 
 void TBenefitsGraph::open(const QString& path)
 {
-    // The shell's manner: above 32 is success.
-    const int code = TShellOpen::open(path);
-    if (code <= 32)
-        TfrmMessageDlg::showMessageWithCaption(QStringLiteral("Error Starting PDF Reader"), readerErrorText(code, path),
-                                               mkError, mbOK, 0);
+    // The shell's manner: above 32 is success. What the system said of a failure is
+    // the opener's own text, else the meaning of the shell's code.
+    QString said;
+    const int code = TShellOpen::open(path, &said);
+    if (code > 32)
+        return;
+    if (said.isEmpty())
+        said = TSystem::shellErrorText(code);
+    TfrmMessageDlg::showMessageWithCaption(QStringLiteral("Error Starting PDF Reader"), readerErrorText(said, path),
+                                           mkError, mbOK, 0);
 }
 
 void TBenefitsGraph::tellNoData()
@@ -162,9 +167,9 @@ void TBenefitsGraph::tellNoData()
         QStringLiteral("Your selections resulted in a graph with nothing to display!"), mkInformation, mbOK, 0);
 }
 
-QString TBenefitsGraph::readerErrorText(int code)
+QString TBenefitsGraph::readerErrorText(const QString& systemText)
 {
-    return QStringLiteral("Windows returned this error message: ") + TSystem::shellErrorText(code) +
+    return QStringLiteral("The system returned this error message: ") + systemText +
         QStringLiteral("\r\r") +
         QStringLiteral("Usually, this is caused be a missing, outdated or incorrectly installed ") +
         QStringLiteral("version of Adobe\u00AE Acrobat Reader\u00AE. We recommend that you use a version that it at ") +
@@ -172,8 +177,8 @@ QString TBenefitsGraph::readerErrorText(int code)
         QStringLiteral("this product by visiting Adobe's website at https://get.adobe.com/reader/");
 }
 
-QString TBenefitsGraph::readerErrorText(int code, const QString& path)
+QString TBenefitsGraph::readerErrorText(const QString& systemText, const QString& path)
 {
     // The graph is kept: say where, so that it can be opened by hand.
-    return readerErrorText(code) + QStringLiteral("\r\rThe graph was saved as:\r") + QDir::toNativeSeparators(path);
+    return readerErrorText(systemText) + QStringLiteral("\r\rThe graph was saved as:\r") + QDir::toNativeSeparators(path);
 }

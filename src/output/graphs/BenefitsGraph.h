@@ -46,8 +46,8 @@ public:
     // Tells that the choices leave nothing to draw.
     static void tellNoData();
 
-    // The reader error's text for the shell's code.
-    static QString readerErrorText(int code);
+    // The reader error's text with what the system said when the reader did not start.
+    static QString readerErrorText(const QString& systemText);
     // The same, with the place where the graph was saved.
-    static QString readerErrorText(int code, const QString& path);
+    static QString readerErrorText(const QString& systemText, const QString& path);
 };

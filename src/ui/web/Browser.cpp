@@ -111,6 +111,9 @@ constexpr int kScriptWaitMs = 30000;
 
 const QString kPrinting = QStringLiteral("Printing the page. Please wait...");
 
+// Goes before what the system said of a failure, after the failure itself.
+const QString kSystemSaid = QStringLiteral("\r\rThe system returned this error message: ");
+
 // The page's CSS pixels per inch of the sheet.
 constexpr double kCssPixelsPerInch = 96.0;
 
@@ -893,7 +896,8 @@ void TfrmBrowser::sendTo()
             email.setTruncAttFN(false);
             email.attachment().append(localPath(m_location));
         }
-        tellNotSent(email.SendMail());
+        const int result = email.SendMail();
+        tellNotSent(result, email.failure());
     } catch (const EMapiUnavailable&) {
         TfrmMessageDlg::showMessage(EMapiUnavailable::message(), mkError, mbOK, 0);
     }
@@ -906,20 +910,24 @@ void TfrmBrowser::sendToAttached()
         email.setTruncAttFN(false);
         email.setSubject(m_title);
         email.attachment().append(localPath(m_location));
-        tellNotSent(email.SendMail());
+        const int result = email.SendMail();
+        tellNotSent(result, email.failure());
     } catch (const EMapiUnavailable&) {
         TfrmMessageDlg::showMessage(EMapiUnavailable::message(), mkError, mbOK, 0);
     }
 }
 
-void TfrmBrowser::tellNotSent(int result)
+void TfrmBrowser::tellNotSent(int result, const QString& systemText)
 {
-    // The user's own cancel needs no word; any other failure is told, never silent.
+    // The user's own cancel needs no word; any other failure is told, never silent, with
+    // what the system said.
     if (result == SUCCESS_SUCCESS || result == MAPI_USER_ABORT)
         return;
-    const QString text = result == MAPI_E_ATTACHMENT_NOT_FOUND
+    QString text = result == MAPI_E_ATTACHMENT_NOT_FOUND
         ? QStringLiteral("The page's file no longer exists. Nothing was sent.")
         : QStringLiteral("The page could not be handed to the mail program. Nothing was sent.");
+    if (!systemText.isEmpty())
+        text += kSystemSaid + systemText;
     TfrmMessageDlg::showMessage(text, mkError, mbOK, 0);
 }
 

@@ -156,7 +156,7 @@ private:
     // The answer of a script run on the page apart from its own scripts; waits for it.
     QVariant pageScriptAnswer(const QString& script);
     bool waitUntilLoaded();
-    void tellNotSent(int result);
+    void tellNotSent(int result, const QString& systemText);
     QString pageText() const;
     TLiteSpeedButton* addButton(QWidget* bar, const QString& name, const QString& caption, const QString& hint,
                                 int icon, void (TfrmBrowser::*action)());

@@ -3,10 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
+
+#include "platform/DesktopHelper.h"
 
 namespace {
 
@@ -23,19 +24,25 @@ QTemporaryDir& privateFolder()
 }
 
 // A private copy of the file under its own name in a new folder of its own (mode 0700
-// folders, mode 0600 file); empty when it cannot be made.
-QString privateCopy(const QString& path)
+// folders, mode 0600 file); empty, with what the system said in *failure, when it cannot
+// be made.
+QString privateCopy(const QString& path, QString* failure)
 {
     QTemporaryDir& root = privateFolder();
-    if (!root.isValid())
+    QTemporaryDir slot(root.isValid() ? root.filePath(QStringLiteral("XXXXXX")) : QString());
+    if (!root.isValid() || !slot.isValid()) {
+        *failure = QStringLiteral("No private folder for the attachment could be made in ") +
+            QDir::toNativeSeparators(QDir::tempPath()) + QStringLiteral(": ") +
+            (root.isValid() ? slot.errorString() : root.errorString());
         return {};
-    QTemporaryDir slot(root.filePath(QStringLiteral("XXXXXX")));
-    if (!slot.isValid())
-        return {};
+    }
     slot.setAutoRemove(false);
     const QString copy = QDir(slot.path()).filePath(QFileInfo(path).fileName());
-    if (!QFile::copy(path, copy))
+    QFile source(path);
+    if (!source.copy(copy)) {
+        *failure = QStringLiteral("The attachment could not be copied: ") + source.errorString();
         return {};
+    }
     QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return copy;
 }
@@ -64,14 +71,13 @@ bool TXdgMailer::canCarryBody(const QString& body) const
     return QUrl::toPercentEncoding(body).size() <= MaxBodyBytes;
 }
 
-int TXdgMailer::send(const TMailMessage& message)
+int TXdgMailer::send(const TMailMessage& message, QString& systemText)
 {
     if (!canCarryBody(message.body))
         return MAPI_E_FAILURE;
-    const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
-    if (program.isEmpty())
-        return MAPI_E_FAILURE;
-    return QProcess::startDetached(program, arguments(message)) ? SUCCESS_SUCCESS : MAPI_E_FAILURE;
+    const TDesktopAnswer answer = TDesktopHelper::run(QStringLiteral("xdg-email"), arguments(message));
+    systemText = answer.systemText;
+    return answer.handedOver ? SUCCESS_SUCCESS : MAPI_E_FAILURE;
 }
 
 TEmail::TEmail() = default;
@@ -119,6 +125,7 @@ void TEmail::checkMapi() const
 
 int TEmail::SendMail()
 {
+    m_failure.clear();
     checkMapi();
     TMailMessage message;
     message.subject = m_subject;
@@ -128,10 +135,10 @@ int TEmail::SendMail()
             return MAPI_E_ATTACHMENT_NOT_FOUND;
     }
     for (const QString& file : m_attachments) {
-        const QString copy = privateCopy(file);
+        const QString copy = privateCopy(file, &m_failure);
         if (copy.isEmpty())
             return MAPI_E_FAILURE;
         message.attachments.append(copy);
     }
-    return mailer().send(message);
+    return mailer().send(message, m_failure);
 }

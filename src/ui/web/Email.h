@@ -2,7 +2,8 @@
 // Sending a shown page by e-mail. The program never addresses a message: the user's mail
 // program opens its composer with the subject, the text or the attachment filled in, and
 // the user addresses and sends it there. The mail program is reached through a mailer
-// (xdg-email with an argument list, never a shell line); tests install their own.
+// (xdg-email with an argument list, never a shell line, watched while it hands the
+// message on); tests install their own.
 #include <QString>
 #include <QStringList>
 
@@ -45,18 +46,19 @@ public:
         (void)body;
         return true;
     }
-    // Hands the message to the mail program; answers a TMapiResult.
-    virtual int send(const TMailMessage& message) = 0;
+    // Hands the message to the mail program; answers a TMapiResult. When it failed,
+    // systemText holds what the system said (it stays empty when nothing was said).
+    virtual int send(const TMailMessage& message, QString& systemText) = 0;
 };
 
-// The real mailer: xdg-email found on PATH, started with an argument list.
+// The real mailer: xdg-email found on PATH, run with an argument list (TDesktopHelper).
 class TXdgMailer : public IMailer {
 public:
     bool isAvailable() const override;
     // The text travels inside a mailto address, percent-encoded, as one argument of the
     // mail program: the encoded text must fit into the system's limit of one argument.
     bool canCarryBody(const QString& body) const override;
-    int send(const TMailMessage& message) override;
+    int send(const TMailMessage& message, QString& systemText) override;
     // The arguments of xdg-email for a message.
     static QStringList arguments(const TMailMessage& message);
     // The longest body, percent-encoded, that one argument can carry (the system's limit
@@ -90,6 +92,8 @@ public:
     // attachment is missing (nothing is sent), 2 when it could not be handed over.
     // Each attachment goes as a private copy (mode 0600) that keeps the file's name.
     int SendMail();
+    // What the system said when the last send failed (empty when it said nothing).
+    QString failure() const { return m_failure; }
 
     // The mailer in use (the program's xdg-email one unless one is installed); answers
     // the one installed before. nullptr restores the real mailer.
@@ -104,4 +108,5 @@ private:
     QString m_longText;
     QStringList m_attachments;
     bool m_truncAttFN = true;
+    QString m_failure;
 };

@@ -54,11 +54,11 @@ namespace {
 
 class RecordingOpener {
 public:
-    explicit RecordingOpener(bool succeed = true)
+    explicit RecordingOpener(TDesktopAnswer answer = true)
     {
-        TShellOpen::setOpener([this, succeed](const QUrl& url) {
+        TShellOpen::setOpener([this, answer](const QUrl& url) {
             opened.append(url);
-            return succeed;
+            return answer;
         });
     }
     ~RecordingOpener() { TShellOpen::setOpener({}); }
@@ -492,7 +492,9 @@ TEST_P(BenefitsDispositionGraphTest, HostileTextsStillGiveAValidPdf)
 TEST_P(BenefitsDispositionGraphTest, AReaderThatCannotStartIsReportedAndTheFileStays)
 {
     household();
-    RecordingOpener opener(false);
+    // The box names what this system said: the opener's own words.
+    const QString said = QStringLiteral("xdg-open: no method available for opening 'graph.pdf'");
+    RecordingOpener opener(TDesktopAnswer(false, said));
     messageBox().answer(mrOk);
     TBenefitsDispositionGraph graph;
     const QString path = graph.execute();
@@ -501,8 +503,10 @@ TEST_P(BenefitsDispositionGraphTest, AReaderThatCannotStartIsReportedAndTheFileS
     EXPECT_EQ(box.caption, "Error Starting PDF Reader");
     EXPECT_EQ(box.kind, mkError);
     EXPECT_EQ(box.buttons, mbOK);
-    EXPECT_EQ(box.text, TBenefitsGraph::readerErrorText(TShellOpen::NoAssociation, path));
-    EXPECT_TRUE(box.text.startsWith(QStringLiteral("Windows returned this error message: ")));
+    EXPECT_EQ(box.text, TBenefitsGraph::readerErrorText(said, path));
+    EXPECT_TRUE(box.text.startsWith(QStringLiteral("The system returned this error message: ") + said +
+                                    QStringLiteral("\r\rUsually, this is caused be a missing")))
+        << box.text.toStdString();
     // The box says where the graph is, so that it can be opened by hand.
     EXPECT_TRUE(box.text.endsWith(QStringLiteral("\r\rThe graph was saved as:\r") + path)) << box.text.toStdString();
     EXPECT_TRUE(QFileInfo::exists(path));

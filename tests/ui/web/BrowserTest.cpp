@@ -80,6 +80,8 @@ protected:
     }
     void TearDown() override
     {
+        if (!m_path.isNull())
+            qputenv("PATH", m_path);
         UnloadHtmlHelp();
         TShellOpen::setOpener({});
         TDocumentPrinter::setPrinter(nullptr);
@@ -118,8 +120,28 @@ protected:
         return QFileInfo(dir.filePath(QStringLiteral("data/help/index.html"))).canonicalFilePath();
     }
 
+    // A program of the given name, first on PATH for the rest of the test: a shell
+    // script with the given body.
+    void fakeProgram(const QString& name, const QString& body)
+    {
+        const QString bin = dir.filePath(QStringLiteral("bin"));
+        ASSERT_TRUE(QDir().mkpath(bin));
+        QFile script(bin + QLatin1Char('/') + name);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\n" + body.toUtf8());
+        script.close();
+        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        if (m_path.isNull()) {
+            m_path = qgetenv("PATH");
+            qputenv("PATH", bin.toUtf8() + ':' + m_path);
+        }
+    }
+
     QTemporaryDir dir;
     QStringList opened;
+
+private:
+    QByteArray m_path;
 };
 
 TEST_F(BrowserTest, ShowsTheReportWithHostileTextsEncoded)
@@ -772,22 +794,13 @@ TEST_F(BrowserTest, PrintReminderOnClose)
 
 TEST_F(BrowserTest, SendsMailThroughXdgEmailWithExactArguments)
 {
-    // A fake xdg-email first on PATH records its arguments, one per line.
-    const QString bin = dir.filePath(QStringLiteral("bin"));
-    ASSERT_TRUE(QDir().mkpath(bin));
+    // A fake xdg-email first on PATH records its arguments, one per line. The mail
+    // program has been handed the message when the send returns.
     const QString record = dir.filePath(QStringLiteral("args.txt"));
-    QFile script(bin + QStringLiteral("/xdg-email"));
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n--\\n' \"$a\"; done > \"%1.tmp\"\n"
-                                "mv \"%1.tmp\" \"%1\"\n")
-                     .arg(record)
-                     .toUtf8());
-    script.close();
-    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    const QByteArray oldPath = qgetenv("PATH");
-    qputenv("PATH", bin.toUtf8() + ':' + oldPath);
+    fakeProgram(QStringLiteral("xdg-email"),
+                QStringLiteral("for a in \"$@\"; do printf '%s\\n--\\n' \"$a\"; done > \"%1\"\n").arg(record));
     auto recorded = [&] {
-        EXPECT_TRUE(waitUntil([&] { return QFileInfo::exists(record); }));
+        EXPECT_TRUE(QFileInfo::exists(record));
         QStringList args = QString::fromUtf8(readFile(record)).split(QStringLiteral("\n--\n"));
         args.removeLast();
         QFile::remove(record);
@@ -840,7 +853,6 @@ TEST_F(BrowserTest, SendsMailThroughXdgEmailWithExactArguments)
     EXPECT_EQ(email.getSubject().size(), 255);
     email.attachment().append(dir.filePath(QStringLiteral("gone.html")));
     EXPECT_EQ(email.SendMail(), MAPI_E_ATTACHMENT_NOT_FOUND);
-    QTest::qWait(100);
     EXPECT_FALSE(QFileInfo::exists(record));
 
     qputenv("PATH", QByteArray("/nonexistent"));
@@ -849,7 +861,44 @@ TEST_F(BrowserTest, SendsMailThroughXdgEmailWithExactArguments)
     browser.sendTo();
     ASSERT_EQ(box.requests().size(), 1);
     EXPECT_EQ(box.requests().first().text, QStringLiteral("MAPI services are not available on this system"));
-    qputenv("PATH", oldPath);
+}
+
+TEST_F(BrowserTest, AMailProgramThatCannotBeReachedIsToldWithWhatTheSystemSaid)
+{
+    // xdg-email finds no mail program, or the mail program fails: the user is told that
+    // nothing was sent, with what the system said (the helper's own words, else what its
+    // exit code means).
+    const QString file = writeReport(QStringLiteral("Unsent"), QStringLiteral("Claims"));
+    TfrmBrowser browser;
+    browser.navigate(QStringLiteral("Claims"), file);
+    auto& box = quillory::test::messageBox();
+    const QString notSent = QStringLiteral(
+        "The page could not be handed to the mail program. Nothing was sent.\r\r"
+        "The system returned this error message: ");
+    struct Case {
+        QString script;
+        bool attached;
+        QString said;
+    };
+    const Case cases[] = {
+        {QStringLiteral("echo \"xdg-email: no method available for opening 'mailto:'\" >&2\nexit 3\n"), false,
+         QStringLiteral("xdg-email: no method available for opening 'mailto:'")},
+        {QStringLiteral("exit 4\n"), true, QStringLiteral("xdg-email ended with exit code 4: the action failed.")},
+        {QStringLiteral("kill -TERM $$\n"), false, QStringLiteral("xdg-email stopped unexpectedly.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said.toStdString());
+        fakeProgram(QStringLiteral("xdg-email"), c.script);
+        box.reset();
+        box.answer(mrOk);
+        if (c.attached)
+            browser.sendToAttached();
+        else
+            browser.sendTo();
+        ASSERT_EQ(box.requests().size(), 1);
+        EXPECT_EQ(box.requests().first().kind, mkError);
+        EXPECT_EQ(box.requests().first().text, notSent + c.said);
+    }
 }
 
 TEST_F(BrowserTest, TellsTheUserWhenNothingWasSent)
@@ -858,7 +907,7 @@ TEST_F(BrowserTest, TellsTheUserWhenNothingWasSent)
         int result = MAPI_E_FAILURE;
         QList<TMailMessage> sent;
         bool isAvailable() const override { return true; }
-        int send(const TMailMessage& message) override
+        int send(const TMailMessage& message, QString&) override
         {
             sent << message;
             return result;

@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -110,6 +111,10 @@ constexpr int kEngineWaitMs = 120000;
 constexpr int kScriptWaitMs = 30000;
 
 const QString kPrinting = QStringLiteral("Printing the page. Please wait...");
+// The progress line while the page prints: the engine tells nothing of its progress, so
+// the line counts the seconds that the print has taken.
+const QString kPrintingFor = QStringLiteral("Seconds so far: %d");
+const QString kNotPrinted = QStringLiteral("The page was not printed.\r\r");
 
 // Goes before what the system said of a failure, after the failure itself.
 const QString kSystemSaid = QStringLiteral("\r\rThe system returned this error message: ");
@@ -690,26 +695,29 @@ void TfrmBrowser::printPage(bool withDialog, const QMarginsF& inches)
     if (m_printing)
         return;
     // The page setup is the designed one while the page prints, and the stored one
-    // again afterwards; printing errors are not reported. The page counts as printed
-    // only when it was: a cancelled or failed print still reminds on close.
+    // again afterwards. The page counts as printed only when it was: a cancelled or
+    // failed print still reminds on close. A failed print is told, with what the system
+    // said; the user's own cancel needs no word.
     struct Printable : IPrintable {
         TfrmBrowser& window;
         explicit Printable(TfrmBrowser& w) : window(w) {}
-        bool printOn(QPrinter& printer) override { return window.printOn(printer); }
-        bool printToPdf(const QString& fileName, const QPageLayout& layout) override
+        bool printOn(QPrinter& printer, QString& failure) override { return window.printOn(printer, failure); }
+        bool printToPdf(const QString& fileName, const QPageLayout& layout, QString& failure) override
         {
-            return window.printToPdf(fileName, layout);
+            return window.printToPdf(fileName, layout, failure);
         }
     } printable(*this);
     TToolbox::readPageSetup(inches.top(), inches.left(), inches.bottom(), inches.right());
     m_printing = true;
     setEnabled(false);
+    QString failure;
     try {
         const TBrowserPageSetup setup = TToolbox::storedPageSetup();
         const QMarginsF margins(setup.marginLeft, setup.marginTop, setup.marginRight, setup.marginBottom);
-        if (TDocumentPrinter::printer().print(this, printable, m_title, margins, withDialog))
+        if (TDocumentPrinter::printer().print(this, printable, m_title, margins, withDialog, failure))
             m_printed = true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
     }
     setEnabled(true);
     m_printing = false;
@@ -717,6 +725,8 @@ void TfrmBrowser::printPage(bool withDialog, const QMarginsF& inches)
         TToolbox::writePageSetup();
     } catch (const std::exception&) {
     }
+    if (!m_printed && !failure.isEmpty())
+        TfrmMessageDlg::showMessage(kNotPrinted + failure, mkError, mbOK, 0);
 }
 
 bool TfrmBrowser::waitUntilLoaded()
@@ -751,18 +761,26 @@ QVariant TfrmBrowser::pageScriptAnswer(const QString& script)
     return answer;
 }
 
-bool TfrmBrowser::printing(const QPageLayout& layout, bool pageMargins, const std::function<bool()>& print)
+bool TfrmBrowser::printing(const QPageLayout& layout, bool pageMargins, QString& failure,
+                           const std::function<bool()>& print)
 {
     // The engine prints in the background; the window waits for it (its input is
     // blocked meanwhile) so that the page setup is restored only afterwards. A long page
     // takes a while: the please-wait window and the status line say that it is printing.
-    if (!waitUntilLoaded())
+    if (!waitUntilLoaded()) {
+        failure = QStringLiteral("The page did not finish loading.");
         return false;
+    }
     const QString status = m_status->getPanelText(0);
     m_status->setPanelText(0, kPrinting);
     IPleaseWaitForm* wait = TPleaseWait::form();
-    if (wait)
-        wait->start(kPrinting, QString(), false, 0);
+    // The engine's print cannot be cancelled, so the window offers no Cancel.
+    QTimer seconds;
+    if (wait) {
+        connect(&seconds, &QTimer::timeout, this, [wait] { wait->step(); });
+        seconds.start(1000);
+        wait->start(kPrinting, kPrintingFor, false, 0);
+    }
     struct Done {
         TfrmBrowser& window;
         IPleaseWaitForm* wait;
@@ -791,28 +809,42 @@ bool TfrmBrowser::printing(const QPageLayout& layout, bool pageMargins, const st
     return print();
 }
 
-bool TfrmBrowser::printToPdf(const QString& fileName, const QPageLayout& layout)
+bool TfrmBrowser::printToPdf(const QString& fileName, const QPageLayout& layout, QString& failure)
 {
-    // The engine's own PDF, whose pages keep the page's text.
-    return printing(layout, false, [&] {
-        bool printed = false;
+    // The engine's own PDF, whose pages keep the page's text, written whole or not at all.
+    return printing(layout, false, failure, [&] {
+        QByteArray pdf;
+        bool answered = false;
         QEventLoop loop;
-        connect(m_page, &QWebEnginePage::pdfPrintingFinished, &loop, [&](const QString& path, bool success) {
-            if (path != fileName)
-                return;
-            printed = success;
-            loop.quit();
-        });
-        m_page->printToPdf(fileName, layout);
-        loop.exec();
+        QPointer<QEventLoop> waiting(&loop);
+        m_page->printToPdf(
+            [&pdf, &answered, waiting](const QByteArray& printed) {
+                if (!waiting)
+                    return;
+                pdf = printed;
+                answered = true;
+                waiting->quit();
+            },
+            layout);
+        if (!answered)
+            loop.exec();
+        if (pdf.isEmpty()) {
+            failure = QStringLiteral("The page viewer could not make the PDF file.");
+            return false;
+        }
+        QSaveFile file(fileName);
         // The file holds the page's personal data.
-        if (printed)
-            QFile::setPermissions(fileName, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        return printed;
+        const bool written = file.open(QIODevice::WriteOnly) &&
+            file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) && file.write(pdf) == pdf.size() &&
+            file.commit();
+        if (!written)
+            failure = QStringLiteral("The file %1 could not be written: %2")
+                          .arg(QDir::toNativeSeparators(fileName), file.errorString());
+        return written;
     });
 }
 
-bool TfrmBrowser::printOn(QPrinter& printer)
+bool TfrmBrowser::printOn(QPrinter& printer, QString& failure)
 {
     // The engine makes pictures of sheets without margins and draws them over the whole
     // sheet from the printer's drawing corner. With the printer's margins that corner
@@ -823,7 +855,7 @@ bool TfrmBrowser::printOn(QPrinter& printer)
     // print like this).
     const QPageLayout layout = printer.pageLayout();
     printer.setFullPage(true);
-    return printing(layout, true, [&] {
+    return printing(layout, true, failure, [&] {
         bool printed = false;
         QEventLoop loop;
         connect(m_view, &QWebEngineView::printFinished, &loop, [&](bool success) {
@@ -834,6 +866,8 @@ bool TfrmBrowser::printOn(QPrinter& printer)
         // reports (also when its page process ends), and the printer must live until then.
         m_view->print(&printer);
         loop.exec();
+        if (!printed)
+            failure = QStringLiteral("The page viewer could not print on the printer \"%1\".").arg(printer.printerName());
         return printed;
     });
 }

@@ -147,12 +147,12 @@ private:
     void followLink(const QUrl& url);
     // The engine has stopped loading (the page loaded, failed or was stopped).
     void loadingEnded(const QWebEngineLoadingInfo& info);
-    bool printOn(QPrinter& printer);
-    bool printToPdf(const QString& fileName, const QPageLayout& layout);
+    bool printOn(QPrinter& printer, QString& failure);
+    bool printToPdf(const QString& fileName, const QPageLayout& layout, QString& failure);
     // Runs a print of the page on sheets of the layout: waits until the page is loaded,
     // fits its width to the sheets' printable width (and, with pageMargins, keeps the
     // layout's margins in the page itself) and shows that it prints meanwhile.
-    bool printing(const QPageLayout& layout, bool pageMargins, const std::function<bool()>& print);
+    bool printing(const QPageLayout& layout, bool pageMargins, QString& failure, const std::function<bool()>& print);
     // The answer of a script run on the page apart from its own scripts; waits for it.
     QVariant pageScriptAnswer(const QString& script);
     bool waitUntilLoaded();

@@ -3,6 +3,7 @@
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 namespace {
 
@@ -15,8 +16,9 @@ IPrinter*& installedPrinter()
 }  // namespace
 
 bool TDocumentPrinter::print(QWidget* parent, IPrintable& page, const QString& title, const QMarginsF& inches,
-                             bool withDialog)
+                             bool withDialog, QString& failure)
 {
+    failure.clear();
     // A printer gets the page as pictures of its sheets: 300 dots per inch print sharp
     // text, where the printer's own resolution would make pictures of a gigabyte. (A PDF
     // file is written by the page itself, with its text.)
@@ -36,8 +38,21 @@ bool TDocumentPrinter::print(QWidget* parent, IPrintable& page, const QString& t
             return false;
     }
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
-        return page.printToPdf(printer.outputFileName(), printer.pageLayout());
-    return page.printOn(printer) && printer.printerState() != QPrinter::Error;
+        return page.printToPdf(printer.outputFileName(), printer.pageLayout(), failure);
+    // Without a printer the print system gives no device to print on.
+    if (printer.printerName().isEmpty()) {
+        failure = QPrinterInfo::availablePrinters().isEmpty()
+            ? QStringLiteral("No printer is installed on this system.")
+            : QStringLiteral("This system has no default printer. Choose a printer with Print this Page (Show Dialog).");
+        return false;
+    }
+    if (!page.printOn(printer, failure))
+        return false;
+    if (printer.printerState() == QPrinter::Error) {
+        failure = QStringLiteral("The printer \"%1\" reported an error.").arg(printer.printerName());
+        return false;
+    }
+    return true;
 }
 
 IPrinter* TDocumentPrinter::setPrinter(IPrinter* printer)

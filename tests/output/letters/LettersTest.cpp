@@ -340,7 +340,7 @@ TEST_P(LettersTest, HostileProviderTextsAreEncodedInTheDesignedWording)
     struct RecordingPrinter : IPrinter {
         QMarginsF margins;
         bool dialog = false;
-        bool print(QWidget*, IPrintable&, const QString&, const QMarginsF& inches, bool withDialog) override
+        bool print(QWidget*, IPrintable&, const QString&, const QMarginsF& inches, bool withDialog, QString&) override
         {
             margins = inches;
             dialog = withDialog;

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPageLayout>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -32,6 +33,7 @@
 #include "support/TestHelpers.h"
 #include "support/WidgetPictures.h"
 #include "ui/controls/LiteSpeedButton.h"
+#include "ui/framework/PleaseWaitForm.h"
 #include "ui/web/Browser.h"
 #include "ui/web/Email.h"
 #include "ui/web/HTMLReport.h"
@@ -567,12 +569,12 @@ TEST_F(BrowserTest, PrintsToAPdfFileWithTheDesignedMargins)
     struct RecordingPrinter : TDocumentPrinter {
         using TDocumentPrinter::TDocumentPrinter;
         bool print(QWidget* parent, IPrintable& page, const QString& title, const QMarginsF& inches,
-                   bool withDialog) override
+                   bool withDialog, QString& failure) override
         {
             margins = inches;
             dialog = withDialog;
             during = TToolbox::storedPageSetup();
-            return TDocumentPrinter::print(parent, page, title, inches, withDialog);
+            return TDocumentPrinter::print(parent, page, title, inches, withDialog, failure);
         }
         QMarginsF margins;
         bool dialog = true;
@@ -615,19 +617,34 @@ class RecordingPleaseWait final : public IPleaseWaitForm {
 public:
     RecordingPleaseWait() : m_before(TPleaseWait::setForm(this)) {}
     ~RecordingPleaseWait() override { TPleaseWait::setForm(m_before); }
-    void start(const QString& message, const QString&, bool, int) override
+    void start(const QString& message, const QString& progressTemplate, bool cancelAllowed, int) override
     {
         messages << message;
+        templates << progressTemplate;
+        cancellable = cancelAllowed;
         ++depth;
+        steps = 0;
         QTimer::singleShot(0, [this] {
             if (depth > 0)
                 eventsWhileShown = true;
         });
+        // The job goes on only after its window has moved on so many times.
+        if (holdUntilSteps > 0) {
+            EXPECT_TRUE(waitUntil([this] { return steps >= holdUntilSteps; }));
+        }
     }
-    bool step() override { return false; }
+    bool step() override
+    {
+        ++steps;
+        return false;
+    }
     void stop() override { --depth; }
     QStringList messages;
+    QStringList templates;
+    bool cancellable = true;
     int depth = 0;
+    int steps = 0;
+    int holdUntilSteps = 0;
     bool eventsWhileShown = false;
 
 private:
@@ -639,7 +656,8 @@ TEST_F(BrowserTest, APageWiderThanTheSheetPrintsWholeAsTextWithinTheMargins)
     // A report of many columns, far wider than the printable width of a sheet, its last
     // column "Emergency", printed to a PDF file: every column on the sheet within the
     // margins, as text the reader can search (no pictures of pages), on few pages; the
-    // please-wait window shows while it prints and the program answers meanwhile.
+    // please-wait window shows while it prints, its progress line counting the seconds
+    // (the engine tells nothing else of its progress), and the program answers meanwhile.
     QByteArray page =
         "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\" \"http://www.w3.org/TR/html4/strict.dtd\">\n"
         "<html><head><style>td, th { white-space: nowrap; padding: 2px 8px; font: 10pt sans-serif; }</style>"
@@ -660,6 +678,7 @@ TEST_F(BrowserTest, APageWiderThanTheSheetPrintsWholeAsTextWithinTheMargins)
     TDocumentPrinter printer(pdf);
     TDocumentPrinter::setPrinter(&printer);
     RecordingPleaseWait wait;
+    wait.holdUntilSteps = 2;
 
     TfrmBrowser browser;
     browser.resize(787, 492);
@@ -673,8 +692,12 @@ TEST_F(BrowserTest, APageWiderThanTheSheetPrintsWholeAsTextWithinTheMargins)
     EXPECT_EQ(QFile::permissions(pdf) & 0x0777, QFileDevice::ReadUser | QFileDevice::WriteUser);
 
     EXPECT_EQ(wait.messages, QStringList{QStringLiteral("Printing the page. Please wait...")});
+    EXPECT_EQ(wait.templates, QStringList{QStringLiteral("Seconds so far: %d")});
+    EXPECT_EQ(TfrmPleaseWait::progressText(wait.templates.first(), 2), QStringLiteral("Seconds so far: 2"));
+    EXPECT_FALSE(wait.cancellable);
     EXPECT_EQ(wait.depth, 0);
     EXPECT_TRUE(wait.eventsWhileShown);
+    wait.holdUntilSteps = 0;
 
     const ToolRun check = runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdf});
     EXPECT_EQ(check.exitCode, 0) << check.output.toStdString();
@@ -710,14 +733,14 @@ TEST_F(BrowserTest, APageWiderThanTheSheetPrintsWholeAsTextWithinTheMargins)
     // whole width within the margins too.
     struct PicturePrinter final : IPrinter {
         QString file;
-        bool print(QWidget*, IPrintable& page, const QString&, const QMarginsF& inches, bool) override
+        bool print(QWidget*, IPrintable& page, const QString&, const QMarginsF& inches, bool, QString& failure) override
         {
             QPrinter printer(QPrinter::PrinterResolution);
             printer.setResolution(150);
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(file);
             printer.setPageMargins(inches, QPageLayout::Inch);
-            return page.printOn(printer);
+            return page.printOn(printer, failure);
         }
     } pictures;
     pictures.file = dir.filePath(QStringLiteral("pictures.pdf"));
@@ -748,25 +771,82 @@ TEST_F(BrowserTest, APageWiderThanTheSheetPrintsWholeAsTextWithinTheMargins)
     savePdfPictures(pictures.file, QStringLiteral("browser-wide-print-pictures"));
 }
 
-TEST_F(BrowserTest, AFailedPrintIsNotAPrint)
+TEST_F(BrowserTest, AFailedPrintIsToldAndIsNotAPrint)
 {
     // A cancelled dialog or a failing printer leaves the page unprinted, so closing the
-    // window still reminds.
+    // window still reminds. A failure is told, with what failed and what the system
+    // said; the user's own cancel needs no word.
     struct FailingPrinter : IPrinter {
-        bool print(QWidget*, IPrintable&, const QString&, const QMarginsF&, bool) override { return false; }
+        QString why;
+        bool print(QWidget*, IPrintable&, const QString&, const QMarginsF&, bool, QString& failure) override
+        {
+            failure = why;
+            return false;
+        }
     } printer;
     TDocumentPrinter::setPrinter(&printer);
     TfrmBrowser browser;
     browser.navigate(QStringLiteral("Letter"), writeReport(QStringLiteral("Failed"), QStringLiteral("Letter")));
-    browser.printPage(true);
+    auto& box = quillory::test::messageBox();
+    for (const QString& why : {QString(), QStringLiteral("The printer \"Office\" reported an error.")}) {
+        SCOPED_TRACE(why.toStdString());
+        box.reset();
+        printer.why = why;
+        if (!why.isEmpty())
+            box.answer(mrOk);
+        browser.printPage(true);
+        EXPECT_FALSE(browser.isPrinted());
+        if (why.isEmpty()) {
+            EXPECT_TRUE(box.requests().isEmpty());
+        } else {
+            ASSERT_EQ(box.requests().size(), 1);
+            EXPECT_EQ(box.requests().first().kind, mkError);
+            EXPECT_EQ(box.requests().first().text, QStringLiteral("The page was not printed.\r\r") + why);
+        }
+    }
+}
+
+TEST_F(BrowserTest, APrintThatTheSystemRefusesIsToldWithItsReason)
+{
+    // The real printer: Print NOW on a system without a printer, and a PDF file that
+    // cannot be written. Each is told; nothing is left half-written.
+    const QString file = writeReport(QStringLiteral("Refused"), QStringLiteral("Payments"));
+    TfrmBrowser browser;
+    browser.show();
+    browser.navigate(QStringLiteral("Payments"), file);
+    ASSERT_TRUE(waitForPage(&browser));
+    auto& box = quillory::test::messageBox();
+
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        box.answer(mrOk);
+        browser.printPage(false);
+        EXPECT_FALSE(browser.isPrinted());
+        ASSERT_EQ(box.requests().size(), 1);
+        EXPECT_EQ(box.requests().first().text,
+                  QStringLiteral("The page was not printed.\r\rNo printer is installed on this system."));
+        box.reset();
+    }
+
+    const QString pdf = dir.filePath(QStringLiteral("no such folder/Payments.pdf"));
+    TDocumentPrinter toFile(pdf);
+    TDocumentPrinter::setPrinter(&toFile);
+    box.answer(mrOk);
+    browser.printPage(false);
     EXPECT_FALSE(browser.isPrinted());
+    ASSERT_EQ(box.requests().size(), 1);
+    const QString told = box.requests().first().text;
+    const QString head = QStringLiteral("The page was not printed.\r\rThe file ") + pdf +
+        QStringLiteral(" could not be written: ");
+    EXPECT_TRUE(told.startsWith(head)) << told.toStdString();
+    EXPECT_GT(told.size(), head.size()) << "the system's reason";
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("no such folder"))));
 }
 
 TEST_F(BrowserTest, PrintReminderOnClose)
 {
     struct NoPrinter : IPrinter {
         int calls = 0;
-        bool print(QWidget*, IPrintable&, const QString&, const QMarginsF&, bool withDialog) override
+        bool print(QWidget*, IPrintable&, const QString&, const QMarginsF&, bool withDialog, QString&) override
         {
             EXPECT_FALSE(withDialog);
             ++calls;

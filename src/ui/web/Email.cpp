@@ -28,14 +28,17 @@ QTemporaryDir& privateFolder()
 // be made.
 QString privateCopy(const QString& path, QString* failure)
 {
-    QTemporaryDir& root = privateFolder();
-    QTemporaryDir slot(root.isValid() ? root.filePath(QStringLiteral("XXXXXX")) : QString());
-    if (!root.isValid() || !slot.isValid()) {
+    const auto noFolder = [&](const QTemporaryDir& folder) {
         *failure = QStringLiteral("No private folder for the attachment could be made in ") +
-            QDir::toNativeSeparators(QDir::tempPath()) + QStringLiteral(": ") +
-            (root.isValid() ? slot.errorString() : root.errorString());
-        return {};
-    }
+            QDir::toNativeSeparators(QDir::tempPath()) + QStringLiteral(": ") + folder.errorString();
+        return QString();
+    };
+    QTemporaryDir& root = privateFolder();
+    if (!root.isValid())
+        return noFolder(root);
+    QTemporaryDir slot(root.filePath(QStringLiteral("XXXXXX")));
+    if (!slot.isValid())
+        return noFolder(slot);
     slot.setAutoRemove(false);
     const QString copy = QDir(slot.path()).filePath(QFileInfo(path).fileName());
     QFile source(path);

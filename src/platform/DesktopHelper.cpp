@@ -73,8 +73,9 @@ TDesktopAnswer TDesktopHelper::run(const QString& program, const QStringList& ar
     if (crashed)
         return {false, QStringLiteral("%1 stopped unexpectedly.").arg(program)};
     const QString meaning = exitCodeMeaning(code);
-    return {false, QStringLiteral("%1 ended with exit code %2%3.")
-                       .arg(program)
-                       .arg(code)
-                       .arg(meaning.isEmpty() ? QString() : QStringLiteral(": ") + meaning)};
+    return {false,
+            QStringLiteral("%1 ended with exit code %2%3.")
+                .arg(program)
+                .arg(code)
+                .arg(meaning.isEmpty() ? QString() : QStringLiteral(": ") + meaning)};
 }

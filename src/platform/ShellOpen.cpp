@@ -35,8 +35,9 @@ TDesktopAnswer openWithDesktop(const QUrl& url)
         return TDesktopHelper::run(QStringLiteral("xdg-open"), {url.toString(QUrl::FullyEncoded)});
     const QMimeType type = QMimeDatabase().mimeTypeForFile(url.toLocalFile());
     if (!desktopOpensType(type.name()))
-        return {false, QStringLiteral("xdg-mime knows no program that opens files of the type %1 (%2).")
-                           .arg(type.name(), type.comment())};
+        return {false,
+                QStringLiteral("xdg-mime knows no program that opens files of the type %1 (%2).")
+                    .arg(type.name(), type.comment())};
     return TDesktopHelper::run(QStringLiteral("xdg-open"), {url.toLocalFile()});
 }
 

@@ -169,8 +169,7 @@ void TBenefitsGraph::tellNoData()
 
 QString TBenefitsGraph::readerErrorText(const QString& systemText)
 {
-    return QStringLiteral("The system returned this error message: ") + systemText +
-        QStringLiteral("\r\r") +
+    return QStringLiteral("The system returned this error message: ") + systemText + QStringLiteral("\r\r") +
         QStringLiteral("Usually, this is caused be a missing, outdated or incorrectly installed ") +
         QStringLiteral("version of Adobe\u00AE Acrobat Reader\u00AE. We recommend that you use a version that it at ") +
         QStringLiteral("least as recent as 5.0.5. You can download and install a current version of") +
@@ -180,5 +179,6 @@ QString TBenefitsGraph::readerErrorText(const QString& systemText)
 QString TBenefitsGraph::readerErrorText(const QString& systemText, const QString& path)
 {
     // The graph is kept: say where, so that it can be opened by hand.
-    return readerErrorText(systemText) + QStringLiteral("\r\rThe graph was saved as:\r") + QDir::toNativeSeparators(path);
+    return readerErrorText(systemText) + QStringLiteral("\r\rThe graph was saved as:\r") +
+        QDir::toNativeSeparators(path);
 }

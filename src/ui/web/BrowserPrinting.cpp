@@ -209,8 +209,7 @@ bool TfrmBrowser::printToPdf(const QString& fileName, const QPageLayout& layout,
     // The engine's own PDF, whose pages keep the page's text, written whole or not at all.
     return printing(layout, false, failure, [&] {
         // The engine answers also when it fails (with nothing), so the wait has no limit.
-        const QByteArray pdf =
-            engineAnswer<QByteArray>([&](const auto& done) { m_page->printToPdf(done, layout); }, 0);
+        const QByteArray pdf = engineAnswer<QByteArray>([&](const auto& done) { m_page->printToPdf(done, layout); }, 0);
         if (pdf.isEmpty()) {
             failure = QStringLiteral("The page viewer could not make the PDF file.");
             return false;
@@ -250,8 +249,8 @@ bool TfrmBrowser::printOn(QPrinter& printer, QString& failure)
         m_view->print(&printer);
         loop.exec();
         if (!printed)
-            failure = QStringLiteral("The page viewer could not print on the printer \"%1\".").arg(printer.printerName());
+            failure =
+                QStringLiteral("The page viewer could not print on the printer \"%1\".").arg(printer.printerName());
         return printed;
     });
 }
-

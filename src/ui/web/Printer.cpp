@@ -43,7 +43,8 @@ bool TDocumentPrinter::print(QWidget* parent, IPrintable& page, const QString& t
     if (printer.printerName().isEmpty()) {
         failure = QPrinterInfo::availablePrinters().isEmpty()
             ? QStringLiteral("No printer is installed on this system.")
-            : QStringLiteral("This system has no default printer. Choose a printer with Print this Page (Show Dialog).");
+            : QStringLiteral(
+                  "This system has no default printer. Choose a printer with Print this Page (Show Dialog).");
         return false;
     }
     if (!page.printOn(printer, failure))

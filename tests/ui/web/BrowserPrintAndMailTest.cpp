@@ -37,8 +37,8 @@ TEST_F(BrowserTest, PrintsToAPdfFileWithTheDesignedMargins)
     const TBrowserPageSetup before = TToolbox::storedPageSetup();
     struct RecordingPrinter : TDocumentPrinter {
         using TDocumentPrinter::TDocumentPrinter;
-        bool print(QWidget* parent, IPrintable& page, const QString& title, const QMarginsF& inches,
-                   bool withDialog, QString& failure) override
+        bool print(QWidget* parent, IPrintable& page, const QString& title, const QMarginsF& inches, bool withDialog,
+                   QString& failure) override
         {
             margins = inches;
             dialog = withDialog;
@@ -304,8 +304,8 @@ TEST_F(BrowserTest, APrintThatTheSystemRefusesIsToldWithItsReason)
     EXPECT_FALSE(browser.isPrinted());
     ASSERT_EQ(box.requests().size(), 1);
     const QString told = box.requests().first().text;
-    const QString head = QStringLiteral("The page was not printed.\r\rThe file ") + pdf +
-        QStringLiteral(" could not be written: ");
+    const QString head =
+        QStringLiteral("The page was not printed.\r\rThe file ") + pdf + QStringLiteral(" could not be written: ");
     EXPECT_TRUE(told.startsWith(head)) << told.toStdString();
     EXPECT_GT(told.size(), head.size()) << "the system's reason";
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("no such folder"))));

@@ -9,7 +9,7 @@ BUILD_PACKAGES=(g++ cmake ninja-build pkg-config mold libxcb1-dev
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev
   postgresql postgresql-contrib odbc-postgresql libsqliteodbc
   poppler-utils qpdf fonts-liberation2 dbus gnome-keyring openssl
-  xvfb openbox)
+  xvfb openbox libxcb-xtest0-dev)
 
 ensure_packages() {
   local missing=()

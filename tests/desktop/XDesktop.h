@@ -5,7 +5,9 @@
 // itself, and the tests wait on the window manager's answers, never for a fixed time.
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
+#include <xcb/xtest.h>
 
+#include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <QList>
 #include <QMdiArea>
@@ -19,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <ostream>
 
@@ -114,6 +117,108 @@ inline QRect frameOnScreen(const QWidget* widget)
         return client;
     return client.adjusted(-int(extents[0]), -int(extents[2]), int(extents[1]), int(extents[3]));
 }
+
+// The window that has the keyboard: the X server's input focus.
+inline xcb_window_t inputFocus()
+{
+    xcb_connection_t* c = connection();
+    std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> reply(
+        xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr), &std::free);
+    return reply ? reply->focus : xcb_window_t(XCB_NONE);
+}
+
+// The window the window manager made the active one.
+inline xcb_window_t activeWindow()
+{
+    return property(root(), "_NET_ACTIVE_WINDOW").value(0, XCB_NONE);
+}
+
+// Waits until the window has the keyboard, as the X server and the window manager say
+// and as the program knows it.
+inline bool waitUntilItHasTheKeyboard(const QWidget* widget)
+{
+    return QTest::qWaitFor([&] {
+        return inputFocus() == windowOf(widget) && activeWindow() == windowOf(widget) && widget->isActiveWindow();
+    });
+}
+
+// Key symbols of keys without a letter (a letter's or digit's symbol is its ASCII code).
+constexpr xcb_keysym_t kAltKey = 0xffe9;
+
+// The key of the keyboard that gives the symbol without a modifier; 0 when none does.
+inline xcb_keycode_t keyCodeOf(xcb_keysym_t symbol)
+{
+    xcb_connection_t* c = connection();
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    const auto count = static_cast<uint8_t>(setup->max_keycode - setup->min_keycode + 1);
+    std::unique_ptr<xcb_get_keyboard_mapping_reply_t, decltype(&std::free)> mapping(
+        xcb_get_keyboard_mapping_reply(c, xcb_get_keyboard_mapping(c, setup->min_keycode, count), nullptr),
+        &std::free);
+    if (!mapping)
+        return 0;
+    const xcb_keysym_t* symbols = xcb_get_keyboard_mapping_keysyms(mapping.get());
+    for (int code = 0; code < count; ++code)
+        if (symbols[code * mapping->keysyms_per_keycode] == symbol)
+            return static_cast<xcb_keycode_t>(setup->min_keycode + code);
+    return 0;
+}
+
+// A person presses the keys one after the other and lets them go in the opposite order
+// (Alt, then V: Alt+V), on the keyboard of the X server, which gives them to the window
+// that has the keyboard.
+inline void pressKeys(std::initializer_list<xcb_keysym_t> keys)
+{
+    xcb_connection_t* c = connection();
+    for (const xcb_keysym_t key : keys)
+        xcb_test_fake_input(c, XCB_KEY_PRESS, keyCodeOf(key), XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    for (auto key = std::rbegin(keys); key != std::rend(keys); ++key)
+        xcb_test_fake_input(c, XCB_KEY_RELEASE, keyCodeOf(*key), XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_flush(c);
+}
+
+// A person types the text (lower-case letters and digits) on the keyboard.
+inline void typeText(const char* text)
+{
+    for (const char* letter = text; *letter; ++letter)
+        pressKeys({xcb_keysym_t(static_cast<unsigned char>(*letter))});
+}
+
+// A person clicks the left mouse button at the point of the screen.
+inline void clickAt(const QPoint& global)
+{
+    xcb_connection_t* c = connection();
+    xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root(), static_cast<int16_t>(global.x()),
+                        static_cast<int16_t>(global.y()), 0);
+    xcb_test_fake_input(c, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_test_fake_input(c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_flush(c);
+}
+
+// The program's windows that the X server gave the keyboard to while it was installed,
+// in order, as the program read the news.
+class KeyboardNews final : public QAbstractNativeEventFilter {
+public:
+    KeyboardNews() { qApp->installNativeEventFilter(this); }
+    ~KeyboardNews() override { qApp->removeNativeEventFilter(this); }
+    KeyboardNews(const KeyboardNews&) = delete;
+    KeyboardNews& operator=(const KeyboardNews&) = delete;
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_FOCUS_IN)
+            return false;
+        const auto* focus = reinterpret_cast<const xcb_focus_in_event_t*>(event);
+        // Not the news that the pointer lies over a window while the keyboard is elsewhere.
+        if (focus->detail != XCB_NOTIFY_DETAIL_POINTER)
+            given.append(focus->event);
+        return false;
+    }
+
+    QList<xcb_window_t> given;
+};
 
 // Waits until the window is shown on the screen in its window manager's frame.
 inline bool waitForFrame(QWidget* widget)

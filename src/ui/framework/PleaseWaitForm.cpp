@@ -75,14 +75,19 @@ IPleaseWaitForm* TfrmPleaseWait::install()
     return TPleaseWait::setForm(&instance());
 }
 
-TfrmPleaseWait::TfrmPleaseWait() : QDialog(nullptr, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+TfrmPleaseWait::TfrmPleaseWait()
+    : QDialog(nullptr,
+              Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
 {
     setObjectName(QStringLiteral("frmPleaseWait"));
     setWindowTitle(QStringLiteral("Please Wait"));
     setFixedSize(520, 288);
-    // Everything else waits for the job: input to other windows is held back by Qt while
-    // this window shows, painting goes on.
-    setWindowModality(Qt::ApplicationModal);
+    // The window the person works in keeps the keyboard: this one asks the window manager
+    // for it neither when it shows nor when it is clicked. Nor is it modal to the window
+    // system, which would hand it the keyboard whenever the window manager gives it to
+    // another window of the program meanwhile, and leave it with nobody once this one
+    // hides. The other windows wait for the job all the same (eventFilter).
+    setAttribute(Qt::WA_ShowWithoutActivating);
     QFont formFont = font();
     formFont.setPixelSize(15);
     setFont(formFont);
@@ -197,7 +202,8 @@ TfrmPleaseWait::~TfrmPleaseWait()
 void TfrmPleaseWait::start(const QString& message, const QString& progressTemplate, bool cancelAllowed, int steps)
 {
     TMousePointer::instance().push(crAppStart);
-    ++m_depth;
+    if (m_depth++ == 0)
+        qApp->installEventFilter(this);
     m_cancelled = false;
     m_cancel->setVisible(true);
     m_cancel->setEnabled(cancelAllowed);
@@ -248,8 +254,59 @@ void TfrmPleaseWait::stop()
         return;
     --m_depth;
     TMousePointer::instance().pop();
-    if (m_depth == 0)
+    if (m_depth == 0) {
+        qApp->removeEventFilter(this);
         hide();
+    }
+}
+
+bool TfrmPleaseWait::isOwn(const QObject* object) const
+{
+    if (object->isWidgetType()) {
+        const auto* widget = static_cast<const QWidget*>(object);
+        return widget == this || isAncestorOf(widget);
+    }
+    return object->isWindowType() && object == windowHandle();
+}
+
+bool TfrmPleaseWait::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::ContextMenu:
+    case QEvent::InputMethod:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        break;
+    case QEvent::Close:
+        // The person closing a window from its frame; the program's own closes go on.
+        if (event->spontaneous())
+            break;
+        return false;
+    default:
+        return false;
+    }
+    if (isOwn(watched))
+        return false;
+    // The keyboard stays where the person works: Escape there answers for Cancel.
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+        cancelClicked();
+    return true;
 }
 
 void TfrmPleaseWait::showProgressText()

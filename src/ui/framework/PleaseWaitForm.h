@@ -2,7 +2,8 @@
 // The program's single "Please Wait" window: a message, a progress marquee and a progress
 // line, shown on top while a long job runs on the main thread. While it shows, the other
 // windows take no input (so nobody starts a second job or closes the window whose job
-// runs); they still paint, and the window's Cancel button stays live.
+// runs); they still paint, and the window's Cancel button stays live. It never takes the
+// keyboard: the window the person works in keeps it through the job and after it.
 #include <QDialog>
 
 #include <functional>
@@ -57,6 +58,10 @@ public:
     QToolButton* okButton() const { return m_ok; }
     QToolButton* cancelButton() const { return m_cancel; }
 
+    // Holds back the person's input to the program's other windows while a job runs;
+    // Escape there counts as Cancel.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -67,6 +72,8 @@ private:
     void refresh();
     void showProgressText();
     void cancelClicked();
+    // The window itself or a control of it (a widget or its native window).
+    bool isOwn(const QObject* object) const;
 
     QLabel* m_message = nullptr;
     QLabel* m_progressLine = nullptr;

@@ -283,6 +283,15 @@ TEST(TfrmPleaseWait, OtherWindowsTakeNoInputWhileAJobRuns)
 
     other.click();
     EXPECT_EQ(other.clicks, 2);
+
+    // The keyboard stays with the window the person works in: Escape there answers for
+    // Cancel, where a job can be cancelled.
+    for (const bool cancelAllowed : {false, true}) {
+        form.start("Scanning", "", cancelAllowed, 3);
+        userKey(other.button, Qt::Key_Escape);
+        EXPECT_EQ(form.step(), cancelAllowed);
+        form.stop();
+    }
 }
 
 class PleaseWaitLookupTest : public quillory::test::DatabaseTest {};

@@ -46,6 +46,7 @@
 #include "ui/login/LoginStore.h"
 #include "ui/web/Browser.h"
 #include "ui/web/HTTP.h"
+#include "ui/web/PageHost.h"
 
 using namespace maincommands;
 
@@ -113,7 +114,9 @@ TfrmMain::TfrmMain(QWidget* parent) : TViewMainWindow(parent, QStringLiteral("fr
     installHandlers();
     installProgramCommands();
     refreshCommandStates();
-    // Pages and help open in the MDI area, at the browser window's own size.
+    // Pages and help open in the MDI area, at the browser window's own size; the window
+    // draws as they need from its first showing.
+    pagehost::prepare(this);
     TfrmBrowser::setHost([this](TfrmBrowser* browser) {
         if (!browser->getOnLink())
             browser->setOnLink(linkHandler());

@@ -48,6 +48,47 @@ TEST_P(X11PlacementTest, TheWindowsComeBackWhereTheyWereLeftStartAfterStart)
     }
 }
 
+// The first page window of a session changes nothing of the main window: it keeps its
+// window on the X server, its place and its maximised state, and so does the next start.
+TEST_P(X11PlacementTest, TheFirstPageWindowLeavesTheMainWindowAsItWas)
+{
+    ASSERT_TRUE(loadHelp());
+    markLaterStart();
+    ASSERT_TRUE(startShown());
+    const QRect mainFrame(300, 50, 960, 640);
+    ASSERT_TRUE(placeByHand(window.get(), mainFrame)) << frameOnScreen(window.get());
+    xcb_window_t native = windowOf(window.get());
+    ASSERT_NE(openHelp(), nullptr);
+    EXPECT_EQ(windowOf(window.get()), native);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frameOnScreen(window.get()) == mainFrame; }))
+        << frameOnScreen(window.get());
+    ASSERT_TRUE(closeByHand(window.get()));
+    window.reset();
+    ASSERT_TRUE(startShown());
+    EXPECT_EQ(frameOnScreen(window.get()), mainFrame);
+
+    // Maximised: the page window leaves it maximised, at this start and the next.
+    ASSERT_TRUE(maximiseByHand(window.get()));
+    const QRect maximised = workArea();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frameOnScreen(window.get()) == maximised; }))
+        << frameOnScreen(window.get());
+    for (int start = 2; start <= 3; ++start) {
+        SCOPED_TRACE(start);
+        native = windowOf(window.get());
+        ASSERT_NE(openHelp(), nullptr);
+        EXPECT_EQ(windowOf(window.get()), native);
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return maximisedOnScreen(window.get()) && window->isMaximized() && frameOnScreen(window.get()) == maximised;
+        })) << frameOnScreen(window.get());
+        ASSERT_TRUE(closeByHand(window.get()));
+        window.reset();
+        ASSERT_TRUE(startShown());
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return maximisedOnScreen(window.get()) && window->isMaximized() && frameOnScreen(window.get()) == maximised;
+        })) << frameOnScreen(window.get());
+    }
+}
+
 // A window left with its title bar above the screen's top opens with its title bar on
 // the screen, where the user can take it.
 TEST_P(X11PlacementTest, ATitleBarNeverOpensOffTheScreen)

@@ -44,26 +44,33 @@ TEST_P(X11StackingTest, AtEveryStartTheToDoListShowsAboveTheMainWindow)
 
 TEST_P(X11StackingTest, TheToDoListStaysAboveTheMainWindowOnceAPageWindowOpened)
 {
-    // The first page window makes the main window take a new window on the X server (one
-    // the page engine can draw into); the list must stay the main window's own.
+    // The page engine draws into the main window; the list must stay the main window's
+    // own, also when it is hidden and shown again.
     ASSERT_TRUE(loadHelp());
     QWidget* toDo = startWithToDoList();
     ASSERT_NE(toDo, nullptr);
     const QRect listFrame = frameOnScreen(toDo);
+    const xcb_window_t mainWindow = windowOf(window.get());
     ASSERT_NE(openHelp(), nullptr);
-    // Once the main window's new native window shows, the list names it as its owner.
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        return property(windowOf(toDo), "WM_TRANSIENT_FOR") == QList<uint32_t>{windowOf(window.get())};
-    })) << "the list's owner "
-        << property(windowOf(toDo), "WM_TRANSIENT_FOR").value(0) << ", main window " << windowOf(window.get());
-    // The person clicks into the main window.
-    window->raise();
-    window->activateWindow();
-    ASSERT_TRUE(waitForFrame(window.get()));
-    EXPECT_TRUE(waitUntilAbove(toDo, window.get()))
-        << "list " << stackIndex(toDo) << ", main window " << stackIndex(window.get());
-    EXPECT_TRUE(toDo->isVisible());
-    EXPECT_EQ(frameOnScreen(toDo), listFrame);
+    EXPECT_EQ(windowOf(window.get()), mainWindow);
+    for (int shown = 1; shown <= 2; ++shown) {
+        SCOPED_TRACE(shown);
+        EXPECT_EQ(property(windowOf(toDo), "WM_TRANSIENT_FOR"), QList<uint32_t>{windowOf(window.get())})
+            << "the list's owner " << property(windowOf(toDo), "WM_TRANSIENT_FOR").value(0) << ", main window "
+            << windowOf(window.get());
+        // The person clicks into the main window.
+        window->raise();
+        window->activateWindow();
+        ASSERT_TRUE(waitForFrame(window.get()));
+        EXPECT_TRUE(waitUntilAbove(toDo, window.get()))
+            << "list " << stackIndex(toDo) << ", main window " << stackIndex(window.get());
+        EXPECT_TRUE(toDo->isVisible());
+        EXPECT_EQ(frameOnScreen(toDo), listFrame);
+        toDo->hide();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return stackIndex(toDo) < 0; }));
+        toDo->show();
+        ASSERT_TRUE(waitForFrame(toDo));
+    }
 }
 
 TEST_P(X11StackingTest, AMessageBoxOfTheProgramShowsAboveTheToDoList)

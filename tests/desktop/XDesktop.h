@@ -243,6 +243,33 @@ inline bool waitUntilAbove(const QWidget* upper, const QWidget* lower)
     });
 }
 
+// Whether the window manager shows the window maximised (across and down).
+inline bool maximisedOnScreen(const QWidget* widget)
+{
+    const QList<uint32_t> state = property(windowOf(widget), "_NET_WM_STATE");
+    return state.contains(atom("_NET_WM_STATE_MAXIMIZED_VERT")) && state.contains(atom("_NET_WM_STATE_MAXIMIZED_HORZ"));
+}
+
+// The user maximises the window with its frame's button: the window manager is asked to.
+// True once the window manager and the program have it maximised.
+inline bool maximiseByHand(QWidget* widget)
+{
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = windowOf(widget);
+    message.type = atom("_NET_WM_STATE");
+    message.data.data32[0] = 1;  // add
+    message.data.data32[1] = atom("_NET_WM_STATE_MAXIMIZED_VERT");
+    message.data.data32[2] = atom("_NET_WM_STATE_MAXIMIZED_HORZ");
+    message.data.data32[3] = 2;  // from a pager or taskbar: the user's own request
+    xcb_send_event(connection(), 0, root(),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(connection());
+    return QTest::qWaitFor([&] { return maximisedOnScreen(widget) && widget->isMaximized(); });
+}
+
 // The user closes the window with its frame's close button: the window manager asks the
 // window to close. True once the window is gone from the screen.
 inline bool closeByHand(QWidget* widget)

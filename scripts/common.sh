@@ -1,7 +1,7 @@
 # Shared by run.sh and test.sh: the Debian packages the program needs, installed only
 # when missing, and the configure-and-build step.
 
-BUILD_PACKAGES=(g++ cmake ninja-build pkg-config mold libxcb1-dev
+BUILD_PACKAGES=(g++ cmake ninja-build pkg-config mold
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc
   qtkeychain-qt6-dev unixodbc-dev libfontconfig1-dev libcurl4-openssl-dev
   ca-certificates xdg-utils sqlite3 libsqlite3-dev fonts-dejavu-core tango-icon-theme
@@ -9,7 +9,7 @@ BUILD_PACKAGES=(g++ cmake ninja-build pkg-config mold libxcb1-dev
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev
   postgresql postgresql-contrib odbc-postgresql libsqliteodbc
   poppler-utils qpdf fonts-liberation2 dbus gnome-keyring openssl
-  xvfb openbox libxcb-xtest0-dev)
+  xvfb openbox libxcb1-dev libxcb-xtest0-dev)
 
 ensure_packages() {
   local missing=()

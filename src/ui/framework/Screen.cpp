@@ -5,7 +5,6 @@
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPlatformSurfaceEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QWidget>
@@ -13,7 +12,6 @@
 
 #include <algorithm>
 
-#include "platform/WindowOwner.h"
 #include "ui/framework/ViewCommands.h"
 
 namespace {
@@ -69,7 +67,7 @@ QRect frameOnScreen(const QWidget* window)
     return handle ? handle->frameGeometry() : window->frameGeometry();
 }
 
-// The widget of a top-level native window (Qt can give a widget a new one).
+// The widget whose top-level native window this is.
 QWidget* widgetOf(const QWindow* window)
 {
     for (QWidget* widget : QApplication::topLevelWidgets())
@@ -215,55 +213,8 @@ void TWindowKeeper::uninstall()
     delete installedKeeper().data();
 }
 
-void TWindowKeeper::keepOwnedWindows(QWindow* owner, QEvent* event)
-{
-    if (event->type() == QEvent::PlatformSurface) {
-        if (static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() !=
-                QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed ||
-            !owner->isVisible())
-            return;
-        const QWidget* ownerWidget = widgetOf(owner);
-        if (!ownerWidget)
-            return;
-        const bool known = m_owned.contains(ownerWidget);
-        QList<OwnedWindow>& owned = m_owned[ownerWidget];
-        for (QWindow* shown : QGuiApplication::topLevelWindows()) {
-            const bool listed = std::any_of(owned.cbegin(), owned.cend(),
-                                            [shown](const OwnedWindow& entry) { return entry.window == shown; });
-            if (shown != owner && shown->isVisible() && shown->transientParent() == owner && !listed)
-                owned.append({shown, owner->winId()});
-        }
-        if (owned.isEmpty())
-            m_owned.remove(ownerWidget);
-        else if (!known)
-            connect(ownerWidget, &QObject::destroyed, this, [this, ownerWidget] { m_owned.remove(ownerWidget); });
-        return;
-    }
-    // An exposure of a new native window: the window manager has it by now.
-    if (m_owned.isEmpty() || !owner->isExposed())
-        return;
-    const auto found = m_owned.find(widgetOf(owner));
-    if (found == m_owned.end())
-        return;
-    QList<OwnedWindow>& owned = found.value();
-    owned.removeIf([](const OwnedWindow& entry) { return !entry.window; });
-    for (OwnedWindow& entry : owned) {
-        if (!entry.window->isVisible() || entry.announcedTo == owner->winId())
-            continue;
-        entry.window->setTransientParent(owner);
-        windowowner::announce(entry.window, owner);
-        entry.announcedTo = owner->winId();
-    }
-    if (owned.isEmpty())
-        m_owned.erase(found);
-}
-
 bool TWindowKeeper::eventFilter(QObject* watched, QEvent* event)
 {
-    if ((event->type() == QEvent::PlatformSurface || event->type() == QEvent::Expose) && watched->isWindowType()) {
-        keepOwnedWindows(static_cast<QWindow*>(watched), event);
-        return false;
-    }
     if (event->type() != QEvent::Show || !watched->isWidgetType())
         return false;
     auto* widget = static_cast<QWidget*>(watched);

@@ -2,15 +2,11 @@
 // The desktop as the program's windows see it: the area they may use on each screen (the
 // screen less its panels and docks), behind a seam that tests script, and the rules that
 // keep every window, dialog and MDI child inside that area when it opens.
-#include <QHash>
-#include <QList>
 #include <QMargins>
 #include <QObject>
 #include <QPoint>
-#include <QPointer>
 #include <QRect>
 #include <QSize>
-#include <QWindow>
 
 class QMdiSubWindow;
 class QWidget;
@@ -72,15 +68,4 @@ public:
 
 private:
     TWindowKeeper() = default;
-    // A window whose native window is made anew (the main window, once a page view is put
-    // in it) loses the windows that show above it: Qt forgets them, and the window manager
-    // still knows them as the old native window's. They are named its own again whenever a
-    // new one shows.
-    void keepOwnedWindows(QWindow* owner, QEvent* event);
-
-    struct OwnedWindow {
-        QPointer<QWindow> window;
-        WId announcedTo = 0;  // the owner's native window it was last named the owned of
-    };
-    QHash<const QWidget*, QList<OwnedWindow>> m_owned;
 };

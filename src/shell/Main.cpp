@@ -650,7 +650,10 @@ void TfrmMain::FormShow()
     mainGuarded("FormShow", [&] {
         if (m_lastBootCount == 0)
             firstRunDefaults();
-        createToDoController();
+        // At the first start the window that the first-run work opened (the preferences
+        // wizard), which the person must answer first, keeps the keyboard; the list opens
+        // beside it.
+        createToDoController(m_lastBootCount > 0 || !m_mdi->currentSubWindow());
         if (m_lastBootCount > 0 && TToolbox::toBoolean(getPermanentValue(QStringLiteral("ShowHelloDialog"))))
             createHelloDialog();
     });
@@ -789,13 +792,13 @@ private:
 
 }  // namespace
 
-void TfrmMain::createToDoController()
+void TfrmMain::createToDoController(bool takeKeyboard)
 {
     mainGuarded("createToDoController", [&] {
         if (!m_toDoHost)
             m_toDoHost = std::make_unique<TMainToDoHost>(this);
-        m_toDoController =
-            new TToDoController(m_toDoHost.get(), dataController(), this, m_actions.value(QStringLiteral("ToDoList1")));
+        m_toDoController = new TToDoController(m_toDoHost.get(), dataController(), this,
+                                               m_actions.value(QStringLiteral("ToDoList1")), takeKeyboard);
     });
 }
 

@@ -127,8 +127,9 @@ public:
     void showSQLMonitor();
     // The to-do list (ToDoList.h), made at the first showing and by the View menu's item:
     // a new controller, kept in place of the last one; it shows its window only when it
-    // lists something. The kept controller is nullptr once its window is gone.
-    void createToDoController();
+    // lists something, taking the keyboard unless told not to. The kept controller is
+    // nullptr once its window is gone.
+    void createToDoController(bool takeKeyboard = true);
     TToDoController* toDoController() const;
     // Runs a new preferences dialog; when the user asked for the wizard instead, the
     // preferences wizard follows (when one is installed).

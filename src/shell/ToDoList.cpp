@@ -143,14 +143,18 @@ QIcon toDoBadge(int severity)
 
 // --- The controller ---
 
-TToDoController::TToDoController(IToDoHost* host, TDataController* dc, QWidget* owner, QAction* menuItem)
+TToDoController::TToDoController(IToDoHost* host, TDataController* dc, QWidget* owner, QAction* menuItem,
+                                 bool takeKeyboard)
     : TController(owner), m_host(host), m_dc(dc ? dc : TDataController::instance())
 {
     auto* window = new TfrmToDoList(host, owner, menuItem);
     m_view = window;
     window->setController(this);
-    // Visible from the start, so that the loading caption shows while the checks run.
+    // Visible from the start, so that the loading caption shows while the checks run; the
+    // window manager is told whether to give it the keyboard as it shows.
+    window->setAttribute(Qt::WA_ShowWithoutActivating, !takeKeyboard);
     window->show();
+    window->setAttribute(Qt::WA_ShowWithoutActivating, false);
     if (load() < 0) {
         // Nothing to do: the window goes at once, and so does this controller.
         delete m_view.data();
@@ -158,7 +162,8 @@ TToDoController::TToDoController(IToDoHost* host, TDataController* dc, QWidget* 
         return;
     }
     window->raise();
-    window->activateWindow();
+    if (takeKeyboard)
+        window->activateWindow();
 }
 
 TToDoController::~TToDoController()

@@ -110,9 +110,11 @@ public:
     // loads the list; the window shows when the load found an item or failed, and is
     // released otherwise (this controller then deletes itself once control returns to the
     // event loop). `menuItem`, when given, is checked while the window shows. `dc`
-    // nullptr: the program's data controller.
+    // nullptr: the program's data controller. The window takes the keyboard when it shows,
+    // unless `takeKeyboard` is false: it then opens beside a window that the person must
+    // answer first, which keeps it.
     TToDoController(IToDoHost* host, TDataController* dc = nullptr, QWidget* owner = nullptr,
-                    QAction* menuItem = nullptr);
+                    QAction* menuItem = nullptr, bool takeKeyboard = true);
     ~TToDoController() override;
 
     // Rebuilds the list; answers the highest severity listed, -1 when nothing was listed

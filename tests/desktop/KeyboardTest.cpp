@@ -9,9 +9,13 @@
 
 #include "data/LookupSchema.h"
 #include "dataentry/records/DataEntryView.h"
+#include "dataentry/wizards/Wizard.h"
 #include "desktop/XDesktop.h"
+#include "shell/ToDoList.h"
 #include "ui/controls/LiteEdit.h"
+#include "ui/framework/MessageDlgWindow.h"
 #include "ui/framework/PleaseWaitForm.h"
+#include "ui/framework/RealMessageBox.h"
 
 using namespace quillory::test;
 using namespace quillory::test::x11;
@@ -94,6 +98,49 @@ TEST_P(X11KeyboardTest, TheKeyboardStaysInTheWindowWhoseRecordWindowLoadsLongLis
     typeText("inv");
     EXPECT_TRUE(QTest::qWaitFor([&] { return bills->findEdit()->text() == QStringLiteral("inv"); }))
         << "the find box reads '" << bills->findEdit()->text().toStdString() << "'";
+}
+
+TEST_P(X11KeyboardTest, AtTheFirstStartTheWindowsToAnswerHaveTheKeyboardOneAfterTheOther)
+{
+    // The first start greets the person with the welcome page, then asks for the
+    // preferences in their wizard; the to-do list opens beside the wizard in its corner.
+    {
+        RealMessageBox real;
+        bool greeted = false;
+        real.act = [&](TfrmMessageDlgWindow* box) {
+            greeted = waitUntilItHasTheKeyboard(box);
+            pressKeys({kReturnKey});
+        };
+        ASSERT_TRUE(startShown());
+        EXPECT_TRUE(greeted) << "the welcome page did not have the keyboard";
+        EXPECT_EQ(real.captions, QStringList{QStringLiteral("Welcome!")});
+    }
+    TfrmWizard* wizard = nullptr;
+    for (QMdiSubWindow* frame : window->mdiArea()->subWindowList())
+        if (auto* found = qobject_cast<TfrmWizard*>(frame->widget()))
+            wizard = found;
+    ASSERT_NE(wizard, nullptr);
+    ASSERT_EQ(wizard->getStepNumber(), 1);
+    ASSERT_NE(window->toDoController(), nullptr);
+    QWidget* toDo = window->toDoController()->view();
+    ASSERT_NE(toDo, nullptr);
+    ASSERT_TRUE(waitForFrame(toDo));
+    EXPECT_EQ(frameOnScreen(toDo).topLeft(), workArea().topLeft());
+    EXPECT_TRUE(waitUntilAbove(toDo, window.get()));
+
+    // The wizard has the keyboard: Alt+N goes on to the next step.
+    EXPECT_TRUE(waitUntilItHasTheKeyboard(window.get()))
+        << "keyboard " << inputFocus() << ", active " << activeWindow() << ", main window " << windowOf(window.get())
+        << ", list " << windowOf(toDo);
+    EXPECT_TRUE(wizard->isAncestorOf(QApplication::focusWidget()));
+    pressKeys({kAltKey, 'n'});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return wizard->getStepNumber() == 2; })) << "step " << wizard->getStepNumber();
+
+    // The person leaves the wizard for now.
+    const QPointer<TfrmWizard> open(wizard);
+    messageBox().answer(mrYes);
+    clickAt(wizard->cancelButton()->mapToGlobal(wizard->cancelButton()->rect().center()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !open; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, X11KeyboardTest, ::testing::Values(Engine::SQLite), engineParamName);

@@ -144,6 +144,7 @@ inline bool waitUntilItHasTheKeyboard(const QWidget* widget)
 
 // Key symbols of keys without a letter (a letter's or digit's symbol is its ASCII code).
 constexpr xcb_keysym_t kAltKey = 0xffe9;
+constexpr xcb_keysym_t kReturnKey = 0xff0d;
 
 // The key of the keyboard that gives the symbol without a modifier; 0 when none does.
 inline xcb_keycode_t keyCodeOf(xcb_keysym_t symbol)

@@ -251,23 +251,34 @@ inline bool maximisedOnScreen(const QWidget* widget)
     return state.contains(atom("_NET_WM_STATE_MAXIMIZED_VERT")) && state.contains(atom("_NET_WM_STATE_MAXIMIZED_HORZ"));
 }
 
-// The user maximises the window with its frame's button: the window manager is asked to.
-// True once the window manager and the program have it maximised.
-inline bool maximiseByHand(QWidget* widget)
+// Asks the window manager what the user asks of a window through its frame or a pager
+// (a request of the window manager specification, with its data).
+inline void askWindowManager(const QWidget* widget, const char* request, std::initializer_list<uint32_t> data)
 {
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
     message.window = windowOf(widget);
-    message.type = atom("_NET_WM_STATE");
-    message.data.data32[0] = 1;  // add
-    message.data.data32[1] = atom("_NET_WM_STATE_MAXIMIZED_VERT");
-    message.data.data32[2] = atom("_NET_WM_STATE_MAXIMIZED_HORZ");
-    message.data.data32[3] = 2;  // from a pager or taskbar: the user's own request
+    message.type = atom(request);
+    int i = 0;
+    for (const uint32_t item : data)
+        message.data.data32[i++] = item;
     xcb_send_event(connection(), 0, root(),
                    XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char*>(&message));
     xcb_flush(connection());
+}
+
+// The source of a request: a pager or taskbar, which stands for the user's own request.
+constexpr uint32_t kUserRequest = 2;
+
+// The user maximises the window with its frame's button. True once the window manager and
+// the program have it maximised.
+inline bool maximiseByHand(QWidget* widget)
+{
+    askWindowManager(widget, "_NET_WM_STATE",
+                     {1 /* add */, atom("_NET_WM_STATE_MAXIMIZED_VERT"), atom("_NET_WM_STATE_MAXIMIZED_HORZ"),
+                      kUserRequest});
     return QTest::qWaitFor([&] { return maximisedOnScreen(widget) && widget->isMaximized(); });
 }
 
@@ -275,17 +286,7 @@ inline bool maximiseByHand(QWidget* widget)
 // window to close. True once the window is gone from the screen.
 inline bool closeByHand(QWidget* widget)
 {
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = windowOf(widget);
-    message.type = atom("_NET_CLOSE_WINDOW");
-    message.data.data32[0] = XCB_CURRENT_TIME;
-    message.data.data32[1] = 2;  // from a pager or taskbar: the user's own request
-    xcb_send_event(connection(), 0, root(),
-                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                   reinterpret_cast<const char*>(&message));
-    xcb_flush(connection());
+    askWindowManager(widget, "_NET_CLOSE_WINDOW", {XCB_CURRENT_TIME, kUserRequest});
     const QPointer<QWidget> watched(widget);
     return QTest::qWaitFor([&] { return !watched || !watched->isVisible(); });
 }

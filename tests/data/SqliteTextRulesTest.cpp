@@ -191,24 +191,29 @@ TEST(SqliteTextRules, WalkingComparisonOrdersAsTheWholeFoldedTexts)
         "\xF4\x90\x80\x80", "\xF8\x88\x80\x80\x80",
         // Just outside the ranges: the longest overlong forms of three and four bytes, the
         // last surrogate.
-        "\xE0\x9F\xBF", "\xF0\x8F\xBF\xBF", "\xED\xBF\xBF"};
+        "\xE0\x9F\xBF", "\xF0\x8F\xBF\xBF", "\xED\xBF\xBF",
+        // Texts alike for eight bytes whose eighth byte begins a character: cut there, or
+        // going on with it whole.
+        "abcdefg\xC3", "abcdefg\u00E9", "ABCDEFG\u00C9", "abcdefg\xE6\x9D", "abcdefg\u6771"};
     for (const QByteArray& a : texts)
         for (const QByteArray& b : texts)
             EXPECT_EQ(walked(a, b), foldedWhole(a, b)) << a.toHex().constData() << " / " << b.toHex().constData();
 
     // Random texts of such pieces, the second often beginning as the first (for up to
-    // twenty bytes, which may end inside a character).
+    // twenty bytes, which may end inside a character), compared both ways.
     std::mt19937 random(13);
     std::uniform_int_distribution<int> piece(0, int(texts.size()) - 1);
     std::uniform_int_distribution<int> length(0, 4);
+    std::uniform_int_distribution<int> shared(0, 20);
     for (int i = 0; i < 40000; ++i) {
         QByteArray a, b;
         for (int n = length(random) * 2; n > 0; --n)
             a += texts.at(piece(random));
-        b = a.left(length(random) * 5);
+        b = a.left(shared(random));
         for (int n = length(random); n > 0; --n)
             b += texts.at(piece(random));
         ASSERT_EQ(walked(a, b), foldedWhole(a, b)) << a.toHex().constData() << " / " << b.toHex().constData();
+        ASSERT_EQ(walked(b, a), foldedWhole(b, a)) << b.toHex().constData() << " / " << a.toHex().constData();
     }
 }
 

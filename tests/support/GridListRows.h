@@ -1,10 +1,11 @@
 #pragma once
 // The rows of a grid list as a person meets them: the Identifiers it shows, in its order, a
-// click on the row of one of them, whether a row can be seen on the screen, and how far the
-// list scrolls.
+// click on the row of one of them or on a heading, whether a row can be seen on the screen,
+// and how far the list scrolls.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
@@ -37,6 +38,23 @@ inline bool clickRow(TGridListBox* list, int id)
         return true;
     }
     return false;
+}
+
+// A click in the middle of a column's heading (which sorts by the column).
+inline void clickHeading(TGridListBox* list, int column)
+{
+    QHeaderView* header = list->horizontalHeader();
+    const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+}
+
+// The texts a column shows, from the first row down.
+inline QStringList columnTexts(const TGridListBox* list, int column)
+{
+    QStringList texts;
+    for (int row = list->getFixedRows(); row <= list->getLastRow(); ++row)
+        texts << list->getCell(column, row);
+    return texts;
 }
 
 // The data row of an item lies inside the list's viewport, and the screen shows it as the list

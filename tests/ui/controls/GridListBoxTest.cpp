@@ -20,6 +20,7 @@
 
 #include "foundation/Settings.h"
 #include "platform/SystemLocale.h"
+#include "support/GridListRows.h"
 #include "support/TestHelpers.h"
 #include "support/WidgetPictures.h"
 #include "ui/controls/GridListBox.h"
@@ -59,20 +60,9 @@ protected:
         list->resetSize();
     }
 
-    QStringList column(int c) const
-    {
-        QStringList texts;
-        for (int row = list->getFixedRows(); row <= list->getLastRow(); ++row)
-            texts << list->getCell(c, row);
-        return texts;
-    }
+    QStringList column(int c) const { return quillory::test::columnTexts(list, c); }
 
-    void clickHeading(int c)
-    {
-        QHeaderView* header = list->horizontalHeader();
-        const QPoint at(header->sectionViewportPosition(c) + header->sectionSize(c) / 2, header->height() / 2);
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
-    }
+    void clickHeading(int c) { quillory::test::clickHeading(list, c); }
 
     void clickRow(int item)
     {
@@ -637,9 +627,9 @@ TEST(GridListLoaded, WithItsColumnsEqualsLoadedThenGivenItsColumns)
 }
 
 // A numbered list filled with more rows than its number column was shaped for shows every
-// number whole: the column widens to the widest number, taking the room from the widest
-// column, and the columns still fill the list. A number that fits leaves the shares as they
-// were.
+// number whole: the column widens to the widest number, taking just the pixels it lacks
+// from the widest column, so that every other text shown whole stays whole, and the
+// columns still fill the list. A number that fits leaves the shares as they were.
 TEST_F(GridListTest, TheNumberColumnShowsEveryRowNumberWhole)
 {
     window->resize(720, 300);
@@ -657,6 +647,13 @@ TEST_F(GridListTest, TheNumberColumnShowsEveryRowNumberWhole)
         return w;
     };
     const QFontMetrics metrics(list->font());
+    const QStringList texts = {QStringLiteral("Provider"), QStringLiteral("07/06/16"), QStringLiteral("INV1"),
+                               QStringLiteral("1.00")};
+    // The room a text takes in its column: painted from the gutter and two pixels in, with
+    // two pixels to spare.
+    const auto roomOf = [&](int column, const QString& text) {
+        return QFontMetrics(list->columnInfo(column).font).horizontalAdvance(text) + list->getGutter() + 4;
+    };
     for (const int rows : {7, 120, 1191, 58970}) {
         SCOPED_TRACE(rows);
         list->clear();
@@ -665,9 +662,7 @@ TEST_F(GridListTest, TheNumberColumnShowsEveryRowNumberWhole)
         const std::vector<int> shaped = widths();
         list->beginUpdate();
         for (int i = 0; i < rows; ++i)
-            list->add({QStringLiteral("Provider"), QStringLiteral("07/06/16"), QStringLiteral("INV1"),
-                       QStringLiteral("1.00")},
-                      i + 1);
+            list->add(texts, i + 1);
         list->endUpdate();
         QCoreApplication::processEvents();
         const std::vector<int> filled = widths();
@@ -676,6 +671,26 @@ TEST_F(GridListTest, TheNumberColumnShowsEveryRowNumberWhole)
         if (room <= shaped[0]) {
             EXPECT_EQ(filled[0], shaped[0]) << "a number that fits keeps the designed share";
         }
+        // Against the designed shares of the same rows (with the scroll bar they brought),
+        // the number column takes only the pixels its numbers lack, and no other text
+        // shown whole in its share is cut.
+        list->setColumnNumbers(false);
+        list->defaultColumnWidths();
+        const std::vector<int> unnumbered = widths();
+        list->setColumnNumbers(true);
+        list->defaultColumnWidths();
+        ASSERT_EQ(widths(), filled);
+        EXPECT_EQ(filled[0], std::max(room, unnumbered[0])) << "the number column takes what its numbers lack";
+        int taken = 0;
+        for (int c = 1; c < 5; ++c) {
+            taken += unnumbered[static_cast<size_t>(c)] - filled[static_cast<size_t>(c)];
+            const QString& text = texts.at(c - 1);
+            if (roomOf(c, text) <= unnumbered[static_cast<size_t>(c)]) {
+                EXPECT_GE(filled[static_cast<size_t>(c)], roomOf(c, text))
+                    << "\"" << text.toStdString() << "\" is cut in column " << c;
+            }
+        }
+        EXPECT_EQ(taken, filled[0] - unnumbered[0]) << "the other columns give up only what the numbers take";
         int filledTotal = 0;
         for (const int w : filled)
             filledTotal += w;

@@ -189,12 +189,53 @@ TDateTime readDigits(const QString& s, TSystemLocale::DateOrder order)
     return TDate::isValidDay(month, day, year) ? encodeDate(year, month, day) : TDate::invalidDate();
 }
 
+// A day written as three numbers of one to four digits with one character between them
+// that is neither digit nor letter ("15/01/2020", "1.3.24"), as lists show every row's
+// day: read straight from its digits, as the general reading below reads it. False for
+// any other text, and for numbers that are no day, which the general reading reports.
+bool readPlainDay(const QString& text, TSystemLocale::DateOrder order, TDateTime& value)
+{
+    int numbers[3] = {0, 0, 0};
+    int part = 0;
+    int digits = 0;
+    for (const QChar c : text) {
+        if (isDigitChar(c)) {
+            if (++digits > 4)
+                return false;
+            numbers[part] = numbers[part] * 10 + (c.unicode() - '0');
+        } else if (digits == 0 || part == 2 || isLetterChar(c) || c.unicode() <= ' ') {
+            return false;
+        } else {
+            ++part;
+            digits = 0;
+        }
+    }
+    if (part != 2 || digits == 0 || numbers[0] == 0 || numbers[1] == 0 || numbers[2] == 0)
+        return false;
+    int month = 0;
+    int day = 0;
+    int year = 0;
+    switch (order) {
+    case TSystemLocale::DateOrder::MDY: month = numbers[0], day = numbers[1], year = numbers[2]; break;
+    case TSystemLocale::DateOrder::DMY: day = numbers[0], month = numbers[1], year = numbers[2]; break;
+    case TSystemLocale::DateOrder::YMD: year = numbers[0], month = numbers[1], day = numbers[2]; break;
+    }
+    if (year < 100)
+        year = expandTwoDigitYear(year);
+    if (month > 12 || day > daysInMonth(month, year))
+        return false;
+    value = encodeDate(year, month, day);
+    return true;
+}
+
 TDateTime readDate(const QString& text, bool warn)
 {
+    const TSystemLocale::DateOrder order = TSystemLocale::current().dateOrder;
+    if (TDateTime plain = 0.0; readPlainDay(text, order, plain))
+        return plain;
     const QString s = trim(text).toUpper();
     if (s.isEmpty())
         return TDate::nullDate();
-    const TSystemLocale::DateOrder order = TSystemLocale::current().dateOrder;
     const bool allDigits = std::all_of(s.begin(), s.end(), isDigitChar);
     if (allDigits && (s.size() == 4 || s.size() == 6 || s.size() == 8))
         return readDigits(s, order);

@@ -38,6 +38,41 @@ bool isMinus(QChar c, const TSystemLocale& locale)
     return c == QLatin1Char('-') || c == QChar(0x2212) || c == locale.negativeSign;
 }
 
+// A number of at most fifteen digits, with a leading "-" and at most one decimal mark of
+// the user's between digits ("1234", "-12,50" under a decimal comma), as lists show their
+// numbers row after row: read straight from its digits. The digits and the power of ten
+// are exact doubles, so their quotient is the double nearest to the number, as the
+// general reading gives it. False for any other text.
+bool readPlain(const QString& text, const TSystemLocale& locale, double& value)
+{
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const qsizetype size = text.size();
+    const bool negative = size > 0 && text.at(0) == QLatin1Char('-');
+    long long digits = 0;
+    int count = 0;
+    int decimals = -1;
+    for (qsizetype i = negative ? 1 : 0; i < size; ++i) {
+        const QChar c = text.at(i);
+        if (isDigit(c)) {
+            if (++count > 15)
+                return false;
+            digits = digits * 10 + (c.unicode() - '0');
+            if (decimals >= 0)
+                ++decimals;
+        } else if (c == locale.decimalSeparator && decimals < 0 && count > 0) {
+            decimals = 0;
+        } else {
+            return false;
+        }
+    }
+    if (count == 0 || decimals == 0)
+        return false;
+    const double magnitude = static_cast<double>(digits) / kPowersOfTen[std::max(decimals, 0)];
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
 }  // namespace
 
 QString fixed(double value, int places)
@@ -132,6 +167,8 @@ QString toUser(const QString& text, bool grouping, const TSystemLocale& locale)
 
 double read(const QString& text, const TSystemLocale& locale)
 {
+    if (double plain = 0.0; readPlain(text, locale, plain))
+        return plain;
     QString mantissa;
     QString exponent;
     bool negative = false;

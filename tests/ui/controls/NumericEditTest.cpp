@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <random>
+
 #include "platform/SystemLocale.h"
 #include "support/WidgetPictures.h"
 #include "ui/controls/ButtonEdit.h"
@@ -89,6 +91,31 @@ TEST_P(RealEditRoundTrip, ShownAmountsReadBackExactly)
     EXPECT_EQ(TRealEdit::readValue(QStringLiteral("1234") + locale.decimalSeparator + QStringLiteral("5")), 1234.5);
     EXPECT_EQ(TRealEdit::readValue(QStringLiteral("1234.5")), 1234.5);
     EXPECT_EQ(TRealEdit::readValue(QStringLiteral("12")), 12.0);
+
+    // Plain numbers as lists show them, up to fifteen digits with any number of them
+    // after the locale's decimal mark, and a mark with no digit on one side: each reads
+    // as the double nearest to its decimal value.
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> digit(0, 9);
+    std::uniform_int_distribution<int> length(1, 16);
+    for (int i = 0; i < 5000; ++i) {
+        QString digits;
+        for (int n = length(random); n > 0; --n)
+            digits += QChar(u'0' + digit(random));
+        const qsizetype point = std::uniform_int_distribution<qsizetype>(0, digits.size())(random);
+        const bool negative = digit(random) < 3;
+        QString plain = (negative ? QStringLiteral("-") : QString()) + digits;
+        QString shown = plain;
+        if (point < digits.size() || digit(random) == 0) {
+            const qsizetype at = plain.size() - digits.size() + point;
+            plain.insert(at, QLatin1Char('.'));
+            shown.insert(at, locale.decimalSeparator);
+        }
+        bool ok = false;
+        const double expected = QLocale::c().toDouble(plain, &ok);
+        ASSERT_TRUE(ok) << plain.toStdString();
+        ASSERT_EQ(TRealEdit::readValue(shown), expected) << shown.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, RealEditRoundTrip, ::testing::Values("en_US", "de_DE", "fr_FR"));

@@ -35,13 +35,13 @@ struct SortKey {
     double value = 0.0;
 };
 
-SortKey sortKeyOf(const QString& cell, int kind)
+SortKey sortKeyOf(const QString& cell, int kind, TArray2D::NumberReader number)
 {
     SortKey key;
     switch (kind) {
     case TArray2D::sortNumber:
         key.numeric = true;
-        key.value = TToolbox::toReal(cell);
+        key.value = number(cell);
         break;
     case TArray2D::sortDate:
         key.numeric = true;
@@ -50,7 +50,7 @@ SortKey sortKeyOf(const QString& cell, int kind)
     case TArray2D::sortMixed:
         key.numeric = isReal(cell);
         if (key.numeric)
-            key.value = TToolbox::toReal(cell);
+            key.value = number(cell);
         break;
     default: break;
     }
@@ -229,18 +229,18 @@ int TArray2D::getTag(int row) const
     return found ? found->tags[indexIn(row)] : -1;
 }
 
-void TArray2D::sort(int column, bool ascending, int kind)
+void TArray2D::sort(int column, bool ascending, int kind, NumberReader number)
 {
     failure::guarded<EArray2D>(2301, "sort", [&] {
         m_sortColumn = column;
         m_ascending = ascending;
         m_sortKind = kind;
         if (m_rowCount > 1)
-            sortRows(1, m_rowCount);
+            sortRows(1, m_rowCount, number ? number : &TToolbox::toReal);
     });
 }
 
-void TArray2D::sortRows(int lo, int hi)
+void TArray2D::sortRows(int lo, int hi, NumberReader readNumber)
 {
     failure::guarded<EArray2D>(2302, "quickSort", [&] {
         checkColumn(m_sortColumn);
@@ -269,7 +269,7 @@ void TArray2D::sortRows(int lo, int hi)
             }
             const QString& cell = keyCells ? (*keyCells)[indexIn(row)] : none;
             if (numeric)
-                keys.push_back(sortKeyOf(cell, m_sortKind));
+                keys.push_back(sortKeyOf(cell, m_sortKind, readNumber));
             if (text)
                 texts.add(cell);
         }

@@ -52,10 +52,17 @@ public:
     int getIdentifier(int row) const;
     int getTag(int row) const;
 
+    // Reads a cell's text as a number, for the sorts by number and the numbers of the
+    // mixed kind.
+    using NumberReader = double (*)(const QString&);
+
     // Sorts rows 1 to the row count by one column; cells, identifier and tag move together.
-    // Rows with equal keys keep their order. By date, cells that are no date count as the
-    // invalid date (before empty cells, the null date) and open no message box.
-    void sort(int column, bool ascending, int kind);
+    // Rows with equal keys keep their order. By date, cells are read as TDate::valueOf
+    // reads them (in the locale's order of day, month and year); cells that are no date
+    // count as the invalid date (before empty cells, the null date) and open no message
+    // box. Numbers are read by `number`, TToolbox::toReal when none is given. Each cell
+    // is read once per sort.
+    void sort(int column, bool ascending, int kind, NumberReader number = nullptr);
 
 private:
     using Column = std::array<QString, blockSize>;
@@ -71,7 +78,7 @@ private:
     static Column& columnForWriting(Block& block, int column);
     template <typename TextAt>
     void storeCells(int column, int row, int columns, qsizetype count, TextAt textAt);
-    void sortRows(int lo, int hi);
+    void sortRows(int lo, int hi, NumberReader readNumber);
 
     int m_rowCount = 0;
     int m_sortKind = sortText;

@@ -58,8 +58,11 @@ void TDataEntryController::initDetailView()
         TGridListBox* list = m_view->listDetails();
         // Once, as for the record list: not again at every master shown.
         list->loaded(std::max(1, static_cast<int>(detail.displayColumns.size())));
-        for (int c = 0; c < detail.displayColumns.size(); ++c)
-            list->setColumnHeading(c, detail.schema->getFieldName(detail.displayColumns[c].first));
+        for (int c = 0; c < detail.displayColumns.size(); ++c) {
+            const auto& [field, lookup] = detail.displayColumns[c];
+            list->setColumnHeading(c, detail.schema->getFieldName(field));
+            sortColumnByField(*list, c, *detail.schema, field, lookup != nullptr);
+        }
         // Widths the user left at the last close come back; otherwise the columns
         // share the list's width, also when the window is resized.
         if (!list->getWidthsRestored()) {

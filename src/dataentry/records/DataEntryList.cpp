@@ -155,8 +155,10 @@ void TDataEntryController::initListView()
         // settings read, no row height laid over every row).
         list->loaded(static_cast<int>(m_listColumns.size()));
         for (int c = 0; c < m_listColumns.size(); ++c) {
-            list->setColumnHeading(c, m_listSchema->getFieldName(m_listColumns[c].first));
+            const int field = m_listColumns[c].first;
+            list->setColumnHeading(c, m_listSchema->getFieldName(field));
             list->setColumnProportion(c, m_listColumns[c].second);
+            sortColumnByField(*list, c, *m_listSchema, field, listShowsName(field));
         }
         // Widths the user left at the last close come back; otherwise the columns
         // share the list's width, also when the window is resized.
@@ -166,6 +168,28 @@ void TDataEntryController::initListView()
         }
         refreshListView(true);
     });
+}
+
+bool TDataEntryController::listShowsName(int field) const
+{
+    return !m_listSchema->getForeignKeyTable(field).isEmpty() && field < m_view->fields().count();
+}
+
+void TDataEntryController::sortColumnByField(TGridListBox& list, int column, const TSchema& schema, int field,
+                                             bool named)
+{
+    TGridListBox::TSortMethod method = TGridListBox::smAscii;
+    if (!named) {
+        switch (schema.getFieldType(field)) {
+        case ftSmallInt:
+        case ftInteger:
+        case ftFloat:
+        case ftMoney: method = TGridListBox::smNumeric; break;
+        case ftDateTime: method = TGridListBox::smDate; break;
+        default: break;
+        }
+    }
+    list.setColumnAlignment(column, list.columnInfo(column).alignment, method);
 }
 
 void TDataEntryController::refreshListView(bool force)
@@ -206,7 +230,7 @@ void TDataEntryController::refreshListView(bool force)
         QList<int> numberFields{0};
         for (const auto& [field, proportion] : std::as_const(m_listColumns)) {
             (void)proportion;
-            const bool named = !rows.getForeignKeyTable(field).isEmpty() && field < m_view->fields().count();
+            const bool named = listShowsName(field);
             QList<int>& read = named ? numberFields : textFields;
             columns.push_back({field, static_cast<int>(read.size()), named, {}});
             read.append(field);

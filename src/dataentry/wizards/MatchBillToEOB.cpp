@@ -348,6 +348,7 @@ void TfrmMatchBillToEOB::setUpList(TGridListBox* list)
         list->setColumnHeading(c, QString::fromLatin1(headings[c]));
         list->setColumnProportion(c, proportions[c]);
     }
+    list->setColumnAlignment(0, TGridListBox::taLeftJustify, TGridListBox::smNumeric);
     list->setColumnAlignment(2, TGridListBox::taLeftJustify, TGridListBox::smDate);
     list->setColumnAlignment(4, TGridListBox::taRightJustify, TGridListBox::smNumeric);
     list->setTrackAutoSize(true);

@@ -92,6 +92,7 @@ void TfrmRecordSelector::loadMedicalBills()
         m_list->setColumnHeading(c, QString::fromLatin1(headings[c].text));
         m_list->setColumnProportion(c, headings[c].proportion);
     }
+    m_list->setColumnAlignment(2, TGridListBox::taLeftJustify, TGridListBox::smDate);
     m_list->setColumnAlignment(4, TGridListBox::taRightJustify, TGridListBox::smNumeric);
     m_list->setTrackAutoSize(true);
 

@@ -17,7 +17,9 @@
 #include "foundation/Settings.h"
 #include "foundation/System.h"
 #include "foundation/Toolbox.h"
+#include "platform/SystemLocale.h"
 #include "ui/controls/GridScrollBar.h"
+#include "ui/controls/NumberText.h"
 #include "ui/framework/View.h"
 
 namespace {
@@ -38,6 +40,14 @@ private:
     bool& m_flag;
     bool m_old;
 };
+
+// A cell of a column sorted by number, read as the number fields read what they show: the
+// user's decimal mark and thousands separator, a currency sign, a minus sign or an amount
+// in parentheses.
+double shownNumber(const QString& text)
+{
+    return numbertext::read(text, TSystemLocale::current());
+}
 
 template <class F>
 decltype(auto) guardedList(int code, const char* method, F&& body)
@@ -827,7 +837,7 @@ void TGridListBox::resort()
             if (kind >= 0 && m_selectedColumn < storedColumns) {
                 if (marked)
                     m_cells->setTag(m_row, kSelectedMark);
-                m_cells->sort(m_selectedColumn, ascending, kind);
+                m_cells->sort(m_selectedColumn, ascending, kind, &shownNumber);
             }
             m_selectedMethod = method;
             if (marked) {

@@ -2,11 +2,16 @@
 // cache, on SQLite and PostgreSQL: every table's window has its title, list columns,
 // user filters and detail table; unknown names are refused by name; a family member and
 // a policy compose their Descriptions; the cache hands out one copy per table, leaves
-// the placeholder rows out and reads a copy again when a table change names it.
+// the placeholder rows out and reads a copy again when a table change names it; the
+// record and detail lists sort their days and numbers by value in every locale.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QLocale>
+#include <QTest>
+
+#include <algorithm>
 
 #include <memory>
 #include <stdexcept>
@@ -16,14 +21,17 @@
 #include "dataentry/records/CustomDataEntryControllers.h"
 #include "dataentry/records/DataEntryView.h"
 #include "dataentry/records/RecordControllerFixture.h"
+#include "platform/SystemLocale.h"
 #include "schemas/SchemaDatabase.h"
 #include "schemas/household/CorrespondenceSchema.h"
 #include "schemas/household/PersonSchema.h"
 #include "schemas/household/PolicySchema.h"
 #include "schemas/lists/PaymentTypeListSchema.h"
 #include "schemas/providers/MedicalBillDetailsSchema.h"
+#include "support/GridListRows.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TestHelpers.h"
+#include "ui/controls/GridListBox.h"
 
 namespace {
 
@@ -338,6 +346,91 @@ TEST_P(CustomDataEntryControllersTest, ACopyWhoseReadFailedIsReadAgainOnTheNextR
     TSchema* claims = cache.getSingletonSchemaByName(QStringLiteral("Claim"));
     EXPECT_EQ(identifiers(claims), QList<int>{2});
     EXPECT_EQ(cache.getDescriptionById(QStringLiteral("Claim"), 2), QStringLiteral("March"));
+}
+
+// A record list sorted by a column of days or numbers orders its rows by their values in
+// every locale, not by the texts that show them ("15/01/2026" before "15/03/2022", "10"
+// before "2"): at opening by its first column, and both ways by a clicked heading; so does
+// a master's detail list.
+TEST_P(CustomDataEntryControllersTest, ListsSortDaysAndNumbersByTheirValues)
+{
+    // Identifiers 2 to 8 hold the values in this order.
+    const char* const days[] = {"2020-01-15", "2026-01-15", "2022-03-15", "2024-12-03",
+                                "2025-12-03", "2017-01-04", "1999-12-31"};
+    const char* const amounts[] = {"1234.56", "99", "-5.25", "100.5", "12345", "0.5", "-1000"};
+    for (int i = 0; i < 7; ++i) {
+        const int id = i + 2;
+        const QString day = QString::fromLatin1(days[i]) + QStringLiteral(" 00:00:00");
+        const QString amount = QString::fromLatin1(amounts[i]);
+        for (const QString& row :
+             {QStringLiteral("INSERT INTO Correspondence (Identifier, DateSent, IsOpen) VALUES (%1, '%2', %3)")
+                  .arg(id)
+                  .arg(day, quillory::test::isPostgres(engine()) ? QStringLiteral("false") : QStringLiteral("0")),
+              QStringLiteral("INSERT INTO MedicalVisit (Identifier, Description, DateOfVisit) VALUES (%1, 'v', '%2')")
+                  .arg(id)
+                  .arg(day),
+              QStringLiteral("INSERT INTO PaymentDetails (Identifier, Amount) VALUES (%1, %2)").arg(id).arg(amount),
+              QStringLiteral("INSERT INTO MedicalBillDetails (Identifier, MedicalBillID, ServiceDescription, Cost) "
+                             "VALUES (%1, 2, 'line', %2)")
+                  .arg(id)
+                  .arg(amount)})
+            ASSERT_TRUE(db->exec(row)) << row.toStdString();
+    }
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO MedicalBill (Identifier, Description) VALUES (2, 'bill')")));
+    for (const int id : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 100, 101})
+        ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO BenefitsPeriodDetails (Identifier) VALUES (%1)").arg(id)));
+    const std::vector<int> byDay = {8, 7, 2, 4, 5, 6, 3};
+    const std::vector<int> byAmount = {8, 4, 7, 3, 5, 2, 6};
+
+    const struct {
+        const char* window;
+        bool detailList;
+        int column;  // 0: the list comes sorted by it
+        std::vector<int> ascending;
+    } cases[] = {
+        {"CORRESPONDENCE", false, 0, byDay},
+        {"MEDICALVISIT", false, 0, byDay},
+        {"BENEFITSPERIODDETAILS", false, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 100, 101}},
+        {"PAYMENTDETAILS", false, 1, byAmount},
+        {"MEDICALBILL", true, 1, byAmount},
+    };
+    for (const char* name : {"en_US", "en_GB", "de_DE", "C"}) {
+        const QLocale locale(QString::fromLatin1(name));
+        QLocale::setDefault(locale);
+        TSystemLocale::setOverride(TSystemLocale::fromLocale(locale));
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(name) + " " + c.window);
+            TDataEntryController* controller = openBuilt(QString::fromLatin1(c.window));
+            TfrmDataEntryView* view = controller->view();
+            view->resize(900, 600);
+            view->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+            if (c.detailList) {
+                ASSERT_TRUE(controller->gotoRecord(2));
+            }
+            TGridListBox* list = c.detailList ? view->listDetails() : view->list();
+            // The rows of this test in the order shown (a table's reserved rows left out).
+            const auto shown = [&] {
+                std::vector<int> ids = quillory::test::listed(list);
+                std::erase_if(ids, [&](int id) {
+                    return std::find(c.ascending.begin(), c.ascending.end(), id) == c.ascending.end();
+                });
+                return ids;
+            };
+            if (c.column != 0) {
+                quillory::test::clickHeading(list, c.column);
+            }
+            EXPECT_EQ(shown(), c.ascending)
+                << quillory::test::columnTexts(list, c.column).join(QStringLiteral(", ")).toStdString();
+            quillory::test::clickHeading(list, c.column);
+            EXPECT_EQ(list->getSortState(), 2);
+            std::vector<int> descending = c.ascending;
+            std::reverse(descending.begin(), descending.end());
+            EXPECT_EQ(shown(), descending);
+            delete controller;
+        }
+    }
+    EXPECT_TRUE(quillory::test::messageBox().requests().isEmpty());
 }
 
 QUILLORY_INSTANTIATE_SCHEMA_ENGINES(CustomDataEntryControllersTest);

@@ -416,6 +416,56 @@ TEST_P(MatchBillToEOBTest, TheSelectPageListsNothingUntilAPickAndFiltersWhatItLi
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM MedicalBill")), 3);
 }
 
+// A click on a heading sorts the lists by the numbers, days and amounts they show, by
+// value: "12/31/25" before "01/02/26", row 2 before row 10.
+TEST_P(MatchBillToEOBTest, HeadingsSortTheListsNumbersDaysAndAmountsByValue)
+{
+    const struct {
+        QDate day;
+        const char* amount;
+    } bills[] = {{{2026, 1, 2}, "1234.56"}, {{2025, 12, 31}, "99"},     {{2019, 7, 4}, "10000"},
+                 {{2026, 2, 1}, "5.5"},     {{2024, 10, 15}, "100.25"}, {{2026, 1, 20}, "2345.5"},
+                 {{2023, 2, 28}, "7"},      {{2025, 11, 3}, "880"}};
+    int id = 30;
+    for (const auto& bill : bills)
+        ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO MedicalBill ( Identifier, ProviderAccountID, ServiceDate, "
+                                            "InvoiceNumber, TotalAmount ) VALUES ( %1, 2, %2, 'INV-%1', %3 )")
+                                 .arg(id++)
+                                 .arg(TDataController::instance()->QDate(toDateTimeSerial(bill.day)),
+                                      QString::fromLatin1(bill.amount))));
+    M window;
+    window.initialize();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.setPickMode(M::kBill);
+    TGridListBox* list = window.list(1);
+    // The bills by Identifier, the three of the household first.
+    const std::vector<int> filled = {10, 11, 12, 30, 31, 32, 33, 34, 35, 36, 37};
+    ASSERT_EQ(listed(list), filled);
+    const auto byValue = [&](auto valueOf) {
+        std::vector<int> ids = filled;
+        std::stable_sort(ids.begin(), ids.end(), [&](int a, int b) { return valueOf(a) < valueOf(b); });
+        return ids;
+    };
+    const auto day = [&](int bill) {
+        return db->value(QStringLiteral("SELECT ServiceDate FROM MedicalBill WHERE Identifier = %1").arg(bill))
+            .toDate();
+    };
+    const auto amount = [&](int bill) {
+        return db->value(QStringLiteral("SELECT TotalAmount FROM MedicalBill WHERE Identifier = %1").arg(bill))
+            .toDouble();
+    };
+    clickHeading(list, 2);
+    EXPECT_EQ(listed(list), byValue(day)) << columnTexts(list, 2).join(QStringLiteral(", ")).toStdString();
+    clickHeading(list, 4);
+    EXPECT_EQ(listed(list), byValue(amount)) << columnTexts(list, 4).join(QStringLiteral(", ")).toStdString();
+    // The row numbers: the rows in the order they were listed.
+    clickHeading(list, 0);
+    EXPECT_EQ(listed(list), filled) << columnTexts(list, 0).join(QStringLiteral(", ")).toStdString();
+    clickHeading(list, 0);
+    EXPECT_EQ(listed(list), std::vector<int>(filled.rbegin(), filled.rend()));
+}
+
 // With the show-matched boxes a matched record matches again (a second pair row); the
 // very same pair is refused with a message and the window stays open.
 TEST_P(MatchBillToEOBTest, AMatchedRecordMatchesAgainButTheSamePairIsRefused)

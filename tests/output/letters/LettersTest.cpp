@@ -31,6 +31,7 @@
 #include "schemas/providers/MedicalBillSchema.h"
 #include "shell/SettingsGateway.h"
 #include "support/BrowserPages.h"
+#include "support/GridListRows.h"
 #include "support/HouseholdDatabase.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/ScriptedModalRunner.h"
@@ -686,6 +687,28 @@ TEST_P(LettersTest, RecordSelectorListsTheBillsAndReturnsTheChosenOne)
     EXPECT_TRUE(selector.execute());
     EXPECT_EQ(selector.getSelectedID(), second);
     (void)first;
+}
+
+// The service days sort by day: "12/30/23" before "01/05/24".
+TEST_P(LettersTest, RecordSelectorSortsTheServiceDaysByDay)
+{
+    const int earlier = household(1);
+    const int later = household(2, QStringLiteral("Riverside Lab"));
+    TDataController* controller = TDataController::instance();
+    for (const auto& [bill, day] : {std::pair{earlier, QDate(2023, 12, 30)}, std::pair{later, QDate(2024, 1, 5)}})
+        ASSERT_TRUE(db->exec(QStringLiteral("UPDATE MedicalBill SET ServiceDate = %1 WHERE Identifier = %2")
+                                 .arg(controller->QDate(toDateTimeSerial(day)))
+                                 .arg(bill)));
+    TfrmRecordSelector selector;
+    selector.setTablename(QStringLiteral("MedicalBill"));
+    selector.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&selector));
+    TGridListBox* list = selector.list();
+    clickHeading(list, 2);
+    EXPECT_EQ(listed(list), (std::vector<int>{earlier, later}))
+        << columnTexts(list, 2).join(QStringLiteral(", ")).toStdString();
+    clickHeading(list, 2);
+    EXPECT_EQ(listed(list), (std::vector<int>{later, earlier}));
 }
 
 TEST_P(LettersTest, RecordSelectorDoubleClickEmptyListAndOtherNames)

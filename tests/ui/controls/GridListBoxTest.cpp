@@ -18,12 +18,15 @@
 #include <tuple>
 #include <vector>
 
+#include "foundation/Date.h"
 #include "foundation/Settings.h"
+#include "platform/DateTime.h"
 #include "platform/SystemLocale.h"
 #include "support/GridListRows.h"
 #include "support/TestHelpers.h"
 #include "support/WidgetPictures.h"
 #include "ui/controls/GridListBox.h"
+#include "ui/controls/RealEdit.h"
 
 namespace {
 
@@ -371,6 +374,64 @@ TEST_F(GridListTest, HeadingClicksSortByEveryMethod)
     list->setUserSort(false);
     clickHeading(1);
     EXPECT_EQ(list->getSelectedColumn(), 0);
+}
+
+// Days, amounts and numbers as the fields show them sort by their values in every locale,
+// wherever their texts would put them: a day's text begins with its day or month, an
+// amount's with a currency sign or a parenthesis, and it groups its thousands.
+TEST_F(GridListTest, DaysAndAmountsSortByTheirValuesInEveryLocale)
+{
+    const QDate days[] = {{2020, 1, 15}, {2026, 1, 15}, {2022, 3, 15}, {2024, 12, 3},
+                          {2025, 12, 3}, {2017, 1, 4},  {1999, 12, 31}};
+    const double amounts[] = {1234.56, 99.0, -5.25, 100.5, 12345.0, 0.5, -1000.0};
+    const int numbers[] = {1, 10, 100, 101, 11, 2, -3};
+    list->setColCount(3);
+    for (const char* name : {"en_US", "en_GB", "de_DE", "C"}) {
+        SCOPED_TRACE(name);
+        const QLocale locale(QString::fromLatin1(name));
+        QLocale::setDefault(locale);
+        TSystemLocale::setOverride(TSystemLocale::fromLocale(locale));
+        std::vector<QStringList> rows;
+        for (size_t i = 0; i < std::size(days); ++i)
+            rows.push_back({TDate(toDateTimeSerial(days[i])).asDateString(1),
+                            TRealEdit::formatValue(amounts[i], true, true, 2),
+                            TRealEdit::formatValue(numbers[i], false, false, 0)});
+        fill(rows);
+        list->setColumnAlignment(0, GL::taLeftJustify, GL::smDate);
+        list->setColumnAlignment(1, GL::taRightJustify, GL::smNumeric);
+        list->setColumnAlignment(2, GL::taRightJustify, GL::smNumeric);
+        // Each column's values in the order the list shows them, read back as the fields
+        // read them.
+        const auto shownDays = [&] {
+            std::vector<QDate> shown;
+            for (const QString& text : column(0))
+                shown.push_back(fromDateTimeSerial(TDate::valueOf(text)).date());
+            return shown;
+        };
+        const auto shown = [&](int c) {
+            std::vector<double> values;
+            for (const QString& text : column(c))
+                values.push_back(TRealEdit::readValue(text));
+            return values;
+        };
+        clickHeading(0);
+        std::vector<QDate> expectedDays(std::begin(days), std::end(days));
+        std::sort(expectedDays.begin(), expectedDays.end());
+        EXPECT_EQ(shownDays(), expectedDays) << column(0).join(QStringLiteral(", ")).toStdString();
+        clickHeading(0);
+        std::reverse(expectedDays.begin(), expectedDays.end());
+        EXPECT_EQ(shownDays(), expectedDays);
+        for (const auto& [c, values] : {std::pair{1, std::vector<double>(std::begin(amounts), std::end(amounts))},
+                                        std::pair{2, std::vector<double>(std::begin(numbers), std::end(numbers))}}) {
+            std::vector<double> expected = values;
+            std::sort(expected.begin(), expected.end());
+            clickHeading(c);
+            EXPECT_EQ(shown(c), expected) << column(c).join(QStringLiteral(", ")).toStdString();
+            clickHeading(c);
+            std::reverse(expected.begin(), expected.end());
+            EXPECT_EQ(shown(c), expected);
+        }
+    }
 }
 
 TEST_F(GridListTest, TheSelectedRecordSurvivesTheProgramsSorts)

@@ -2,6 +2,9 @@
 // by a date column, against a plain std::vector of the same texts filled and sorted with
 // the same comparisons (keys made once per row, a stable sort, the locale's
 // case-insensitive text order, dates read by TDate); prints the median ratio.
+// And the list filled and sorted by its columns of days, amounts and numbers (the
+// Identifiers, in order) by their values, against the same columns sorted as texts: what
+// sorting by value costs beyond the sort by text; the time of each is printed.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -11,8 +14,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <numeric>
+#include <string>
 #include <vector>
 
 #include "foundation/Date.h"
@@ -25,8 +30,10 @@ namespace {
 
 constexpr int kRows = 100000;
 constexpr int kColumns = 6;
+constexpr int kNumberColumn = 0;
 constexpr int kTextColumn = 1;
 constexpr int kDateColumn = 2;
+constexpr int kAmountColumn = 3;
 
 struct SourceRow {
     std::array<QString, kColumns> cells;
@@ -55,7 +62,7 @@ std::vector<SourceRow> makeRows()
     return rows;
 }
 
-bool fillAndSortList(TGridListBox& list, const std::vector<SourceRow>& rows)
+void fillList(TGridListBox& list, const std::vector<SourceRow>& rows)
 {
     list.clear();
     QStringList texts;
@@ -66,6 +73,11 @@ bool fillAndSortList(TGridListBox& list, const std::vector<SourceRow>& rows)
         list.add(texts, row.identifier);
     }
     list.resetSize();
+}
+
+bool fillAndSortList(TGridListBox& list, const std::vector<SourceRow>& rows)
+{
+    fillList(list, rows);
     list.headingClicked(kTextColumn);
     list.headingClicked(kDateColumn);
     QApplication::processEvents();  // paints the visible rows
@@ -105,6 +117,21 @@ bool fillAndSortVector(const std::vector<SourceRow>& source)
     return rows.size() == size_t(kRows);
 }
 
+// Fills the list and sorts it by its day, amount and number columns with the given
+// methods (ascending; the number column descending, then ascending).
+bool fillAndSortByColumns(TGridListBox& list, const std::vector<SourceRow>& rows, TGridListBox::TSortMethod days,
+                          TGridListBox::TSortMethod numbers)
+{
+    list.setColumnAlignment(kDateColumn, TGridListBox::taLeftJustify, days);
+    list.setColumnAlignment(kAmountColumn, TGridListBox::taRightJustify, numbers);
+    list.setColumnAlignment(kNumberColumn, TGridListBox::taRightJustify, numbers);
+    fillList(list, rows);
+    for (const int column : {kDateColumn, kAmountColumn, kNumberColumn, kNumberColumn})
+        list.headingClicked(column);
+    QApplication::processEvents();  // paints the visible rows
+    return list.getCount() == kRows && list.getSortState() == 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -117,13 +144,30 @@ int main(int argc, char** argv)
     TGridListBox list;
     list.setPersistentWidths(false);
     list.setColCount(kColumns);
-    list.setColumnAlignment(kDateColumn, TGridListBox::taLeftJustify, TGridListBox::smDate);
     list.resize(640, 400);
     list.show();
     QApplication::processEvents();
 
     quillory::bench::registerRatio(
         "TGridListBox fill 100,000 x 6 and sort by text and date / std::vector",
-        [&] { return fillAndSortList(list, rows); }, [&] { return fillAndSortVector(rows); }, 10, 2.0);
-    return quillory::bench::runRatios(argc, argv);
+        [&] {
+            list.setColumnAlignment(kDateColumn, TGridListBox::taLeftJustify, TGridListBox::smDate);
+            return fillAndSortList(list, rows);
+        },
+        [&] { return fillAndSortVector(rows); }, 10, 2.0);
+    const std::string byValue =
+        "TGridListBox fill 100,000 x 6 and sort by days, amounts and numbers by value / the same sorted as texts";
+    quillory::bench::registerRatio(
+        byValue, [&] { return fillAndSortByColumns(list, rows, TGridListBox::smDate, TGridListBox::smNumeric); },
+        [&] { return fillAndSortByColumns(list, rows, TGridListBox::smAscii, TGridListBox::smAscii); }, 10, 1.2);
+    const int exitCode = quillory::bench::runRatios(argc, argv);
+    if (const quillory::bench::RatioResult* result = quillory::bench::ratioResultStartingWith(byValue)) {
+        std::printf("%s\n",
+                    quillory::bench::formatTime("TGridListBox fill 100,000 x 6 and sort by value",
+                                                result->measuredMedianMs, result->measuredMinMs, result->measuredMaxMs)
+                        .c_str());
+        std::printf("TGridListBox fill 100,000 x 6 and sort as texts: median %.1f ms, printed\n",
+                    result->baselineMedianMs);
+    }
+    return exitCode;
 }

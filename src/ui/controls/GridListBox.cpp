@@ -41,14 +41,6 @@ private:
     bool m_old;
 };
 
-// A cell of a column sorted by number, read as the number fields read what they show: the
-// user's decimal mark and thousands separator, a currency sign, a minus sign or an amount
-// in parentheses.
-double shownNumber(const QString& text)
-{
-    return numbertext::read(text, TSystemLocale::current());
-}
-
 template <class F>
 decltype(auto) guardedList(int code, const char* method, F&& body)
 {
@@ -809,6 +801,11 @@ int TGridListBox::indexOf(const QString& text) const
 
 // ---------------------------------------------------------------------------------------
 // Sorting
+
+double TGridListBox::shownNumber(const QString& text)
+{
+    return numbertext::read(text, TSystemLocale::current());
+}
 
 int TGridListBox::sortKindOf(TSortMethod method)
 {

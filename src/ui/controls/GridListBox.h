@@ -273,6 +273,10 @@ public:
     TColor cellColor(int column, int row) const;
     // A sort method's cell store kind; -1 for smNotApplicable.
     static int sortKindOf(TSortMethod method);
+    // A cell of a column sorted by number, read as the number fields read what they show:
+    // the user's decimal mark and thousands separator, a currency sign, a minus sign or an
+    // amount in parentheses. Days are read as the date fields read them (TDate::valueOf).
+    static double shownNumber(const QString& text);
 
 signals:
     void OnSortBefore(TGridListBox* sender, int column, bool ascending);

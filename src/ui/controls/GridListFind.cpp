@@ -1,5 +1,9 @@
 // The grid list's incremental find: the first row at or after a typed text in the
 // sorted order (or at or before it, when the list is sorted descending).
+#include <algorithm>
+#include <optional>
+
+#include "foundation/Date.h"
 #include "foundation/IsXxx.h"
 #include "foundation/Toolbox.h"
 #include "ui/controls/GridListBox.h"
@@ -12,6 +16,29 @@ decltype(auto) guardedFind(int code, const char* method, F&& body)
     return failure::guarded<EGridListBoxError, EGridListBoxAccessViolation>(code, method, std::forward<F>(body));
 }
 
+// A typed key and a cell as a column sorted by number or by day orders them: the sign of
+// key - cell, or nothing when the key is no number (no digit) or no day, which is then
+// compared as text.
+std::optional<int> compareValues(const QString& key, const QString& cell, TGridListBox::TSortMethod method)
+{
+    double a = 0.0;
+    double b = 0.0;
+    if (method == TGridListBox::smNumeric) {
+        if (std::none_of(key.begin(), key.end(), [](QChar c) { return c.isDigit(); }))
+            return std::nullopt;
+        a = TGridListBox::shownNumber(key);
+        b = TGridListBox::shownNumber(cell);
+    } else if (method == TGridListBox::smDate) {
+        a = TDate::valueOf(key);
+        if (!TDate::isDateSet(a))
+            return std::nullopt;
+        b = TDate::valueOf(cell);
+    } else {
+        return std::nullopt;
+    }
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -19,6 +46,8 @@ decltype(auto) guardedFind(int code, const char* method, F&& body)
 
 bool TGridListBox::matchesAscending(const QString& key, const QString& cell, TSortMethod method) const
 {
+    if (const std::optional<int> order = compareValues(key, cell, method))
+        return *order <= 0;
     if (method == smNumbersThenStrings) {
         const bool keyNumber = isReal(key);
         const bool cellNumber = isReal(cell);
@@ -34,6 +63,8 @@ bool TGridListBox::matchesDescending(const QString& key, const QString& cell, TS
 {
     const QString trimmed = cell.trimmed();
     const qsizetype length = key.length();
+    if (const std::optional<int> order = compareValues(key, trimmed, method))
+        return *order >= 0;
     if (method == smNumbersThenStrings) {
         const bool keyNumber = isReal(key);
         const bool cellNumber = isReal(trimmed);

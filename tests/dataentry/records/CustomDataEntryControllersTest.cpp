@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDate>
 #include <QLocale>
 #include <QTest>
 
@@ -21,6 +22,8 @@
 #include "dataentry/records/CustomDataEntryControllers.h"
 #include "dataentry/records/DataEntryView.h"
 #include "dataentry/records/RecordControllerFixture.h"
+#include "foundation/Date.h"
+#include "platform/DateTime.h"
 #include "platform/SystemLocale.h"
 #include "schemas/SchemaDatabase.h"
 #include "schemas/household/CorrespondenceSchema.h"
@@ -32,6 +35,7 @@
 #include "support/ScriptedMessageBox.h"
 #include "support/TestHelpers.h"
 #include "ui/controls/GridListBox.h"
+#include "ui/controls/LiteEdit.h"
 
 namespace {
 
@@ -387,12 +391,13 @@ TEST_P(CustomDataEntryControllersTest, ListsSortDaysAndNumbersByTheirValues)
         bool detailList;
         int column;  // 0: the list comes sorted by it
         std::vector<int> ascending;
+        int found;  // the record the find box finds by its day or Identifier (0: none)
     } cases[] = {
-        {"CORRESPONDENCE", false, 0, byDay},
-        {"MEDICALVISIT", false, 0, byDay},
-        {"BENEFITSPERIODDETAILS", false, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 100, 101}},
-        {"PAYMENTDETAILS", false, 1, byAmount},
-        {"MEDICALBILL", true, 1, byAmount},
+        {"CORRESPONDENCE", false, 0, byDay, 4},
+        {"MEDICALVISIT", false, 0, byDay, 4},
+        {"BENEFITSPERIODDETAILS", false, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 100, 101}, 10},
+        {"PAYMENTDETAILS", false, 1, byAmount, 0},
+        {"MEDICALBILL", true, 1, byAmount, 0},
     };
     for (const char* name : {"en_US", "en_GB", "de_DE", "C"}) {
         const QLocale locale(QString::fromLatin1(name));
@@ -427,6 +432,17 @@ TEST_P(CustomDataEntryControllersTest, ListsSortDaysAndNumbersByTheirValues)
             std::vector<int> descending = c.ascending;
             std::reverse(descending.begin(), descending.end());
             EXPECT_EQ(shown(), descending);
+            // The find box goes to a day or a number typed as the list shows it, in the
+            // list's order.
+            if (c.found > 0) {
+                quillory::test::clickHeading(list, c.column);
+                const QString typed = c.column == 0 && c.ascending == byDay
+                    ? TDate(toDateTimeSerial(QDate::fromString(QString::fromLatin1(days[c.found - 2]), Qt::ISODate)))
+                          .asDateString(1)
+                    : QString::number(c.found);
+                QTest::keyClicks(view->findEdit(), typed);
+                EXPECT_EQ(list->getCurrentItemData(), c.found) << typed.toStdString();
+            }
             delete controller;
         }
     }

@@ -522,6 +522,14 @@ TEST_F(GridListTest, IncrementalFind)
         {"mixed: number key", false, {"2", "9", "10", "abc"}, "5", GL::smNumbersThenStrings, 1},
         {"mixed: text key skips numbers", false, {"2", "9", "abc", "xyz"}, "b", GL::smNumbersThenStrings, 3},
         {"mixed descending", true, {"abc", "10", "9", "2"}, "9", GL::smNumbersThenStrings, 2},
+        // Columns sorted by number or day are found by value ("10" is not before "2"); a
+        // key that is no number or day is found as text.
+        {"numbers", false, {"1", "2", "9", "10", "11", "100"}, "10", GL::smNumeric, 3},
+        {"numbers descending", true, {"100", "11", "10", "9", "2", "1"}, "10", GL::smNumeric, 2},
+        {"amounts", false, {"(5.00)", "$99.00", "$1,234.56"}, "100", GL::smNumeric, 2},
+        {"numbers, a word", false, {"1", "2", "b"}, "b", GL::smNumeric, 2},
+        {"days", false, {"12/31/2019", "01/15/2020", "03/02/2022", "01/04/2023"}, "1/1/2021", GL::smDate, 2},
+        {"days descending", true, {"01/04/2023", "03/02/2022", "01/15/2020"}, "02/28/2022", GL::smDate, 2},
     };
     list->setColCount(1);
     for (const FindCase& c : cases) {

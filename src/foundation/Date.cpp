@@ -160,6 +160,19 @@ TDateTime notRecognized(const QString& s, TSystemLocale::DateOrder order, bool w
     return TDate::invalidDate();
 }
 
+// The month, day and year of three numbers standing in the date order; a year below 100
+// is taken within the two-digit year window.
+void placeParts(const int (&numbers)[3], TSystemLocale::DateOrder order, int& month, int& day, int& year)
+{
+    switch (order) {
+    case TSystemLocale::DateOrder::MDY: month = numbers[0], day = numbers[1], year = numbers[2]; break;
+    case TSystemLocale::DateOrder::DMY: day = numbers[0], month = numbers[1], year = numbers[2]; break;
+    case TSystemLocale::DateOrder::YMD: year = numbers[0], month = numbers[1], day = numbers[2]; break;
+    }
+    if (year < 100)
+        year = expandTwoDigitYear(year);
+}
+
 // Texts of four, six or eight digits: a fixed reading, no message.
 TDateTime readDigits(const QString& s, TSystemLocale::DateOrder order)
 {
@@ -172,13 +185,7 @@ TDateTime readDigits(const QString& s, TSystemLocale::DateOrder order)
         day = part(2, 2);
         year = currentYear();
     } else if (s.size() == 6) {
-        const int a = part(0, 2), b = part(2, 2), c = part(4, 2);
-        switch (order) {
-        case TSystemLocale::DateOrder::MDY: month = a, day = b, year = c; break;
-        case TSystemLocale::DateOrder::DMY: day = a, month = b, year = c; break;
-        case TSystemLocale::DateOrder::YMD: year = a, month = b, day = c; break;
-        }
-        year = expandTwoDigitYear(year);
+        placeParts({part(0, 2), part(2, 2), part(4, 2)}, order, month, day, year);
     } else {
         switch (order) {
         case TSystemLocale::DateOrder::MDY: month = part(0, 2), day = part(2, 2), year = part(4, 4); break;
@@ -215,13 +222,7 @@ bool readPlainDay(const QString& text, TSystemLocale::DateOrder order, TDateTime
     int month = 0;
     int day = 0;
     int year = 0;
-    switch (order) {
-    case TSystemLocale::DateOrder::MDY: month = numbers[0], day = numbers[1], year = numbers[2]; break;
-    case TSystemLocale::DateOrder::DMY: day = numbers[0], month = numbers[1], year = numbers[2]; break;
-    case TSystemLocale::DateOrder::YMD: year = numbers[0], month = numbers[1], day = numbers[2]; break;
-    }
-    if (year < 100)
-        year = expandTwoDigitYear(year);
+    placeParts(numbers, order, month, day, year);
     if (month > 12 || day > daysInMonth(month, year))
         return false;
     value = encodeDate(year, month, day);
@@ -311,13 +312,7 @@ TDateTime readDate(const QString& text, bool warn)
         month = dayFirst ? numbers[1] : numbers[0];
         day = dayFirst ? numbers[0] : numbers[1];
     } else {
-        switch (order) {
-        case TSystemLocale::DateOrder::MDY: month = numbers[0], day = numbers[1], year = numbers[2]; break;
-        case TSystemLocale::DateOrder::DMY: day = numbers[0], month = numbers[1], year = numbers[2]; break;
-        case TSystemLocale::DateOrder::YMD: year = numbers[0], month = numbers[1], day = numbers[2]; break;
-        }
-        if (year < 100)
-            year = expandTwoDigitYear(year);
+        placeParts(numbers, order, month, day, year);
     }
     if (month >= 0 && month <= 12 && day >= 0) {
         if (month == 0 || day == 0)

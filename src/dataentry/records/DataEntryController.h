@@ -222,10 +222,10 @@ private:
     // Another window's table changed here; without a name, this window's own.
     void broadcastTableChanged(const QString& table = QString());
     void applyUserFilters();
-    // A list column that shows a field sorts by what the field holds: days by day, numbers
-    // by value, texts (and codes shown by their names, `named`) by text.
     // The record list shows the field's code by its name (the field has a code list).
     bool listShowsName(int field) const;
+    // A list column that shows a field sorts by what the field holds: days by day, numbers
+    // by value, texts (and codes shown by their names, `named`) by text.
     static void sortColumnByField(TGridListBox& list, int column, const TSchema& schema, int field, bool named);
     void openDetailWindow(TDataEntryController* child, bool edit, int id);
     // The rows of a detail table that belong to a master record (0 when the detail table

@@ -275,7 +275,7 @@ public:
     static int sortKindOf(TSortMethod method);
     // A cell of a column sorted by number, read as the number fields read what they show:
     // the user's decimal mark and thousands separator, a currency sign, a minus sign or an
-    // amount in parentheses. Days are read as the date fields read them (TDate::valueOf).
+    // amount in parentheses. (A column sorted by day reads its days as the date fields do.)
     static double shownNumber(const QString& text);
 
 signals:

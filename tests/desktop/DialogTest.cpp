@@ -42,15 +42,9 @@ protected:
     {
         markLaterStart();
         ASSERT_TRUE(startShown());
-        const QMargins margins = window->windowHandle()->frameMargins();
-        window->resize(QSize(820, 600).shrunkBy(margins));
-        window->windowHandle()->setFramePosition(QPoint(420, 160));
-        // Both on the X server and in Qt's idea of it (which follows the window manager's news
-        // a moment later): a dialog is centred on the frame Qt knows.
-        const QRect placed(420, 160, 820, 600);
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            return frameOnScreen(window.get()) == placed && window->windowHandle()->frameGeometry() == placed;
-        })) << frameOnScreen(window.get());
+        // Both on the X server and in Qt's idea of it: a dialog is centred on the frame Qt
+        // knows.
+        ASSERT_TRUE(placeByHand(window.get(), QRect(420, 160, 820, 600))) << frameOnScreen(window.get());
         if (window->toDoController() && window->toDoController()->view())
             window->toDoController()->view()->close();
     }

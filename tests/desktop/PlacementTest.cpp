@@ -10,15 +10,6 @@ using namespace quillory::test::x11;
 
 class X11PlacementTest : public XMainWindowTest {};
 
-// The user moves and sizes a window on the desktop (the window manager frames it there).
-bool placeByHand(QWidget* widget, const QRect& frame)
-{
-    const QMargins margins = widget->windowHandle()->frameMargins();
-    widget->resize(frame.size().shrunkBy(margins));
-    widget->windowHandle()->setFramePosition(frame.topLeft());
-    return QTest::qWaitFor([&] { return frameOnScreen(widget) == frame; });
-}
-
 // Start after start, the main window and the to-do list come back exactly where the user left them: frame and size.
 TEST_P(X11PlacementTest, TheWindowsComeBackWhereTheyWereLeftStartAfterStart)
 {

@@ -244,6 +244,18 @@ inline bool waitUntilAbove(const QWidget* upper, const QWidget* lower)
     });
 }
 
+// The user moves and sizes a window on the desktop (the window manager frames it there).
+// True once both the X server and Qt know the window's new frame.
+inline bool placeByHand(QWidget* widget, const QRect& frame)
+{
+    const QMargins margins = widget->windowHandle()->frameMargins();
+    widget->resize(frame.size().shrunkBy(margins));
+    widget->windowHandle()->setFramePosition(frame.topLeft());
+    // Qt follows the window manager's news a moment later.
+    return QTest::qWaitFor(
+        [&] { return frameOnScreen(widget) == frame && widget->windowHandle()->frameGeometry() == frame; });
+}
+
 // Whether the window manager shows the window maximised (across and down).
 inline bool maximisedOnScreen(const QWidget* widget)
 {

@@ -9,15 +9,19 @@
 #include <vector>
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStyle>
 #include <QTabWidget>
@@ -39,6 +43,7 @@
 #include "ui/controls/LiteStatusBar.h"
 #include "ui/controls/Rolodex.h"
 #include "ui/framework/ProgramIcons.h"
+#include "ui/framework/Screen.h"
 
 namespace {
 
@@ -481,9 +486,17 @@ void TfrmDataEntryView::buildRightPanel()
     m_pages->setUsesScrollButtons(false);
     m_pages->tabBar()->setExpanding(false);
     m_pages->setAttribute(Qt::WA_Hover);
+    // A page scrolls to the fields it cannot show: a window smaller than its fields (in a
+    // small main window) keeps every field within reach.
     for (int i = 1; i <= TDisplayFieldCollection::pageCount; ++i) {
-        auto* page = new QWidget;
+        auto* page = new QScrollArea;
         page->setObjectName(QStringLiteral("page%1").arg(i));
+        page->setFrameShape(QFrame::NoFrame);
+        page->setWidgetResizable(true);
+        auto* fieldsArea = new QWidget;
+        fieldsArea->setObjectName(QStringLiteral("page%1Fields").arg(i));
+        page->setWidget(fieldsArea);
+        page->installEventFilter(this);
         m_pages->addTab(page, QString::number(i));
         m_pages->setTabVisible(i - 1, i == 1);
     }
@@ -574,6 +587,8 @@ bool TfrmDataEntryView::eventFilter(QObject* watched, QEvent* event)
         if (!key->isAutoRepeat())
             post(vcListSelect);
     }
+    if (event->type() == QEvent::Resize && watched == m_pages->currentWidget() && isVisible())
+        fitFieldsToPages();
     return TViewForm::eventFilter(watched, event);
 }
 
@@ -581,13 +596,25 @@ void TfrmDataEntryView::showEvent(QShowEvent* event)
 {
     TViewForm::showEvent(event);
     fitFrame();
-    // The pages' real height is known once the window is shown: fields laid out for
-    // another height are laid out again, so that none is cut off at a page's foot.
+    fitFieldsToPages();
+}
+
+void TfrmDataEntryView::fitFieldsToPages()
+{
+    // The pages' real height is known once the window is shown and its frame has found
+    // its place in the main window's area: the fields are laid out again for it, so that
+    // the pages, not a scroll bar, hold what a window of that height can show. A field
+    // that has the keyboard is not moved from under the user: the page scrolls instead.
     const int pageHeight = tabClientHeight() - 10;
-    if (m_fields->count() > 0 && pageHeight > 0 && pageHeight < m_fields->pageHeight()) {
-        m_fields->setPageHeight(pageHeight);
-        m_fields->layout();
-    }
+    if (m_fields->count() == 0 || pageHeight <= 0 || pageHeight == m_fields->pageHeight())
+        return;
+    if (QWidget* focused = QApplication::focusWidget(); focused && m_pages->isAncestorOf(focused))
+        return;
+    const int page = m_pages->currentIndex();
+    m_fields->setPageHeight(pageHeight);
+    m_fields->layout();
+    if (page > 0 && page < m_fields->pagesUsed())
+        m_pages->setCurrentIndex(page);
 }
 
 void TfrmDataEntryView::closeEvent(QCloseEvent* event)
@@ -1006,10 +1033,19 @@ int TfrmDataEntryView::tabClientHeight() const
 {
     // A window that has not been shown yet has not placed its pages: their height is
     // what the tool bar and the status bar leave of the window.
-    if (m_pages->currentWidget() && testAttribute(Qt::WA_WState_Visible))
-        return m_pages->currentWidget()->height();
-    const int frame = 2 * m_pages->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, m_pages);
-    return height() - m_toolbar->sizeHint().height() - m_statusBar->minimumHeight() - frame;
+    int height = 0;
+    QWidget* page = m_pages->currentWidget();
+    if (page && testAttribute(Qt::WA_WState_Visible)) {
+        height = page->height();
+    } else {
+        const int frame = 2 * m_pages->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, m_pages);
+        height = this->height() - m_toolbar->sizeHint().height() - m_statusBar->minimumHeight() - frame;
+    }
+    // A page narrower than its fields gives the foot of the page to its scroll bar.
+    auto* scrolled = qobject_cast<QScrollArea*>(page);
+    if (scrolled && page->width() > 0 && m_fields->extent().width() > page->width())
+        height -= scrolled->horizontalScrollBar()->sizeHint().height();
+    return height;
 }
 
 void TfrmDataEntryView::recalcWidth()
@@ -1051,20 +1087,29 @@ void TfrmDataEntryView::recalcWidth()
 void TfrmDataEntryView::resizeWindow(int width, int height)
 {
     m_wantedSize = QSize(width, height);
-    resize(width, height);
-    fitFrame();
+    // A shown window in a frame of its own takes its size from the frame; any other at
+    // once, as what is measured next reads it.
+    if (!fitFrame() || !isVisible())
+        resize(width, height);
 }
 
-void TfrmDataEntryView::fitFrame()
+bool TfrmDataEntryView::fitFrame()
 {
-    // In the main window's area the frame decides the window's size: it grows or shrinks
-    // by what the window lacks, so that no editor is cut off at its edge.
+    // In the main window's area the frame decides the window's size: it takes the size the
+    // window asks for, no larger than the part of the area the user sees (the pages scroll
+    // to what the window cannot show). A frame not shown yet is given its size before it
+    // shows, so that the window opens at its size at once.
     auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
-    if (!frame || !frame->isVisible() || frame->isMinimized() || frame->isMaximized() || !m_wantedSize.isValid())
-        return;
-    const QSize lacking = m_wantedSize - size();
-    if (!lacking.isNull())
-        frame->resize(frame->size() + lacking);
+    if (!frame || frame->isMinimized() || frame->isMaximized() || !m_wantedSize.isValid())
+        return false;
+    QSize framed = m_wantedSize.grownBy(frame->contentsMargins());
+    if (QMdiArea* area = frame->mdiArea(); area && area->isVisible())
+        framed = framed.boundedTo(area->viewport()->size());
+    if (frame->size() != framed)
+        frame->resize(framed);
+    if (frame->isVisible())
+        windowplacement::keepInArea(frame);
+    return true;
 }
 
 void TfrmDataEntryView::setLeftPanelVisible(bool visible)

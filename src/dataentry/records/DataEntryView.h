@@ -174,7 +174,10 @@ protected:
 
 private:
     void resizeWindow(int width, int height);
-    void fitFrame();
+    // Sizes the window's frame in the main window's area to the window's wanted size;
+    // false for a window that is not in a frame of its own (or one maximised or minimised).
+    bool fitFrame();
+    void fitFieldsToPages();
     void buildLeftPanel();
     void buildRightPanel();
     void buildPopupMenu();

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QRegularExpressionValidator>
+#include <QScrollArea>
 #include <QTabWidget>
 
 #include "data/LookupSchema.h"
@@ -792,7 +793,11 @@ QWidget* TDisplayFieldCollection::pageWidget(int page) const
 {
     if (!m_pages)
         return m_view;
-    return m_pages->widget(std::clamp(page, 0, m_pages->count() - 1));
+    QWidget* tab = m_pages->widget(std::clamp(page, 0, m_pages->count() - 1));
+    // A page that scrolls holds its fields on the widget it scrolls.
+    if (auto* scrolled = qobject_cast<QScrollArea*>(tab); scrolled && scrolled->widget())
+        return scrolled->widget();
+    return tab;
 }
 
 void TDisplayFieldCollection::layout()
@@ -810,9 +815,14 @@ void TDisplayFieldCollection::layout()
     if (m_pages)
         for (int i = 0; i < m_pages->count(); ++i)
             m_pages->setTabVisible(i, i == 0);
+    // What the fields take on each page, so that a page smaller than its fields scrolls
+    // to every one of them.
+    std::vector<QRect> taken(static_cast<size_t>(lastPage + 1));
     for (size_t i = 0; i < shown.size(); ++i) {
         TDisplayField* field = shown[i];
         y += field->place(pageWidget(page), x, y, m_labelWidth, m_editorWidth);
+        for (const QWidget* control : field->controls())
+            taken[static_cast<size_t>(page)] |= control->geometry();
         if (i + 1 == shown.size())
             break;
         const int next = shown[i + 1]->rowHeight();
@@ -831,6 +841,14 @@ void TDisplayFieldCollection::layout()
             x += m_labelWidth + m_editorWidth;
             ++m_columns;
         }
+    }
+    m_extent = QSize();
+    for (int p = 0; p <= lastPage; ++p) {
+        const QRect& fields = taken[static_cast<size_t>(p)];
+        const QSize extent = fields.isNull() ? QSize() : QSize(fields.right() + 1 + 10, fields.bottom() + 1 + 2);
+        if (m_pages && pageWidget(p) != m_pages->widget(p))
+            pageWidget(p)->setMinimumSize(extent);
+        m_extent = m_extent.expandedTo(extent);
     }
     // Tab order follows the fields' order, page after page.
     QWidget* previous = nullptr;

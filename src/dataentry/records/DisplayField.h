@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPair>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 
 #include <memory>
@@ -249,10 +250,13 @@ public:
     void layout();
     // The pages used by the last layout (1 with columns).
     int pagesUsed() const { return m_pagesUsed; }
+    // The room the fields of the last layout take on their fullest page, margins included.
+    QSize extent() const { return m_extent; }
 
     QWidget* view() const { return m_view; }
     QTabWidget* pages() const { return m_pages; }
-    // The widget that page i's controls live on (the view without pages).
+    // The widget that page i's controls live on (the view without pages; the scrolled
+    // widget of a page that scrolls).
     QWidget* pageWidget(int page) const;
 
 private:
@@ -265,6 +269,7 @@ private:
     int m_pageHeight = 465;
     int m_columns = 1;
     int m_pagesUsed = 1;
+    QSize m_extent;
     TViewListener m_listener;
     bool m_dirty = false;
 };

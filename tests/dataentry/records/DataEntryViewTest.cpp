@@ -314,7 +314,7 @@ TEST_F(DataEntryViewTest, EveryFieldIsReadableAndInTabOrder)
     saveScreen(view.get(), QStringLiteral("DataEntryView"));
 
     // Every label fits in the label column, and every editor on the page.
-    const QWidget* page = view->pages()->widget(0);
+    const QWidget* page = view->fields().pageWidget(0);
     for (int i = 0; i < fields.count(); ++i) {
         const TDisplayField* f = fields.getField(i);
         for (const QWidget* control : f->controls()) {
@@ -359,7 +359,7 @@ TEST(DataEntryViewPages, ManyFieldsFillFurtherPagesAndTheHighlightMovesBetweenLa
     EXPECT_TRUE(view.pages()->isTabVisible(1));
     EXPECT_FALSE(view.pages()->isTabVisible(view.fields().pagesUsed()));
     TDisplayField* last = view.fields().getField(44);
-    EXPECT_EQ(last->editor()->parentWidget(), view.pages()->widget(view.fields().pagesUsed() - 1));
+    EXPECT_EQ(last->editor()->parentWidget(), view.fields().pageWidget(view.fields().pagesUsed() - 1));
 
     TDisplayField* first = view.fields().getField(0);
     first->setHighlighted(true);

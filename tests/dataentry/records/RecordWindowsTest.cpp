@@ -10,6 +10,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
@@ -102,17 +103,19 @@ protected:
         }
     }
 
-    // Every editor of every page lies inside its page (none is cut off at the window's
-    // edge), and the pages' tabs are in order.
+    // Every editor of every page shows inside its page without scrolling (none is cut
+    // off at the window's edge), and the pages' tabs are in order.
     static void expectEditorsInsideTheirPages(TfrmDataEntryView* view, const QString& table)
     {
         QTabWidget* pages = view->pages();
-        const QRect inside(QPoint(0, 0), pages->currentWidget()->size());
         for (int p = 0; p < pages->count(); ++p) {
             EXPECT_EQ(pages->tabText(p), QString::number(p + 1)) << table.toStdString();
             if (!pages->isTabVisible(p))
                 continue;
-            for (QWidget* editor : pages->widget(p)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            auto* page = qobject_cast<QScrollArea*>(pages->widget(p));
+            ASSERT_NE(page, nullptr) << table.toStdString();
+            const QRect inside = page->viewport()->rect();
+            for (QWidget* editor : view->fields().pageWidget(p)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
                 if (!editor->isHidden()) {
                     EXPECT_TRUE(inside.contains(editor->geometry()))
                         << table.toStdString() << " page " << p + 1 << ": " << editor->objectName().toStdString();

@@ -49,9 +49,9 @@ protected:
             window->toDoController()->view()->close();
     }
 
-    // Runs `open`, which opens a dialog (modal or not); checks where the dialog's frame
-    // shows once the window manager framed it, and closes it.
-    void expectOverMainWindow(const std::function<void()>& open, const char* name)
+    // Runs `open`, which opens a dialog (modal or not); once the window manager framed the
+    // dialog, runs `check` on it and closes it.
+    void withNewDialog(const std::function<void()>& open, const std::function<void(QWidget*)>& check, const char* name)
     {
         SCOPED_TRACE(name);
         bool seen = false;
@@ -64,11 +64,7 @@ protected:
             seen = true;
             poll.stop();
             EXPECT_TRUE(waitForFrame(dialog));
-            const QRect owner = frameOnScreen(window.get());
-            const QRect frame = frameOnScreen(dialog);
-            EXPECT_TRUE(owner.contains(frame)) << "dialog " << frame << ", main window " << owner;
-            EXPECT_LE((frame.center() - owner.center()).manhattanLength(), 2)
-                << "dialog " << frame << ", main window " << owner;
+            check(dialog);
             if (auto* box = qobject_cast<QDialog*>(dialog); box && box->isModal())
                 box->reject();
             else
@@ -79,6 +75,45 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([&] { return seen; }));
         poll.stop();
         EXPECT_TRUE(QTest::qWaitFor([&] { return !newWindow(window.get()); }));
+    }
+
+    // The dialog's frame shows centred on the main window's.
+    void expectOverMainWindow(const std::function<void()>& open, const char* name)
+    {
+        withNewDialog(
+            open,
+            [&](QWidget* dialog) {
+                const QRect owner = frameOnScreen(window.get());
+                const QRect frame = frameOnScreen(dialog);
+                EXPECT_TRUE(owner.contains(frame)) << "dialog " << frame << ", main window " << owner;
+                EXPECT_LE((frame.center() - owner.center()).manhattanLength(), 2)
+                    << "dialog " << frame << ", main window " << owner;
+            },
+            name);
+    }
+
+    // The user presses the dialog's minimise and maximise buttons that the window manager
+    // draws: the dialog stays as it was, and so does the main window.
+    void expectNeitherMinimisedNorMaximised(const std::function<void()>& open, const char* name)
+    {
+        withNewDialog(
+            open,
+            [&](QWidget* dialog) {
+                const QRect frame = frameOnScreen(dialog);
+                minimiseByHand(dialog);
+                ASSERT_TRUE(waitForWindowManager(dialog));
+                EXPECT_TRUE(QTest::qWaitFor([&] {
+                    return windowManagerState(dialog) == 1 && windowManagerState(window.get()) == 1;
+                })) << "dialog "
+                    << windowManagerState(dialog) << ", main window " << windowManagerState(window.get());
+                maximiseByHand(dialog);
+                ASSERT_TRUE(waitForWindowManager(dialog));
+                EXPECT_TRUE(QTest::qWaitFor([&] { return frameOnScreen(dialog) == frame; }))
+                    << frameOnScreen(dialog) << " instead of " << frame;
+                EXPECT_TRUE(dialog->isVisible());
+                EXPECT_EQ(dialog->windowState(), Qt::WindowNoState);
+            },
+            name);
     }
 };
 
@@ -98,6 +133,20 @@ TEST_P(X11DialogTest, DialogsOpenOverTheMainWindow)
     ASSERT_NE(browser, nullptr);
     // The page's own Print... button (it asks for the printer).
     expectOverMainWindow(
+        [&] { QTest::mouseClick(browser->button(QStringLiteral("cmdPrintWithDialog")), Qt::LeftButton); },
+        "print dialog");
+}
+
+TEST_P(X11DialogTest, DialogsAreNeitherMinimisedNorMaximised)
+{
+    ASSERT_TRUE(loadHelp());
+    startPlaced();
+    expectNeitherMinimisedNorMaximised([&] { window->action(QStringLiteral("Calculator1"))->trigger(); }, "calculator");
+    expectNeitherMinimisedNorMaximised([&] { window->action(QStringLiteral("InsuranceCoverageSummary1"))->trigger(); },
+                                       "report options");
+    TfrmBrowser* browser = openHelp();
+    ASSERT_NE(browser, nullptr);
+    expectNeitherMinimisedNorMaximised(
         [&] { QTest::mouseClick(browser->button(QStringLiteral("cmdPrintWithDialog")), Qt::LeftButton); },
         "print dialog");
 }

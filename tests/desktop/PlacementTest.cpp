@@ -59,7 +59,8 @@ TEST_P(X11PlacementTest, TheFirstPageWindowLeavesTheMainWindowAsItWas)
     EXPECT_EQ(frameOnScreen(window.get()), mainFrame);
 
     // Maximised: the page window leaves it maximised, at this start and the next.
-    ASSERT_TRUE(maximiseByHand(window.get()));
+    maximiseByHand(window.get());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return maximisedOnScreen(window.get()) && window->isMaximized(); }));
     const QRect maximised = workArea();
     ASSERT_TRUE(QTest::qWaitFor([&] { return frameOnScreen(window.get()) == maximised; }))
         << frameOnScreen(window.get());

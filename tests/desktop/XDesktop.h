@@ -18,6 +18,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -284,16 +285,6 @@ inline void askWindowManager(const QWidget* widget, const char* request, std::in
 // The source of a request: a pager or taskbar, which stands for the user's own request.
 constexpr uint32_t kUserRequest = 2;
 
-// The user maximises the window with its frame's button. True once the window manager and
-// the program have it maximised.
-inline bool maximiseByHand(QWidget* widget)
-{
-    askWindowManager(widget, "_NET_WM_STATE",
-                     {1 /* add */, atom("_NET_WM_STATE_MAXIMIZED_VERT"), atom("_NET_WM_STATE_MAXIMIZED_HORZ"),
-                      kUserRequest});
-    return QTest::qWaitFor([&] { return maximisedOnScreen(widget) && widget->isMaximized(); });
-}
-
 // The user closes the window with its frame's close button: the window manager asks the
 // window to close. True once the window is gone from the screen.
 inline bool closeByHand(QWidget* widget)
@@ -301,6 +292,37 @@ inline bool closeByHand(QWidget* widget)
     askWindowManager(widget, "_NET_CLOSE_WINDOW", {XCB_CURRENT_TIME, kUserRequest});
     const QPointer<QWidget> watched(widget);
     return QTest::qWaitFor([&] { return !watched || !watched->isVisible(); });
+}
+
+// The window's state as the window manager keeps it (ICCCM): 1 normal, 3 minimised;
+// 0 when it has none.
+inline uint32_t windowManagerState(const QWidget* widget)
+{
+    return property(windowOf(widget), "WM_STATE").value(0, 0);
+}
+
+// The user minimises the window with its frame's button.
+inline void minimiseByHand(const QWidget* widget)
+{
+    askWindowManager(widget, "WM_CHANGE_STATE", {3});  // IconicState
+}
+
+// The user maximises the window with its frame's button (or a double click on its title).
+inline void maximiseByHand(const QWidget* widget)
+{
+    askWindowManager(widget, "_NET_WM_STATE",
+                     {1 /* add */, atom("_NET_WM_STATE_MAXIMIZED_VERT"), atom("_NET_WM_STATE_MAXIMIZED_HORZ"),
+                      kUserRequest});
+}
+
+// Waits until the window manager has handled every request sent so far about the window:
+// it answers one more, harmless, request last.
+inline bool waitForWindowManager(const QWidget* widget)
+{
+    const uint32_t marker = atom("_NET_WM_STATE_SKIP_PAGER");
+    const bool had = property(windowOf(widget), "_NET_WM_STATE").contains(marker);
+    askWindowManager(widget, "_NET_WM_STATE", {2 /* toggle */, marker, 0, kUserRequest});
+    return QTest::qWaitFor([&] { return property(windowOf(widget), "_NET_WM_STATE").contains(marker) != had; });
 }
 
 // The main window of the program on the real desktop: started as the program starts it

@@ -213,8 +213,41 @@ void TWindowKeeper::uninstall()
     delete installedKeeper().data();
 }
 
+void TWindowKeeper::keepButtonlessState(QWidget* widget)
+{
+    // A window manager may minimise or maximise a window that asks for neither (openbox
+    // offers both on every dialog, and minimises a modal one with the window it belongs
+    // to): a dialog or tool window without those buttons goes back to its normal state,
+    // which shows the window it belongs to again too.
+    if (!widget->isWindow())
+        return;
+    const Qt::WindowType type = widget->windowType();
+    if (type != Qt::Dialog && type != Qt::Tool)
+        return;
+    const Qt::WindowFlags flags = widget->windowFlags();
+    Qt::WindowStates refused;
+    if (!(flags & Qt::WindowMinimizeButtonHint))
+        refused |= Qt::WindowMinimized;
+    if (!(flags & Qt::WindowMaximizeButtonHint))
+        refused |= Qt::WindowMaximized | Qt::WindowFullScreen;
+    if (!(widget->windowState() & refused))
+        return;
+    // After the state change has run its course in Qt.
+    QMetaObject::invokeMethod(
+        widget,
+        [window = QPointer<QWidget>(widget), refused] {
+            if (window && window->isVisible() && (window->windowState() & refused))
+                window->setWindowState(window->windowState() & ~refused);
+        },
+        Qt::QueuedConnection);
+}
+
 bool TWindowKeeper::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::WindowStateChange && watched->isWidgetType()) {
+        keepButtonlessState(static_cast<QWidget*>(watched));
+        return false;
+    }
     if (event->type() != QEvent::Show || !watched->isWidgetType())
         return false;
     auto* widget = static_cast<QWidget*>(watched);

@@ -58,7 +58,8 @@ void keepInArea(QMdiSubWindow* child);
 // opens inside the usable desktop, a modal box without an owner is owned by the active
 // window, so that the window manager shows it above the program's other windows, and a
 // dialog or tool window that nobody placed opens over its owner (the window manager
-// would put it in a corner of the screen).
+// would put it in a corner of the screen), and one without a minimise or maximise button
+// is neither.
 class TWindowKeeper final : public QObject {
 public:
     // Installs the one keeper on the application (once); uninstall takes it away.
@@ -68,4 +69,7 @@ public:
 
 private:
     TWindowKeeper() = default;
+    // A dialog or tool window that the window manager minimised or maximised although it
+    // has no such button is made normal again.
+    static void keepButtonlessState(QWidget* widget);
 };

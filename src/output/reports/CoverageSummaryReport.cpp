@@ -25,6 +25,10 @@ namespace {
 const QString kCoverageTitle = QStringLiteral("Insurance Coverage Summary");
 const QString kCoverageFileBase = QStringLiteral("InsuranceCoverageSummary");
 constexpr int kCoverageHelpTopic = 23;
+// The tables of facts and of categories: no room between their cells, so that the shading
+// of rows and columns stays whole, and room inside every cell, so that the texts of
+// neighbouring cells (amounts, headings) never run together.
+const QString kCoverageTable = QStringLiteral("<table border=\"0\" cellpadding=\"3\" cellspacing=\"0\">");
 
 // A stored number as it reads ("80", "12.5"); empty for NULL.
 QString coverageStoredNumber(const QVariant& field)
@@ -272,7 +276,7 @@ void TInsuranceCoverageSummaryReport::writePolicy(const TLiteQuery& policy)
     const int policyID = policy.asInteger(16);
     m_fontSize = 3;
     writeLine(QStringLiteral("<table><tr><td>&nbsp;</td></tr></table>"));
-    writeLine(QStringLiteral("<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\">"));
+    writeLine(kCoverageTable);
     writeLine(QStringLiteral("<tr><td align=\"center\" colspan=\"4\"><a title=\"View or Edit this Policy\" "
                              "href=\"data:Policy/") +
               QString::number(policyID) + QStringLiteral("\"><font face=\"") + m_titlesFace +
@@ -306,7 +310,7 @@ void TInsuranceCoverageSummaryReport::writeBenefitsPeriod(const TLiteQuery& peri
     const int periodID = period.asInteger(11);
     if (!first) {
         writeLine(QStringLiteral("<table><tr><td>&nbsp;</td></tr></table>"));
-        writeLine(QStringLiteral("<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\">"));
+        writeLine(kCoverageTable);
     }
     writeLine(factRow(false, QStringLiteral("Start Date:"),
                       QStringLiteral("<a title=\"View or Edit this Benefits Period\" href=\"data:BenefitsPeriod/") +
@@ -366,7 +370,7 @@ void TInsuranceCoverageSummaryReport::writeBenefitClass(const TLiteQuery& catego
             "Encounter Fee",        "Limited # of Visits?", "Sep Deductible?", "Sep Copayment?", "Sep Max out of Pkt?",
             "Carryover Deductible", "Sep Lifetime Limit",   "Sep Annual Limit"};
         writeLine(QStringLiteral("<table><tr><td>&nbsp;</td></tr></table>"));
-        writeLine(QStringLiteral("<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\">"));
+        writeLine(kCoverageTable);
         QString row = QStringLiteral("<tr>");
         for (int i = 0; i < 13; ++i)
             row += openCell(true, i % 2 == 1) + QString::fromLatin1(headings[i]) + closeCell(i % 2 == 1);

@@ -7,12 +7,14 @@
 #include <QRegularExpression>
 
 #include "output/reports/CoverageSummaryReport.h"
+#include "support/BrowserPages.h"
 #include "support/ScriptedModalRunner.h"
 #include "support/WidgetPictures.h"
 #include "ui/controls/LiteCheckListBox.h"
 #include "ui/controls/LiteSpeedButton.h"
 #include "ui/web/Browser.h"
 #include "ui/web/HTTP.h"
+#include "ui/web/Printer.h"
 
 #include "output/reports/CoverageBalanceFixture.h"
 
@@ -169,7 +171,8 @@ TEST_P(CoverageSummaryReportTest, DefaultChoicesWriteTheDesignedPage)
     const QString page = runReport(report);
 
     const QString spacer = QStringLiteral("<table><tr><td>&nbsp;</td></tr></table>");
-    const QString open = QStringLiteral("<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\">");
+    // Room inside the cells (not between them): neighbouring texts never run together.
+    const QString open = QStringLiteral("<table border=\"0\" cellpadding=\"3\" cellspacing=\"0\">");
     const QStringList expected = {
         QStringLiteral("<table align=\"center\"><tr><td><font face=\"Arial\" size=\"5\"><b>Insurance Coverage "
                        "Summary</b></font></td></tr></table>"),
@@ -422,6 +425,57 @@ TEST_P(CoverageSummaryReportTest, PageInTheBrowserWindow)
     shown->show();
     QCoreApplication::processEvents();
     saveScreen(shown, QStringLiteral("InsuranceCoverageSummaryPage"));
+}
+
+TEST_P(CoverageSummaryReportTest, NeighbouringAmountsAndHeadingsStayApartOnThePrintedPage)
+{
+    // Amounts as wide as their columns, side by side, under headings that wrap.
+    insert("Person", {{"Identifier", "2"}, {"FirstName", text("Ann")}, {"LastName", text("Lee")}});
+    insert("Policy",
+           {{"Identifier", "10"},
+            {"Description", text("Acme Gold")},
+            {"PrimaryInsuredID", "2"},
+            {"TypeID", "1"},
+            {"IsCurrent", yes(true)},
+            {"LifetimeLimit", number(1000000)},
+            {"AnnualLimit", number(250000)}});
+    insert("BenefitsPeriod",
+           {{"Identifier", "20"}, {"PolicyID", "10"}, {"StartDate", date(2024, 1, 1)}, {"IsCurrent", yes(true)}});
+    insert("BenefitsPeriodDetails",
+           {{"Identifier", "30"},
+            {"BenefitsPeriodID", "20"},
+            {"BenefitClassID", "1"},
+            {"NetworkClassID", "1"},
+            {"Deductible", number(13056)},
+            {"CopayRate", "20"},
+            {"CopayLimit", number(16320)},
+            {"MaxOutOfPocket", number(13056)},
+            {"EncounterFee", number(16320)},
+            {"SeparateLifetimeLimit", number(13056)},
+            {"SeparateAnnualLimit", number(16320)}});
+    TInsuranceCoverageSummaryReport report;
+    report.execute();
+    TfrmBrowser* shown = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* browser = qobject_cast<TfrmBrowser*>(widget))
+            shown = browser;
+    ASSERT_NE(shown, nullptr);
+    ASSERT_TRUE(waitForPage(shown));
+
+    const QString pdf = folder.filePath(QStringLiteral("coverage.pdf"));
+    TDocumentPrinter printer(pdf);
+    TDocumentPrinter::setPrinter(&printer);
+    shown->printPage(false);
+    TDocumentPrinter::setPrinter(nullptr);
+    savePdfPictures(pdf, QStringLiteral("InsuranceCoverageSummary_print"));
+    // Each amount and each heading word reads as a word of its own.
+    const QStringList words = pdfText(pdf).words;
+    EXPECT_EQ(words.count(QStringLiteral("13,056.00")), 3) << words.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(words.count(QStringLiteral("16,320.00")), 3) << words.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(words.count(QStringLiteral("1,000,000.00")), 1) << words.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(words.count(QStringLiteral("250,000.00")), 1) << words.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(words.count(QStringLiteral("Copay")), 2) << words.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(words.count(QStringLiteral("Sep")), 5) << words.join(QLatin1Char(' ')).toStdString();
 }
 
 QUILLORY_INSTANTIATE_OUTPUT_ENGINES(CoverageSummaryReportTest);

@@ -8,7 +8,7 @@ BUILD_PACKAGES=(g++ cmake ninja-build pkg-config mold
   qt6-webengine-dev)
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev
   postgresql postgresql-contrib odbc-postgresql libsqliteodbc
-  poppler-utils qpdf fonts-liberation2 dbus gnome-keyring openssl
+  poppler-utils qpdf fonts-liberation2 fonts-noto-core dbus gnome-keyring openssl
   xvfb openbox libxcb1-dev libxcb-xtest0-dev)
 
 ensure_packages() {

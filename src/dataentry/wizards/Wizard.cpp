@@ -99,6 +99,21 @@ public:
     }
 };
 
+// The step's panels, one shown at a time: the stack asks for the room of the panel it
+// shows (a stack asks for that of its largest), so that a step's instructions have all
+// the room its own panel leaves them.
+class TPanelStack final : public QStackedWidget {
+public:
+    using QStackedWidget::QStackedWidget;
+
+    QSize sizeHint() const override { return currentWidget() ? currentWidget()->sizeHint() : QSize(0, 0); }
+    QSize minimumSizeHint() const override
+    {
+        const QWidget* shown = currentWidget();
+        return shown ? shown->minimumSizeHint().expandedTo(shown->minimumSize()) : QSize(0, 0);
+    }
+};
+
 QString colorSheet(TColor color)
 {
     return QStringLiteral("color: %1;").arg(toQColor(color).name());
@@ -210,7 +225,8 @@ void TfrmWizard::build()
     m_error->hide();
     frameLayout->addWidget(m_error);
 
-    m_stack = new QStackedWidget(m_frame);
+    m_stack = new TPanelStack(m_frame);
+    connect(m_stack, &QStackedWidget::currentChanged, m_stack, &QWidget::updateGeometry);
     frameLayout->addWidget(m_stack, 1);
 
     m_empty = new QWidget(m_stack);

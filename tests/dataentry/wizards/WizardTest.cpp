@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMap>
 #include <QMenu>
@@ -22,6 +23,7 @@
 #include "foundation/Date.h"
 #include "platform/SystemLocale.h"
 #include "support/ScriptedMessageBox.h"
+#include "support/TallFont.h"
 #include "support/WidgetPictures.h"
 #include "ui/controls/DateTimeEdit.h"
 #include "ui/controls/LiteCheckListBox.h"
@@ -729,6 +731,38 @@ TEST_F(WizardTest, PicturesOfSeveralSteps)
     window->setRawText(QStringLiteral("12a"));
     next();
     quillory::test::saveScreen(window, QStringLiteral("wizard_error"));
+}
+
+TEST(WizardTallFont, EveryStepShowsItsWholeInstructionsAndItsLabelsInATallerFont)
+{
+    // The window is made in the taller face, as the program's windows are on such a
+    // desktop, and every step shows the longest instructions of the program's wizards.
+    quillory::test::TallFont tall;
+    MemoryList list;
+    list.rows = {{1, QStringLiteral("Zeta Clinic")}};
+    SampleWizard wizard(&list);
+    wizard.run();
+    TfrmWizard* window = wizard.window();
+    window->show();
+    ASSERT_EQ(window->font().family(), QString::fromLatin1(quillory::test::TallFont::family));
+    for (int step = sWelcome; step <= sSummary; ++step) {
+        SCOPED_TRACE(step);
+        wizard.gotoStep(step, false);
+        window->setInstructions(QStringLiteral(
+            "This wizard will walk you through the steps necessary to establish your preferences for the basic "
+            "appearance and behavior of the Quillory. Many of the steps after the first few might not make sense to "
+            "you until you become better acquainted with this program. Because of this, once you start to encounter "
+            "questions that you don't feel comfortable answering, simply advance to the end, save your answers, and "
+            "return to this Wizard at another time. NOTHING YOU ENTER WILL EVER BE TRANSMITTED NOR STORED ELSEWHERE "
+            "WITHOUT YOUR ADVANCE KNOWLEDGE AND PERMISSION."));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        for (const QLabel* label : window->findChildren<QLabel*>()) {
+            if (label->isVisible() && !label->text().isEmpty()) {
+                EXPECT_TRUE(quillory::test::showsWholeText(label));
+            }
+        }
+        quillory::test::saveScreen(window, QStringLiteral("wizard_tall_font_step_%1").arg(step));
+    }
 }
 
 }  // namespace

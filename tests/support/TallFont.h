@@ -61,9 +61,9 @@ inline ::testing::AssertionResult showsWholeText(const QLabel* label)
     const int needed = label->wordWrap() ? label->heightForWidth(label->width()) : hint.height();
     if (label->height() >= needed && (label->wordWrap() || label->width() >= hint.width()))
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-        << "\"" << label->text().toStdString() << "\" in " << label->width() << "x" << label->height() << ", needs "
-        << (label->wordWrap() ? label->width() : hint.width()) << "x" << needed;
+    return ::testing::AssertionFailure() << "\"" << label->text().toStdString() << "\" in " << label->width() << "x"
+                                         << label->height() << ", needs "
+                                         << (label->wordWrap() ? label->width() : hint.width()) << "x" << needed;
 }
 
 }  // namespace quillory::test

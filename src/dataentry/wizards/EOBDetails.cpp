@@ -172,8 +172,8 @@ void TfrmEOBDetails::build()
     m_list->setColCount(kColumnCount);
     const char* headings[] = {"",         "Service",    "Billed",      "Not Covered",
                               "Approved", "Pat. Resp.", "Explanation", "Reason Code"};
-    // "Not Covered" is the widest amount heading.
-    const int proportions[] = {1, 7, 3, 4, 3, 3, 6, 6};
+    // A heading wider than its share takes room from the columns that can spare it.
+    const int proportions[] = {1, 8, 3, 3, 3, 3, 6, 6};
     for (int c = 0; c < kColumnCount; ++c) {
         m_list->setColumnHeading(c, QString::fromLatin1(headings[c]));
         m_list->setColumnProportion(c, proportions[c]);

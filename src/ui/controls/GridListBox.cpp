@@ -487,7 +487,7 @@ void TGridListBox::rowsAdded()
     if (m_autoSize && m_lastRow > 0)
         setRowCount(m_lastRow + 1);
     checkForElevator();
-    keepRowNumbersWhole();
+    keepColumnsWhole(false);
     if (m_forceZeroLeft && getLeftCol() > m_fixedCols)
         scrollToFirstColumn();
 }

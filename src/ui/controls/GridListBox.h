@@ -306,9 +306,10 @@ private:
     // What an added row asks of the grid: room, the scroll bar's width, the first column
     // in view and a repaint.
     void rowsAdded();
-    // A numbered list's number column widens to show its widest row number whole, taking
-    // the room from the widest other column.
-    void keepRowNumbersWhole();
+    // A numbered list's number column widens to show its widest row number whole and, with
+    // `headings`, every column to show its heading whole, taking the room from the columns
+    // with room to spare.
+    void keepColumnsWhole(bool headings);
     // What addRow does once the row's texts are in place: `storeCells(first, columns)`
     // writes them from the given column on.
     template <typename StoreCells>

@@ -81,30 +81,58 @@ void TGridListBox::defaultColumnWidths()
             computeColumnWidths(clientWidth, reserve, proportions, m_columnNumbers, m_defaultRowHeight);
         for (int c = 0; c < m_colCount; ++c)
             setColWidth(c, widths[static_cast<size_t>(c)]);
-        keepRowNumbersWhole();
+        keepColumnsWhole(true);
     });
 }
 
-void TGridListBox::keepRowNumbersWhole()
+void TGridListBox::keepColumnsWhole(bool headings)
 {
-    if (!m_columnNumbers || m_colCount < 2)
+    if (m_colCount < 2)
         return;
-    // The number is painted in its column's font from the gutter and two pixels in, with two
-    // pixels to spare.
-    const QFontMetrics metrics(m_columns.empty() ? font() : m_columns.front().font);
-    const int room = metrics.horizontalAdvance(QString::number(std::max(m_lastRow, 1))) + m_gutter + 4;
-    const int lacking = room - getColWidth(0);
-    if (lacking <= 0)
-        return;
-    int widest = 1;
-    for (int c = 2; c < m_colCount; ++c)
-        if (getColWidth(c) > getColWidth(widest))
-            widest = c;
-    const int taken = std::min(lacking, std::max(getColWidth(widest) - room, 0));
-    if (taken <= 0)
-        return;
-    setColWidth(widest, getColWidth(widest) - taken);
-    setColWidth(0, getColWidth(0) + taken);
+    // What each column needs to show whole: its heading, centred between the gutters with
+    // two pixels to spare on each side, and in a numbered list the widest row number,
+    // painted in its column's font from the gutter and two pixels in, with two to spare.
+    std::vector<int> need(static_cast<size_t>(m_colCount), 0);
+    std::vector<int> width(static_cast<size_t>(m_colCount), 0);
+    const QFontMetrics headingMetrics(m_headingFont);
+    for (int c = 0; c < m_colCount; ++c) {
+        const auto at = static_cast<size_t>(c);
+        width[at] = getColWidth(c);
+        const QString heading = m_fixedRows > 0 ? getTextAt(c, 0) : QString();
+        if (!heading.isEmpty())
+            need[at] = headingMetrics.horizontalAdvance(heading) + 2 * (m_gutter + 2);
+    }
+    if (m_columnNumbers) {
+        const QFontMetrics metrics(m_columns.empty() ? font() : m_columns.front().font);
+        need[0] = std::max(need[0], metrics.horizontalAdvance(QString::number(std::max(m_lastRow, 1))) + m_gutter + 4);
+    }
+    // A column that would be cut (its numbers always; its heading when asked) takes the
+    // pixels it lacks from the columns with room to spare beyond their own needs, the
+    // roomiest first, as far as they can spare them. Columns laid out empty stay so.
+    for (int c = 0; c < m_colCount; ++c) {
+        const auto at = static_cast<size_t>(c);
+        if (width[at] <= 0 || !(headings || (m_columnNumbers && c == 0)))
+            continue;
+        int lacking = need[at] - width[at];
+        while (lacking > 0) {
+            size_t donor = at;
+            int spare = 0;
+            for (size_t d = 0; d < width.size(); ++d)
+                if (d != at && width[d] - need[d] > spare) {
+                    donor = d;
+                    spare = width[d] - need[d];
+                }
+            if (donor == at)
+                break;
+            const int taken = std::min(lacking, spare);
+            width[donor] -= taken;
+            width[at] += taken;
+            lacking -= taken;
+        }
+    }
+    for (int c = 0; c < m_colCount; ++c)
+        if (width[static_cast<size_t>(c)] != getColWidth(c))
+            setColWidth(c, width[static_cast<size_t>(c)]);
 }
 
 QString TGridListBox::widthKeyPrefix() const

@@ -6,6 +6,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QListWidget>
 #include <QPointer>
 #include <QTest>
@@ -31,6 +33,7 @@
 #include "support/HouseholdDatabase.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/ScriptedModalRunner.h"
+#include "support/TallFont.h"
 #include "support/WidgetPictures.h"
 #include "ui/controls/GridComboBox.h"
 #include "ui/controls/GridListBox.h"
@@ -1000,6 +1003,35 @@ TEST_P(EOBDetailsTest, TwentyLinesLookTidy)
     EXPECT_NEAR(editor->getItemizedTotal(3), 25.00, 1e-9);
     EXPECT_FALSE(editor->okButton()->isEnabled());
     quillory::test::saveScreen(editor.get(), QStringLiteral("eob_details_20_lines"));
+}
+
+TEST_P(EOBDetailsTest, EveryHeadingAndCaptionShowsWholeInATallerFont)
+{
+    // As many lines as make the list scroll: its scroll bar takes its room from the columns.
+    quillory::test::TallFont tall;
+    TEOBDetailList lines;
+    for (int i = 1; i <= 30; ++i)
+        lines.items.push_back({QStringLiteral("Office visit %1").arg(i), 125.0, 25.0, 100.0, 20.0,
+                               QStringLiteral("Deductible"), QString()});
+    auto editor = editorWith(3750.00, 750.00, 3000.00, 600.00, lines);
+    // Narrower than it opens: the service and explanation columns still have room to spare.
+    editor->resize(640, 560);
+    editor->show();
+    QCoreApplication::processEvents();
+    TGridListBox* list = editor->list();
+    ASSERT_EQ(list->getColumnHeadingFont().family(), QString::fromLatin1(quillory::test::TallFont::family));
+    const QFontMetrics heading(list->getColumnHeadingFont());
+    for (int c = 1; c < list->getColCount(); ++c) {
+        const QString text = list->getTextAt(c, 0);
+        EXPECT_GE(list->getColWidth(c), heading.horizontalAdvance(text) + 2 * (list->getGutter() + 2))
+            << text.toStdString();
+    }
+    for (const QLabel* label : editor->findChildren<QLabel*>()) {
+        if (label->isVisible() && !label->text().isEmpty()) {
+            EXPECT_TRUE(quillory::test::showsWholeText(label));
+        }
+    }
+    quillory::test::saveScreen(editor.get(), QStringLiteral("eob_details_tall_font"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, EOBWizardTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),

@@ -7,9 +7,9 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionSlider>
-#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -768,6 +768,52 @@ TEST_F(GridListTest, TheNumberColumnShowsEveryRowNumberWhole)
     }
 }
 
+// A heading wider than its column's share takes the pixels it lacks from the columns that
+// can spare them without cutting their own headings; the columns still fill the list. With
+// no room to spare anywhere the shares stay as designed.
+TEST_F(GridListTest, AHeadingWiderThanItsShareTakesRoomFromColumnsThatCanSpareIt)
+{
+    list->setColCount(4);
+    const char* headings[] = {"Service Description", "Approved", "Patient Responsibility", "Note"};
+    const int proportions[] = {8, 3, 3, 6};
+    for (int c = 0; c < 4; ++c) {
+        list->setColumnHeading(c, QString::fromLatin1(headings[c]));
+        list->setColumnProportion(c, proportions[c]);
+    }
+    const QFontMetrics metrics(list->getColumnHeadingFont());
+    const auto needs = [&](int c) {
+        return metrics.horizontalAdvance(QString::fromLatin1(headings[c])) + 2 * (list->getGutter() + 2);
+    };
+    struct Case {
+        int windowWidth;
+        bool room;
+    };
+    for (const Case& at : {Case{560, true}, Case{120, false}}) {
+        SCOPED_TRACE(at.windowWidth);
+        window->resize(at.windowWidth, 260);
+        QCoreApplication::processEvents();
+        list->defaultColumnWidths();
+        const std::vector<int> shares = TGridListBox::computeColumnWidths(
+            list->width() - 2 * list->frameWidth(), 0, {proportions[0], proportions[1], proportions[2], proportions[3]},
+            false, 0);
+        ASSERT_LT(shares[2], needs(2)) << "the heading is wider than its share";
+        for (int c = 0; !at.room && c < 4; ++c)
+            ASSERT_LT(shares[static_cast<size_t>(c)], needs(c)) << "no column can spare a pixel";
+        int total = 0;
+        int sharesTotal = 0;
+        for (int c = 0; c < 4; ++c) {
+            total += list->getColWidth(c);
+            sharesTotal += shares[static_cast<size_t>(c)];
+            if (at.room) {
+                EXPECT_GE(list->getColWidth(c), needs(c)) << headings[c];
+            } else {
+                EXPECT_EQ(list->getColWidth(c), shares[static_cast<size_t>(c)]) << headings[c];
+            }
+        }
+        EXPECT_EQ(total, sharesTotal);
+    }
+}
+
 TEST_F(GridListTest, HeadingsArrowAndBandsArePaintedAsDesigned)
 {
     list->setColCount(3);
@@ -854,7 +900,6 @@ TEST_F(GridListTest, RowsWithoutAnItemAreNoRowsAndWideHeadingsShowTheirStart)
     EXPECT_GT(drawn, 0);
 }
 
-
 // Stepping through a long list moves its thumb a pixel every few dozen rows: the bar is
 // painted again only when its picture changes, and what was painted last is always what
 // the bar shows now (thumb and ends), however the list was moved.
@@ -911,8 +956,8 @@ TEST_F(GridListTest, TheScrollBarIsPaintedAgainOnlyWhenItsThumbOrEndsChange)
         Qt::Key key;
         int times;
     };
-    const Step steps[] = {{Qt::Key_Down, 400}, {Qt::Key_PageDown, 3},  {Qt::Key_Up, 40},   {Qt::Key_End, 1},
-                          {Qt::Key_Up, 30},    {Qt::Key_Down, 30},     {Qt::Key_Home, 1},  {Qt::Key_Down, 2}};
+    const Step steps[] = {{Qt::Key_Down, 400}, {Qt::Key_PageDown, 3}, {Qt::Key_Up, 40},  {Qt::Key_End, 1},
+                          {Qt::Key_Up, 30},    {Qt::Key_Down, 30},    {Qt::Key_Home, 1}, {Qt::Key_Down, 2}};
     int moves = 0;
     int thumbChanges = 0;
     for (const Step& step : steps) {

@@ -9,6 +9,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
+#include <QHash>
 #include <QList>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -262,6 +263,51 @@ inline bool maximisedOnScreen(const QWidget* widget)
 {
     const QList<uint32_t> state = property(windowOf(widget), "_NET_WM_STATE");
     return state.contains(atom("_NET_WM_STATE_MAXIMIZED_VERT")) && state.contains(atom("_NET_WM_STATE_MAXIMIZED_HORZ"));
+}
+
+// The columns of the window's title bar, as the window manager drew it on the screen,
+// in which something other than the bar's background shows (its icon, its caption, its
+// buttons), from the frame's left edge.
+inline QList<bool> titleBarInk(const QWidget* widget)
+{
+    xcb_connection_t* c = connection();
+    const QRect frame = frameOnScreen(widget);
+    const QList<uint32_t> extents = property(windowOf(widget), "_NET_FRAME_EXTENTS");
+    QList<bool> ink;
+    if (!c || frame.isEmpty() || extents.size() != 4 || extents[2] < 8)
+        return ink;
+    const auto width = static_cast<uint16_t>(frame.width());
+    const auto height = static_cast<uint16_t>(extents[2]);
+    std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> image(
+        xcb_get_image_reply(c,
+                            xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, root(), static_cast<int16_t>(frame.x()),
+                                          static_cast<int16_t>(frame.y()), width, height, ~0U),
+                            nullptr),
+        &std::free);
+    if (!image || xcb_get_image_data_length(image.get()) < width * height * 4)
+        return ink;
+    const auto* pixels = reinterpret_cast<const uint32_t*>(xcb_get_image_data(image.get()));
+    const auto differs = [](uint32_t a, uint32_t b) {
+        for (int shift = 0; shift < 24; shift += 8)
+            if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 48)
+                return true;
+        return false;
+    };
+    ink.fill(false, width);
+    // The bar's background is the same along each row (a gradient from top to bottom): the
+    // colour most of the row shows. The border rows at the top and the bottom are left out.
+    for (int y = 2; y < height - 2; ++y) {
+        const uint32_t* row = pixels + y * width;
+        QHash<uint32_t, int> seen;
+        uint32_t background = row[0];
+        for (int x = 0; x < width; ++x)
+            if (++seen[row[x] & 0xFFFFFF] > seen[background & 0xFFFFFF])
+                background = row[x];
+        for (int x = 2; x < width - 2; ++x)
+            if (differs(row[x], background))
+                ink[x] = true;
+    }
+    return ink;
 }
 
 // Asks the window manager what the user asks of a window through its frame or a pager

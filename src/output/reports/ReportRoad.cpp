@@ -5,9 +5,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QFont>
-#include <QGuiApplication>
 #include <QRect>
-#include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -100,13 +98,8 @@ bool TReportRoad::showDialog(QDialog& dialog, TView& view)
 {
     restoreDialogValues(view);
     view.enableControls();
-    QWidget* owner = dialog.parentWidget();
-    const QRect area = owner               ? owner->frameGeometry()
-        : QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
-                                           : QRect();
-    if (area.isValid())
-        dialog.move(area.center() - QPoint(dialog.width() / 2, dialog.height() / 2));
-    const bool ok = IModalRunner::current().run(dialog) == mrOk;
+    // Over the middle of its owner, as wide as its caption needs.
+    const bool ok = IModalRunner::runCentred(dialog) == mrOk;
     if (ok)
         storeDialogValues(view);
     return ok;

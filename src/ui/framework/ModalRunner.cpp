@@ -30,6 +30,7 @@ IModalRunner* IModalRunner::install(IModalRunner* runner)
 
 int IModalRunner::runCentred(QDialog& dialog)
 {
+    windowplacement::widenForCaption(&dialog);
     windowplacement::centreOnOwner(&dialog);
     return current().run(dialog);
 }

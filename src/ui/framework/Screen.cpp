@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -154,6 +155,38 @@ void centreOnScreen(QWidget* window, const QSize& size)
     window->setGeometry(centredIn(size.expandedTo(window->minimumSize()), area));
 }
 
+int captionWidth(const QString& caption)
+{
+    if (caption.isEmpty())
+        return 0;
+    // Title bars show the caption in the desktop's font, bold, centred on the bar between
+    // its icon at one end and its minimise, maximise and close buttons at the other, each
+    // button about as wide as the bar is high: the caption has the room that the width of
+    // the three buttons leaves on either side.
+    QFont font = QApplication::font();
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    return metrics.horizontalAdvance(caption) + 2 * (3 * (metrics.height() + 6) + 8);
+}
+
+void widenForCaption(QWidget* window)
+{
+    if (!window || !window->isWindow() || (window->windowFlags() & Qt::FramelessWindowHint) ||
+        window->isMaximized() || window->isFullScreen() || window->isMinimized())
+        return;
+    const QMargins frame = windowplacement::frameMargins(window);
+    const QRect area = TScreen::availableAt(window->geometry().center()).marginsRemoved(frame);
+    int wanted = captionWidth(window->windowTitle()) - frame.left() - frame.right();
+    if (!area.isEmpty())
+        wanted = std::min(wanted, area.width());
+    if (window->width() >= wanted)
+        return;
+    if (window->minimumWidth() == window->maximumWidth())
+        window->setFixedWidth(wanted);
+    else
+        window->resize(std::min(wanted, window->maximumWidth()), window->height());
+}
+
 void centreOnOwner(QWidget* window)
 {
     if (!window || !window->isWindow())
@@ -269,6 +302,8 @@ bool TWindowKeeper::eventFilter(QObject* watched, QEvent* event)
         if (handle && owner && owner != widget && owner->windowHandle())
             handle->setTransientParent(owner->windowHandle());
     }
+    if (type != Qt::Window)
+        windowplacement::widenForCaption(widget);
     if (type != Qt::Window && !widget->testAttribute(Qt::WA_Moved))
         windowplacement::centreOnOwner(widget);
     windowplacement::keepOnScreen(widget);

@@ -7,6 +7,8 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QString>
+#include <QWindow>
 
 class QMdiSubWindow;
 class QWidget;
@@ -49,6 +51,11 @@ void centreOnScreen(QWidget* window, const QSize& size);
 // frame: the window of its parent, else the window it stays above, else the main window;
 // on the usable area of the screen when none of them shows. It stays inside that area.
 void centreOnOwner(QWidget* window);
+// The width of a frame that shows the caption whole in its title bar.
+int captionWidth(const QString& caption);
+// A dialog or tool window that is narrower than its caption needs is made as wide as its
+// caption, as far as the screen has room: its title bar shows the caption whole.
+void widenForCaption(QWidget* window);
 // An MDI child moved (and when sizeable shrunk) into the visible part of its area.
 void keepInArea(QMdiSubWindow* child);
 

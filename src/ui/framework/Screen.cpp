@@ -171,8 +171,8 @@ int captionWidth(const QString& caption)
 
 void widenForCaption(QWidget* window)
 {
-    if (!window || !window->isWindow() || (window->windowFlags() & Qt::FramelessWindowHint) ||
-        window->isMaximized() || window->isFullScreen() || window->isMinimized())
+    if (!window || !window->isWindow() || (window->windowFlags() & Qt::FramelessWindowHint) || window->isMaximized() ||
+        window->isFullScreen() || window->isMinimized())
         return;
     const QMargins frame = windowplacement::frameMargins(window);
     const QRect area = TScreen::availableAt(window->geometry().center()).marginsRemoved(frame);

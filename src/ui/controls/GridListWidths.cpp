@@ -87,7 +87,7 @@ void TGridListBox::defaultColumnWidths()
 
 void TGridListBox::keepColumnsWhole(bool headings)
 {
-    if (m_colCount < 2)
+    if (m_colCount < 2 || !(headings || m_columnNumbers))
         return;
     // What each column needs to show whole: its heading, centred between the gutters with
     // two pixels to spare on each side, and in a numbered list the widest row number,

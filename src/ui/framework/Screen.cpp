@@ -90,6 +90,21 @@ const QWidget* ownerOf(const QWidget* window)
     return main != window ? main : nullptr;
 }
 
+// The width of a frame that shows the caption whole in its title bar.
+int captionWidth(const QString& caption)
+{
+    if (caption.isEmpty())
+        return 0;
+    // Title bars show the caption in the desktop's font, bold, centred on the bar between
+    // its icon at one end and its minimise, maximise and close buttons at the other, each
+    // button about as wide as the bar is high: the caption has the room that the width of
+    // the three buttons leaves on either side.
+    QFont font = QApplication::font();
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    return metrics.horizontalAdvance(caption) + 2 * (3 * (metrics.height() + 6) + 8);
+}
+
 }  // namespace
 
 const IScreen& TScreen::current()
@@ -153,20 +168,6 @@ void centreOnScreen(QWidget* window, const QSize& size)
         return;
     }
     window->setGeometry(centredIn(size.expandedTo(window->minimumSize()), area));
-}
-
-int captionWidth(const QString& caption)
-{
-    if (caption.isEmpty())
-        return 0;
-    // Title bars show the caption in the desktop's font, bold, centred on the bar between
-    // its icon at one end and its minimise, maximise and close buttons at the other, each
-    // button about as wide as the bar is high: the caption has the room that the width of
-    // the three buttons leaves on either side.
-    QFont font = QApplication::font();
-    font.setBold(true);
-    const QFontMetrics metrics(font);
-    return metrics.horizontalAdvance(caption) + 2 * (3 * (metrics.height() + 6) + 8);
 }
 
 void widenForCaption(QWidget* window)

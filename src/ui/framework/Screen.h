@@ -7,7 +7,6 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
-#include <QString>
 #include <QWindow>
 
 class QMdiSubWindow;
@@ -51,8 +50,6 @@ void centreOnScreen(QWidget* window, const QSize& size);
 // frame: the window of its parent, else the window it stays above, else the main window;
 // on the usable area of the screen when none of them shows. It stays inside that area.
 void centreOnOwner(QWidget* window);
-// The width of a frame that shows the caption whole in its title bar.
-int captionWidth(const QString& caption);
 // A dialog or tool window that is narrower than its caption needs is made as wide as its
 // caption, as far as the screen has room: its title bar shows the caption whole.
 void widenForCaption(QWidget* window);
@@ -65,8 +62,8 @@ void keepInArea(QMdiSubWindow* child);
 // opens inside the usable desktop, a modal box without an owner is owned by the active
 // window, so that the window manager shows it above the program's other windows, and a
 // dialog or tool window that nobody placed opens over its owner (the window manager
-// would put it in a corner of the screen), and one without a minimise or maximise button
-// is neither.
+// would put it in a corner of the screen), as wide as its caption needs; one without a
+// minimise or maximise button is neither.
 class TWindowKeeper final : public QObject {
 public:
     // Installs the one keeper on the application (once); uninstall takes it away.

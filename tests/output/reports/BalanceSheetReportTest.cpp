@@ -576,10 +576,7 @@ TEST_P(BalanceSheetReportTest, PageInTheBrowserWindow)
     report.providerID = 50;
     report.showBillDetails = report.showEOBDetails = report.showPaymentDetails = true;
     report.execute();
-    TfrmBrowser* shown = nullptr;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* browser = qobject_cast<TfrmBrowser*>(widget))
-            shown = browser;
+    TfrmBrowser* shown = shownBrowser();
     ASSERT_NE(shown, nullptr);
     shown->resize(1000, 700);
     shown->show();

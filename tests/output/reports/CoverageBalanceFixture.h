@@ -67,6 +67,16 @@ protected:
         HouseholdDatabaseTest::TearDown();
     }
 
+    // The browser window that a report showed its page in; null when none shows.
+    static TfrmBrowser* shownBrowser()
+    {
+        TfrmBrowser* shown = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* browser = qobject_cast<TfrmBrowser*>(widget))
+                shown = browser;
+        return shown;
+    }
+
     static void closeBrowsers()
     {
         for (QWidget* widget : QApplication::topLevelWidgets())

@@ -416,10 +416,7 @@ TEST_P(CoverageSummaryReportTest, PageInTheBrowserWindow)
     TInsuranceCoverageSummaryReport report;
     report.allPeriods = true;
     report.execute();
-    TfrmBrowser* shown = nullptr;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* browser = qobject_cast<TfrmBrowser*>(widget))
-            shown = browser;
+    TfrmBrowser* shown = shownBrowser();
     ASSERT_NE(shown, nullptr);
     shown->resize(1100, 760);
     shown->show();
@@ -455,10 +452,7 @@ TEST_P(CoverageSummaryReportTest, NeighbouringAmountsAndHeadingsStayApartOnThePr
             {"SeparateAnnualLimit", number(16320)}});
     TInsuranceCoverageSummaryReport report;
     report.execute();
-    TfrmBrowser* shown = nullptr;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* browser = qobject_cast<TfrmBrowser*>(widget))
-            shown = browser;
+    TfrmBrowser* shown = shownBrowser();
     ASSERT_NE(shown, nullptr);
     ASSERT_TRUE(waitForPage(shown));
 

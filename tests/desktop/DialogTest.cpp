@@ -13,6 +13,7 @@
 #include "shell/ToDoList.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TallFont.h"
+#include "support/WidgetPictures.h"
 #include "ui/controls/LiteSpeedButton.h"
 #include "ui/web/Browser.h"
 
@@ -226,6 +227,7 @@ TEST_P(X11DialogTest, CaptionsShowWholeInTheirTitleBars)
         EXPECT_GE(last - first + 1, alone.width - 1)
             << "\"" << dialog->windowTitle().toStdString() << "\" in a frame " << frameOnScreen(dialog) << ": "
             << last - first + 1 << " of its " << alone.width << " pixels show";
+        saveScreen(dialog, QStringLiteral("Caption_") + dialog->objectName());
         // Made wider, it still opens over the middle of the main window.
         EXPECT_LE(std::abs(frameOnScreen(dialog).center().x() - frameOnScreen(window.get()).center().x()), 2)
             << "dialog " << frameOnScreen(dialog) << ", main window " << frameOnScreen(window.get());

@@ -433,15 +433,8 @@ TEST_P(MatchBillToEOBTest, HeadingsSortTheListsNumbersDaysAndAmountsByValue)
                                  .arg(id++)
                                  .arg(TDataController::instance()->QDate(toDateTimeSerial(bill.day)),
                                       QString::fromLatin1(bill.amount))));
-    M window;
-    window.initialize();
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    window.setPickMode(M::kBill);
-    TGridListBox* list = window.list(1);
     // The bills by Identifier, the three of the household first.
     const std::vector<int> filled = {10, 11, 12, 30, 31, 32, 33, 34, 35, 36, 37};
-    ASSERT_EQ(listed(list), filled);
     const auto byValue = [&](auto valueOf) {
         std::vector<int> ids = filled;
         std::stable_sort(ids.begin(), ids.end(), [&](int a, int b) { return valueOf(a) < valueOf(b); });
@@ -455,15 +448,28 @@ TEST_P(MatchBillToEOBTest, HeadingsSortTheListsNumbersDaysAndAmountsByValue)
         return db->value(QStringLiteral("SELECT TotalAmount FROM MedicalBill WHERE Identifier = %1").arg(bill))
             .toDouble();
     };
-    clickHeading(list, 2);
-    EXPECT_EQ(listed(list), byValue(day)) << columnTexts(list, 2).join(QStringLiteral(", ")).toStdString();
-    clickHeading(list, 4);
-    EXPECT_EQ(listed(list), byValue(amount)) << columnTexts(list, 4).join(QStringLiteral(", ")).toStdString();
-    // The row numbers: the rows in the order they were listed.
-    clickHeading(list, 0);
-    EXPECT_EQ(listed(list), filled) << columnTexts(list, 0).join(QStringLiteral(", ")).toStdString();
-    clickHeading(list, 0);
-    EXPECT_EQ(listed(list), std::vector<int>(filled.rbegin(), filled.rend()));
+    for (const char* name : {"en_US", "en_GB", "de_DE", "C"}) {
+        SCOPED_TRACE(name);
+        const QLocale locale(QString::fromLatin1(name));
+        QLocale::setDefault(locale);
+        TSystemLocale::setOverride(TSystemLocale::fromLocale(locale));
+        M window;
+        window.initialize();
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        window.setPickMode(M::kBill);
+        TGridListBox* list = window.list(1);
+        ASSERT_EQ(listed(list), filled);
+        clickHeading(list, 2);
+        EXPECT_EQ(listed(list), byValue(day)) << columnTexts(list, 2).join(QStringLiteral(", ")).toStdString();
+        clickHeading(list, 4);
+        EXPECT_EQ(listed(list), byValue(amount)) << columnTexts(list, 4).join(QStringLiteral(", ")).toStdString();
+        // The row numbers: the rows in the order they were listed.
+        clickHeading(list, 0);
+        EXPECT_EQ(listed(list), filled) << columnTexts(list, 0).join(QStringLiteral(", ")).toStdString();
+        clickHeading(list, 0);
+        EXPECT_EQ(listed(list), std::vector<int>(filled.rbegin(), filled.rend()));
+    }
 }
 
 // With the show-matched boxes a matched record matches again (a second pair row); the

@@ -122,11 +122,15 @@ void TAltKeyGuard::install()
 
 bool TAltKeyGuard::eventFilter(QObject* receiver, QEvent* event)
 {
-    if (event->type() != QEvent::KeyPress || !receiver->isWidgetType())
+    // The event is looked at before the object it goes to, which can be an item the page
+    // engine is taking down (it sends keys to its items while they go).
+    if (event->type() != QEvent::KeyPress)
         return false;
     const auto* key = static_cast<const QKeyEvent*>(event);
+    if (!(key->modifiers() & Qt::AltModifier))
+        return false;
     const QString typed = key->text();
-    if (!(key->modifiers() & Qt::AltModifier) || typed.isEmpty() || !typed.front().isPrint())
+    if (typed.isEmpty() || !typed.front().isPrint() || !receiver->isWidgetType())
         return false;
     if (qobject_cast<QMenu*>(receiver) || qobject_cast<QMenuBar*>(receiver))
         return false;

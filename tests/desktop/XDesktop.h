@@ -311,7 +311,7 @@ inline QList<bool> titleBarInk(const QWidget* widget)
 }
 
 // Asks the window manager what the user asks of a window through its frame or a pager
-// (a request of the window manager specification, with its data).
+// (a request the window manager answers by its own rules, with its data).
 inline void askWindowManager(const QWidget* widget, const char* request, std::initializer_list<uint32_t> data)
 {
     xcb_client_message_event_t message{};

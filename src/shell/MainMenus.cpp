@@ -3,6 +3,7 @@
 // The main window's menus, tool bar, status bar and pop-ups, built from the command
 // table, and the rules that enable their commands.
 #include <QAction>
+#include <QApplication>
 #include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -54,6 +55,21 @@ void TfrmMain::buildMenus()
         if (row.flags & rfSubmenu) {
             QMenu* submenu = row.level == 0 ? menuBar()->addMenu(caption) : levels[row.level - 1]->addMenu(caption);
             submenu->setObjectName(name);
+            if (row.level == 0) {
+                // The menu bar has the keyboard only while one of its menus is open (see
+                // TProgramStyle): a menu left by the arrow keys gives the menu bar the
+                // keyboard, and with no field to hand it back to, the menu bar would keep
+                // it, unseen, and open its menus at the next plain letters.
+                QObject::connect(submenu, &QMenu::aboutToHide, this, [this] {
+                    QMetaObject::invokeMethod(
+                        this,
+                        [this] {
+                            if (!QApplication::activePopupWidget() && menuBar()->hasFocus())
+                                menuBar()->clearFocus();
+                        },
+                        Qt::QueuedConnection);
+                });
+            }
             submenu->setToolTipsVisible(true);
             m_menus.insert(name, submenu);
             levels[row.level] = submenu;

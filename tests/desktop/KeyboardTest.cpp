@@ -12,6 +12,7 @@
 #include "dataentry/wizards/Wizard.h"
 #include "desktop/XDesktop.h"
 #include "shell/ToDoList.h"
+#include "ui/controls/Calculator.h"
 #include "ui/controls/LiteEdit.h"
 #include "ui/framework/MessageDlgWindow.h"
 #include "ui/framework/PleaseWaitForm.h"
@@ -62,7 +63,7 @@ TEST_P(X11KeyboardTest, TheKeyboardStaysInTheWindowWhoseRecordWindowLoadsLongLis
     ASSERT_TRUE(startShown());
     // The person clicks into the main window's empty area and opens the bills from the
     // View menu by keyboard.
-    clickAt(window->mdiArea()->mapToGlobal(window->mdiArea()->rect().center()));
+    ASSERT_TRUE(clickAtAndWait(window->mdiArea()->mapToGlobal(window->mdiArea()->rect().center())));
     ASSERT_TRUE(waitUntilItHasTheKeyboard(window.get()));
     TfrmPleaseWait& pleaseWait = TfrmPleaseWait::instance();
     const int stepsBefore = pleaseWait.stepCount();
@@ -141,6 +142,77 @@ TEST_P(X11KeyboardTest, AtTheFirstStartTheWindowsToAnswerHaveTheKeyboardOneAfter
     messageBox().answer(mrYes);
     clickAt(wizard->cancelButton()->mapToGlobal(wizard->cancelButton()->rect().center()));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !open; }));
+}
+
+// A menu of the menu bar closed by Escape leaves the keyboard where it was: the letters
+// typed next reach the field that had it (or nothing, in an empty main window), and
+// neither open a menu nor run a command ("v", "c" would be View > Calculator). Alt
+// pressed alone does not hand the keyboard to the menu bar either.
+TEST_P(X11KeyboardTest, LettersTypedAfterAMenuWasClosedRunNoCommand)
+{
+    markLaterStart();
+    ASSERT_TRUE(startShown());
+    if (window->toDoController() && window->toDoController()->view())
+        window->toDoController()->view()->close();
+    window->activateWindow();
+    ASSERT_TRUE(waitUntilItHasTheKeyboard(window.get()));
+    window->action(QStringLiteral("Payments1"))->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recordWindow(QStringLiteral("Payments")); }));
+    TfrmDataEntryView* payments = recordWindow(QStringLiteral("Payments"));
+    QLineEdit* find = payments->findEdit();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find->hasFocus(); }));
+    const auto openMenu = [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); };
+
+    struct Leaving {
+        const char* keys;
+        std::function<void()> press;
+    };
+    const QList<Leaving> ways = {
+        {"Alt+W, Escape",
+         [&] {
+             pressKeys({kAltKey, 'w'});
+             ASSERT_TRUE(QTest::qWaitFor([&] { return openMenu(); }));
+             pressKeys({kEscapeKey});
+         }},
+        {"Alt+W, Left, Escape",
+         [&] {
+             pressKeys({kAltKey, 'w'});
+             ASSERT_TRUE(QTest::qWaitFor([&] { return openMenu() == window->menu(QStringLiteral("Window1")); }));
+             pressKeys({kLeftKey});
+             ASSERT_TRUE(QTest::qWaitFor([&] { return openMenu() == window->menu(QStringLiteral("Tools1")); }));
+             pressKeys({kEscapeKey});
+         }},
+        {"Alt alone", [] { pressKeys({kAltKey}); }},
+    };
+    // In the find box of a record window, then in the main window with no field.
+    for (const bool inField : {true, false}) {
+        if (!inField) {
+            payments->parentWidget()->close();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !recordWindow(QStringLiteral("Payments")); }));
+            ASSERT_EQ(QApplication::focusWidget(), nullptr);
+        }
+        for (const Leaving& way : ways) {
+            SCOPED_TRACE(std::string(way.keys) + (inField ? " in the find box" : " in the empty main window"));
+            if (inField)
+                find->clear();
+            way.press();
+            ASSERT_FALSE(HasFatalFailure());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !openMenu(); }));
+            typeText("vc");
+            // Alt+H opens the Help menu once the letters before it were handled.
+            pressKeys({kAltKey, 'h'});
+            EXPECT_TRUE(QTest::qWaitFor([&] { return openMenu() == window->menu(QStringLiteral("Help1")); }));
+            EXPECT_EQ(TfrmCalculator::freeCalculator(), nullptr) << "View > Calculator ran";
+            if (inField) {
+                EXPECT_EQ(find->text(), QStringLiteral("vc"));
+            }
+            if (TfrmCalculator* calculator = TfrmCalculator::freeCalculator())
+                calculator->close();
+            if (QMenu* open = openMenu())
+                open->close();
+            ASSERT_TRUE(waitUntilItHasTheKeyboard(window.get()));
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, X11KeyboardTest, ::testing::Values(Engine::SQLite), engineParamName);

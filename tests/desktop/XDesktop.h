@@ -147,6 +147,8 @@ inline bool waitUntilItHasTheKeyboard(const QWidget* widget)
 // Key symbols of keys without a letter (a letter's or digit's symbol is its ASCII code).
 constexpr xcb_keysym_t kAltKey = 0xffe9;
 constexpr xcb_keysym_t kReturnKey = 0xff0d;
+constexpr xcb_keysym_t kEscapeKey = 0xff1b;
+constexpr xcb_keysym_t kLeftKey = 0xff51;
 
 // The key of the keyboard that gives the symbol without a modifier; 0 when none does.
 inline xcb_keycode_t keyCodeOf(xcb_keysym_t symbol)
@@ -195,6 +197,26 @@ inline void clickAt(const QPoint& global)
     xcb_test_fake_input(c, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     xcb_test_fake_input(c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     xcb_flush(c);
+}
+
+// A person clicks at the point of the screen, and the program has the click: a window
+// manager that gives a window the keyboard at a click hands the click itself on a moment
+// later, after keys typed meanwhile may have arrived. False when no click arrived.
+inline bool clickAtAndWait(const QPoint& global)
+{
+    struct Releases final : QObject {
+        bool seen = false;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            seen = seen || event->type() == QEvent::MouseButtonRelease;
+            return false;
+        }
+    } releases;
+    qApp->installEventFilter(&releases);
+    clickAt(global);
+    const bool arrived = QTest::qWaitFor([&] { return releases.seen; });
+    qApp->removeEventFilter(&releases);
+    return arrived;
 }
 
 // The program's windows that the X server gave the keyboard to while it was installed,

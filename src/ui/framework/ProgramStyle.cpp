@@ -93,6 +93,14 @@ void TProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* 
     QProxyStyle::drawPrimitive(element, option, painter, widget);
 }
 
+int TProgramStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                             QStyleHintReturn* returnData) const
+{
+    if (hint == SH_MenuBar_AltKeyNavigation)
+        return 0;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+}
+
 bool TProgramStyle::copyLineEditPanel(const QStyleOption* option, QPainter* painter, const QWidget* widget) const
 {
     // Only an edit painting into its window's backing store, where the painter's clip is

@@ -5,6 +5,11 @@
 // drawn once by the Fusion style, gives the same inside at the cost of a copy. A picture
 // is used only where the inside of the frame does not depend on what lies beneath the
 // edit, and only for paints that leave the frame's outer line alone.
+//
+// The menu bar has the keyboard only while one of its menus is open: Alt and a letter
+// opens a menu, Escape closes it and the keyboard is back where it was. Alt pressed alone,
+// or a menu closed by Escape, would otherwise leave the keyboard with a menu bar that
+// shows no sign of it, and the letters typed next would open menus and run their items.
 #include <QProxyStyle>
 
 #include <memory>
@@ -20,6 +25,8 @@ public:
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget = nullptr) const override;
+    int styleHint(StyleHint hint, const QStyleOption* option = nullptr, const QWidget* widget = nullptr,
+                  QStyleHintReturn* returnData = nullptr) const override;
 
     // Panels drawn from a kept picture, and pictures drawn, since the style was made.
     int panelsCopied() const;

@@ -78,6 +78,33 @@ THelpBrowserViewer& helpViewer()
     return viewer;
 }
 
+// A window that opens in the main window's area has the keyboard, wherever the command
+// that opened it came from. When another window of the program has the keyboard (the
+// to-do list, which stays above the main window, or the calculator), the main window takes
+// it as the child shows; a modal window keeps it, and another program's window is left
+// alone.
+class TKeyboardToOpenedChild final : public QObject {
+public:
+    TKeyboardToOpenedChild(QMdiSubWindow* frame, QWidget* main) : QObject(frame), m_main(main)
+    {
+        frame->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        (void)watched;
+        if (event->type() != QEvent::Show || event->spontaneous() || !m_main || !m_main->isVisible())
+            return false;
+        const QWidget* active = QApplication::activeWindow();
+        if (active && active != m_main && !QApplication::activeModalWidget())
+            m_main->activateWindow();
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_main;
+};
+
 // The long part of a hint: the text after "|", or all of it.
 QString longHint(const QString& hint)
 {
@@ -266,6 +293,7 @@ QMdiSubWindow* TfrmMain::addMdiChild(QWidget* child, const QSize& frameSize)
         frame = m_mdi->addSubWindow(child);
     }
     frame->setAttribute(Qt::WA_DeleteOnClose);
+    new TKeyboardToOpenedChild(frame, this);
     // A window that closes itself (its own Close button) takes its frame with it. Queued:
     // when the frame itself is what deletes the window, the frame is gone by then and
     // the call is dropped with it.

@@ -14,6 +14,8 @@
 #include "shell/ToDoList.h"
 #include "ui/controls/Calculator.h"
 #include "ui/controls/LiteEdit.h"
+#include "ui/controls/LiteListBox.h"
+#include "ui/controls/LiteSpeedButton.h"
 #include "ui/framework/MessageDlgWindow.h"
 #include "ui/framework/PleaseWaitForm.h"
 #include "ui/framework/RealMessageBox.h"
@@ -142,6 +144,91 @@ TEST_P(X11KeyboardTest, AtTheFirstStartTheWindowsToAnswerHaveTheKeyboardOneAfter
     messageBox().answer(mrYes);
     clickAt(wizard->cancelButton()->mapToGlobal(wizard->cancelButton()->rect().center()));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !open; }));
+}
+
+// A window that a command opens has the keyboard, wherever the person gave the command:
+// in the main window, or in the to-do list that stays above it (which has the keyboard at
+// every later start), by its menu bar's keys or by Do Task!.
+TEST_P(X11KeyboardTest, TheWindowACommandOpensHasTheKeyboardWhereverTheCommandCameFrom)
+{
+    markLaterStart();
+    ASSERT_TRUE(startShown());
+    ASSERT_NE(window->toDoController(), nullptr);
+    auto* toDo = qobject_cast<TfrmToDoList*>(window->toDoController()->view());
+    ASSERT_NE(toDo, nullptr);
+    ASSERT_TRUE(waitForFrame(toDo));
+    const auto clickInto = [](QWidget* widget) {
+        ASSERT_TRUE(clickAtAndWait(widget->mapToGlobal(widget->rect().center())));
+    };
+    // Alt+V, Y opens the payments; what the person types next lands in their find box.
+    const auto payments = [&] {
+        pressKeys({kAltKey, 'v'});
+        ASSERT_TRUE(QTest::qWaitFor([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }));
+        pressKeys({'y'});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return recordWindow(QStringLiteral("Payments")); }));
+        TfrmDataEntryView* opened = recordWindow(QStringLiteral("Payments"));
+        EXPECT_TRUE(waitUntilItHasTheKeyboard(window.get()))
+            << "keyboard " << inputFocus() << ", main window " << windowOf(window.get()) << ", list " << windowOf(toDo);
+        ASSERT_TRUE(opened->findEdit()->hasFocus());
+        typeText("smith");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return opened->findEdit()->text() == QStringLiteral("smith"); }))
+            << "the find box reads '" << opened->findEdit()->text().toStdString() << "'";
+        opened->parentWidget()->close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !recordWindow(QStringLiteral("Payments")); }));
+    };
+    struct From {
+        const char* where;
+        std::function<void()> takeKeyboard;  // the person's way into the window the command comes from
+        QWidget* source;
+        std::function<void()> command;
+    };
+    const QList<From> routes = {
+        // At a later start the list has the keyboard of itself.
+        {"to-do list", [] {}, toDo, payments},
+        {"main window", [&] { clickInto(window->mdiArea()); }, window.get(), payments},
+        {"to-do list again", [&] { clickInto(toDo->list()); }, toDo, payments},
+        // Do Task! on "You must have at least one Family Member defined." opens the family
+        // member wizard, whose Alt+N then goes on to its next step.
+        {"to-do list's Do Task!",
+         [&] {
+             const auto rows = toDo->list()->findItems(QStringLiteral("You must have at least one Family Member"),
+                                                       Qt::MatchStartsWith);
+             ASSERT_EQ(rows.size(), 1);
+             const QRect row = toDo->list()->visualItemRect(rows.first());
+             clickAt(toDo->list()->viewport()->mapToGlobal(row.center()));
+             ASSERT_TRUE(QTest::qWaitFor([&] { return toDo->cmdDoTask()->isEnabled(); }));
+         },
+         toDo,
+         [&] {
+             clickInto(toDo->cmdDoTask());
+             TfrmWizard* wizard = nullptr;
+             ASSERT_TRUE(QTest::qWaitFor([&] {
+                 for (QMdiSubWindow* frame : window->mdiArea()->subWindowList())
+                     if (auto* found = qobject_cast<TfrmWizard*>(frame->widget()); found && found->isVisible())
+                         wizard = found;
+                 return wizard != nullptr;
+             }));
+             EXPECT_TRUE(waitUntilItHasTheKeyboard(window.get()))
+                 << "keyboard " << inputFocus() << ", main window " << windowOf(window.get()) << ", list "
+                 << windowOf(toDo);
+             const int step = wizard->getStepNumber();
+             pressKeys({kAltKey, 'n'});
+             EXPECT_TRUE(QTest::qWaitFor([&] { return wizard->getStepNumber() == step + 1; }))
+                 << "step " << wizard->getStepNumber();
+             const QPointer<TfrmWizard> open(wizard);
+             messageBox().answer(mrYes);
+             clickInto(wizard->cancelButton());
+             EXPECT_TRUE(QTest::qWaitFor([&] { return !open; }));
+         }},
+    };
+    for (const From& from : routes) {
+        SCOPED_TRACE(from.where);
+        from.takeKeyboard();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(waitUntilItHasTheKeyboard(from.source)) << "keyboard " << inputFocus();
+        from.command();
+        ASSERT_FALSE(HasFatalFailure());
+    }
 }
 
 // A menu of the menu bar closed by Escape leaves the keyboard where it was: the letters

@@ -185,6 +185,13 @@ void TfrmMain::installHandlers()
     on("Copy1", [this] { clipboard().copy(); });
     on("Paste1", [this] { clipboard().paste(); });
     on("Delete1", [this] { clipboard().deleteSelection(); });
+    // The active window prints as its own Print does; Print is off where it cannot.
+    on("Print1", [this] {
+        QMdiSubWindow* active = m_mdi->activeSubWindow();
+        TView* view = active ? TView::ofWidget(active->widget()) : nullptr;
+        if (view && view->canPrint())
+            view->print();
+    });
     on("Calculator1", [] { TfrmCalculator::showCalculator(); });
     on("SQLMonitor1", [this] { showSQLMonitor(); });
     on("ToDoList1", [this] {

@@ -311,6 +311,8 @@ void TfrmMain::refreshCommandStates()
     m_actions.value(QStringLiteral("Contents1"))->setEnabled(helpOn);
     m_actions.value(QStringLiteral("Index1"))->setEnabled(helpOn);
     m_actions.value(QStringLiteral("cmdHelp"))->setEnabled(helpOn);
+    // Undo, Redo, Print and Find follow what the active window can do.
+    viewActivated(nullptr);
 }
 
 void TfrmMain::runCommand(const QString& itemName)

@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -47,6 +48,7 @@
 #include "ui/login/Login.h"
 #include "ui/login/LoginStore.h"
 #include "ui/web/Browser.h"
+#include "ui/web/Printer.h"
 
 using namespace quillory::test;
 
@@ -583,6 +585,103 @@ TEST_P(MainWindowTest, ActiveWindowDecidesUndoPrintAndFind)
     EXPECT_TRUE(window->action(QStringLiteral("cmdCut"))->isEnabled());
 }
 
+// The frame of the MDI child whose window is of the given class (nullptr: none).
+template <class W>
+QMdiSubWindow* frameOf(TfrmMain& window)
+{
+    for (QMdiSubWindow* frame : window.mdiArea()->subWindowList())
+        if (dynamic_cast<W*>(frame->widget()) && frame->isVisible())
+            return frame;
+    return nullptr;
+}
+
+// File > Print, Ctrl+P and the tool bar's Print print the active window as its own Print
+// does (a page window: with the print dialog, through the printer in use), and are off
+// while the active window cannot print.
+TEST_P(MainWindowTest, PrintPrintsTheActiveWindowWhereItCanPrint)
+{
+    store(QStringLiteral("LastBoot.Count"), QStringLiteral("1"));
+    ASSERT_TRUE(LoadHtmlHelp(QStringLiteral(QUILLORY_SOURCE_DIR "/resources")));
+    struct Unload {
+        ~Unload() { UnloadHtmlHelp(); }
+    } unload;
+    struct RecordingPrinter final : IPrinter {
+        QStringList titles;
+        QList<bool> dialogs;
+        bool print(QWidget*, IPrintable&, const QString& title, const QMarginsF&, bool withDialog, QString&) override
+        {
+            titles << title;
+            dialogs << withDialog;
+            return true;
+        }
+    } printer;
+    TDocumentPrinter::setPrinter(&printer);
+    struct PrinterBack {
+        ~PrinterBack() { TDocumentPrinter::setPrinter(nullptr); }
+    } printerBack;
+    ASSERT_TRUE(start());
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+
+    window->action(QStringLiteral("Contents1"))->trigger();
+    QMdiSubWindow* help = frameOf<TfrmBrowser>(*window);
+    ASSERT_NE(help, nullptr);
+    auto* page = dynamic_cast<TfrmBrowser*>(help->widget());
+    ASSERT_EQ(window->mdiArea()->activeSubWindow(), help);
+    QWidget* printButton = window->toolbar()->widgetForAction(window->action(QStringLiteral("cmdPrint")));
+    ASSERT_NE(printButton, nullptr);
+
+    const auto fileMenuPrint = [&] {
+        QMenuBar* bar = window->menuBar();
+        QMenu* file = window->menu(QStringLiteral("File1"));
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file->menuAction()).center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return file->isVisible(); }));
+        QAction* print = window->action(QStringLiteral("Print1"));
+        ASSERT_TRUE(print->isEnabled());
+        QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(print).center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !file->isVisible(); }));
+    };
+    const auto controlP = [&] {
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyClick(focused ? focused : window.get(), Qt::Key_P, Qt::ControlModifier);
+    };
+    const auto toolbarPrint = [&] { QTest::mouseClick(printButton, Qt::LeftButton); };
+    const QList<std::pair<const char*, std::function<void()>>> routes = {
+        {"File > Print", fileMenuPrint}, {"Ctrl+P", controlP}, {"the tool bar's Print", toolbarPrint}};
+
+    // Help open in the page window: each way prints it once, with the dialog.
+    for (const auto& [route, print] : routes) {
+        SCOPED_TRACE(route);
+        printer.titles.clear();
+        printer.dialogs.clear();
+        print();
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(printer.titles, QStringList{page->getTitle()});
+        EXPECT_EQ(printer.dialogs, QList<bool>{true});
+    }
+    EXPECT_TRUE(page->isPrinted());
+    // A command installed meanwhile leaves Print as the active window has it.
+    window->setCommandHandler(QStringLiteral("ManageOpenLetters1"), [] {});
+    EXPECT_TRUE(window->action(QStringLiteral("Print1"))->isEnabled());
+    EXPECT_TRUE(printButton->isEnabled());
+
+    // The SQL monitor cannot print: with it active, Print is off and prints nothing.
+    window->action(QStringLiteral("SQLMonitor1"))->trigger();
+    QMdiSubWindow* monitor = frameOf<TfrmSQLMonitor>(*window);
+    ASSERT_NE(monitor, nullptr);
+    ASSERT_EQ(window->mdiArea()->activeSubWindow(), monitor);
+    EXPECT_FALSE(window->action(QStringLiteral("Print1"))->isEnabled());
+    EXPECT_FALSE(printButton->isEnabled());
+    printer.titles.clear();
+    controlP();
+    toolbarPrint();
+    EXPECT_TRUE(printer.titles.isEmpty());
+    monitor->close();
+    help->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 TEST_P(MainWindowTest, EscapedExceptionsReachTheHandler)
 {
     ASSERT_TRUE(start());
@@ -633,16 +732,6 @@ TEST_P(MainWindowTest, HelpShowsItsPagesInTheBrowserWindow)
         << browser->getLocation().toStdString();
     saveScreen(window.get(), QStringLiteral("MainWindowHelp"));
     UnloadHtmlHelp();
-}
-
-// The frame of the MDI child whose window is of the given class (nullptr: none).
-template <class W>
-QMdiSubWindow* frameOf(TfrmMain& window)
-{
-    for (QMdiSubWindow* frame : window.mdiArea()->subWindowList())
-        if (dynamic_cast<W*>(frame->widget()) && frame->isVisible())
-            return frame;
-    return nullptr;
 }
 
 TEST_P(MainWindowTest, PageWindowsAndTheSqlMonitorOpenAtTheirDesignedSize)

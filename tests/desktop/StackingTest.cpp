@@ -2,9 +2,14 @@
 // above the main window, and the program's message boxes above the list.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+
 #include "desktop/XDesktop.h"
 #include "foundation/MessageDlg.h"
 #include "shell/ToDoList.h"
+#include "ui/controls/Calculator.h"
 #include "ui/framework/MessageDlgWindow.h"
 #include "ui/framework/RealMessageBox.h"
 
@@ -92,6 +97,78 @@ TEST_P(X11StackingTest, AMessageBoxOfTheProgramShowsAboveTheToDoList)
                                     0);
     }
     EXPECT_TRUE(seen);
+}
+
+// The calculator stays above the main window, but a message box or a dialog that opens
+// while it is up shows above it, whether the person last worked in the calculator or in
+// the main window.
+TEST_P(X11StackingTest, WhatOpensWhileTheCalculatorIsUpShowsAboveIt)
+{
+    QWidget* toDo = startWithToDoList();
+    ASSERT_NE(toDo, nullptr);
+    toDo->close();
+    window->action(QStringLiteral("Calculator1"))->trigger();
+    TfrmCalculator* calculator = TfrmCalculator::freeCalculator();
+    ASSERT_NE(calculator, nullptr);
+    ASSERT_TRUE(waitForFrame(calculator));
+    ASSERT_TRUE(waitUntilAbove(calculator, window.get()));
+
+    const auto expectAboveTheCalculator = [&](QWidget* dialog) {
+        EXPECT_TRUE(waitForFrame(dialog));
+        EXPECT_TRUE(waitUntilAbove(dialog, calculator))
+            << "dialog " << stackIndex(dialog) << ", calculator " << stackIndex(calculator);
+    };
+    struct Opening {
+        const char* what;
+        std::function<void()> open;
+    };
+    const QList<Opening> openings = {
+        {"message box",
+         [&] {
+             RealMessageBox real;
+             bool seen = false;
+             real.act = [&](TfrmMessageDlgWindow* box) {
+                 seen = true;
+                 expectAboveTheCalculator(box);
+                 box->done(mrOk);
+             };
+             TfrmMessageDlg::showMessage(QStringLiteral("The birth date you entered lies in the future."), mkWarning,
+                                         mbOK, 0);
+             EXPECT_TRUE(seen);
+         }},
+        {"report options",
+         [&] {
+             bool seen = false;
+             QTimer poll;
+             poll.setInterval(10);
+             QObject::connect(&poll, &QTimer::timeout, [&] {
+                 auto* options = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                 if (!options || seen)
+                     return;
+                 seen = true;
+                 poll.stop();
+                 expectAboveTheCalculator(options);
+                 options->reject();
+             });
+             poll.start();
+             window->action(QStringLiteral("CorrespondenceHistory1"))->trigger();
+             EXPECT_TRUE(seen);
+         }},
+    };
+    for (const bool inCalculator : {true, false}) {
+        QWidget* working = inCalculator ? static_cast<QWidget*>(calculator) : window.get();
+        for (const Opening& opening : openings) {
+            SCOPED_TRACE(std::string(opening.what) + (inCalculator ? ", the calculator" : ", the main window") +
+                         " having the keyboard");
+            working->activateWindow();
+            ASSERT_TRUE(waitUntilItHasTheKeyboard(working));
+            opening.open();
+            ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }));
+            // It still stays above the main window.
+            EXPECT_TRUE(waitUntilAbove(calculator, window.get()));
+        }
+    }
+    calculator->close();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, X11StackingTest, ::testing::Values(Engine::SQLite), engineParamName);

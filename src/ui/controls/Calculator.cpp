@@ -9,6 +9,7 @@
 
 #include "ui/controls/LiteSpeedButton.h"
 #include "ui/framework/ClipboardController.h"
+#include "ui/framework/ViewCommands.h"
 
 namespace {
 
@@ -124,7 +125,10 @@ void TfrmCalculator::showCalculator()
 {
     if (g_free)
         return;
-    g_free = new TfrmCalculator(nullptr, nullptr);
+    // A tool window of the main window: it stays above the main window and its windows,
+    // while a message box or dialog that opens after it shows above it (a stay-on-top
+    // window would hide them, and lie above every other program's windows too).
+    g_free = new TfrmCalculator(applicationMainForm(), nullptr);
     g_free->m_engine.drawEntry();
     g_free->show();
     // Typing goes to the calculator at once: a tool window is not always given the
@@ -150,8 +154,7 @@ void TfrmCalculator::showForEdit(QLineEdit* edit)
 
 // --- The window ---
 
-TfrmCalculator::TfrmCalculator(QWidget* parent, QLineEdit* target)
-    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint), m_target(target)
+TfrmCalculator::TfrmCalculator(QWidget* parent, QLineEdit* target) : QDialog(parent, Qt::Tool), m_target(target)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("frmCalculator"));

@@ -1,8 +1,9 @@
 #pragma once
-// The pocket calculator: a small stay-on-top tool window with a red seven-segment
-// display of 13 cells a line and a keyboard of 32 keys, over TCalculatorEngine. The free
-// calculator is modeless (at most one); the paste calculator opens modally below a
-// numeric edit, always in algebraic logic, and its Paste To key hands the answer back.
+// The pocket calculator: a small tool window that stays above the main window, with a red
+// seven-segment display of 13 cells a line and a keyboard of 32 keys, over
+// TCalculatorEngine. The free calculator is modeless (at most one); the paste calculator
+// opens modally below a numeric edit, always in algebraic logic, and its Paste To key
+// hands the answer back.
 #include <QDialog>
 #include <QPointer>
 #include <QWidget>

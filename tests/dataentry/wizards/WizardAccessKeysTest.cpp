@@ -24,6 +24,7 @@
 #include "dataentry/wizards/WizardWindowFixture.h"
 #include "shell/Main.h"
 #include "shell/TableWindows.h"
+#include "ui/controls/Calculator.h"
 #include "ui/controls/LiteComboBox.h"
 #include "ui/controls/LiteSpeedButton.h"
 
@@ -95,6 +96,15 @@ TEST_P(WizardAccessKeysTest, TheChildWithTheKeyboardAnswersItsOwnAccessKeysBefor
     pressAlt(Qt::Key_F);
     EXPECT_EQ(openMenu(), menu("File1"));
     closeMenu();
+    // A menu open and Alt still held: its item's letter runs the item (View > &Calculator).
+    pressAlt(Qt::Key_V);
+    ASSERT_EQ(openMenu(), menu("View1"));
+    QTest::keyClick(openMenu(), Qt::Key_C, Qt::AltModifier);
+    EXPECT_EQ(openMenu(), nullptr);
+    ASSERT_NE(TfrmCalculator::freeCalculator(), nullptr) << "View > Calculator did not run";
+    TfrmCalculator::freeCalculator()->close();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
 
     // A family member typed into the wizard up to its last step but one.
     window->action(QStringLiteral("AddanewFamilyMember1"))->trigger();

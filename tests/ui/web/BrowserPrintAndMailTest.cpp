@@ -242,13 +242,21 @@ TEST_F(BrowserTest, APageWiderThanTheSheetPrintsWholeAsTextWithinTheMargins)
 
 TEST_F(BrowserTest, AFailedPrintIsToldAndIsNotAPrint)
 {
-    // A cancelled dialog or a failing printer leaves the page unprinted, so closing the
-    // window still reminds. A failure is told, with what failed and what the system
-    // said; the user's own cancel needs no word.
+    // A cancelled dialog, a failing printer, or a printer the page viewer cannot draw on
+    // leaves the page unprinted, so closing the window still reminds. A failure is told,
+    // with what failed and what the system said; the user's own cancel needs no word.
     struct FailingPrinter : IPrinter {
         QString why;
-        bool print(QWidget*, IPrintable&, const QString&, const QMarginsF&, bool, QString& failure) override
+        // When set, the page itself prints on a printer whose file cannot be made.
+        QString unusableFile;
+        bool print(QWidget*, IPrintable& page, const QString&, const QMarginsF&, bool, QString& failure) override
         {
+            if (!unusableFile.isEmpty()) {
+                QPrinter printer(QPrinter::PrinterResolution);
+                printer.setOutputFormat(QPrinter::PdfFormat);
+                printer.setOutputFileName(unusableFile);
+                return page.printOn(printer, failure);
+            }
             failure = why;
             return false;
         }
@@ -257,20 +265,35 @@ TEST_F(BrowserTest, AFailedPrintIsToldAndIsNotAPrint)
     TfrmBrowser browser;
     browser.navigate(QStringLiteral("Letter"), writeReport(QStringLiteral("Failed"), QStringLiteral("Letter")));
     auto& box = quillory::test::messageBox();
-    for (const QString& why : {QString(), QStringLiteral("The printer \"Office\" reported an error.")}) {
-        SCOPED_TRACE(why.toStdString());
+    const QString engineFailed = QStringLiteral("The page viewer could not print on the printer");
+    struct Case {
+        QString why;
+        QString unusableFile;
+        QString told;  // the start of what the box says after "The page was not printed."; empty: no box
+    };
+    const QList<Case> cases = {
+        {QString(), QString(), QString()},
+        {QStringLiteral("The printer \"Office\" reported an error."), QString(),
+         QStringLiteral("The printer \"Office\" reported an error.")},
+        {QString(), dir.filePath(QStringLiteral("no such folder/Letter.pdf")), engineFailed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.why + c.unusableFile).toStdString());
         box.reset();
-        printer.why = why;
-        if (!why.isEmpty())
+        printer.why = c.why;
+        printer.unusableFile = c.unusableFile;
+        if (!c.told.isEmpty())
             box.answer(mrOk);
         browser.printPage(true);
         EXPECT_FALSE(browser.isPrinted());
-        if (why.isEmpty()) {
+        if (c.told.isEmpty()) {
             EXPECT_TRUE(box.requests().isEmpty());
         } else {
             ASSERT_EQ(box.requests().size(), 1);
             EXPECT_EQ(box.requests().first().kind, mkError);
-            EXPECT_EQ(box.requests().first().text, QStringLiteral("The page was not printed.\r\r") + why);
+            EXPECT_TRUE(
+                box.requests().first().text.startsWith(QStringLiteral("The page was not printed.\r\r") + c.told))
+                << box.requests().first().text.toStdString();
         }
     }
 }

@@ -11,6 +11,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <csignal>
+
 #include "foundation/PleaseWait.h"
 #include "foundation/Toolbox.h"
 #include "support/BrowserPages.h"
@@ -298,6 +303,31 @@ TEST_F(BrowserTest, AFailedPrintIsToldAndIsNotAPrint)
     }
 }
 
+// While it lives, the process writes no file past the given size: a write beyond it fails
+// (the system's "File too large") instead of ending the process.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_before);
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_before;
+        limit.rlim_cur = std::min(bytes, m_before.rlim_max);
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_before);
+        std::signal(SIGXFSZ, m_signal);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_before{};
+    void (*m_signal)(int) = nullptr;
+};
+
 TEST_F(BrowserTest, APrintThatTheSystemRefusesIsToldWithItsReason)
 {
     // The real printer: Print NOW on a system without a printer, and a PDF file that
@@ -332,6 +362,28 @@ TEST_F(BrowserTest, APrintThatTheSystemRefusesIsToldWithItsReason)
     EXPECT_TRUE(told.startsWith(head)) << told.toStdString();
     EXPECT_GT(told.size(), head.size()) << "the system's reason";
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("no such folder"))));
+
+    // An older file of that name, and a write that fails once the file is open (the
+    // process may write no file past 1 KB meanwhile): told, and the older file whole.
+    const QString older = dir.filePath(QStringLiteral("Payments.pdf"));
+    const QByteArray olderBytes = "%PDF-1.4\n% an older print of the payments\n";
+    writeFile(older, olderBytes);
+    TDocumentPrinter overOlder(older);
+    TDocumentPrinter::setPrinter(&overOlder);
+    box.reset();
+    box.answer(mrOk);
+    {
+        const FileSizeLimit limit(1024);
+        browser.printPage(false);
+    }
+    EXPECT_FALSE(browser.isPrinted());
+    ASSERT_EQ(box.requests().size(), 1);
+    EXPECT_TRUE(box.requests().first().text.startsWith(QStringLiteral("The page was not printed.\r\rThe file ") +
+                                                       older + QStringLiteral(" could not be written: ")))
+        << box.requests().first().text.toStdString();
+    EXPECT_EQ(readFile(older), olderBytes);
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("Payments*")}, QDir::Files), QStringList{"Payments.pdf"})
+        << "nothing half-written beside it";
 }
 
 TEST_F(BrowserTest, PrintReminderOnClose)

@@ -319,8 +319,15 @@ bool TConnection::open(bool quiet)
 void TConnection::handshake(QSqlDatabase& db)
 {
     failure::guardedNoted<EConnectionError>(3051, "handshake", [&] {
+        // The first program to open a new SQLite file turns it to WAL mode; one that opens
+        // it meanwhile waits, as for any other writer.
         QSqlError error;
-        if (!TStatementRunner::runHandshake(db, m_controller->getDialect(), m_controller->getDriverKind(), &error)) {
+        if (!TStatementRunner::retryWhileBusy(
+                [&](QSqlError* failed) {
+                    return TStatementRunner::runHandshake(db, m_controller->getDialect(), m_controller->getDriverKind(),
+                                                          failed);
+                },
+                &error)) {
             const QString reason = error.databaseText().isEmpty() ? error.text() : error.databaseText();
             db.close();
             QSqlDatabase::removeDatabase(m_connectionName);

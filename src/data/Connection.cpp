@@ -251,6 +251,7 @@ bool TConnection::open(bool quiet)
     const Target t = target();
     m_connectionString = t.shown;
     auto fail = [&](const QString& reason) {
+        m_controller->noteOpenFailure(reason);
         if (quiet)
             return false;
         throw EDBLoginError(QStringLiteral("open - ") + reason + QStringLiteral("\r\rConnection string: ") +
@@ -329,6 +330,7 @@ void TConnection::handshake(QSqlDatabase& db)
                 },
                 &error)) {
             const QString reason = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+            m_controller->noteOpenFailure(reason.trimmed());
             db.close();
             QSqlDatabase::removeDatabase(m_connectionName);
             throw std::runtime_error(reason.trimmed().toStdString());

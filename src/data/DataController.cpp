@@ -119,6 +119,7 @@ void TDataController::applyProvider()
 
 bool TDataController::open(bool quiet)
 {
+    m_openFailure.clear();
     return failure::guardedNoted<EDataControllerError, EDataControllerAccessViolation>(3031, "open", [&] {
         applyProvider();
         if (getAvailableConnection(false, quiet)) {

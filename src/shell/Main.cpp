@@ -512,10 +512,14 @@ bool TfrmMain::FormCreate()
         setStatusPanel1(noticeLine());
 
         if (!connect()) {
-            TfrmMessageDlg::showMessage(
-                QStringLiteral("Unable to connect to specified datasource. Please check login parameters and try "
-                               "again."),
-                mkError, mbOK, 1000);
+            // With what the last attempt found (a missing database file, the server's
+            // refusal), which the person needs to mend it.
+            QString message = QStringLiteral(
+                "Unable to connect to specified datasource. Please check login parameters and try again.");
+            const QString reason = dataController()->openFailure();
+            if (!reason.isEmpty())
+                message += QStringLiteral("\r\r") + reason;
+            TfrmMessageDlg::showMessage(message, mkError, mbOK, 1000);
             requestTerminate();
             return false;
         }

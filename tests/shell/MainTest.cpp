@@ -216,24 +216,61 @@ TEST_P(MainWindowTest, ASettingThatCannotBeReadNeverMakesALaterStartAFirstRun)
     EXPECT_EQ(setting("DisplayNormalTypeface.Name"), "Verdana");
 }
 
-TEST_P(MainWindowTest, NoConnectionEndsTheStart)
+// No connection ends the start with the message, which tells what the connection found.
+// The remembered database file is gone and the login dialog is cancelled; or a home
+// where the database was never made: nothing remembered, and the login dialog's
+// defaults confirmed by OK.
+TEST_P(MainWindowTest, NoConnectionEndsTheStartAndTellsWhichFileIsMissing)
 {
-    // The remembered database is gone and the login dialog is cancelled.
-    TAutoLoginValues values;
-    values.datasource = QStringLiteral("/nonexistent/folder/Quillory.db");
-    values.provider = TDataController::defaultProvider();
-    ASSERT_TRUE(TLoginStore::saveAutoLogin(TfrmMain::kRegistryKey, values, secrets));
-    ScriptedModalRunner runner([](QDialog&) { return int(QDialog::Rejected); });
-    messageBox().answer(mrOk);
-    EXPECT_FALSE(start());
-    EXPECT_TRUE(window->terminateRequested());
-    EXPECT_FALSE(window->isConnected());
-    EXPECT_EQ(runner.runs(), 1);
-    ASSERT_FALSE(messageBox().requests().isEmpty());
-    const TMessageRequest& box = messageBox().requests().last();
-    EXPECT_EQ(box.text, "Unable to connect to specified datasource. Please check login parameters and try again.");
-    EXPECT_EQ(box.topic, 1000);
-    EXPECT_EQ(box.kind, mkError);
+    const QString defaultFile = TfrmMain::defaultDatasource();
+    ASSERT_FALSE(QFileInfo::exists(defaultFile));
+    struct Case {
+        const char* name;
+        bool remembered;
+        bool confirmed;
+    };
+    for (const Case& c : {Case{"remembered file gone, login cancelled", true, false},
+                          Case{"never made, login confirmed", false, true}}) {
+        SCOPED_TRACE(c.name);
+        const QString missing = c.remembered ? QStringLiteral("/nonexistent/folder/Quillory.db") : defaultFile;
+        if (c.remembered) {
+            TAutoLoginValues values;
+            values.datasource = missing;
+            values.provider = TDataController::defaultProvider();
+            ASSERT_TRUE(TLoginStore::saveAutoLogin(TfrmMain::kRegistryKey, values, secrets));
+        } else {
+            for (const char* name :
+                 {"Datasource", "Provider", "Host", "Username", "RememberPassword", "TrustedConnection"})
+                TQLRSettings::instance().deleteValue(TLoginStore::autoLoginPrefix() + QString::fromLatin1(name));
+        }
+        QString shownSource;
+        ScriptedModalRunner runner([&](QDialog& dialog) {
+            auto* login = qobject_cast<TfrmLogin*>(&dialog);
+            if (!login)
+                return int(QDialog::Rejected);
+            shownSource = login->sourceEdit()->text();
+            if (c.confirmed)
+                QTest::mouseClick(login->okButton(), Qt::LeftButton);
+            return int(QDialog::Rejected);
+        });
+        messageBox().reset();
+        messageBox().answer(mrOk);
+        EXPECT_FALSE(start());
+        EXPECT_TRUE(window->terminateRequested());
+        EXPECT_FALSE(window->isConnected());
+        EXPECT_EQ(runner.runs(), 1);
+        EXPECT_EQ(shownSource, missing);
+        ASSERT_EQ(messageBox().requests().size(), 1);
+        const TMessageRequest& box = messageBox().requests().last();
+        EXPECT_EQ(box.text,
+                  QStringLiteral("Unable to connect to specified datasource. Please check login parameters and try "
+                                 "again.\r\rThe database file \"%1\" does not exist.")
+                      .arg(missing));
+        EXPECT_EQ(box.topic, 1000);
+        EXPECT_EQ(box.kind, mkError);
+        EXPECT_FALSE(QFileInfo::exists(missing)) << "no database file is made";
+        window.reset();
+    }
     messageBox().reset();
 }
 

@@ -504,8 +504,13 @@ void TfrmPreferences::rememberLoadedValue(const QString& key, const QString& val
 
 bool TfrmPreferences::isModified() const
 {
-    for (const QString& key : preferenceKeys()) {
-        if (getControlValue(key) != getLoadedValue(key))
+    // A key without a stored value shows its control's first state, which reads as a value
+    // of its own (an empty list reads "-1", the report folder its default): compared with
+    // what the control showed, an untouched dialog is not modified.
+    const QStringList& keys = preferenceKeys();
+    for (int i = 0; i < keys.size(); ++i) {
+        const QString opened = i < m_openedValues.size() ? m_openedValues.at(i) : getLoadedValue(keys.at(i));
+        if (getControlValue(keys.at(i)) != opened)
             return true;
     }
     return false;
@@ -597,6 +602,9 @@ bool TfrmPreferences::execute()
         m_wizardRequested = false;
         loadPreferences();
         enableControls();
+        m_openedValues.clear();
+        for (const QString& key : preferenceKeys())
+            m_openedValues.append(getControlValue(key));
         int result = mrNone;
         for (;;) {
             result = IModalRunner::runCentred(*this);

@@ -32,6 +32,7 @@
 #include "ui/controls/LiteComboBox.h"
 #include "ui/controls/LiteEdit.h"
 #include "ui/controls/LiteSpeedButton.h"
+#include "ui/framework/Controller.h"
 #include "ui/framework/ModalRunner.h"
 #include "ui/pdf/TrueTypeFont.h"
 
@@ -739,6 +740,11 @@ bool TfrmPreferences::storePreferences()
             TfrmCalculator::setDefaultStackLines(1);
         }
         TSettingsGateway(dc).initStyles();
+        // The windows that read the settings (the to-do list asks for the name and address)
+        // learn that they changed; inside a caller's transaction the caller tells them once
+        // its work is committed.
+        if (!writes.isEmpty() && !dc->inTransaction())
+            TControllerCollection::instance().broadcast(vcTableChanged, -1, this, QStringLiteral("PermanentValues"));
         return true;
     });
 }

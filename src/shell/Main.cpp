@@ -123,6 +123,7 @@ TfrmMain::TfrmMain(QWidget* parent) : TViewMainWindow(parent, QStringLiteral("fr
         addMdiChild(browser, browser->size());
         browser->show();
     });
+    TfrmBrowser::setSaveFolder([this] { return getPermanentValue(QStringLiteral("ReportFolder")); });
     QObject::connect(&TTableWindows::instance(), &TTableWindows::factoryChanged, this,
                      [this] { refreshCommandStates(); });
     setHelpViewer(&helpViewer());
@@ -136,6 +137,7 @@ TfrmMain::~TfrmMain()
         m_mdi->disconnect(this);
     setHelpViewer(nullptr);
     TfrmBrowser::setHost({});
+    TfrmBrowser::setSaveFolder({});
     TfrmMessageDlg::setStatusBar(nullptr);
     if (applicationMainForm() == this)
         setApplicationMainForm(nullptr);

@@ -251,6 +251,7 @@ bool TConnection::open(bool quiet)
     const Target t = target();
     m_connectionString = t.shown;
     auto fail = [&](const QString& reason) {
+        m_controller->noteOpenFailure(reason);
         if (quiet)
             return false;
         throw EDBLoginError(QStringLiteral("open - ") + reason + QStringLiteral("\r\rConnection string: ") +
@@ -319,9 +320,17 @@ bool TConnection::open(bool quiet)
 void TConnection::handshake(QSqlDatabase& db)
 {
     failure::guardedNoted<EConnectionError>(3051, "handshake", [&] {
+        // The first program to open a new SQLite file turns it to WAL mode; one that opens
+        // it meanwhile waits, as for any other writer.
         QSqlError error;
-        if (!TStatementRunner::runHandshake(db, m_controller->getDialect(), m_controller->getDriverKind(), &error)) {
+        if (!TStatementRunner::retryWhileBusy(
+                [&](QSqlError* failed) {
+                    return TStatementRunner::runHandshake(db, m_controller->getDialect(), m_controller->getDriverKind(),
+                                                          failed);
+                },
+                &error)) {
             const QString reason = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+            m_controller->noteOpenFailure(reason.trimmed());
             db.close();
             QSqlDatabase::removeDatabase(m_connectionName);
             throw std::runtime_error(reason.trimmed().toStdString());

@@ -40,6 +40,8 @@ public:
     virtual int getDriverKind() const = 0;
     virtual int getDialect() const = 0;
     virtual void setADODialect(TADODialect dialect) = 0;
+    // Why a connection could not be opened, for the person who asked for it.
+    virtual void noteOpenFailure(const QString& reason) = 0;
     // What an idle connection does.
     virtual int getTimeoutMinutes() const = 0;
     virtual TTimeoutAction getTimeoutAction() const = 0;

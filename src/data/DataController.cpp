@@ -1,7 +1,6 @@
 #include "data/DataController.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QThread>
 
@@ -23,9 +22,6 @@ using providers::kSQLiteProvider;
 namespace {
 
 int g_nextSerial = 0;
-
-// How long a transaction waits for another program's write transaction to end.
-constexpr qint64 kTransactionWaitMilliseconds = 30000;
 
 const char* statusName(TConnectionStatus status)
 {
@@ -123,6 +119,7 @@ void TDataController::applyProvider()
 
 bool TDataController::open(bool quiet)
 {
+    m_openFailure.clear();
     return failure::guardedNoted<EDataControllerError, EDataControllerAccessViolation>(3031, "open", [&] {
         applyProvider();
         if (getAvailableConnection(false, quiet)) {
@@ -297,15 +294,9 @@ void TDataController::beginTransaction()
             // connection that the server dropped is looked at first.
             if (db.driverName() == QLatin1String("QODBC"))
                 c->reopenIfLost();
-            // Each attempt waits through the busy timeout; a writer that holds the
-            // database longer than that is waited for a few rounds more.
             QSqlError error;
-            bool begun = false;
-            QElapsedTimer waited;
-            waited.start();
-            do {
-                begun = TStatementRunner::beginWriteTransaction(db, &error);
-            } while (!begun && TStatementRunner::isBusy(error) && waited.elapsed() < kTransactionWaitMilliseconds);
+            bool begun = TStatementRunner::retryWhileBusy(
+                [&](QSqlError* failed) { return TStatementRunner::beginWriteTransaction(db, failed); }, &error);
             // A connection that the server dropped begins on a fresh one.
             if (!begun && c->reopenIfLost())
                 begun = TStatementRunner::beginWriteTransaction(db, &error);

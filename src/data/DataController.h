@@ -36,6 +36,11 @@ public:
     void reset();
     // Opens the first connection; true and Status csReady when it could be opened.
     bool open(bool quiet = false);
+    // Why the last open failed, in the engine's words or the program's (a missing file, a
+    // driver that is not installed); empty once an open succeeded, and before any. Never
+    // a password.
+    QString openFailure() const { return m_openFailure; }
+    void noteOpenFailure(const QString& reason) override { m_openFailure = reason; }
     // What open does first: the driver kind and provider name from Provider (an unknown
     // or empty name raises 3011). Writing Provider alone changes neither.
     void applyProvider();
@@ -235,6 +240,7 @@ private:
     QString m_host;
     QString m_username;
     QString m_password;
+    QString m_openFailure;
     bool m_trustedConnection = false;
     QString m_schemaName;
     TConnectionStatus m_statusValue = csClosed;

@@ -1,5 +1,8 @@
 #include "data/StatementRunner.h"
 
+#include <QElapsedTimer>
+#include <QThread>
+
 #include <functional>
 
 #include "data/DriverKind.h"
@@ -108,6 +111,25 @@ bool TStatementRunner::isBusy(const QSqlError& error)
         code == QLatin1String("773"))
         return true;
     return error.databaseText().contains(QLatin1String("database is locked"), Qt::CaseInsensitive);
+}
+
+bool TStatementRunner::retryWhileBusy(const std::function<bool(QSqlError* error)>& step, QSqlError* error)
+{
+    constexpr qint64 kWaitMilliseconds = 30000;
+    QSqlError last;
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        if (step(&last))
+            return true;
+        if (!isBusy(last) || waited.elapsed() >= kWaitMilliseconds)
+            break;
+        // A try that gave up at once leaves the other program a moment to finish.
+        QThread::msleep(5);
+    }
+    if (error)
+        *error = last;
+    return false;
 }
 
 bool TStatementRunner::beginWriteTransaction(QSqlDatabase& db, QSqlError* error)

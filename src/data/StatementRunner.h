@@ -8,6 +8,8 @@
 #include <QSqlQuery>
 #include <QStringList>
 
+#include <functional>
+
 class TStatementRunner {
 public:
     // The statements that make a new connection ready: by dialect and driver kind, and by
@@ -23,6 +25,13 @@ public:
     static bool isUniqueViolation(const QSqlError& error);
     // Whether a statement failed only because another program held the database.
     static bool isBusy(const QSqlError& error);
+    // Runs a step again while it fails only because another program holds the database,
+    // for up to half a minute: each try waits through the busy timeout, so a writer that
+    // holds the database longer than that is waited for too. Where waiting could not help
+    // (this connection holds a lock that the other program waits for), SQLite gives up at
+    // once without the timeout; the next try, holding nothing, begins afresh. False with
+    // the last error.
+    static bool retryWhileBusy(const std::function<bool(QSqlError* error)>& step, QSqlError* error);
     // Begins a write transaction. SQLite (through its own driver or ODBC) takes its write
     // lock at once (BEGIN IMMEDIATE), waiting through the busy timeout while another
     // program writes: a transaction that began deferred would meet a rival writer only at

@@ -150,6 +150,7 @@ TfrmMain::TfrmMain(QWidget* parent) : TViewMainWindow(parent, QStringLiteral("fr
         addMdiChild(browser, browser->size());
         browser->show();
     });
+    TfrmBrowser::setSaveFolder([this] { return getPermanentValue(QStringLiteral("ReportFolder")); });
     QObject::connect(&TTableWindows::instance(), &TTableWindows::factoryChanged, this,
                      [this] { refreshCommandStates(); });
     setHelpViewer(&helpViewer());
@@ -163,6 +164,7 @@ TfrmMain::~TfrmMain()
         m_mdi->disconnect(this);
     setHelpViewer(nullptr);
     TfrmBrowser::setHost({});
+    TfrmBrowser::setSaveFolder({});
     TfrmMessageDlg::setStatusBar(nullptr);
     if (applicationMainForm() == this)
         setApplicationMainForm(nullptr);
@@ -547,10 +549,14 @@ bool TfrmMain::FormCreate()
         setStatusPanel1(noticeLine());
 
         if (!connect()) {
-            TfrmMessageDlg::showMessage(
-                QStringLiteral("Unable to connect to specified datasource. Please check login parameters and try "
-                               "again."),
-                mkError, mbOK, 1000);
+            // With what the last attempt found (a missing database file, the server's
+            // refusal), which the person needs to mend it.
+            QString message = QStringLiteral(
+                "Unable to connect to specified datasource. Please check login parameters and try again.");
+            const QString reason = dataController()->openFailure();
+            if (!reason.isEmpty())
+                message += QStringLiteral("\r\r") + reason;
+            TfrmMessageDlg::showMessage(message, mkError, mbOK, 1000);
             requestTerminate();
             return false;
         }

@@ -32,6 +32,7 @@
 #include "ui/controls/LiteComboBox.h"
 #include "ui/controls/LiteEdit.h"
 #include "ui/controls/LiteSpeedButton.h"
+#include "ui/framework/Controller.h"
 #include "ui/framework/ModalRunner.h"
 #include "ui/pdf/TrueTypeFont.h"
 
@@ -504,8 +505,13 @@ void TfrmPreferences::rememberLoadedValue(const QString& key, const QString& val
 
 bool TfrmPreferences::isModified() const
 {
-    for (const QString& key : preferenceKeys()) {
-        if (getControlValue(key) != getLoadedValue(key))
+    // A key without a stored value shows its control's first state, which reads as a value
+    // of its own (an empty list reads "-1", the report folder its default): compared with
+    // what the control showed, an untouched dialog is not modified.
+    const QStringList& keys = preferenceKeys();
+    for (int i = 0; i < keys.size(); ++i) {
+        const QString opened = i < m_openedValues.size() ? m_openedValues.at(i) : getLoadedValue(keys.at(i));
+        if (getControlValue(keys.at(i)) != opened)
             return true;
     }
     return false;
@@ -597,6 +603,9 @@ bool TfrmPreferences::execute()
         m_wizardRequested = false;
         loadPreferences();
         enableControls();
+        m_openedValues.clear();
+        for (const QString& key : preferenceKeys())
+            m_openedValues.append(getControlValue(key));
         int result = mrNone;
         for (;;) {
             result = IModalRunner::runCentred(*this);
@@ -731,6 +740,11 @@ bool TfrmPreferences::storePreferences()
             TfrmCalculator::setDefaultStackLines(1);
         }
         TSettingsGateway(dc).initStyles();
+        // The windows that read the settings (the to-do list asks for the name and address)
+        // learn that they changed; inside a caller's transaction the caller tells them once
+        // its work is committed.
+        if (!writes.isEmpty() && !dc->inTransaction())
+            TControllerCollection::instance().broadcast(vcTableChanged, -1, this, QStringLiteral("PermanentValues"));
         return true;
     });
 }

@@ -71,6 +71,8 @@ public:
     static const QStringList& preferenceKeys();
     // The index of a key (exact letter case), -1 when it is none.
     static int indexOfKey(const QString& key);
+    // Whether a control reads otherwise than when the dialog opened (before it opened:
+    // otherwise than its loaded value).
     bool isModified() const;
     QString getLoadedValue(const QString& key) const;
     void rememberLoadedValue(const QString& key, const QString& value);
@@ -189,6 +191,8 @@ private:
     TSalutationListSchema* m_salutationSchema = nullptr;
     std::unique_ptr<TSalutationListSchema> m_ownSalutations;
     QList<QPair<QString, QString>> m_loadedValues;
+    // What each key's control read when the dialog opened, by key index.
+    QStringList m_openedValues;
     bool m_wizardRequested = false;
     bool m_loading = false;
 };

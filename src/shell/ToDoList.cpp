@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QSplitter>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -304,6 +305,24 @@ int TToDoController::viewNotify(int code)
     default: break;
     }
     return 1;
+}
+
+void TToDoController::viewListener(TViewCommand command, int, int&, QObject*, const QString& text)
+{
+    if (command != vcTableChanged || text.compare(QLatin1String("PermanentValues"), Qt::CaseInsensitive) != 0 ||
+        m_reloadPending)
+        return;
+    // Not inside the store that announced it (a wizard's Finish, the Preferences window's
+    // OK): when it is over.
+    m_reloadPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_reloadPending = false;
+        if (!m_view || m_loading)
+            return;
+        // Nothing left to do: the window goes, as when it opened with nothing to do.
+        if (load() < 0 && m_view)
+            close();
+    });
 }
 
 void TToDoController::doTask()

@@ -124,6 +124,9 @@ public:
     void addItem(const QString& text, int severity, int action);
     void addItemWithDetails(const QString& text, const QString& details, int severity, int action);
     int viewNotify(int code) override;
+    // A change of the settings (the user's name and address) loads the list again, once
+    // the work that changed them is over; a list left with nothing to do closes.
+    void viewListener(TViewCommand command, int argument, int& result, QObject* sender, const QString& text) override;
     // Runs the action of the selected row; nothing when no row is selected.
     void doTask();
     // Closes the window, which frees this controller.
@@ -210,6 +213,7 @@ private:
     int m_maxSeverity = -1;
     bool m_loadFailed = false;
     bool m_loading = false;
+    bool m_reloadPending = false;
     TDateTime m_cutOffDate = 0.0;
     std::vector<TBenefitPeriodEntry> m_periods;
     std::vector<TUndefinedBenefit> m_undefined;

@@ -218,24 +218,61 @@ TEST_P(MainWindowTest, ASettingThatCannotBeReadNeverMakesALaterStartAFirstRun)
     EXPECT_EQ(setting("DisplayNormalTypeface.Name"), "Verdana");
 }
 
-TEST_P(MainWindowTest, NoConnectionEndsTheStart)
+// No connection ends the start with the message, which tells what the connection found.
+// The remembered database file is gone and the login dialog is cancelled; or a home
+// where the database was never made: nothing remembered, and the login dialog's
+// defaults confirmed by OK.
+TEST_P(MainWindowTest, NoConnectionEndsTheStartAndTellsWhichFileIsMissing)
 {
-    // The remembered database is gone and the login dialog is cancelled.
-    TAutoLoginValues values;
-    values.datasource = QStringLiteral("/nonexistent/folder/Quillory.db");
-    values.provider = TDataController::defaultProvider();
-    ASSERT_TRUE(TLoginStore::saveAutoLogin(TfrmMain::kRegistryKey, values, secrets));
-    ScriptedModalRunner runner([](QDialog&) { return int(QDialog::Rejected); });
-    messageBox().answer(mrOk);
-    EXPECT_FALSE(start());
-    EXPECT_TRUE(window->terminateRequested());
-    EXPECT_FALSE(window->isConnected());
-    EXPECT_EQ(runner.runs(), 1);
-    ASSERT_FALSE(messageBox().requests().isEmpty());
-    const TMessageRequest& box = messageBox().requests().last();
-    EXPECT_EQ(box.text, "Unable to connect to specified datasource. Please check login parameters and try again.");
-    EXPECT_EQ(box.topic, 1000);
-    EXPECT_EQ(box.kind, mkError);
+    const QString defaultFile = TfrmMain::defaultDatasource();
+    ASSERT_FALSE(QFileInfo::exists(defaultFile));
+    struct Case {
+        const char* name;
+        bool remembered;
+        bool confirmed;
+    };
+    for (const Case& c : {Case{"remembered file gone, login cancelled", true, false},
+                          Case{"never made, login confirmed", false, true}}) {
+        SCOPED_TRACE(c.name);
+        const QString missing = c.remembered ? QStringLiteral("/nonexistent/folder/Quillory.db") : defaultFile;
+        if (c.remembered) {
+            TAutoLoginValues values;
+            values.datasource = missing;
+            values.provider = TDataController::defaultProvider();
+            ASSERT_TRUE(TLoginStore::saveAutoLogin(TfrmMain::kRegistryKey, values, secrets));
+        } else {
+            for (const char* name :
+                 {"Datasource", "Provider", "Host", "Username", "RememberPassword", "TrustedConnection"})
+                TQLRSettings::instance().deleteValue(TLoginStore::autoLoginPrefix() + QString::fromLatin1(name));
+        }
+        QString shownSource;
+        ScriptedModalRunner runner([&](QDialog& dialog) {
+            auto* login = qobject_cast<TfrmLogin*>(&dialog);
+            if (!login)
+                return int(QDialog::Rejected);
+            shownSource = login->sourceEdit()->text();
+            if (c.confirmed)
+                QTest::mouseClick(login->okButton(), Qt::LeftButton);
+            return int(QDialog::Rejected);
+        });
+        messageBox().reset();
+        messageBox().answer(mrOk);
+        EXPECT_FALSE(start());
+        EXPECT_TRUE(window->terminateRequested());
+        EXPECT_FALSE(window->isConnected());
+        EXPECT_EQ(runner.runs(), 1);
+        EXPECT_EQ(shownSource, missing);
+        ASSERT_EQ(messageBox().requests().size(), 1);
+        const TMessageRequest& box = messageBox().requests().last();
+        EXPECT_EQ(box.text,
+                  QStringLiteral("Unable to connect to specified datasource. Please check login parameters and try "
+                                 "again.\r\rThe database file \"%1\" does not exist.")
+                      .arg(missing));
+        EXPECT_EQ(box.topic, 1000);
+        EXPECT_EQ(box.kind, mkError);
+        EXPECT_FALSE(QFileInfo::exists(missing)) << "no database file is made";
+        window.reset();
+    }
     messageBox().reset();
 }
 
@@ -732,6 +769,83 @@ TEST_P(MainWindowTest, HelpShowsItsPagesInTheBrowserWindow)
         << browser->getLocation().toStdString();
     saveScreen(window.get(), QStringLiteral("MainWindowHelp"));
     UnloadHtmlHelp();
+}
+
+// Save on a report page: the file dialog starts in the report folder; a copy that cannot
+// be written is told with the system's reason, and nothing is left under that name.
+TEST_P(MainWindowTest, SavingAReportStartsInTheReportFolderAndTellsWhyACopyFailed)
+{
+    markLaterStart();
+    QTemporaryDir reports;
+    ASSERT_TRUE(reports.isValid());
+    store(QStringLiteral("ReportFolder"), reports.path() + QLatin1Char('/'));
+    ASSERT_TRUE(start());
+    window->show();
+    const QString page = reports.filePath(QStringLiteral("Report_0A0B.html"));
+    {
+        QFile file(page);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<html><body><p>Provider balance</p></body></html>");
+    }
+    TfrmBrowser* browser = TfrmBrowser::browserInstance();
+    ASSERT_NE(browser, nullptr);
+    browser->navigate(QStringLiteral("Report"), page);
+
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString notAFolder = elsewhere.filePath(QStringLiteral("plain-file"));
+    {
+        QFile file(notAFolder);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const QString readOnly = elsewhere.filePath(QStringLiteral("read-only"));
+    ASSERT_TRUE(QDir().mkpath(readOnly));
+    ASSERT_TRUE(QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const bool permissionsHold = !QFileInfo(readOnly).isWritable();  // not so for the superuser
+    struct Case {
+        const char* name;
+        QString chosen;
+        const char* reason;  // in the system's words; nullptr: saved
+    };
+    const Case cases[] = {
+        {"a folder that does not exist", elsewhere.filePath(QStringLiteral("missing/copy.html")),
+         "No such file or directory"},
+        {"a file where the folder should be", notAFolder + QStringLiteral("/copy.html"), "Not a directory"},
+        {"a folder that cannot be written", readOnly + QStringLiteral("/copy.html"), "Permission denied"},
+        {"a folder that can be written", elsewhere.filePath(QStringLiteral("copy.html")), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (QString(c.name).contains("cannot be written") && !permissionsHold)
+            continue;
+        QString startFolder;
+        TfrmBrowser::setSaveChooser([&](QWidget*, const QString& caption, const QString& folder, const QString&) {
+            EXPECT_EQ(caption, QStringLiteral("Save Report as..."));
+            startFolder = folder;
+            return c.chosen;
+        });
+        messageBox().reset();
+        messageBox().answer(mrOk);
+        QTest::mouseClick(browser->button(QStringLiteral("cmdSaveAs")), Qt::LeftButton);
+        TfrmBrowser::setSaveChooser({});
+        EXPECT_EQ(QDir::cleanPath(startFolder), QDir::cleanPath(reports.path()));
+        if (c.reason) {
+            ASSERT_EQ(messageBox().requests().size(), 1);
+            const TMessageRequest& box = messageBox().requests().first();
+            EXPECT_EQ(box.kind, mkError);
+            EXPECT_TRUE(box.text.startsWith(QStringLiteral("The page could not be saved as ") + c.chosen + ": "))
+                << box.text.toStdString();
+            EXPECT_TRUE(box.text.contains(QString::fromLatin1(c.reason))) << box.text.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(c.chosen));
+        } else {
+            EXPECT_TRUE(messageBox().requests().isEmpty());
+            QFile copy(c.chosen);
+            ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(copy.readAll().contains("Provider balance"));
+        }
+    }
+    QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    messageBox().reset();
 }
 
 TEST_P(MainWindowTest, PageWindowsAndTheSqlMonitorOpenAtTheirDesignedSize)

@@ -803,6 +803,65 @@ TEST_P(PreferencesFromTheMainWindow, TheWizardButtonLeadsToTheInstalledWizard)
     TfrmMain::setProgramCommand("PreferencesWizard1", nullptr);
 }
 
+// On the household as it was delivered (rows without a value, for which the controls show
+// their first state), Escape on the untouched dialog closes it without a question, also
+// after a change that was taken back; a change that stays is asked about.
+TEST_P(PreferencesFromTheMainWindow, EscapeAsksOnlyAboutAChangeThatStays)
+{
+    markLaterStart();
+    ASSERT_TRUE(start());
+    const QStringList before = [&] {
+        QStringList rows;
+        TLiteQuery query(TDataController::instance(),
+                         QStringLiteral("SELECT Identifier, Description FROM PermanentValues ORDER BY Identifier"));
+        for (; query.isOpen() && !query.eof(); query.next())
+            rows.append(query.asString(0) + "=" + query.asString(1));
+        return rows;
+    }();
+    struct Case {
+        const char* name;
+        std::function<void(TfrmPreferences&)> touch;
+        int questions;
+    };
+    const Case cases[] = {
+        {"untouched", [](TfrmPreferences&) {}, 0},
+        {"a letter typed and taken back",
+         [](TfrmPreferences& dialog) {
+             typeInto(dialog.txtFirstName, "A");
+             QTest::keyClick(dialog.txtFirstName, Qt::Key_Backspace);
+         },
+         0},
+        {"a letter typed", [](TfrmPreferences& dialog) { typeInto(dialog.txtFirstName, "A"); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messageBox().reset();
+        messageBox().answer(mrYes);
+        ScriptedModalRunner runner([&](QDialog& dialog) {
+            auto* preferences = dynamic_cast<TfrmPreferences*>(&dialog);
+            EXPECT_NE(preferences, nullptr);
+            if (preferences)
+                c.touch(*preferences);
+            QTest::keyClick(dialog.focusWidget() ? dialog.focusWidget() : &dialog, Qt::Key_Escape);
+            EXPECT_FALSE(dialog.isVisible());
+            return int(mrOk);
+        });
+        window->action("Preferences1")->trigger();
+        EXPECT_EQ(runner.runs(), 1);
+        ASSERT_EQ(messageBox().requests().size(), c.questions);
+        if (c.questions) {
+            EXPECT_EQ(messageBox().requests().first().text, "Are you sure that you want to discard your changes?");
+        }
+    }
+    QStringList after;
+    TLiteQuery query(TDataController::instance(),
+                     QStringLiteral("SELECT Identifier, Description FROM PermanentValues ORDER BY Identifier"));
+    for (; query.isOpen() && !query.eof(); query.next())
+        after.append(query.asString(0) + "=" + query.asString(1));
+    EXPECT_EQ(after, before) << "nothing stored";
+    messageBox().reset();
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, PreferencesFromTheMainWindow, ::testing::Values(Engine::SQLite), engineParamName);
 
 }  // namespace

@@ -11,9 +11,11 @@
 #include "platform/Clock.h"
 #include "schemas/SchemaDatabase.h"
 #include "shell/MainWindowFixture.h"
+#include "shell/Preferences.h"
 #include "shell/SettingsGateway.h"
 #include "shell/ToDoList.h"
 #include "support/ScriptedMessageBox.h"
+#include "support/ScriptedModalRunner.h"
 #include "support/WidgetPictures.h"
 #include "ui/controls/LiteListBox.h"
 #include "ui/controls/LiteSpeedButton.h"
@@ -934,6 +936,56 @@ TEST_P(ToDoListMainTest, TheMainWindowKeepsTheListOnlyWhileItHasSomethingToDo)
     QPointer<TfrmToDoList> last = window->toDoController()->view();
     window.reset();
     EXPECT_TRUE(last.isNull());
+}
+
+// The list asks for the name; its task opens the Preferences window, where the name is
+// typed and OK pressed: the list, with nothing left to do, closes. A Preferences window
+// left with Cancel changes nothing.
+TEST_P(ToDoListMainTest, ThePreferencesStoredFromItsTaskLeaveTheListWithNothingToDo)
+{
+    markLaterStart();
+    orderlyHousehold();
+    ASSERT_TRUE(
+        db->exec(QStringLiteral("UPDATE PermanentValues SET Description = NULL, DefaultValue = NULL "
+                                "WHERE Identifier IN ( 'FirstName', 'LastName' )")));
+    ASSERT_TRUE(start());
+    window->show();
+    drainToDo();
+    QPointer<TToDoController> controller = window->toDoController();
+    ASSERT_TRUE(controller && controller->view());
+    TLiteListBox* list = controller->view()->list();
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->item(0)->text(), "Enter Preferences for First Name, Last Name");
+    for (const bool confirmed : {false, true}) {
+        SCOPED_TRACE(confirmed ? "OK" : "Cancel");
+        messageBox().reset();
+        messageBox().answer(mrYes);  // discard the typed name
+        ScriptedModalRunner runner([&](QDialog& dialog) {
+            auto* preferences = dynamic_cast<TfrmPreferences*>(&dialog);
+            EXPECT_NE(preferences, nullptr);
+            if (!preferences)
+                return int(mrCancel);
+            QTest::keyClicks(preferences->txtFirstName, "Pat");
+            QTest::keyClicks(preferences->txtLastName, "Doe");
+            QTest::mouseClick(confirmed ? preferences->cmdOK : preferences->cmdCancel, Qt::LeftButton);
+            return int(mrCancel);
+        });
+        list->setCurrentRow(0);
+        QTest::mouseClick(controller->view()->cmdDoTask(), Qt::LeftButton);
+        drainToDo();
+        EXPECT_EQ(runner.runs(), 1);
+        if (!confirmed) {
+            ASSERT_TRUE(controller && controller->view());
+            EXPECT_EQ(list->count(), 1);
+        }
+    }
+    EXPECT_EQ(
+        db->value(QStringLiteral("SELECT Description FROM PermanentValues WHERE Identifier = 'LastName'")).toString(),
+        "Doe");
+    EXPECT_TRUE(controller.isNull());
+    EXPECT_EQ(window->toDoController(), nullptr);
+    EXPECT_FALSE(window->action(QStringLiteral("ToDoList1"))->isChecked());
+    messageBox().reset();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ToDoListMainTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),

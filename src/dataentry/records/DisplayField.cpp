@@ -845,7 +845,8 @@ void TDisplayFieldCollection::layout()
     m_extent = QSize();
     for (int p = 0; p <= lastPage; ++p) {
         const QRect& fields = taken[static_cast<size_t>(p)];
-        const QSize extent = fields.isNull() ? QSize() : QSize(fields.right() + 1 + 10, fields.bottom() + 1 + 2);
+        // A page without fields (the tables use few of the nine) needs no room.
+        const QSize extent = fields.isNull() ? QSize(0, 0) : QSize(fields.right() + 1 + 10, fields.bottom() + 1 + 2);
         if (m_pages && pageWidget(p) != m_pages->widget(p))
             pageWidget(p)->setMinimumSize(extent);
         m_extent = m_extent.expandedTo(extent);

@@ -571,6 +571,7 @@ void TPreferencesWizard::finish()
     rememberFormView();
     if (m_firstPerson)
         broadcastTableChanged(p.getTableName());
+    broadcastTableChanged(QStringLiteral("PermanentValues"));
     if (m_firstRunMode)
         openWelcomeCenter();
     else if (TfrmMain* main = TfrmMain::instance(); main && m_firstPerson)

@@ -50,6 +50,12 @@ TfrmBrowser::TSaveChooser& saveChooser()
     return value;
 }
 
+TfrmBrowser::TSaveFolder& saveFolder()
+{
+    static TfrmBrowser::TSaveFolder value;
+    return value;
+}
+
 constexpr int kNoIcon = -1;
 
 QUrl pageUrl(const QString& location)
@@ -329,6 +335,11 @@ void TfrmBrowser::setHost(THost value)
 void TfrmBrowser::setSaveChooser(TSaveChooser chooser)
 {
     saveChooser() = std::move(chooser);
+}
+
+void TfrmBrowser::setSaveFolder(TSaveFolder folder)
+{
+    saveFolder() = std::move(folder);
 }
 
 TLiteSpeedButton* TfrmBrowser::addButton(QWidget* bar, const QString& name, const QString& caption, const QString& hint,
@@ -630,24 +641,31 @@ QString TfrmBrowser::pageText() const
     return QString::fromUtf8(file.readAll());
 }
 
-bool TfrmBrowser::saveAsFile(const QString& fileName)
+bool TfrmBrowser::saveAsFile(const QString& fileName, QString* failure)
 {
     return failure::guarded<EBrowserError>(8306, "saveAs", [&] {
+        auto failed = [&](const QString& reason) {
+            if (failure)
+                *failure = reason;
+            return false;
+        };
         QFile source(localPath(m_location));
         if (!source.open(QIODevice::ReadOnly))
-            return false;
+            return failed(QStringLiteral("the page's own file could not be read: ") + source.errorString());
+        // Written whole or not at all, readable by its owner only: it holds personal data.
         QSaveFile target(fileName);
         if (!target.open(QIODevice::WriteOnly))
-            return false;
+            return failed(target.errorString());
         target.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         while (!source.atEnd()) {
             const QByteArray piece = source.read(16384);
             if (target.write(piece) != piece.size()) {
+                const QString reason = target.errorString();
                 target.cancelWriting();
-                return false;
+                return failed(reason);
             }
         }
-        return target.commit();
+        return target.commit() || failed(target.errorString());
     });
 }
 
@@ -655,17 +673,23 @@ void TfrmBrowser::saveAs()
 {
     const QString caption = QStringLiteral("Save Report as...");
     const QString filter = QStringLiteral("Web Page (*.htm *.html);;All Files (*)");
+    // The report folder, where the program writes its pages; without one, the page's own.
+    QString folder = saveFolder() ? saveFolder()() : QString();
+    if (folder.isEmpty() && !localPath(m_location).isEmpty())
+        folder = QFileInfo(localPath(m_location)).absolutePath();
     QString name;
     if (saveChooser())
-        name = saveChooser()(this, caption, filter);
+        name = saveChooser()(this, caption, folder, filter);
     else
-        name = QFileDialog::getSaveFileName(this, caption, QString(), filter);
+        name = QFileDialog::getSaveFileName(this, caption, folder, filter);
     if (name.isEmpty())
         return;
     if (QFileInfo(name).suffix().isEmpty())
         name += QStringLiteral(".html");
-    if (!saveAsFile(name))
-        TfrmMessageDlg::showMessage(QStringLiteral("The page could not be saved as ") + name + QStringLiteral("."),
+    QString failure;
+    if (!saveAsFile(name, &failure))
+        TfrmMessageDlg::showMessage(QStringLiteral("The page could not be saved as ") + name + QStringLiteral(": ") +
+                                        failure + QLatin1Char('.'),
                                     mkError, mbOK, 0);
 }
 

@@ -57,10 +57,14 @@ public:
     static void present(TfrmBrowser* browser);
     using THost = std::function<void(TfrmBrowser*)>;
     static void setHost(THost host);
-    // Where Save asks for a file name: (window, caption, filter) -> the chosen name or
-    // an empty text. The default is Qt's file dialog.
-    using TSaveChooser = std::function<QString(QWidget*, const QString&, const QString&)>;
+    // Where Save asks for a file name: (window, caption, folder to start in, filter) ->
+    // the chosen name or an empty text. The default is Qt's file dialog.
+    using TSaveChooser = std::function<QString(QWidget*, const QString&, const QString&, const QString&)>;
     static void setSaveChooser(TSaveChooser chooser);
+    // The folder that Save starts in (the program's report folder); without one, the
+    // folder of the page shown.
+    using TSaveFolder = std::function<QString()>;
+    static void setSaveFolder(TSaveFolder folder);
 
     void setOnLink(TLinkHandler handler) { m_onLink = std::move(handler); }
     const TLinkHandler& getOnLink() const { return m_onLink; }
@@ -91,7 +95,8 @@ public:
     void printPage(bool withDialog);
     void printPage(bool withDialog, const QMarginsF& inches);
     // The page's file saved as the given file (created anew, mode 0600); true when written.
-    bool saveAsFile(const QString& fileName);
+    // A copy of the page's file; false with the reason in the system's words.
+    bool saveAsFile(const QString& fileName, QString* failure = nullptr);
     void saveAs();
     void copyPage();
     void sendTo();

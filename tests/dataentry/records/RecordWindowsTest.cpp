@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 #include "data/DataController.h"
 #include "dataentry/records/CustomDataEntryControllers.h"
@@ -154,6 +155,57 @@ TEST_P(RecordWindowsTest, OnASmallScreenARecordWindowOpensWhole)
         << frame->x() << "," << frame->y() << " " << frame->width() << "x" << frame->height() << " in "
         << visible.width() << "x" << visible.height();
     saveScreen(window.get(), QStringLiteral("RecordWindow_FamilyMembers_SmallScreen"));
+}
+
+// The warnings that Qt writes while they are caught, each with its text.
+class CaughtWarnings {
+public:
+    CaughtWarnings() : m_before(qInstallMessageHandler(&CaughtWarnings::catchOne)) { current() = this; }
+    ~CaughtWarnings()
+    {
+        qInstallMessageHandler(m_before);
+        current() = nullptr;
+    }
+    CaughtWarnings(const CaughtWarnings&) = delete;
+    CaughtWarnings& operator=(const CaughtWarnings&) = delete;
+    QStringList take() { return std::exchange(m_texts, {}); }
+
+private:
+    static CaughtWarnings*& current()
+    {
+        static CaughtWarnings* caught = nullptr;
+        return caught;
+    }
+    static void catchOne(QtMsgType type, const QMessageLogContext&, const QString& text)
+    {
+        // What the offscreen platform says of the window manager's work it cannot do.
+        if (type == QtDebugMsg || type == QtInfoMsg || text.startsWith(QStringLiteral("This plugin does not support")))
+            return;
+        if (current())
+            current()->m_texts.append(text);
+    }
+
+    QtMessageHandler m_before;
+    QStringList m_texts;
+};
+
+TEST_P(RecordWindowsTest, EveryRecordWindowOpensAndClosesWithoutAWarning)
+{
+    ASSERT_TRUE(startShown());
+    CaughtWarnings warnings;
+    for (const TTableWindowRow& row : TTableWindows::rows()) {
+        SCOPED_TRACE(row.name);
+        QAction* item = window->action(QString::fromLatin1(row.menuItem));
+        ASSERT_NE(item, nullptr);
+        item->trigger();
+        settle();
+        ASSERT_EQ(recordWindows().size(), 1);
+        item->trigger();
+        settle();
+        EXPECT_TRUE(recordWindows().isEmpty());
+        EXPECT_EQ(warnings.take(), QStringList());
+    }
+    EXPECT_TRUE(messageBox().requests().isEmpty());
 }
 
 TEST_P(RecordWindowsTest, ViewItemsOpenAndCloseTheirTablesWindows)

@@ -33,6 +33,7 @@
 #include "shell/Main.h"
 #include "shell/MainWindowFixture.h"
 #include "shell/SettingsGateway.h"
+#include "shell/ToDoList.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/WidgetPictures.h"
 #include "ui/controls/LiteListBox.h"
@@ -329,9 +330,9 @@ TEST_P(PreferencesWizardTest, EveryAnswerIsStoredAsItsSettingAndTheFirstPersonAs
         EXPECT_EQ(stored(QStringLiteral("FormView.Preferences")), QStringLiteral("NO"));
         EXPECT_EQ(people(), 1);
         if (c.family) {
-            EXPECT_TRUE(listener->tables.isEmpty());
+            EXPECT_EQ(listener->tables, QStringList{"PermanentValues"});
         } else {
-            EXPECT_EQ(listener->tables, QStringList{"Person"});
+            EXPECT_EQ(listener->tables, (QStringList{"Person", "PermanentValues"}));
             const auto person = user();
             EXPECT_EQ(person->getDescription(), QStringLiteral("Walker, Ann"));
             EXPECT_EQ(person->getSalutation(), 3);
@@ -562,7 +563,7 @@ TEST_P(PreferencesWizardTest, AFinishIsStoredWholeOrNotAtAll)
         EXPECT_EQ(stored(QStringLiteral("City")), QStringLiteral("Springfield"));
         EXPECT_EQ(stored(QStringLiteral("FirstName")), QStringLiteral("Ann"));
         EXPECT_FALSE(TSettingsGateway::getAutomaticLogin());
-        EXPECT_EQ(listener->tables, QStringList{"Person"});
+        EXPECT_EQ(listener->tables, (QStringList{"Person", "PermanentValues"}));
         EXPECT_TRUE(messageBox().requests().isEmpty());
     }
 }
@@ -762,6 +763,56 @@ TEST_P(PreferencesWizardStartTest, TheMenuAndTheFirstRunStartTheWizardAndOnlyAFi
         EXPECT_EQ(stored(QStringLiteral("City")), c.finish ? QStringLiteral("Springfield") : QString());
         if (c.welcomeCenter && !qEnvironmentVariable("QUILLORY_SCREENS").isEmpty())
             saveScreen(window.get(), QStringLiteral("PreferencesWizardFirstRunWelcome"));
+    }
+}
+
+// The to-do list open beside the wizard asks for the name and address; once the wizard
+// stored them, the list no longer does (its other items stay).
+TEST_P(PreferencesWizardStartTest, TheToDoListStopsAskingForThePreferencesTheWizardStored)
+{
+    for (const bool firstRun : {true, false}) {
+        SCOPED_TRACE(firstRun ? "first run" : "menu");
+        if (!firstRun)
+            again();
+        installWizards();
+        addFamilyMember();
+        if (firstRun) {
+            ASSERT_TRUE(start());
+            TCustomControllerManager::instance().useDataController(nullptr);
+            messageBox().answer(mrOk);  // the first start's welcome page
+            window->show();
+            settle();
+            messageBox().reset();
+        } else {
+            startMain();
+            ASSERT_FALSE(HasFatalFailure());
+            window->show();
+            settle();
+            window->action(QStringLiteral("PreferencesWizard1"))->trigger();
+        }
+        const auto listed = [&] {
+            QStringList texts;
+            if (TToDoController* list = window->toDoController(); list && list->view())
+                for (int i = 0; i < list->view()->list()->count(); ++i)
+                    texts.append(list->view()->list()->item(i)->text());
+            return texts;
+        };
+        const QString preferencesItem =
+            QStringLiteral("Enter Preferences for Address, City, First Name, Last Name, ZIP Code, State");
+        EXPECT_EQ(
+            listed(),
+            (QStringList{preferencesItem, QStringLiteral("You must have at least one Insurance Policy defined.")}));
+        TfrmWizard* opened = openWizard();
+        ASSERT_TRUE(opened);
+        Answers answers = everything();
+        // Without the welcome center the list goes on checking the preferences.
+        answers[W::sShowHelloDialog] = [](TfrmWizard& w) { w.setYesNoValue(false); };
+        walk(opened, answers);
+        QTest::mouseClick(opened->finishButton(), Qt::LeftButton);
+        settle();
+        ASSERT_FALSE(openWizard());
+        EXPECT_EQ(stored(QStringLiteral("PostalCode")), QStringLiteral("62701"));
+        EXPECT_EQ(listed(), QStringList{QStringLiteral("You must have at least one Insurance Policy defined.")});
     }
 }
 

@@ -460,7 +460,7 @@ TEST_F(BrowserTest, SaveCopyAndFind)
     browser.navigate(QStringLiteral("Save"), file);
     const QString target = dir.filePath(QStringLiteral("kept/copy.html"));
     ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("kept"))));
-    TfrmBrowser::setSaveChooser([&](QWidget*, const QString& caption, const QString&) {
+    TfrmBrowser::setSaveChooser([&](QWidget*, const QString& caption, const QString&, const QString&) {
         EXPECT_EQ(caption, QStringLiteral("Save Report as..."));
         return dir.filePath(QStringLiteral("kept/copy"));
     });

@@ -540,6 +540,27 @@ Way pickedDay(int day)
         EXPECT_FALSE(edit->isCalendarVisible());
     };
 }
+// The calendar opened by its button or from the keyboard (F4), the day moved to with the
+// calendar's keys and picked with `pick`.
+Way dayByKeys(bool openedByKey, const std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>& keys, Qt::Key pick)
+{
+    return [openedByKey, keys, pick](TDisplayField* f) {
+        TDateTimeEdit* edit = f->dateEdit();
+        if (openedByKey) {
+            edit->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(edit, Qt::Key_F4);
+        } else {
+            QTest::mouseClick(edit->calendarButton(), Qt::LeftButton);
+        }
+        ASSERT_TRUE(edit->isCalendarVisible());
+        // The keys go where a person's go: to the open pop-up.
+        ASSERT_EQ(QApplication::activePopupWidget(), edit->calendar());
+        for (const auto& [key, modifiers] : keys)
+            QTest::keyClick(QApplication::activePopupWidget(), key, modifiers);
+        QTest::keyClick(QApplication::activePopupWidget(), pick);
+        EXPECT_FALSE(edit->isCalendarVisible());
+    };
+}
 Way thenTab(const Way& way)
 {
     return [way](TDisplayField* f) {
@@ -680,6 +701,14 @@ TEST_P(RecordWindowEditsTest, EveryWayOfChangingAFieldIsAskedAboutAndStored)
          true},
         {"date, calendar", "Cases", C::fStartDate, pickedDay(20), day(2024, 1, 20), true},
         {"date, calendar then Tab", "Person", TPersonSchema::fBirthdate, thenTab(pickedDay(9)), day(1975, 3, 9), true},
+        {"date, calendar's arrow keys and Return", "Cases", C::fStartDate,
+         dayByKeys(false, {{Qt::Key_Left, {}}, {Qt::Key_Down, {}}, {Qt::Key_Down, {}}}, Qt::Key_Return),
+         day(2024, 1, 18), true},
+        {"date, calendar opened by F4, Page Up, arrows into the next month and Enter", "Person",
+         TPersonSchema::fBirthdate,
+         dayByKeys(true, {{Qt::Key_PageUp, {}}, {Qt::Key_Down, {}}, {Qt::Key_Down, {}}, {Qt::Key_Down, {}}},
+                   Qt::Key_Enter),
+         day(1975, 3, 8), true},
         {"date, cleared by keys", "Cases", C::fStartDate, clearedByKeys(), text("")},
         {"check box, mouse", "Cases", C::fIsOpen, clicked(), number(1)},
         {"check box, key", "BenefitsPeriodDetails", D::fSeparateDeductible, spaceBar(), number(0)},

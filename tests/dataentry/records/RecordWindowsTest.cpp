@@ -263,8 +263,9 @@ TEST_P(RecordWindowsTest, RecordWindowsShowALoadedRecord)
 }
 
 // File > Exit asks about unsaved edits only for a window whose record the user changed.
-// Every record window of the View menu is opened from the menu and looked through with
-// Tab, which changes nothing; then one field of one window gets a text.
+// Every record window of the View menu is opened from the menu on a new record and looked
+// through with Tab, which changes nothing (no window says EDITED); then one field of one
+// window gets a text.
 TEST_P(RecordWindowsTest, ExitAsksOnlyAboutTheRecordThatWasEdited)
 {
     ASSERT_TRUE(startShown());
@@ -287,6 +288,10 @@ TEST_P(RecordWindowsTest, ExitAsksOnlyAboutTheRecordThatWasEdited)
             ASSERT_TRUE(window->mdiArea()->activeSubWindow()->isAncestorOf(focus)) << row.name;
             for (int i = 0; i < 3; ++i)
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            // The values loaded into the new record are no change of the person's.
+            auto* shown = qobject_cast<TfrmDataEntryView*>(window->mdiArea()->activeSubWindow()->widget());
+            ASSERT_NE(shown, nullptr) << row.name;
+            EXPECT_EQ(shown->statusBar()->getPanelText(spEdited), QString()) << row.name;
         }
         ASSERT_EQ(recordWindows().size(), opened);
     };

@@ -187,8 +187,8 @@ void TfrmMatchBillToEOB::buildSelectPage(QWidget* page)
     column->addWidget(help);
 
     auto* picks = new QHBoxLayout;
-    m_pickBill = textButton(QStringLiteral("Pick a Medical Bill"), QStringLiteral("cmdPickBill"), page);
-    m_pickEOB = textButton(QStringLiteral("Pick an Explanation of Benefits"), QStringLiteral("cmdPickEOB"), page);
+    m_pickBill = textButton(QStringLiteral("Pick a &Medical Bill"), QStringLiteral("cmdPickBill"), page);
+    m_pickEOB = textButton(QStringLiteral("Pick an &Explanation of Benefits"), QStringLiteral("cmdPickEOB"), page);
     m_pickGroup = new QButtonGroup(page);
     m_pickGroup->setExclusive(true);
     for (TLiteSpeedButton* button : {m_pickBill, m_pickEOB}) {
@@ -196,6 +196,10 @@ void TfrmMatchBillToEOB::buildSelectPage(QWidget* page)
         // Raised, so the pair reads as two choices and the pressed one shows.
         button->setAutoRaise(false);
         button->setMinimumWidth(220);
+        // The window starts here: the pair takes the keyboard (the first of them when the
+        // window opens), Space or Return presses one, and the arrows pick the other.
+        button->setFocusPolicy(Qt::StrongFocus);
+        button->installEventFilter(this);
         m_pickGroup->addButton(button);
         picks->addWidget(button);
     }
@@ -372,6 +376,24 @@ bool TfrmMatchBillToEOB::eventFilter(QObject* watched, QEvent* event)
 {
     if ((watched == m_list1 || watched == m_list2) && event->type() == QEvent::KeyRelease)
         listChosen(watched == m_list1 ? 1 : 2);
+    if ((watched == m_pickBill || watched == m_pickEOB) && event->type() == QEvent::KeyPress) {
+        // Any arrow moves to the other pick and presses it, as in a group of option
+        // buttons; the pair sits side by side, so Up and Down would find nothing otherwise.
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Left:
+        case Qt::Key_Right: {
+            TLiteSpeedButton* other = watched == m_pickBill ? m_pickEOB : m_pickBill;
+            if (!other->isEnabled())
+                return true;
+            other->setFocus(Qt::TabFocusReason);
+            other->click();
+            return true;
+        }
+        default: break;
+        }
+    }
     return TViewDialog::eventFilter(watched, event);
 }
 

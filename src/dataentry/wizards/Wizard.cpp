@@ -453,8 +453,12 @@ QWidget* TfrmWizard::buildTypefacePanel()
     m_sample->setAlignment(Qt::AlignCenter);
     layout->addWidget(m_typefaces, 1);
     layout->addWidget(m_sample);
-    connect(m_typefaces, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        showSample(item->text());
+    // Whatever chooses a face (a click, the arrow keys, Home, End, Space) shows it in the
+    // sample, so that the sample always shows the face that Next keeps.
+    connect(m_typefaces, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem*> selected = m_typefaces->selectedItems();
+        if (!selected.isEmpty())
+            showSample(selected.first()->text());
         enableControls();
     });
     return m_typefacePanel;

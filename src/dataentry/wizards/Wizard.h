@@ -212,6 +212,8 @@ public:
     TLiteEdit* newItemEdit() const { return m_newItem; }
     TLiteListBox* summaryList() const { return m_summary; }
     TLiteCheckListBox* checkList() const { return m_checkList; }
+    TLiteListBox* typefaceList() const { return m_typefaces; }
+    QLabel* typefaceSample() const { return m_sample; }
     QRadioButton* yesButton() const { return m_yes; }
     QRadioButton* noButton() const { return m_no; }
     TLiteEdit* addressEdit(int index) const;

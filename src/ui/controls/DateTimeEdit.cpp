@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QFocusEvent>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -56,6 +57,16 @@ protected:
     {
         QFrame::hideEvent(event);
         m_edit->calendarHidden();
+    }
+    // The keys reach the pop-up while it is open; those the calendar does not answer
+    // (Escape among them) close it as any pop-up's do.
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (m_edit->calendarKey(event)) {
+            event->accept();
+            return;
+        }
+        QFrame::keyPressEvent(event);
     }
 
 private:
@@ -312,7 +323,16 @@ void TDateTimeEdit::focusOutEvent(QFocusEvent* event)
 
 void TDateTimeEdit::keyPressEvent(QKeyEvent* event)
 {
-    failure::guarded<EDateTimeEditError>(3302, "keyDown", [&] { TLiteEdit::keyPressEvent(event); });
+    failure::guarded<EDateTimeEditError>(3302, "keyDown", [&] {
+        TLiteEdit::keyPressEvent(event);
+        // F4 and the arrow down open the calendar, as they open the program's lists.
+        const bool opener =
+            (event->key() == Qt::Key_F4 && !(event->modifiers() & Qt::AltModifier)) || event->key() == Qt::Key_Down;
+        if (opener && isEnabled() && m_button->isEnabled() && !isCalendarVisible()) {
+            event->accept();
+            buttonClick();
+        }
+    });
 }
 
 // --- the calendar ---------------------------------------------------------------------
@@ -365,7 +385,9 @@ void TDateTimeEdit::showCalendar(bool visible)
             const QScreen* shown = screen();
             const int bottom = shown ? shown->geometry().bottom() + 1 : corner.y() + 2 * calendarHeight;
             m_calendar->move(calendarPosition(corner, height(), m_calendar->size(), bottom));
-            showMonth(TDate::isDateSet(m_value) ? m_value : TDate::today());
+            const TDateTime opened = TDate::isDateSet(m_value) ? m_value : TDate::today();
+            m_keyboardDay = fromDateTimeSerial(opened).date();
+            showMonth(opened);
             m_refocusOnHide = true;
             m_calendar->show();
         } else {
@@ -418,6 +440,8 @@ void TDateTimeEdit::buildCalendar()
     for (int j = 0; j < dayButtonCount; ++j) {
         auto* day = makeCalendarButton(m_calendar, base, QRect(22 * (j % 7), 22 * (j / 7) + 38, 21, 21), QString());
         day->setObjectName(QStringLiteral("cmdDay%1").arg(j));
+        // The day the keyboard is on shows pressed.
+        day->setCheckable(true);
         connect(day, &TLiteSpeedButton::OnClick, this, [this, j] { dayClick(j); });
         m_days[j] = day;
     }
@@ -471,6 +495,61 @@ void TDateTimeEdit::showMonth(TDateTime date)
         else
             paintDay(b, base, false, clBlack);
     }
+    // The keyboard stays on the same day of the month shown (or its last day).
+    if (m_keyboardDay.isValid() && (m_keyboardDay.year() != m_shownYear || m_keyboardDay.month() != m_shownMonth))
+        m_keyboardDay = QDate(m_shownYear, m_shownMonth, std::min(m_keyboardDay.day(), days));
+    markKeyboardDay();
+}
+
+TDateTime TDateTimeEdit::keyboardDay() const
+{
+    return isCalendarVisible() && m_keyboardDay.isValid() ? toDateTimeSerial(m_keyboardDay) : TDate::nullDate();
+}
+
+void TDateTimeEdit::markKeyboardDay()
+{
+    const bool shown =
+        m_keyboardDay.isValid() && m_keyboardDay.year() == m_shownYear && m_keyboardDay.month() == m_shownMonth;
+    const int marked = shown ? firstDayButton(m_shownYear, m_shownMonth) + m_keyboardDay.day() - 1 : -1;
+    for (int j = 0; j < dayButtonCount; ++j)
+        if (m_days[j])
+            m_days[j]->setChecked(j == marked);
+}
+
+void TDateTimeEdit::moveKeyboardDay(const QDate& day)
+{
+    if (!day.isValid() || day.year() < 1 || day.year() > 9999)
+        return;
+    m_keyboardDay = day;
+    if (day.year() != m_shownYear || day.month() != m_shownMonth)
+        showMonth(toDateTimeSerial(QDate(day.year(), day.month(), 1)));
+    else
+        markKeyboardDay();
+}
+
+bool TDateTimeEdit::calendarKey(const QKeyEvent* event)
+{
+    return failure::guarded<EDateTimeEditError>(3302, "keyDown", [&] {
+        if (!isCalendarVisible() || !m_keyboardDay.isValid())
+            return false;
+        const bool byYear = event->modifiers() & Qt::ControlModifier;
+        switch (event->key()) {
+        case Qt::Key_Left: moveKeyboardDay(m_keyboardDay.addDays(-1)); return true;
+        case Qt::Key_Right: moveKeyboardDay(m_keyboardDay.addDays(1)); return true;
+        case Qt::Key_Up: moveKeyboardDay(m_keyboardDay.addDays(-7)); return true;
+        case Qt::Key_Down: moveKeyboardDay(m_keyboardDay.addDays(7)); return true;
+        case Qt::Key_PageUp:
+            moveKeyboardDay(byYear ? m_keyboardDay.addYears(-1) : m_keyboardDay.addMonths(-1));
+            return true;
+        case Qt::Key_PageDown:
+            moveKeyboardDay(byYear ? m_keyboardDay.addYears(1) : m_keyboardDay.addMonths(1));
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space: dayClick(firstDayButton(m_shownYear, m_shownMonth) + m_keyboardDay.day() - 1); return true;
+        default: return false;
+        }
+    });
 }
 
 void TDateTimeEdit::dayClick(int index)

@@ -5,6 +5,7 @@
 // leaving the field a typed date is written back in the user's date order with a
 // four-digit year, so it reads back as the same date. Read-only and disabled fields are
 // never changed by the calendar.
+#include <QDate>
 #include <QIcon>
 #include <QPair>
 #include <QPoint>
@@ -15,6 +16,7 @@
 #include "platform/DateTime.h"
 #include "ui/controls/LiteEdit.h"
 
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QToolButton;
@@ -85,6 +87,11 @@ public:
     void showMonth(TDateTime date);
     int shownYear() const { return m_shownYear; }
     int shownMonth() const { return m_shownMonth; }
+    // The day the keyboard is on in the open calendar (its button is shown pressed): the
+    // field's day or today when the calendar opens; the arrows move it by a day or a week,
+    // Page Up and Page Down by a month (with Ctrl by a year), and Return, Enter or Space
+    // picks it as a click on it does.
+    TDateTime keyboardDay() const;
 
     TLiteSpeedButton* calendarButton() const { return m_button; }
     // The drop-down calendar; none until it is first opened.
@@ -130,6 +137,11 @@ private:
     void buildYearMenu();
     void buildMonthMenu();
     void dayClick(int index);
+    // A key pressed while the calendar is open; false for a key it does not answer.
+    bool calendarKey(const QKeyEvent* event);
+    // Puts the keyboard on a day, showing its month when another one is shown.
+    void moveKeyboardDay(const QDate& day);
+    void markKeyboardDay();
     void arrowClick(bool forward);
     void chooseYear(int year);
     void chooseMonth(int month);
@@ -149,6 +161,7 @@ private:
     int m_lastPopupYear = earliestPopupYear;
     int m_shownYear = 0;
     int m_shownMonth = 0;
+    QDate m_keyboardDay;
     bool m_calendarBuilt = false;
     bool m_refocusOnHide = false;
     // Between entering and leaving the field.

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
 
 TLiteSpeedButton::TLiteSpeedButton(QWidget* parent) : QToolButton(parent)
 {
@@ -56,7 +57,9 @@ void TLiteSpeedButton::setModalResult(int value)
 
 void TLiteSpeedButton::takeFocus()
 {
-    if (!m_unfocus)
+    // A button that has the keyboard itself keeps it: the control it came from was left
+    // when it got it.
+    if (!m_unfocus || hasFocus())
         return;
     if (QWidget* focused = window()->focusWidget())
         focused->clearFocus();
@@ -77,6 +80,17 @@ void TLiteSpeedButton::mousePressEvent(QMouseEvent* event)
     // The focused edit leaves before anything of the button happens.
     takeFocus();
     QToolButton::mousePressEvent(event);
+}
+
+void TLiteSpeedButton::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && hasFocus() && isEnabled() && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        event->accept();
+        click();
+        return;
+    }
+    QToolButton::keyPressEvent(event);
 }
 
 void TLiteSpeedButton::handleClick()

@@ -37,6 +37,8 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    // A button that takes the keyboard is pressed by Return as by Space.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void handleClick();

@@ -315,8 +315,9 @@ TEST_P(RecordWindowsTest, RecordWindowsShowALoadedRecord)
 }
 
 // File > Exit asks about unsaved edits only for a window whose record the user changed.
-// Every record window of the View menu is opened from the menu and looked through with
-// Tab, which changes nothing; then one field of one window gets a text.
+// Every record window of the View menu is opened from the menu on a new record and looked
+// through with Tab, which changes nothing (no window says EDITED); then one field of one
+// window gets a text.
 TEST_P(RecordWindowsTest, ExitAsksOnlyAboutTheRecordThatWasEdited)
 {
     ASSERT_TRUE(startShown());
@@ -339,6 +340,10 @@ TEST_P(RecordWindowsTest, ExitAsksOnlyAboutTheRecordThatWasEdited)
             ASSERT_TRUE(window->mdiArea()->activeSubWindow()->isAncestorOf(focus)) << row.name;
             for (int i = 0; i < 3; ++i)
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            // The values loaded into the new record are no change of the person's.
+            auto* shown = qobject_cast<TfrmDataEntryView*>(window->mdiArea()->activeSubWindow()->widget());
+            ASSERT_NE(shown, nullptr) << row.name;
+            EXPECT_EQ(shown->statusBar()->getPanelText(spEdited), QString()) << row.name;
         }
         ASSERT_EQ(recordWindows().size(), opened);
     };
@@ -592,6 +597,27 @@ Way pickedDay(int day)
         EXPECT_FALSE(edit->isCalendarVisible());
     };
 }
+// The calendar opened by its button or from the keyboard (F4), the day moved to with the
+// calendar's keys and picked with `pick`.
+Way dayByKeys(bool openedByKey, const std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>& keys, Qt::Key pick)
+{
+    return [openedByKey, keys, pick](TDisplayField* f) {
+        TDateTimeEdit* edit = f->dateEdit();
+        if (openedByKey) {
+            edit->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(edit, Qt::Key_F4);
+        } else {
+            QTest::mouseClick(edit->calendarButton(), Qt::LeftButton);
+        }
+        ASSERT_TRUE(edit->isCalendarVisible());
+        // The keys go where a person's go: to the open pop-up.
+        ASSERT_EQ(QApplication::activePopupWidget(), edit->calendar());
+        for (const auto& [key, modifiers] : keys)
+            QTest::keyClick(QApplication::activePopupWidget(), key, modifiers);
+        QTest::keyClick(QApplication::activePopupWidget(), pick);
+        EXPECT_FALSE(edit->isCalendarVisible());
+    };
+}
 Way thenTab(const Way& way)
 {
     return [way](TDisplayField* f) {
@@ -732,6 +758,14 @@ TEST_P(RecordWindowEditsTest, EveryWayOfChangingAFieldIsAskedAboutAndStored)
          true},
         {"date, calendar", "Cases", C::fStartDate, pickedDay(20), day(2024, 1, 20), true},
         {"date, calendar then Tab", "Person", TPersonSchema::fBirthdate, thenTab(pickedDay(9)), day(1975, 3, 9), true},
+        {"date, calendar's arrow keys and Return", "Cases", C::fStartDate,
+         dayByKeys(false, {{Qt::Key_Left, {}}, {Qt::Key_Down, {}}, {Qt::Key_Down, {}}}, Qt::Key_Return),
+         day(2024, 1, 18), true},
+        {"date, calendar opened by F4, Page Up, arrows into the next month and Enter", "Person",
+         TPersonSchema::fBirthdate,
+         dayByKeys(true, {{Qt::Key_PageUp, {}}, {Qt::Key_Down, {}}, {Qt::Key_Down, {}}, {Qt::Key_Down, {}}},
+                   Qt::Key_Enter),
+         day(1975, 3, 8), true},
         {"date, cleared by keys", "Cases", C::fStartDate, clearedByKeys(), text("")},
         {"check box, mouse", "Cases", C::fIsOpen, clicked(), number(1)},
         {"check box, key", "BenefitsPeriodDetails", D::fSeparateDeductible, spaceBar(), number(0)},

@@ -8,6 +8,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTest>
 
 #include "data/LiteQuery.h"
@@ -171,6 +172,7 @@ TEST_P(AddCaseWizardTest, AnswerSequencesAndTheRowWritten)
         QList<int> steps;
         QStringList summary;
         bool isOpen;
+        const char* locale = "en_US";  // the locale the days are typed and shown in
     };
     const QList<int> all = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17};
     QList<int> withoutState = all;
@@ -203,9 +205,20 @@ TEST_P(AddCaseWizardTest, AnswerSequencesAndTheRowWritten)
           "Employment Related Injury: \tNO", "Worker's Compensation: \tNO", "Automobile Accident: \tNO",
           "Other Accident: \tNO", "Pregnancy: \tNO"},
          true},
+        {"the days of a day-first locale",
+         {"Sprain", "Twisted ankle", 2, "13/04/2024", "2/5/2024", false, false, false, "", false, false, {}},
+         withoutState,
+         {"Description: \tSprain", "Brief Summary: \tTwisted ankle", "Person: \tDoe, Jane", "First Date: \t13/04/2024",
+          "Date Resolved: \t02/05/2024", "Employment Related Injury: \tNO", "Worker's Compensation: \tNO",
+          "Automobile Accident: \tNO", "Other Accident: \tNO", "Pregnancy: \tNO"},
+         false,
+         "en_GB"},
     };
+    const TSystemLocale before = TSystemLocale::current();
+    const auto restore = qScopeGuard([before] { TSystemLocale::setOverride(before); });
     for (const Sequence& sequence : sequences) {
         SCOPED_TRACE(sequence.name);
+        TSystemLocale::setOverride(TSystemLocale::fromLocale(QLocale(QString::fromLatin1(sequence.locale))));
         ASSERT_TRUE(db->exec(QStringLiteral("DELETE FROM Cases")));
         start();
         EXPECT_EQ(window->getWizardCaption(), QStringLiteral("Record a Case"));

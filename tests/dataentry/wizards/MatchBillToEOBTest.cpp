@@ -315,6 +315,94 @@ TEST_P(MatchBillToEOBTest, TheLastPageIsFinishedByKeyboard)
     EXPECT_TRUE(messageBox().requests().isEmpty());
 }
 
+// Opened from the menu, the window is worked by keyboard alone from its first page: it has
+// the keyboard on "Pick a Medical Bill"; Space, Return, an arrow or an access letter picks
+// a side; Tab reaches the list, Down chooses a row, Alt+N goes on, and on the last page
+// Return is MATCH!. Two walks match, one from each side; the others pick and cancel.
+TEST_P(MatchBillToEOBTest, TheWholeMatchIsMadeByKeyboardFromTheFirstPage)
+{
+    using Keys = std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>;
+    const struct {
+        const char* name;
+        Keys pick;
+        int pickMode;
+        int step1;  // the first row listed, chosen with Down; -1: cancelled after the pick
+        int step2;
+    } walks[] = {
+        {"Space", {{Qt::Key_Space, Qt::NoModifier}}, M::kBill, 10, 20},
+        {"Return", {{Qt::Key_Return, Qt::NoModifier}}, M::kBill, -1, -1},
+        {"Alt+E, then Up", {{Qt::Key_E, Qt::AltModifier}, {Qt::Key_Up, Qt::NoModifier}}, M::kBill, -1, -1},
+        {"Alt+M, then Right", {{Qt::Key_M, Qt::AltModifier}, {Qt::Key_Right, Qt::NoModifier}}, M::kEOB, -1, -1},
+        {"Down", {{Qt::Key_Down, Qt::NoModifier}}, M::kEOB, 21, 12},
+    };
+    for (const auto& walk : walks) {
+        SCOPED_TRACE(walk.name);
+        ScriptedModalRunner runner([&](QDialog& dialog) {
+            auto& window = dynamic_cast<M&>(dialog);
+            window.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+            const auto focused = [&] {
+                QWidget* focus = QApplication::focusWidget();
+                return focus && window.isAncestorOf(focus) ? focus : nullptr;
+            };
+            // A person's keys come one at a time, with what each one set going on between them.
+            const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+                QTest::keyClick(focused() ? focused() : &window, key, modifiers);
+                QCoreApplication::processEvents();
+            };
+            EXPECT_EQ(focused(), window.pickBillButton()) << "the window opens with the keyboard on its first pick";
+            for (const auto& [key, modifiers] : walk.pick) {
+                press(key, modifiers);
+                // An access key clicks its button a moment later.
+                QTest::qWait(modifiers == Qt::AltModifier ? 300 : 0);
+            }
+            EXPECT_EQ(window.pickMode(), walk.pickMode);
+            TLiteSpeedButton* picked = walk.pickMode == M::kBill ? window.pickBillButton() : window.pickEOBButton();
+            EXPECT_TRUE(picked->isChecked());
+            EXPECT_EQ(focused(), picked) << "the keyboard stays on the pick";
+            EXPECT_GT(window.list(1)->itemCount(), 0);
+            saveScreen(&dialog, QStringLiteral("MatchBillToEOB-PickedByKeyboard-") + QString::number(walk.pickMode));
+            if (walk.step1 < 0) {
+                messageBox().answer(mrYes);  // "cancel this match?"
+                press(Qt::Key_Escape, Qt::NoModifier);
+                EXPECT_FALSE(window.isVisible());
+                return int(mrCancel);
+            }
+            // Tab to a list and Down to its first row, then Alt+N to the next page.
+            const auto chooseFirstRow = [&](int step, int expected) {
+                for (int tabs = 0; tabs < 10 && focused() != window.list(step); ++tabs)
+                    press(Qt::Key_Tab, Qt::NoModifier);
+                ASSERT_EQ(focused(), window.list(step)) << "Tab reaches the list of step " << step;
+                press(Qt::Key_Down, Qt::NoModifier);
+                EXPECT_EQ(step == 1 ? window.step1Identifier() : window.step2Identifier(), expected);
+            };
+            const auto nextPage = [&](int page) {
+                press(Qt::Key_N, Qt::AltModifier);
+                EXPECT_TRUE(QTest::qWaitFor([&] { return window.page() == page; }, 2000)) << page;
+            };
+            chooseFirstRow(1, walk.step1);
+            nextPage(M::pgMatch);
+            chooseFirstRow(2, walk.step2);
+            nextPage(M::pgConflicts);
+            nextPage(M::pgConfirm);
+            press(Qt::Key_Return, Qt::NoModifier);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, 2000)) << "MATCH! did not answer";
+            return int(mrCancel);
+        });
+        messageBox().reset();
+        showMatchBillToEOB();
+        EXPECT_EQ(runner.runs(), 1);
+        EXPECT_EQ(messageBox().requests().size(), walk.step1 < 0 ? 1 : 0);
+    }
+    EXPECT_EQ(pairs(), (QStringList{QStringLiteral("1:10-20"), QStringLiteral("2:12-21")}));
+    for (const int bill : {10, 12})
+        EXPECT_TRUE(stamped(QStringLiteral("MedicalBill"), bill)) << bill;
+    for (const int eob : {20, 21})
+        EXPECT_TRUE(stamped(QStringLiteral("ExplanationOfBenefits"), eob)) << eob;
+    EXPECT_EQ(stampedToday(QStringLiteral("MedicalBill")), 2);
+    EXPECT_EQ(stampedToday(QStringLiteral("ExplanationOfBenefits")), 2);
+}
+
 // Opened from the menu: nothing listed and the filters disabled until a pick button is
 // pressed; the filters narrow the list; Cancel asks first.
 TEST_P(MatchBillToEOBTest, TheSelectPageListsNothingUntilAPickAndFiltersWhatItLists)

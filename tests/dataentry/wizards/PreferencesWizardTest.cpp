@@ -447,6 +447,65 @@ TEST_P(PreferencesWizardTest, AltNAdvancesEveryStepFromTheKeyboard)
     EXPECT_EQ(wizardWindow->getStepNumber(), W::sSummary);
 }
 
+// Each typeface step chosen with the keys alone, from nothing chosen and after a click
+// chose another face: Next is enabled, the sample shows the face the keys chose, and
+// that face is what is stored.
+TEST_P(PreferencesWizardTest, EachTypefaceStepIsChosenByKeysAndTheSampleShowsTheFaceStored)
+{
+    addFamilyMember();
+    startMain();
+    ASSERT_FALSE(HasFatalFailure());
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    startWizard();
+    ASSERT_NE(wizardWindow, nullptr);
+    QListWidget* list = wizardWindow->typefaceList();
+    const struct {
+        int step;
+        const char* key;
+        int clicked;  // the row a click chose first; -1: none
+        std::vector<Qt::Key> keys;
+        int chosen;  // the row the keys chose; -1: the last row, -2: the one above it
+    } steps[] = {
+        {W::sHeadingsTypeface, "DisplayHeadingsTypeface.Name", -1, {Qt::Key_Down}, 0},
+        {W::sNormalTypeface, "DisplayNormalTypeface.Name", 0, {Qt::Key_Down}, 1},
+        {W::sSmallTypeface, "DisplaySmallTypeface.Name", -1, {Qt::Key_Down, Qt::Key_End, Qt::Key_Up}, -2},
+    };
+    QMap<QString, QString> chosen;
+    Answers answers = everything();
+    for (const auto& s : steps) {
+        answers[s.step] = [&](TfrmWizard& w) {
+            SCOPED_TRACE(s.key);
+            ASSERT_GE(list->count(), 2);
+            ASSERT_TRUE(list->selectedItems().isEmpty()) << "the delivered face is no font here";
+            EXPECT_FALSE(w.nextButton()->isEnabled());
+            if (s.clicked >= 0) {
+                QListWidgetItem* item = list->item(s.clicked);
+                list->scrollToItem(item);
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+                ASSERT_EQ(w.getTypefaceValue(), item->text());
+            }
+            ASSERT_EQ(QApplication::focusWidget(), list) << "the list has the keyboard";
+            for (const Qt::Key key : s.keys)
+                QTest::keyClick(list, key);
+            const int row = s.chosen >= 0 ? s.chosen : list->count() + s.chosen;
+            const QString face = list->item(row)->text();
+            EXPECT_EQ(w.getTypefaceValue(), face);
+            EXPECT_TRUE(w.nextButton()->isEnabled());
+            EXPECT_EQ(w.typefaceSample()->text(), face + QStringLiteral(" ABC def 123"));
+            EXPECT_EQ(w.typefaceSample()->font().family(), face);
+            chosen[QString::fromLatin1(s.key)] = face;
+        };
+    }
+    walk(answers);
+    ASSERT_EQ(chosen.size(), 3);
+    command(vcFinish);
+    ASSERT_TRUE(ended());
+    for (auto it = chosen.begin(); it != chosen.end(); ++it)
+        EXPECT_EQ(stored(it.key()), it.value()) << it.key().toStdString();
+}
+
 TEST_P(PreferencesWizardTest, TheSalutationTravelsAsItsIdentifier)
 {
     ASSERT_TRUE(

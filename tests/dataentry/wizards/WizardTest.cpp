@@ -358,17 +358,20 @@ TEST_F(WizardTest, ARefusedEntryKeepsItsStepAndWhatWasTyped)
     const struct {
         Step step;
         const char* typed;
-        bool inDayFirst;
+        const char* locale;  // nullptr: month first with "/"
+        const char* told = nullptr;  // how the error panel says to type a date
     } cases[] = {
-        {sDate, "03/15/1975", true},  // month first where the day comes first
-        {sDate, "13/45/2001", false},
-        {sCurrency, "12.3.4", false},
-        {sInteger, "12a", false},
+        {sDate, "03/15/1975", "en_GB"},  // month first where the day comes first
+        {sDate, "13/45/2001", nullptr},
+        {sDate, "45.13.2001", "de_DE", "a date in the form dd.mm.yyyy. For example, enter 25.12.2001 to"},
+        {sCurrency, "12.3.4", nullptr},
+        {sInteger, "12a", nullptr},
     };
     for (const auto& c : cases) {
         for (const bool byKey : {false, true}) {
             SCOPED_TRACE(std::string(c.typed) + (byKey ? " and Alt+N" : " and a click on Next"));
-            TSystemLocale::setOverride(c.inDayFirst ? dayFirst : TSystemLocale{});
+            TSystemLocale::setOverride(c.locale ? TSystemLocale::fromLocale(QLocale(QString::fromLatin1(c.locale)))
+                                                : TSystemLocale{});
             reach(c.step);
             QLineEdit* editor = c.step == sDate       ? static_cast<QLineEdit*>(window->dateEdit())
                                 : c.step == sCurrency ? static_cast<QLineEdit*>(window->currencyEdit())
@@ -389,6 +392,10 @@ TEST_F(WizardTest, ARefusedEntryKeepsItsStepAndWhatWasTyped)
             EXPECT_EQ(wizard->getStepNumber(), c.step);
             EXPECT_EQ(editor->text(), QString::fromLatin1(c.typed));
             EXPECT_EQ(messageBox().requests().size(), warns ? 1 : 0);
+            if (c.told) {
+                EXPECT_TRUE(window->errorMessage().contains(QString::fromLatin1(c.told)))
+                    << window->errorMessage().toStdString();
+            }
         }
     }
 

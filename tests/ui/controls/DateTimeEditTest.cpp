@@ -320,6 +320,96 @@ TEST_F(DateTimeEditTest, TheArrowsStepAcrossTheTurnOfTheYear)
     EXPECT_EQ(form->date->heldValue(), serial(2025, 12, 24));
 }
 
+// The calendar from the keyboard: F4 or the arrow down opens it on the field's day (today
+// for an empty field); the arrows move by a day and a week, Page Up and Page Down by a
+// month (to its last day when it is shorter), with Ctrl by a year, into the months they
+// reach; Return, Enter or Space picks the day, Escape closes and changes nothing, and a
+// read-only field keeps its day.
+TEST_F(DateTimeEditTest, TheCalendarIsWorkedByKeys)
+{
+    using Keys = std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>;
+    const struct {
+        const char* name;
+        QDate held;  // none: an empty field
+        std::pair<Qt::Key, Qt::KeyboardModifiers> opener;
+        Keys keys;
+        QDate reached;
+        Qt::Key pick;
+        bool readOnly;
+    } cases[] = {
+        {"an empty field opens on today",
+         {},
+         {Qt::Key_F4, {}},
+         {{Qt::Key_Right, {}}},
+         {2026, 3, 18},
+         Qt::Key_Return,
+         false},
+        {"up into the month before",
+         {2026, 3, 5},
+         {Qt::Key_Down, {}},
+         {{Qt::Key_Up, {}}},
+         {2026, 2, 26},
+         Qt::Key_Space,
+         false},
+        {"Page Down to a shorter month",
+         {2026, 1, 31},
+         {Qt::Key_Down, Qt::AltModifier},
+         {{Qt::Key_PageDown, {}}},
+         {2026, 2, 28},
+         Qt::Key_Enter,
+         false},
+        {"back over the turn of the year and forward again",
+         {2026, 1, 10},
+         {Qt::Key_F4, {}},
+         {{Qt::Key_PageUp, {}}, {Qt::Key_Down, {}}, {Qt::Key_Down, {}}, {Qt::Key_Down, {}}, {Qt::Key_Right, {}}},
+         {2026, 1, 1},
+         Qt::Key_Return,
+         false},
+        {"a year back from 29 February",
+         {2024, 2, 29},
+         {Qt::Key_F4, {}},
+         {{Qt::Key_PageUp, Qt::ControlModifier}},
+         {2023, 2, 28},
+         Qt::Key_Return,
+         false},
+        {"Escape",
+         {2026, 3, 5},
+         {Qt::Key_F4, {}},
+         {{Qt::Key_Right, {}}, {Qt::Key_Down, {}}},
+         {2026, 3, 13},
+         Qt::Key_Escape,
+         false},
+        {"a read-only field", {2026, 3, 5}, {Qt::Key_F4, {}}, {{Qt::Key_Left, {}}}, {2026, 3, 4}, Qt::Key_Return, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        form->date->setReadOnly(false);
+        form->date->setDate(c.held.isValid() ? toDateTimeSerial(c.held) : TDate::nullDate());
+        form->date->setReadOnly(c.readOnly);
+        const QString before = form->date->text();
+        form->date->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(form->date, c.opener.first, c.opener.second);
+        ASSERT_TRUE(form->date->isCalendarVisible());
+        ASSERT_EQ(QApplication::activePopupWidget(), form->date->calendar());
+        for (const auto& [key, modifiers] : c.keys)
+            QTest::keyClick(QApplication::activePopupWidget(), key, modifiers);
+        EXPECT_EQ(form->date->keyboardDay(), toDateTimeSerial(c.reached));
+        EXPECT_EQ(form->date->shownYear(), c.reached.year());
+        EXPECT_EQ(form->date->shownMonth(), c.reached.month());
+        // The day under the keyboard, and only it, shows pressed.
+        const int marked = TDateTimeEdit::firstDayButton(c.reached.year(), c.reached.month()) + c.reached.day() - 1;
+        for (int j = 0; j < TDateTimeEdit::dayButtonCount; ++j)
+            EXPECT_EQ(form->date->dayButton(j)->isChecked(), j == marked) << j;
+        if (c.reached == QDate(2026, 3, 13))
+            quillory::test::saveScreen(form->date->calendar(), QStringLiteral("date_time_edit_calendar_keyboard"));
+        QTest::keyClick(QApplication::activePopupWidget(), c.pick);
+        EXPECT_FALSE(form->date->isCalendarVisible());
+        EXPECT_EQ(QApplication::focusWidget(), form->date) << "the field has the keyboard again";
+        const bool picked = c.pick != Qt::Key_Escape && !c.readOnly;
+        EXPECT_EQ(form->date->text(), picked ? TDateTimeEdit::exitText(toDateTimeSerial(c.reached)) : before);
+    }
+}
+
 TEST_F(DateTimeEditTest, TheMenusChooseTheMonthAndTheYearShown)
 {
     form->date->setDate(serial(2026, 6, 15));

@@ -167,8 +167,8 @@ int typedYear(int year, int digits)
     return year < 100 && digits <= 2 ? expandTwoDigitYear(year) : year;
 }
 
-// A day is read only in the years the calendar shows and a valid day has: before them
-// lie the serial's day 0 and its sentinels, and no date column holds every year after.
+// A day is read only from the calendar's first year on (before it lie the serial's day 0
+// and its sentinels) up to the last year that every date column holds.
 bool withinCalendar(int year)
 {
     return year >= TDate::firstYear && year <= TDate::lastYear;

@@ -88,15 +88,15 @@ TEST_F(DateTest, FromDateStringReadsTypedDatesInEachDateOrder)
         {Order::MDY, "1/0/2026", kInvalid, true},  // a 0 followed by a separator is no number
         {Order::MDY, "1/5/00", day(2000, 1, 5), false},
         // A year of more than two digits is that year; one before the calendar's first
-        // year or after the last a date holds is no date.
+        // year or after the last a date column holds is no date.
         {Order::MDY, "1/1/0001", kInvalid, true},
         {Order::MDY, "1/1/0099", kInvalid, true},
         {Order::DMY, "31.12.099", kInvalid, true},
         {Order::YMD, "0075-01-05", kInvalid, true},
         {Order::MDY, "12/31/1899", kInvalid, true},
         {Order::MDY, "1/1/1900", day(1900, 1, 1), false},
-        {Order::MDY, "12/31/2999", day(2999, 12, 31), false},
-        {Order::MDY, "1/1/3000", kInvalid, true},
+        {Order::MDY, "12/31/9999", day(9999, 12, 31), false},
+        {Order::MDY, "1/1/10000", kInvalid, true},
         {Order::MDY, "Jan 5, 0026", kInvalid, true},
         {Order::MDY, "01010001", kInvalid, false},
         {Order::YMD, "00990105", kInvalid, false},

@@ -160,17 +160,38 @@ TDateTime notRecognized(const QString& s, TSystemLocale::DateOrder order, bool w
     return TDate::invalidDate();
 }
 
-// The month, day and year of three numbers standing in the date order; a year below 100
-// is taken within the two-digit year window.
-void placeParts(const int (&numbers)[3], TSystemLocale::DateOrder order, int& month, int& day, int& year)
+// A year as typed with `digits` digits: one or two digits are taken within the two-digit
+// year window; a year written with more ("0099", "2024") is that year.
+int typedYear(int year, int digits)
 {
+    return year < 100 && digits <= 2 ? expandTwoDigitYear(year) : year;
+}
+
+// A day is read only from the calendar's first year on (before it lie the serial's day 0
+// and its sentinels) up to the last year that every date column holds.
+bool withinCalendar(int year)
+{
+    return year >= TDate::firstYear && year <= TDate::lastYear;
+}
+
+// The month, day and year of three numbers standing in the date order, each written with
+// the given count of digits.
+void placeParts(const int (&numbers)[3], const int (&digits)[3], TSystemLocale::DateOrder order, int& month, int& day,
+                int& year)
+{
+    int yearDigits = 0;
     switch (order) {
-    case TSystemLocale::DateOrder::MDY: month = numbers[0], day = numbers[1], year = numbers[2]; break;
-    case TSystemLocale::DateOrder::DMY: day = numbers[0], month = numbers[1], year = numbers[2]; break;
-    case TSystemLocale::DateOrder::YMD: year = numbers[0], month = numbers[1], day = numbers[2]; break;
+    case TSystemLocale::DateOrder::MDY:
+        month = numbers[0], day = numbers[1], year = numbers[2], yearDigits = digits[2];
+        break;
+    case TSystemLocale::DateOrder::DMY:
+        day = numbers[0], month = numbers[1], year = numbers[2], yearDigits = digits[2];
+        break;
+    case TSystemLocale::DateOrder::YMD:
+        year = numbers[0], month = numbers[1], day = numbers[2], yearDigits = digits[0];
+        break;
     }
-    if (year < 100)
-        year = expandTwoDigitYear(year);
+    year = typedYear(year, yearDigits);
 }
 
 // Texts of four, six or eight digits: a fixed reading, no message.
@@ -185,7 +206,7 @@ TDateTime readDigits(const QString& s, TSystemLocale::DateOrder order)
         day = part(2, 2);
         year = currentYear();
     } else if (s.size() == 6) {
-        placeParts({part(0, 2), part(2, 2), part(4, 2)}, order, month, day, year);
+        placeParts({part(0, 2), part(2, 2), part(4, 2)}, {2, 2, 2}, order, month, day, year);
     } else {
         switch (order) {
         case TSystemLocale::DateOrder::MDY: month = part(0, 2), day = part(2, 2), year = part(4, 4); break;
@@ -193,7 +214,8 @@ TDateTime readDigits(const QString& s, TSystemLocale::DateOrder order)
         case TSystemLocale::DateOrder::YMD: year = part(0, 4), month = part(4, 2), day = part(6, 2); break;
         }
     }
-    return TDate::isValidDay(month, day, year) ? encodeDate(year, month, day) : TDate::invalidDate();
+    return TDate::isValidDay(month, day, year) && withinCalendar(year) ? encodeDate(year, month, day)
+                                                                       : TDate::invalidDate();
 }
 
 // A day written as three numbers of one to four digits with one character between them
@@ -203,27 +225,26 @@ TDateTime readDigits(const QString& s, TSystemLocale::DateOrder order)
 bool readPlainDay(const QString& text, TSystemLocale::DateOrder order, TDateTime& value)
 {
     int numbers[3] = {0, 0, 0};
+    int digits[3] = {0, 0, 0};
     int part = 0;
-    int digits = 0;
     for (const QChar c : text) {
         if (isDigitChar(c)) {
-            if (++digits > 4)
+            if (++digits[part] > 4)
                 return false;
             numbers[part] = numbers[part] * 10 + (c.unicode() - '0');
-        } else if (digits == 0 || part == 2 || isLetterChar(c) || c.unicode() <= ' ') {
+        } else if (digits[part] == 0 || part == 2 || isLetterChar(c) || c.unicode() <= ' ') {
             return false;
         } else {
             ++part;
-            digits = 0;
         }
     }
-    if (part != 2 || digits == 0 || numbers[0] == 0 || numbers[1] == 0 || numbers[2] == 0)
+    if (part != 2 || digits[2] == 0 || numbers[0] == 0 || numbers[1] == 0 || numbers[2] == 0)
         return false;
     int month = 0;
     int day = 0;
     int year = 0;
-    placeParts(numbers, order, month, day, year);
-    if (month > 12 || day > daysInMonth(month, year))
+    placeParts(numbers, digits, order, month, day, year);
+    if (month > 12 || day > daysInMonth(month, year) || !withinCalendar(year))
         return false;
     value = encodeDate(year, month, day);
     return true;
@@ -248,6 +269,7 @@ TDateTime readDate(const QString& text, bool warn)
     // Up to three numbers; runs of separators count once. Letters make words: a month
     // name gives the month, a weekday name is skipped, any other word is no date.
     int numbers[3] = {0, 0, 0};
+    int digits[3] = {0, 0, 0};
     bool typed[3] = {false, false, false};
     int current = 0;
     int wordMonth = 0;
@@ -271,6 +293,7 @@ TDateTime readDate(const QString& text, bool warn)
         if (isDigitChar(c)) {
             if (current < 3) {
                 numbers[current] = addDigit(numbers[current], c);
+                ++digits[current];
                 typed[current] = true;
             }
         } else if (isLetterChar(c)) {
@@ -297,11 +320,9 @@ TDateTime readDate(const QString& text, bool warn)
             const int a = numbers[0], b = numbers[1];
             const bool yearFirst = (a > 31) != (b > 31) ? a > 31 : order == TSystemLocale::DateOrder::YMD;
             day = yearFirst ? b : a;
-            year = yearFirst ? a : b;
-            if (year < 100)
-                year = expandTwoDigitYear(year);
+            year = typedYear(yearFirst ? a : b, yearFirst ? digits[0] : digits[1]);
         }
-        if (day >= 1 && day <= daysInMonth(month, year))
+        if (day >= 1 && day <= daysInMonth(month, year) && withinCalendar(year))
             return encodeDate(year, month, day);
         return notRecognized(s, order, warn);
     }
@@ -312,12 +333,12 @@ TDateTime readDate(const QString& text, bool warn)
         month = dayFirst ? numbers[1] : numbers[0];
         day = dayFirst ? numbers[0] : numbers[1];
     } else {
-        placeParts(numbers, order, month, day, year);
+        placeParts(numbers, digits, order, month, day, year);
     }
     if (month >= 0 && month <= 12 && day >= 0) {
         if (month == 0 || day == 0)
             return TDate::nullDate();
-        if (day <= daysInMonth(month, year))
+        if (day <= daysInMonth(month, year) && withinCalendar(year))
             return encodeDate(year, month, day);
     }
     return notRecognized(s, order, warn);

@@ -78,6 +78,10 @@ public:
     static bool listTextOfStoredDay(QStringView stored, QString& text);
     // 0 <= year < 3000, 1 <= month <= 12 and 1 <= day <= daysInMonth(month, year).
     static bool isValidDay(int month, int day, int year);
+    // The years a typed date is read in: from the calendar's first year to the last year
+    // that the date value and every date column hold. A day outside them is no date.
+    static constexpr int firstYear = 1900;
+    static constexpr int lastYear = 9999;
     // The month a word names by its first letters ("JAN", "JUNE"); -1 for none.
     static int monthFromName(const QString& text);
 

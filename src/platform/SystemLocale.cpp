@@ -62,6 +62,7 @@ TSystemLocale TSystemLocale::fromLocale(const QLocale& locale)
         result.groupSeparator = group.at(0);
     if (minus.size() == 1)
         result.negativeSign = minus.at(0);
+    result.currencySymbol = locale.currencySymbol(QLocale::CurrencySymbol);
     if (result.groupSeparator == result.decimalSeparator)
         result.groupSeparator = result.decimalSeparator == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(',');
     return result;

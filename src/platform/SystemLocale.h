@@ -1,7 +1,8 @@
 #pragma once
 // What the user's locale says about dates, times and numbers: the date order, the
 // separators, the morning/afternoon designators, the decimal mark, the thousands
-// separator and the minus sign. Tests set their own instead of the machine's.
+// separator, the minus sign and the currency sign. Tests set their own instead of the
+// machine's.
 #include <QChar>
 #include <QString>
 
@@ -19,6 +20,8 @@ struct TSystemLocale {
     QChar decimalSeparator = QLatin1Char('.');
     QChar groupSeparator = QLatin1Char(',');
     QChar negativeSign = QLatin1Char('-');
+    // The locale's currency sign ("$", "£", "€"); empty where it has none.
+    QString currencySymbol = QStringLiteral("$");
 
     // The locale in force: the override when one is set, else the machine's.
     static const TSystemLocale& current();

@@ -87,6 +87,19 @@ TEST_F(DateTest, FromDateStringReadsTypedDatesInEachDateOrder)
         {Order::MDY, "00/00/0000", kNull, false},  // month and day 0 clear the date
         {Order::MDY, "1/0/2026", kInvalid, true},  // a 0 followed by a separator is no number
         {Order::MDY, "1/5/00", day(2000, 1, 5), false},
+        // A year of more than two digits is that year; one before the calendar's first
+        // year or after the last a date column holds is no date.
+        {Order::MDY, "1/1/0001", kInvalid, true},
+        {Order::MDY, "1/1/0099", kInvalid, true},
+        {Order::DMY, "31.12.099", kInvalid, true},
+        {Order::YMD, "0075-01-05", kInvalid, true},
+        {Order::MDY, "12/31/1899", kInvalid, true},
+        {Order::MDY, "1/1/1900", day(1900, 1, 1), false},
+        {Order::MDY, "12/31/9999", day(9999, 12, 31), false},
+        {Order::MDY, "1/1/10000", kInvalid, true},
+        {Order::MDY, "Jan 5, 0026", kInvalid, true},
+        {Order::MDY, "01010001", kInvalid, false},
+        {Order::YMD, "00990105", kInvalid, false},
         // Month words: the month from the word, day and year from the numbers.
         {Order::MDY, "Jan 5, 2026", day(2026, 1, 5), false},
         {Order::MDY, "5 JAN 2026", day(2026, 1, 5), false},
@@ -163,27 +176,23 @@ TEST_F(DateTest, TwoDigitYearsFollowTheWindow)
     EXPECT_EQ(TDate(QStringLiteral("1/5/09")).asDateTime(), day(2109, 1, 5));
 }
 
-TEST_F(DateTest, YearTheCalendarCannotHoldRaises3203)
+// A year that no date column holds is refused as any unreadable date is, with the
+// warning, whichever way the date is written.
+TEST_F(DateTest, AYearTheCalendarCannotHoldIsNoDate)
 {
-    TDate date;
-    try {
-        date.fromDateString(QStringLiteral("1/5/12345"));
-        FAIL() << "no exception";
-    } catch (const EDateError& e) {
-        EXPECT_EQ(e.code(), 3203);
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("TDate::fromDateString( 1/5/12345 ) - "))) << e.what();
+    for (const char* text : {"1/5/12345", "5/1/9999999", "Jan 5, 12345"}) {
+        SCOPED_TRACE(text);
+        messageBox().reset();
+        messageBox().answer(mrOk);
+        TDate date;
+        date.fromDateString(QString::fromLatin1(text));
+        EXPECT_EQ(date.asDateTime(), kInvalid);
+        ASSERT_EQ(messageBox().requests().size(), 1);
+        EXPECT_TRUE(messageBox().requests().first().text.startsWith(QStringLiteral("Date \""))) << text;
     }
-    // The typed text stands in the report as typed, whatever its characters.
-    const QString typed = QString::fromUtf8("1/5/12345 \u00e9\u2013");
-    try {
-        date.fromDateString(typed);
-        FAIL() << "no exception";
-    } catch (const EDateError& e) {
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("TDate::fromDateString( ") + typed + QStringLiteral(" ) - ")))
-            << e.what();
-    }
-    // The toolbox's conversion turns any failure into no date.
-    EXPECT_EQ(TToolbox::toDateTime(QStringLiteral("1/5/12345")), kNull);
+    messageBox().reset();
+    messageBox().answer(mrOk);
+    EXPECT_EQ(TToolbox::toDateTime(QStringLiteral("1/5/12345")), kInvalid);
 }
 
 TEST_F(DateTest, ToolboxToDateTimeReadsLikeTheDateValue)

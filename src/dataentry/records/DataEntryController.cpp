@@ -20,6 +20,7 @@
 #include "schemas/engine/TableSchema.h"
 #include "shell/Main.h"
 #include "ui/controls/GridListBox.h"
+#include "ui/controls/RealEdit.h"
 
 namespace {
 
@@ -423,24 +424,46 @@ void TDataEntryController::refreshView()
     });
 }
 
+QString TDataEntryController::refusalOf(TDisplayField* field)
+{
+    if (field->isDisplayOnly() || field->isHidden())
+        return QString();
+    if (field->dateEdit()) {
+        const QString text = field->asString();
+        if (text.trimmed().isEmpty() || TDate::valueOf(text) != TDate::invalidDate())
+            return QString();
+        return QStringLiteral("The date \"") + text + QStringLiteral("\" of ") + field->caption() +
+            QStringLiteral(" is not a date.");
+    }
+    if (const TRealEdit* edit = field->realEdit()) {
+        const QString text = edit->text();
+        const QString start = QStringLiteral("The amount \"") + text + QStringLiteral("\" of ") + field->caption();
+        switch (TRealEdit::checkText(text)) {
+        case numbertext::TAmountText::Empty:
+        case numbertext::TAmountText::Amount: return QString();
+        case numbertext::TAmountText::TooLarge:
+            return start + QStringLiteral(" is larger than the largest amount kept, ") + edit->largestText() +
+                QLatin1Char('.');
+        case numbertext::TAmountText::NotAnAmount: return start + QStringLiteral(" is not an amount.");
+        }
+    }
+    return QString();
+}
+
 bool TDataEntryController::doStoreToSchema()
 {
     return guard(2029, "doStoreToSchema", [&] {
         TDisplayFieldCollection& fields = m_view->fields();
         const int count = std::min(fields.count(), m_schema->getFieldCount());
-        // A date that cannot be read would be stored as no date over the stored one:
-        // nothing is saved, and the text stays for the user to mend.
+        // A date that cannot be read would be stored as no date over the stored one, and
+        // a text that is no amount as some other amount: nothing is saved, and the text
+        // stays for the user to mend.
         for (int i = 0; i < count; ++i) {
-            TDisplayField* field = fields.getField(i);
-            if (!field->dateEdit() || field->isDisplayOnly() || field->isHidden())
+            const QString refusal = refusalOf(fields.getField(i));
+            if (refusal.isEmpty())
                 continue;
-            const QString text = field->asString();
-            if (text.trimmed().isEmpty() || TDate::valueOf(text) != TDate::invalidDate())
-                continue;
-            TfrmMessageDlg::showMessage(QStringLiteral("The date \"") + text + QStringLiteral("\" of ") +
-                                            field->caption() +
-                                            QStringLiteral(" is not a date. Please correct it; nothing was saved."),
-                                        mkWarning, mbOK, 0);
+            TfrmMessageDlg::showMessage(refusal + QStringLiteral(" Please correct it; nothing was saved."), mkWarning,
+                                        mbOK, 0);
             return false;
         }
         for (int i = 0; i < count; ++i) {

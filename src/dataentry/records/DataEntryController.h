@@ -30,6 +30,7 @@ class QRadioButton;
 class QWidget;
 class TDataController;
 class TDateTimeEdit;
+class TDisplayField;
 class TGridComboBox;
 class TGridListBox;
 class TLiteEdit;
@@ -133,6 +134,10 @@ public:
     bool restoreFromSchema(int id);
     void refreshView() override;
     bool doStoreToSchema();
+    // Why a field's text cannot be saved ("The date "13/45/2024" of Start Date is not a
+    // date."): a date that is no day, a text that is no amount or one too large to keep;
+    // empty when it can.
+    static QString refusalOf(TDisplayField* field);
     bool storeToSchema(bool reuse) override;
     void reset(bool reuse) override;
     void addItem() override;

@@ -210,6 +210,8 @@ void TDisplayField::initDisplay()
             m_realEdit->setBorderStyle(TBorderStyle::bsSingle);
             m_realEdit->setThousandsSeparator(true);
             m_realEdit->setRefreshOnExit(true);
+            // A text that is no amount stays as typed: the window refuses to save it.
+            m_realEdit->setKeepsUnreadable(true);
             m_realEdit->setCurrencySymbol(m_type == dftCurrency);
             setupEditor(m_realEdit, QStringLiteral("realField%1").arg(m_index), editorHeight);
             connectChange(m_realEdit);
@@ -445,8 +447,11 @@ void TDisplayField::setMaxLength(int length)
                                      : nullptr;
         if (!edit)
             return;
-        // A stored text longer than the limit keeps every character it has.
-        edit->setMaxLength(std::max(length, static_cast<int>(edit->text().size())));
+        // A stored text longer than the limit keeps every character it has, and an amount
+        // field holds every amount it keeps as it writes it ("-9,999,999,999,999.99"):
+        // its own rewrite of what was typed is never cut.
+        const int room = m_realEdit ? m_realEdit->longestTextLength() : 0;
+        edit->setMaxLength(std::max({length, room, static_cast<int>(edit->text().size())}));
         edit->resize(editorWidthFor(length), edit->height());
         m_owner->growEditorWidth(edit->width());
     });

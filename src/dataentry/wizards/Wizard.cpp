@@ -251,10 +251,11 @@ void TfrmWizard::build()
             m_text->setText(*kept);
     });
     m_currency = new TRealEdit;
-    m_currency->setMaxLength(16);
     m_currency->setCurrencySymbol(true);
     m_currency->setThousandsSeparator(true);
     m_currency->setFixedDecimalPlaces(2);
+    // Room for 16 typed characters, and for every amount kept as the field writes it.
+    m_currency->setMaxLength(std::max(16, m_currency->longestTextLength()));
     m_currency->setMaximumWidth(160);
     // The check on Next reads the amount as it was typed, not as leaving the field would
     // rewrite it.
@@ -849,6 +850,11 @@ void TfrmWizard::setDateText(const QString& value)
 QString TfrmWizard::getCurrencyText() const
 {
     return m_currency->text();
+}
+
+void TfrmWizard::setCurrencyText(const QString& value)
+{
+    m_currency->setText(value);
 }
 
 QString TfrmWizard::getMemoValue() const

@@ -59,6 +59,7 @@ public:
     QString getDateText() const override;
     void setDateText(const QString& value) override;
     QString getCurrencyText() const override;
+    void setCurrencyText(const QString& value) override;
     QString getMemoValue() const override;
     void setMemoValue(const QString& value) override;
     void setMaxLength(int value) override;
@@ -133,7 +134,7 @@ public:
     double getFormFloatValue(int step) const override;
     void setFormFloatValue(int step, double value) override;
     TDateTime getFormDateValue(int step) const override;
-    QString getFormDateText(int step) const override;
+    QString getFormEntryText(int step) const override;
     void setFormDateValue(int step, TDateTime value) override;
     bool getFormYesNoValue(int step) const override;
     void setFormYesNoValue(int step, bool value) override;

@@ -4,6 +4,8 @@
 #include <QScopedValueRollback>
 #include <QWidget>
 
+#include <cmath>
+
 #include "data/DataController.h"
 #include "data/Schema.h"
 #include "dataentry/records/CustomDataEntryControllers.h"
@@ -18,6 +20,7 @@
 #include "foundation/MessageDlg.h"
 #include "foundation/Toolbox.h"
 #include "shell/Main.h"
+#include "ui/controls/RealEdit.h"
 
 namespace {
 
@@ -287,7 +290,9 @@ bool TWizardController::validateStep(int)
             const QString text = m_view->getCurrencyText();
             if (m_acceptNoAnswer && isEmptyAnswer(text))
                 return true;
-            return isCurrency(text);
+            // An amount as the field reads it, in the user's way or the program's, and
+            // kept to the cent.
+            return TRealEdit::checkText(text) == numbertext::TAmountText::Amount;
         }
         case witTelephone: {
             // Laid out by the formatter when that fits, else kept as typed: never cut.
@@ -408,7 +413,8 @@ void TWizardController::viewListener(TViewCommand command, int, int&, QObject*, 
 void TWizardController::finishCommand()
 {
     if (m_formViewMode) {
-        // A date the form cannot read is refused on its own step, as typed.
+        // A date, amount or whole number the form cannot read is refused on its own
+        // step, as typed.
         QString typed;
         if (refusedFormStep(typed) != 0) {
             showWizardView();
@@ -706,7 +712,8 @@ void TWizardController::showWizardView()
         buttons.formView = true;
         buttons.wizardView = false;
         m_view->setButtons(buttons);
-        // A row whose date reads as no date is the step shown, with its text and the error.
+        // A row that reads as no date, amount or whole number is the step shown, with its
+        // text and the error.
         if (refused != 0)
             m_view->setStepNumber(refused);
         else if (getStepNumber() < 1)
@@ -714,7 +721,11 @@ void TWizardController::showWizardView()
         setButtonsAfterMove();
         doStep(getStepNumber());
         if (refused != 0) {
-            m_view->setDateText(typed);
+            switch (m_steps[static_cast<size_t>(refused - 1)].inputType) {
+            case witDate: m_view->setDateText(typed); break;
+            case witCurrency: m_view->setCurrencyText(typed); break;
+            default: m_view->setRawText(typed); break;
+            }
             m_view->showDataInputError();
         }
     });
@@ -722,11 +733,23 @@ void TWizardController::showWizardView()
 
 int TWizardController::refusedFormStep(QString& typed) const
 {
+    const auto refuses = [](TWizardInputType type, const QString& text) {
+        if (trim(text).isEmpty())
+            return false;
+        double value = 0.0;
+        switch (type) {
+        case witDate: return !TDate::isDateSet(TDate::valueOf(text));
+        case witCurrency: return TRealEdit::checkText(text) != numbertext::TAmountText::Amount;
+        case witInteger:
+            // A whole number the integer value holds, as the step takes it.
+            return TRealEdit::checkText(text, &value) != numbertext::TAmountText::Amount ||
+                value != std::trunc(value) || value < -2147483648.0 || value > 2147483647.0;
+        default: return false;
+        }
+    };
     for (int number = 1; number <= getStepCount(); ++number) {
-        if (m_steps[static_cast<size_t>(number - 1)].inputType != witDate)
-            continue;
-        const QString text = m_view->getFormDateText(number);
-        if (!trim(text).isEmpty() && !TDate::isDateSet(TDate::valueOf(text))) {
+        const QString text = m_view->getFormEntryText(number);
+        if (refuses(m_steps[static_cast<size_t>(number - 1)].inputType, text)) {
             typed = text;
             return number;
         }

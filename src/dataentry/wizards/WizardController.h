@@ -223,8 +223,8 @@ private:
     void setButtonsAfterMove();
     void cancelWizard();
     void finishCommand();
-    // The first step whose form row holds a date text that reads as no date, and that text;
-    // 0 when every row reads.
+    // The first step whose form row holds a text that reads as no date, amount or whole
+    // number (as its step would refuse it), and that text; 0 when every row reads.
     int refusedFormStep(QString& typed) const;
     void fillChooser(TSchema* schema, int textColumn, const QString& select);
 

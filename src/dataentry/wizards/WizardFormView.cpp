@@ -131,6 +131,7 @@ void TfrmWizard::addFormRow(int step, TWizardInputType type, const QString& capt
         row.number->setThousandsSeparator(money);
         row.number->setFixedDecimalPlaces(money ? 2 : 0);
         row.number->setBorderStyle(TBorderStyle::bsNone);
+        row.number->setKeepsUnreadable(true);  // refused at Finish, as typed
         break;
     }
     case witDate:
@@ -305,9 +306,11 @@ void TfrmWizard::setFormMemoValue(int step, const QString& value)
 int TfrmWizard::getFormIntValue(int step) const
 {
     const TFormRow* row = formRow(step);
-    if (!row || !row->number || row->number->text().trimmed().isEmpty())
+    double read = 0.0;
+    // A text that is no number is refused on its own step when the form is left.
+    if (!row || !row->number || TRealEdit::checkText(row->number->text(), &read) != numbertext::TAmountText::Amount)
         return -1;
-    const double value = std::trunc(row->number->getValue());
+    const double value = std::trunc(read);
     if (value >= 2147483647.0)
         return 2147483647;
     if (value <= -2147483648.0)
@@ -324,9 +327,11 @@ void TfrmWizard::setFormIntValue(int step, int value)
 double TfrmWizard::getFormFloatValue(int step) const
 {
     const TFormRow* row = formRow(step);
-    if (!row || !row->number || row->number->text().trimmed().isEmpty())
+    double read = 0.0;
+    // A text that is no amount is refused on its own step when the form is left.
+    if (!row || !row->number || TRealEdit::checkText(row->number->text(), &read) != numbertext::TAmountText::Amount)
         return -1.0;
-    return row->number->getValue();
+    return read;
 }
 
 void TfrmWizard::setFormFloatValue(int step, double value)
@@ -346,10 +351,14 @@ TDateTime TfrmWizard::getFormDateValue(int step) const
     return TDate::isDateSet(value) ? value : TDate::nullDate();
 }
 
-QString TfrmWizard::getFormDateText(int step) const
+QString TfrmWizard::getFormEntryText(int step) const
 {
     const TFormRow* row = formRow(step);
-    return row && row->date ? row->date->text() : QString();
+    if (!row)
+        return QString();
+    if (row->date)
+        return row->date->text();
+    return row->number ? row->number->text() : QString();
 }
 
 void TfrmWizard::setFormDateValue(int step, TDateTime value)

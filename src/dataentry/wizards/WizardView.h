@@ -78,6 +78,7 @@ public:
     virtual QString getDateText() const = 0;
     virtual void setDateText(const QString& value) = 0;
     virtual QString getCurrencyText() const = 0;
+    virtual void setCurrencyText(const QString& value) = 0;
     virtual QString getMemoValue() const = 0;
     virtual void setMemoValue(const QString& value) = 0;
     // Below 1: unlimited.
@@ -181,15 +182,15 @@ public:
     virtual void setFormTextValue(int step, const QString& value) = 0;
     virtual QString getFormMemoValue(int step) const = 0;
     virtual void setFormMemoValue(int step, const QString& value) = 0;
-    // The number editor truncated to an integer.
+    // The number editor truncated to an integer; -1 when it is empty or holds no number.
     virtual int getFormIntValue(int step) const = 0;
     virtual void setFormIntValue(int step, int value) = 0;
-    // -1.0 when empty.
+    // -1.0 when empty or holding no amount.
     virtual double getFormFloatValue(int step) const = 0;
     virtual void setFormFloatValue(int step, double value) = 0;
     virtual TDateTime getFormDateValue(int step) const = 0;
-    // The date row's text as typed.
-    virtual QString getFormDateText(int step) const = 0;
+    // The text of a date, amount or whole-number row as typed.
+    virtual QString getFormEntryText(int step) const = 0;
     virtual void setFormDateValue(int step, TDateTime value) = 0;
     virtual bool getFormYesNoValue(int step) const = 0;
     virtual void setFormYesNoValue(int step, bool value) = 0;

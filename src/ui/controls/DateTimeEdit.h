@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QSize>
 
+#include "foundation/Date.h"
 #include "foundation/VantrellException.h"
 #include "platform/DateTime.h"
 #include "ui/controls/LiteEdit.h"
@@ -36,8 +37,9 @@ public:
     // The calendar's client area.
     static constexpr int calendarWidth = 153;
     static constexpr int calendarHeight = 169;
-    // The years every calendar offers at least: 1900 to this many years ahead.
-    static constexpr int earliestPopupYear = 1900;
+    // The years every calendar offers at least: 1900 (the first year a typed date is read
+    // in) to this many years ahead.
+    static constexpr int earliestPopupYear = TDate::firstYear;
     static constexpr int popupYearsAhead = 20;
 
     explicit TDateTimeEdit(QWidget* parent = nullptr);

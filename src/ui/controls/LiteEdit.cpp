@@ -4,6 +4,9 @@
 #include <QScopedValueRollback>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QValidator>
+
+#include <algorithm>
 
 #include "foundation/Random.h"
 #include "foundation/Toolbox.h"
@@ -11,8 +14,34 @@
 #include "ui/framework/ClipboardController.h"
 #include "ui/framework/View.h"
 
+namespace {
+
+// The characters a one-line edit shows as a blank: control characters (a tab as a wide
+// blank), line and paragraph separators and the object replacement character.
+bool shownAsBlank(QChar c)
+{
+    return c.unicode() < 0x20 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator ||
+        c == QChar::ObjectReplacementCharacter;
+}
+
+// Holds each of them as the blank it is shown as, whichever way the text came in (typed,
+// pasted, dropped, set), so that what the edit gives is what it shows.
+class TOneLineText final : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override
+    {
+        if (std::any_of(input.cbegin(), input.cend(), shownAsBlank))
+            std::replace_if(input.begin(), input.end(), shownAsBlank, QChar(QChar::Space));
+        return Acceptable;
+    }
+};
+
+}  // namespace
+
 TLiteEdit::TLiteEdit(QWidget* parent) : QLineEdit(parent)
 {
+    setValidator(new TOneLineText(this));
     setFrame(true);
     setCursor(Qt::IBeamCursor);
     showColor(clWindow);

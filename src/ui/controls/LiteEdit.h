@@ -1,8 +1,9 @@
 #pragma once
 // The program's one-line edit: coloured while focused or disabled, reports focus and
 // keys to its form, re-checks the Edit commands on focus changes, records its text in
-// undo lists when it gains the focus, stirs the random generator on every key, and can
-// refuse typed characters (the key-press lock).
+// undo lists when it gains the focus, stirs the random generator on every key, can
+// refuse typed characters (the key-press lock), and holds tabs and line breaks as the
+// blanks it shows them as.
 #include <QLineEdit>
 
 #include <functional>

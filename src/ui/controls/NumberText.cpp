@@ -205,9 +205,9 @@ double read(const QString& text, const TSystemLocale& locale)
         } else if (c == QLatin1Char('.') && locale.groupSeparator != c) {
             point = lastDecimal < i;
         } else if (c == locale.groupSeparator || c == QLatin1Char(',')) {
-            // A thousands separator, unless no group of three digits follows it and no
-            // decimal mark comes later.
-            point = lastDecimal < i && !groupOfThreeFollows(i);
+            // A thousands separator, unless digits follow it that are no group of three
+            // and no decimal mark comes later ("1 234,56 €" has a blank before its sign).
+            point = lastDecimal < i && i + 1 < t.size() && isDigit(t.at(i + 1)) && !groupOfThreeFollows(i);
         } else if (isMinus(c, locale)) {
             negative = true;
         } else if ((c == QLatin1Char('E') || c == QLatin1Char('e')) && !mantissa.isEmpty() && i + 1 < t.size() &&
@@ -231,6 +231,147 @@ double read(const QString& text, const TSystemLocale& locale)
     if (!ok)
         return 0.0;
     return negative ? -value : value;
+}
+
+namespace {
+
+// A blank that may group digits where the user's thousands separator is one.
+bool isBlankSeparator(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QChar(0x00A0) || c == QChar(0x202F);
+}
+
+// The digits and marks of an amount read with one decimal mark and one thousands
+// separator, written into `plain` in the fixed form ("1234.56"). A thousands separator
+// stands only between groups: one to three digits before the first, exactly three after
+// each; the decimal mark stands at most once, after every group. False when the text is
+// not written so.
+bool readDigitsWith(QStringView digits, QChar decimal, QChar group, QString& plain)
+{
+    const bool blankGroups = isBlankSeparator(group);
+    plain.clear();
+    int run = 0;  // digits since the last mark
+    int allDigits = 0;
+    bool grouped = false;
+    bool pointed = false;
+    for (const QChar c : digits) {
+        if (isDigit(c)) {
+            plain += c;
+            ++run;
+            ++allDigits;
+            continue;
+        }
+        if (pointed)
+            return false;  // nothing but digits after the decimal mark
+        if (c == decimal) {
+            if (grouped && run != 3)
+                return false;
+            plain += QLatin1Char('.');
+            pointed = true;
+        } else if (c == group || (blankGroups && isBlankSeparator(c))) {
+            if (grouped ? run != 3 : run < 1 || run > 3)
+                return false;
+            grouped = true;
+        } else {
+            return false;
+        }
+        run = 0;
+    }
+    if (grouped && !pointed && run != 3)
+        return false;
+    return allDigits > 0;
+}
+
+bool startsWithSign(QStringView text, const QString& sign)
+{
+    return !sign.isEmpty() && text.startsWith(sign);
+}
+
+bool endsWithSign(QStringView text, const QString& sign)
+{
+    return !sign.isEmpty() && text.endsWith(sign);
+}
+
+}  // namespace
+
+TAmountText readAmount(const QString& text, const TSystemLocale& locale, double& value)
+{
+    QStringView rest = QStringView(text).trimmed();
+    if (rest.isEmpty())
+        return TAmountText::Empty;
+    // The signs around the number: one currency sign, before or after it, and one minus
+    // sign before it or parentheses around it.
+    bool negative = false;
+    bool signed_ = false;
+    bool currency = false;
+    const QString dollar = QStringLiteral("$");
+    const QString& own = locale.currencySymbol;
+    for (;;) {
+        if (!currency && (startsWithSign(rest, dollar) || startsWithSign(rest, own))) {
+            rest = rest.mid(startsWithSign(rest, own) ? own.size() : 1).trimmed();
+            currency = true;
+        } else if (!currency && (endsWithSign(rest, dollar) || endsWithSign(rest, own))) {
+            rest = rest.chopped(endsWithSign(rest, own) ? own.size() : 1).trimmed();
+            currency = true;
+        } else if (!signed_ && !rest.isEmpty() && (isMinus(rest.front(), locale) || rest.front() == u'+')) {
+            negative = rest.front() != u'+';
+            rest = rest.mid(1).trimmed();
+            signed_ = true;
+        } else if (!signed_ && rest.size() >= 2 && rest.front() == u'(' && rest.back() == u')') {
+            negative = true;
+            rest = rest.mid(1, rest.size() - 2).trimmed();
+            signed_ = true;
+        } else {
+            break;
+        }
+    }
+    // An exponent at the end: "E", a sign, digits.
+    QStringView exponent;
+    for (qsizetype e = rest.size() - 1; e > 0; --e) {
+        const QChar c = rest.at(e);
+        if (c == u'E' || c == u'e') {
+            QStringView power = rest.mid(e + 1);
+            if (!power.isEmpty() && (power.front() == u'+' || isMinus(power.front(), locale)))
+                power = power.mid(1);
+            if (!power.isEmpty() && std::all_of(power.begin(), power.end(), isDigit))
+                exponent = rest.mid(e + 1);
+            break;
+        }
+        if (!isDigit(c) && c != u'+' && !isMinus(c, locale))
+            break;
+    }
+    const QStringView digits = exponent.isNull() ? rest : rest.left(rest.size() - exponent.size() - 1);
+    // The user's marks first, then the program's own, then the two the other way round.
+    const std::pair<QChar, QChar> ways[] = {{locale.decimalSeparator, locale.groupSeparator},
+                                            {QLatin1Char('.'), QLatin1Char(',')},
+                                            {QLatin1Char(','), QLatin1Char('.')}};
+    QString plain;
+    bool readable = false;
+    for (const auto& [decimal, group] : ways)
+        if ((readable = readDigitsWith(digits, decimal, group, plain)))
+            break;
+    if (!readable)
+        return TAmountText::NotAnAmount;
+    if (!exponent.isNull()) {
+        plain += QLatin1Char('e');
+        for (const QChar c : exponent)
+            plain += isMinus(c, locale) ? QLatin1Char('-') : c;
+    }
+    bool ok = false;
+    double amount = QLocale::c().toDouble(plain, &ok);
+    if (!ok && !std::isinf(amount))
+        return TAmountText::NotAnAmount;
+    if (negative)
+        amount = -amount;
+    // What the field reads from the text (and shows once it is left) is this amount, or
+    // the text is no amount that can be told apart from another.
+    if (amount != read(text, locale))
+        return TAmountText::NotAnAmount;
+    // Counted in cents, which are exact well beyond the largest amount.
+    if (!std::isfinite(amount) || std::fabs(amount) * 100.0 >= std::round(kLargestAmount * 100.0) + 0.5)
+        return TAmountText::TooLarge;
+    value = amount;
+    return TAmountText::Amount;
 }
 
 bool readFixed(const QString& text, double& value)

@@ -31,4 +31,26 @@ double read(const QString& text, const TSystemLocale& locale);
 // Reads a text of the fixed form; false when it is not one (empty, "Error").
 bool readFixed(const QString& text, double& value);
 
+// What a money or number field's text is.
+enum class TAmountText {
+    Empty,  // nothing but blanks: no amount given
+    Amount,  // an amount, kept to the cent
+    TooLarge,  // an amount beyond the largest one kept to the cent
+    NotAnAmount,  // anything else ("abc", "12a.50", "12 34", "12.3.4")
+};
+
+// The largest amount kept to the cent: fifteen digits, two of them cents, which every
+// engine and a double hold exactly.
+inline constexpr double kLargestAmount = 9999999999999.99;
+
+// Reads a text as an amount written the way people write amounts: digits with at most one
+// decimal mark, grouped in threes or not at all, in the user's way ("1.234,56" under a
+// decimal comma), in the program's own ("$1,234.56") or with the marks the other way
+// round ("12,50"); a "$" or the locale's currency sign before or after the number, a minus
+// sign before it or parentheses around it, blanks at either end, an exponent ("1.5E-7",
+// as the calculator writes small numbers). A text that reads in none of these ways, or
+// whose reading is not the one `read` gives it, is no amount. `value` gets an amount's
+// value, which is the one `read` gives.
+TAmountText readAmount(const QString& text, const TSystemLocale& locale, double& value);
+
 }  // namespace numbertext

@@ -65,6 +65,25 @@ double TRealEdit::readValue(const QString& text)
     return numbertext::read(text, TSystemLocale::current());
 }
 
+numbertext::TAmountText TRealEdit::checkText(const QString& text, double* value)
+{
+    double amount = 0.0;
+    const numbertext::TAmountText reading = numbertext::readAmount(text, TSystemLocale::current(), amount);
+    if (value && reading == numbertext::TAmountText::Amount)
+        *value = amount;
+    return reading;
+}
+
+QString TRealEdit::largestText() const
+{
+    return formatValue(numbertext::kLargestAmount, m_thousands, m_currency, m_places);
+}
+
+int TRealEdit::longestTextLength() const
+{
+    return static_cast<int>(formatValue(-numbertext::kLargestAmount, m_thousands, m_currency, m_places).size());
+}
+
 double TRealEdit::getValue() const
 {
     return readValue(text());
@@ -84,9 +103,13 @@ void TRealEdit::setValue(double value)
 
 void TRealEdit::reformat()
 {
+    if (text().isEmpty())
+        return;
+    // A text that is no amount stays as typed, for the window to refuse it as it is.
+    if (m_keepsUnreadable && checkText(text()) != numbertext::TAmountText::Amount)
+        return;
     // The same amount written again in full is no change of it.
-    if (!text().isEmpty())
-        rewriteText([this] { setValue(getValue()); });
+    rewriteText([this] { setValue(getValue()); });
 }
 
 void TRealEdit::focusOutEvent(QFocusEvent* event)

@@ -4,6 +4,7 @@
 // types, reformats itself when left, and opens the calculator from its button.
 #include "ui/controls/EditButtons.h"
 #include "ui/controls/LiteEdit.h"
+#include "ui/controls/NumberText.h"
 
 class TLiteSpeedButton;
 
@@ -27,6 +28,10 @@ public:
     void setValidateOnExit(bool value) { m_validateOnExit = value; }
     bool getRefreshOnExit() const { return m_refreshOnExit; }
     void setRefreshOnExit(bool value) { m_refreshOnExit = value; }
+    // A text that is no amount is written again as the number read from it when the field
+    // is left, unless the field keeps it as typed for the window to refuse it.
+    bool getKeepsUnreadable() const { return m_keepsUnreadable; }
+    void setKeepsUnreadable(bool value) { m_keepsUnreadable = value; }
     TBorderStyle getBorderStyle() const { return m_borderStyle; }
     void setBorderStyle(TBorderStyle style);
 
@@ -45,6 +50,13 @@ public:
     static QString formatValue(double value, bool thousands, bool currency, int places);
     // What getValue reads from a text.
     static double readValue(const QString& text);
+    // What a text is as an amount in the user's locale (numbertext::readAmount); an
+    // amount's value goes to `value`.
+    static numbertext::TAmountText checkText(const QString& text, double* value = nullptr);
+    // The largest amount the field keeps, as it writes it.
+    QString largestText() const;
+    // The length of the longest text setValue writes for an amount the field keeps.
+    int longestTextLength() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -59,6 +71,7 @@ private:
     int m_places = 2;
     bool m_validateOnExit = true;
     bool m_refreshOnExit = true;
+    bool m_keepsUnreadable = false;
     TBorderStyle m_borderStyle = TBorderStyle::bsSingle;
     TLiteSpeedButton* m_button = nullptr;
 };

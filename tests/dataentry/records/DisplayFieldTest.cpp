@@ -140,7 +140,10 @@ TEST_F(DisplayFieldTest, LabelsAndEditorSizesFollowTheField)
     EXPECT_EQ(field(ekNotes)->textEdit()->width(), 117);
     EXPECT_EQ(field(ekNotes)->textEdit()->maxLength(), 10);
     EXPECT_EQ(field(ekAge)->textEdit()->maxLength(), 9);
-    EXPECT_EQ(field(ekAmount)->realEdit()->maxLength(), 15);
+    // An amount field has room for the longest amount it writes; its width is that of 15
+    // characters.
+    EXPECT_EQ(field(ekAmount)->realEdit()->maxLength(), field(ekAmount)->realEdit()->longestTextLength());
+    EXPECT_EQ(field(ekAmount)->realEdit()->width(), 11 * 15 + 7);
     EXPECT_EQ(field(ekBorn)->dateEdit()->width(), 11 * 15 + 7);
     EXPECT_EQ(field(ekMemo)->memo()->size(), QSize(319, 77));
     EXPECT_EQ(TDisplayField::editorWidthFor(23), 260);

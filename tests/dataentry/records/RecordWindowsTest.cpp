@@ -31,8 +31,10 @@
 #include "platform/DateTime.h"
 #include "platform/SystemLocale.h"
 #include "schemas/household/BenefitsPeriodDetailsSchema.h"
+#include "schemas/household/BenefitsPeriodSchema.h"
 #include "schemas/household/CasesSchema.h"
 #include "schemas/household/PersonSchema.h"
+#include "schemas/providers/MedicalBillSchema.h"
 #include "schemas/providers/PaymentSchema.h"
 #include "shell/EnvironmentChecker.h"
 #include "shell/Main.h"
@@ -419,6 +421,13 @@ protected:
                     .arg(QStringLiteral("%1"), yes),
                 QStringLiteral("INSERT INTO Payment (Identifier, Description, DatePaid, Amount) VALUES "
                                "(%1, 'Check %1', '2024-02-10 00:00:00', 80)"),
+                QStringLiteral("INSERT INTO MedicalBill (Identifier, Description, InvoiceNumber, ServiceDate, "
+                               "TotalAmount, PatientAmount) VALUES (%1, 'Bill %1', 'INV-%1', '2024-01-05 00:00:00', "
+                               "150, 30)"),
+                QStringLiteral("INSERT INTO BenefitsPeriod (Identifier, Description, StartDate, IsCurrent, "
+                               "DefaultDeductible, DefaultCarryoverPeriod) VALUES (%1, 'Plan year %1', "
+                               "'2024-01-01 00:00:00', %2, 500, 3)")
+                    .arg(QStringLiteral("%1"), no),
             };
             for (const QString& row : rows)
                 ASSERT_TRUE(db->exec(row.arg(id))) << row.toStdString();
@@ -551,6 +560,18 @@ QString amountText(const QString& cPoint)
 // The ways a person changes a field.
 using Way = std::function<void(TDisplayField*)>;
 
+// Keys typed as a person types them, also characters that no key of the test library's
+// table stands for ("£", "€", a no-break space).
+void typeKeys(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(widget, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
 void clickInto(QWidget* editor)
 {
     QTest::mouseClick(editor, Qt::LeftButton, {}, QPoint(4, editor->height() / 2));
@@ -560,8 +581,17 @@ Way typed(const std::function<QString()>& text)
     return [text](TDisplayField* f) {
         clickInto(f->editor());
         QTest::keyClick(f->editor(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(f->editor(), text());
+        typeKeys(f->editor(), text());
         QTest::keyClick(f->editor(), Qt::Key_Tab);
+    };
+}
+// Typed into the field, which keeps the keyboard (the window's buttons take none).
+Way typedStaying(const QString& text)
+{
+    return [text](TDisplayField* f) {
+        clickInto(f->editor());
+        QTest::keyClick(f->editor(), Qt::Key_A, Qt::ControlModifier);
+        typeKeys(f->editor(), text);
     };
 }
 Way clearedByKeys()
@@ -735,6 +765,9 @@ TEST_P(RecordWindowEditsTest, EveryWayOfChangingAFieldIsAskedAboutAndStored)
          text("Broken arm 2, left")},
         {"text, pasted by key", "Cases", C::fBriefDescription,
          pastedByKey([] { return QStringLiteral("Fell at home"); }), text("Fell at home")},
+        // The one-line field shows tabs and line breaks as blanks: so it holds them.
+        {"text, pasted with a tab and line breaks", "Cases", C::fBriefDescription,
+         pastedByKey([] { return QStringLiteral("Fell\tat\nhome\r\nagain"); }), text("Fell at home  again")},
         {"memo, pasted from the Edit menu", "Cases", C::fRemarks,
          [this](TDisplayField* f) {
              QGuiApplication::clipboard()->setText(QStringLiteral("Cast removed"));
@@ -775,6 +808,14 @@ TEST_P(RecordWindowEditsTest, EveryWayOfChangingAFieldIsAskedAboutAndStored)
         {"lookup, clear button", "BenefitsPeriodDetails", D::fBenefitClassID, clearButton(), text("")},
         {"money, keys", "Payment", TPaymentSchema::fAmount, typed([] { return amountText(QStringLiteral("1234.56")); }),
          amount(1234.56), true},
+        {"money, keys, the locale's own currency form", "Payment", TPaymentSchema::fAmount,
+         typed([] { return QLocale().toCurrencyString(1234.56); }), amount(1234.56), true},
+        {"money, keys, with a dollar sign and grouping", "Payment", TPaymentSchema::fAmount,
+         typed([] { return QStringLiteral("$1,234.56"); }), amount(1234.56), true},
+        {"money, keys, ten digits and cents", "Payment", TPaymentSchema::fAmount,
+         typed([] { return amountText(QStringLiteral("1234567890.12")); }), amount(1234567890.12), true},
+        {"money, keys, the largest amount", "BenefitsPeriodDetails", D::fDeductible,
+         typed([] { return amountText(QStringLiteral("9999999999999.99")); }), amount(9999999999999.99), true},
         {"money, calculator", "Payment", TPaymentSchema::fAmount, calculated(QStringLiteral("12.5+0.25=")),
          amount(12.75), true},
         {"money, pasted by key", "BenefitsPeriodDetails", D::fDeductible,
@@ -888,6 +929,122 @@ TEST_P(RecordWindowEditsTest, EveryWayOfLeavingAsksAboutAPickedDay)
             EXPECT_EQ(recordWindows().size(), leaving.leave == NextRecord ? 1 : 0);
             closeAll();
         }
+    }
+}
+
+// A money field holding a text that is no amount (or an amount too large to keep to the
+// cent), or a date field holding no day of the calendar: Next, closing the window and
+// File > Exit each ask, and Yes is refused with the program's message for it. Nothing of
+// the record changes, the window stays on the record with the text as it was typed, and
+// the program goes on.
+TEST_P(RecordWindowEditsTest, AFieldHoldingNoValueOfItsKindIsRefusedWithItsText)
+{
+    using namespace edits;
+    enum Leave { NextRecord, CloseWindow, Exit };
+    const struct {
+        const char* table;
+        int field;
+        const char* text;
+        bool pasted;
+        Leave leave;
+        const char* locale;
+        const char* message;
+    } cases[] = {
+        {"Payment", TPaymentSchema::fAmount, "abc", false, NextRecord, "en_US",
+         "The amount \"abc\" of Amount is not an amount. Please correct it; nothing was saved."},
+        {"Payment", TPaymentSchema::fAmount, "abc", false, CloseWindow, "en_US", nullptr},
+        {"Payment", TPaymentSchema::fAmount, "abc", true, Exit, "en_US", nullptr},
+        {"Payment", TPaymentSchema::fAmount, "12a.50", false, NextRecord, "en_US", nullptr},
+        {"Payment", TPaymentSchema::fAmount, "12a.50", true, CloseWindow, "en_US", nullptr},
+        {"Payment", TPaymentSchema::fAmount, "12a.50", false, Exit, "en_US", nullptr},
+        {"Payment", TPaymentSchema::fAmount, "12 34", true, NextRecord, "en_US", nullptr},
+        {"Payment", TPaymentSchema::fAmount, "12 34", true, CloseWindow, "en_US", nullptr},
+        {"Payment", TPaymentSchema::fAmount, "12 34", true, Exit, "en_US", nullptr},
+        {"Payment", TPaymentSchema::fAmount, "12.3.4", false, NextRecord, "en_GB", nullptr},
+        {"Payment", TPaymentSchema::fAmount, "12,50.1", false, CloseWindow, "de_DE", nullptr},
+        {"Payment", TPaymentSchema::fAmount, "99999999999999.99", false, NextRecord, "en_US",
+         "The amount \"99999999999999.99\" of Amount is larger than the largest amount kept, "
+         "9,999,999,999,999.99. Please correct it; nothing was saved."},
+        {"MedicalBill", TMedicalBillSchema::fTotalAmount, "abc", false, NextRecord, "en_US",
+         "The amount \"abc\" of Total Bill Amount is not an amount. Please correct it; nothing was saved."},
+        {"BenefitsPeriod", TBenefitsPeriodSchema::fDefaultDeductible, "n/a", false, Exit, "en_US",
+         "The amount \"n/a\" of Default Deductible is not an amount. Please correct it; nothing was saved."},
+        // (Next takes the keyboard first: a date field left warns and is emptied, as every
+        // date field of a record window does with a text that is no date.)
+        {"Person", TPersonSchema::fBirthdate, "1/1/0001", false, CloseWindow, "en_US",
+         "The date \"1/1/0001\" of Birthdate is not a date. Please correct it; nothing was saved."},
+        {"Person", TPersonSchema::fBirthdate, "1/1/0099", false, Exit, "en_GB", nullptr},
+    };
+    for (const auto& c : cases) {
+        const QString typed = QString::fromLatin1(c.text);
+        const QString table = QString::fromLatin1(c.table);
+        SCOPED_TRACE(testing::Message() << c.table << " " << c.text << (c.pasted ? " pasted" : " typed") << ", "
+                                        << c.locale << ", leaving by " << int(c.leave));
+        useLocale(c.locale);
+        TfrmDataEntryView* view = openOn(table, 2);
+        ASSERT_NE(view, nullptr);
+        const QVariantList before = row(table, 2);
+        TDisplayField* field = view->fields().getField(c.field);
+        messageBox().reset();
+        (c.pasted ? pastedByKey([typed] { return typed; }) : typedStaying(typed))(field);
+        settle();
+        auto* editor = qobject_cast<QLineEdit*>(field->editor());
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->text(), typed);
+        EXPECT_EQ(view->statusBar()->getPanelText(spEdited), QStringLiteral("EDITED"));
+
+        messageBox().answer(mrYes);
+        messageBox().answer(mrOk);
+        switch (c.leave) {
+        case NextRecord: QTest::mouseClick(view->button(B::Next), Qt::LeftButton); break;
+        case CloseWindow: view->parentWidget()->close(); break;
+        case Exit: window->action(QStringLiteral("Exit1"))->trigger(); break;
+        }
+        settle();
+        const QString column = columns(table).at(c.field);
+        if (messageBox().requests().size() != 2) {
+            ADD_FAILURE() << "asked " << messageBox().requests().size() << " times; " << column.toStdString()
+                          << " holds " << stored(table, column, 2).toString().toStdString();
+            if (!window->isVisible()) {
+                window.reset();
+                settle();
+                ASSERT_TRUE(startShown());
+                window->activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+            }
+            messageBox().reset();
+            messageBox().answer(mrNo);
+            closeAll();
+            ASSERT_TRUE(db->exec(QStringLiteral("UPDATE %1 SET %2 = '%3' WHERE Identifier = 2")
+                                     .arg(table, column, before.at(c.field).toString())));
+            continue;
+        }
+        EXPECT_EQ(messageBox().requests().at(0).text, QStringLiteral("You have unsaved edits. Save them first?"));
+        const TMessageRequest& refusal = messageBox().requests().at(1);
+        if (c.message) {
+            EXPECT_EQ(refusal.text, QString::fromLatin1(c.message));
+        } else {
+            EXPECT_TRUE(refusal.text.contains(QLatin1Char('"') + typed + QLatin1Char('"')))
+                << refusal.text.toStdString();
+            EXPECT_TRUE(refusal.text.endsWith(QStringLiteral("Please correct it; nothing was saved.")))
+                << refusal.text.toStdString();
+        }
+        EXPECT_EQ(refusal.kind, mkWarning);
+        // Nothing was stored, and everything stays as it was shown.
+        EXPECT_EQ(row(table, 2), before);
+        EXPECT_TRUE(window->isVisible());
+        ASSERT_TRUE(recordWindows().contains(view));
+        EXPECT_EQ(view->list()->getCurrentItemData(), 2);
+        EXPECT_EQ(editor->text(), typed);
+        EXPECT_TRUE(view->isDirty());
+
+        // The edit given up (the field emptied first: a date field left with its text
+        // would warn again).
+        editor->clear();
+        messageBox().reset();
+        messageBox().answer(mrNo);
+        closeAll();
+        EXPECT_EQ(row(table, 2), before);
     }
 }
 

@@ -841,6 +841,60 @@ TEST_P(BillWizardTest, TheFormViewStoresWhatItsRowsHoldAndKeepsTheChosenVisit)
               1);
 }
 
+// An amount row of the form holding a text that is no amount is refused at Finish on its
+// step, with the text, and nothing is stored; mended on the step, the form finishes with
+// the amounts shown.
+TEST_P(BillWizardTest, TheFormRefusesAnAmountRowThatIsNoAmount)
+{
+    const struct {
+        int step;
+        const char* typed;
+        const char* mended;
+    } cases[] = {{W::sTotalAmount, "12a.50", "$75.00"}, {W::sPatientAmount, "abc", "15"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        open();
+        walk(billDates(QStringLiteral("F-1")) +
+             std::vector<Answer>{choose(W::sProviderAccount, 2), choose(W::sVisit, 5)});
+        command(vcCustomSort);
+        ASSERT_TRUE(wizard->getFormViewMode());
+        main->show();
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get())) << window->isVisible();
+        wizard->setFormChooserValue(W::sPatient, 3);
+        wizard->setFormFloatValue(W::sTotalAmount, 75.0);
+        wizard->setFormFloatValue(W::sPatientAmount, 15.0);
+        wizard->setFormChooserValue(W::sHowPatientAmount, 2);
+        wizard->setFormChooserValue(W::sStatus, 1);
+        TRealEdit* row = window->formRow(c.step)->number;
+        row->setFocus();
+        ASSERT_TRUE(row->hasFocus());
+        row->selectAll();
+        QTest::keyClicks(row, QString::fromLatin1(c.typed));
+        QTest::mouseClick(window->finishButton(), Qt::LeftButton);
+        ASSERT_FALSE(ended()) << "stored "
+                              << value(QStringLiteral("SELECT TotalAmount || ' ' || PatientAmount FROM MedicalBill "
+                                                      "WHERE InvoiceNumber = 'F-1'"))
+                                     .toString()
+                                     .toStdString();
+        EXPECT_EQ(count("MedicalBill", "InvoiceNumber = 'F-1'"), 0);
+        EXPECT_FALSE(wizard->getFormViewMode());
+        EXPECT_EQ(wizard->getStepNumber(), c.step);
+        EXPECT_EQ(window->getCurrencyText(), QString::fromLatin1(c.typed));
+        EXPECT_TRUE(window->isErrorShown());
+
+        window->currencyEdit()->setText(QString::fromLatin1(c.mended));
+        command(vcCustomSort);
+        ASSERT_TRUE(wizard->getFormViewMode());
+        QTest::mouseClick(window->finishButton(), Qt::LeftButton);
+        ASSERT_TRUE(ended());
+        EXPECT_EQ(count("MedicalBill", "InvoiceNumber = 'F-1' AND TotalAmount = 75 AND PatientAmount = 15"), 1);
+        ASSERT_TRUE(exec(QStringLiteral("DELETE FROM MedicalBill WHERE InvoiceNumber = 'F-1'")));
+        // The next wizard starts with its steps again.
+        ASSERT_TRUE(main->setPermanentValue(QStringLiteral("FormView.AddMedicalBill.Add"), QStringLiteral("NO")));
+    }
+}
+
 // The visit and prior bill chosen on the steps belong to their account: another account
 // chosen in the form leaves neither, and the bill gets a visit of its own provider.
 TEST_P(BillWizardTest, AnotherAccountChosenInTheFormDropsTheVisitAndPriorBillOfTheFirst)

@@ -417,6 +417,78 @@ TEST_F(WizardTest, ARefusedEntryKeepsItsStepAndWhatWasTyped)
     EXPECT_EQ(messageBox().requests().size(), 1) << "the row's warning as it was left";
 }
 
+// The form view's amount and whole-number rows keep a text that is no amount as it was
+// typed, and Finish refuses it on the row's own step, with the text and the error shown,
+// as a date row's. Amounts in the locale's own form or the program's pass.
+TEST_F(WizardTest, AFormRowThatIsNoAmountOrWholeNumberIsRefusedOnItsStep)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    const auto restore = qScopeGuard([] { TSystemLocale::setOverride(std::nullopt); });
+    const struct {
+        Step step;
+        const char* typed;
+        const char* locale;
+    } cases[] = {
+        {sCurrency, "12.3.4", "en_US"},
+        {sCurrency, "12a.50", "en_US"},
+        {sCurrency, "abc", "en_GB"},
+        {sCurrency, "12 34", "en_US"},
+        {sCurrency, "1,2,3", "en_US"},
+        {sCurrency, "12,50.1", "de_DE"},
+        {sCurrency, "99999999999999.99", "en_US"},
+        {sInteger, "12a", "en_US"},
+        {sInteger, "abc", "de_DE"},
+    };
+    reach(sText);
+    command(vcCustomSort);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + ", " + c.locale);
+        TSystemLocale::setOverride(TSystemLocale::fromLocale(QLocale(QString::fromLatin1(c.locale))));
+        ASSERT_TRUE(wizard->getFormViewMode());
+        for (const Step step : {sCurrency, sInteger})
+            window->formRow(step)->number->clear();
+        TRealEdit* row = window->formRow(c.step)->number;
+        row->setFocus();
+        QTest::keyClicks(row, QString::fromLatin1(c.typed));
+        QTest::mouseClick(window->finishButton(), Qt::LeftButton);
+        EXPECT_EQ(wizard->finished, 0);
+        EXPECT_FALSE(wizard->getFormViewMode());
+        EXPECT_EQ(wizard->getStepNumber(), c.step);
+        const QLineEdit* step = c.step == sCurrency ? static_cast<QLineEdit*>(window->currencyEdit())
+                                                    : static_cast<QLineEdit*>(window->textEdit());
+        EXPECT_TRUE(step->isVisible());
+        EXPECT_EQ(step->text(), QString::fromLatin1(c.typed));
+        EXPECT_TRUE(window->isErrorShown());
+        // The step refuses it too.
+        next();
+        EXPECT_EQ(wizard->getStepNumber(), c.step);
+        command(vcCustomSort);
+    }
+
+    // The step shows the largest amount kept whole, and reads it back to the cent.
+    TSystemLocale::setOverride(std::nullopt);
+    command(vcWizardView);
+    reach(sCurrency);
+    window->setFloatValue(9999999999999.99);
+    EXPECT_EQ(window->getCurrencyText(), QStringLiteral("$9,999,999,999,999.99"));
+    EXPECT_EQ(window->getFloatValue(), 9999999999999.99);
+    command(vcCustomSort);
+
+    // What reads as an amount and a whole number is finished.
+    TSystemLocale::setOverride(TSystemLocale::fromLocale(QLocale(QStringLiteral("de_DE"))));
+    window->formRow(sCurrency)->number->clear();
+    window->formRow(sInteger)->number->clear();
+    window->formRow(sCurrency)->number->setFocus();
+    QTest::keyClicks(window->formRow(sCurrency)->number, QStringLiteral("$1.234,56"));
+    window->formRow(sInteger)->number->setFocus();
+    QTest::keyClicks(window->formRow(sInteger)->number, QStringLiteral("12"));
+    EXPECT_EQ(window->getFormFloatValue(sCurrency), 1234.56);
+    EXPECT_EQ(window->getFormIntValue(sInteger), 12);
+    QTest::mouseClick(window->finishButton(), Qt::LeftButton);
+    EXPECT_TRUE(ended());
+}
+
 TEST_F(WizardTest, TodayIsReadAndWrittenInTheStandardLayout)
 {
     reach(sDate);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QGridLayout>
 #include <QPaintEvent>
@@ -193,6 +194,36 @@ TEST_F(ControlsTest, EditColoursUndoKeyLockAndNumbers)
     for (const auto& [text, value] : numbers) {
         dialog.edit->setText(text);
         EXPECT_EQ(dialog.edit->getLongint(), value) << text.toStdString();
+    }
+}
+
+// A one-line edit shows tabs and line breaks as blanks; it holds them as blanks too,
+// however they came in: pasted by key, inserted as the Edit menu pastes, or set.
+TEST_F(ControlsTest, AOneLineEditHoldsTabsAndLineBreaksAsTheBlanksItShows)
+{
+    const QString pasted = QStringLiteral("A\tB\nC\r\nD") + QChar(0x2028) + QStringLiteral("E");
+    const QString shown = QStringLiteral("A B C  D E");
+    TLiteEdit* edit = dialog.edit;
+    const std::vector<std::pair<const char*, std::function<void()>>> ways = {
+        {"Ctrl+V",
+         [&] {
+             QGuiApplication::clipboard()->setText(pasted);
+             QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+         }},
+        {"inserted", [&] { edit->insert(pasted); }},
+        {"set", [&] { edit->setText(pasted); }},
+    };
+    for (const auto& [name, way] : ways) {
+        SCOPED_TRACE(name);
+        edit->clear();
+        edit->setFocus();
+        way();
+        EXPECT_EQ(edit->text(), shown);
+        EXPECT_EQ(edit->displayText(), edit->text());
+        // Typing goes on where the text ended.
+        edit->end(false);
+        QTest::keyClicks(edit, QStringLiteral("!"));
+        EXPECT_EQ(edit->text(), shown + QStringLiteral("!"));
     }
 }
 

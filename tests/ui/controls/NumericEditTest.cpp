@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cmath>
 #include <random>
 
 #include "platform/SystemLocale.h"
@@ -77,6 +78,10 @@ TEST_P(RealEditRoundTrip, ShownAmountsReadBackExactly)
         for (const double amount : amounts) {
             edit.setValue(amount);
             EXPECT_EQ(edit.getValue(), amount) << GetParam() << " " << edit.text().toStdString();
+            double read = 0.0;
+            EXPECT_EQ(TRealEdit::checkText(edit.text(), &read), numbertext::TAmountText::Amount)
+                << edit.text().toStdString();
+            EXPECT_EQ(read, amount) << edit.text().toStdString();
             // Leaving the field changes nothing.
             const QString shown = edit.text();
             edit.reformat();
@@ -115,6 +120,15 @@ TEST_P(RealEditRoundTrip, ShownAmountsReadBackExactly)
         const double expected = QLocale::c().toDouble(plain, &ok);
         ASSERT_TRUE(ok) << plain.toStdString();
         ASSERT_EQ(TRealEdit::readValue(shown), expected) << shown.toStdString();
+        // The same number is an amount, up to the largest kept to the cent.
+        double amount = 0.0;
+        const numbertext::TAmountText reading = TRealEdit::checkText(shown, &amount);
+        if (std::fabs(expected) < 9999999999999.99) {
+            ASSERT_EQ(reading, numbertext::TAmountText::Amount) << shown.toStdString();
+            ASSERT_EQ(amount, expected) << shown.toStdString();
+        } else if (std::fabs(expected) >= 10000000000000.0) {
+            ASSERT_EQ(reading, numbertext::TAmountText::TooLarge) << shown.toStdString();
+        }
     }
 }
 
@@ -168,6 +182,108 @@ TEST(RealEditTest, FormatsAndReadsAsTheFieldShowsThem)
     edit.setFloatingDecimalPoint(true);
     edit.setValue(99.0);
     EXPECT_EQ(edit.text(), QStringLiteral("12.5"));
+}
+
+// Amounts as people write them, told from texts that are none, in four locales: the value
+// read is the one the field reads and shows once it is left.
+TEST(RealEditTest, AmountsAreToldFromTextsThatAreNone)
+{
+    using R = numbertext::TAmountText;
+    const QString nbsp(QChar(0x00A0));
+    const QString narrow(QChar(0x202F));
+    const struct {
+        const char* locale;
+        QString text;
+        R reading;
+        double value;
+    } cases[] = {
+        {"en_US", QStringLiteral("$1,234.56"), R::Amount, 1234.56},
+        {"en_US", QStringLiteral(" 1234.56 "), R::Amount, 1234.56},
+        {"en_US", QStringLiteral("-$5.00"), R::Amount, -5.0},
+        {"en_US", QStringLiteral("$-5"), R::Amount, -5.0},
+        {"en_US", QStringLiteral("(1,234.50)"), R::Amount, -1234.5},
+        {"en_US", QStringLiteral("1,234,567"), R::Amount, 1234567.0},
+        {"en_US", QStringLiteral(".5"), R::Amount, 0.5},
+        {"en_US", QStringLiteral("0,5"), R::Amount, 0.5},  // the marks the other way round
+        {"en_US", QStringLiteral("12 $"), R::Amount, 12.0},
+        {"en_US", QStringLiteral("1.5E-7"), R::Amount, 1.5e-7},
+        {"en_US", QStringLiteral("9,999,999,999,999.99"), R::Amount, 9999999999999.99},
+        {"en_US", QStringLiteral("-9999999999999.99"), R::Amount, -9999999999999.99},
+        {"en_US", QString(), R::Empty, 0.0},
+        {"en_US", QStringLiteral("   "), R::Empty, 0.0},
+        {"en_US", QStringLiteral("abc"), R::NotAnAmount, 0.0},
+        {"en_US", QStringLiteral("12a.50"), R::NotAnAmount, 0.0},
+        {"en_US", QStringLiteral("12 34"), R::NotAnAmount, 0.0},
+        {"en_US", QStringLiteral("12.3.4"), R::NotAnAmount, 0.0},
+        {"en_US", QStringLiteral("1,2,3"), R::NotAnAmount, 0.0},
+        {"en_US", QStringLiteral("1,234,5"), R::NotAnAmount, 0.0},
+        {"en_US", QStringLiteral("1234,567.89"), R::NotAnAmount, 0.0},
+        {"en_US", QStringLiteral("1.234.567"), R::NotAnAmount, 0.0},  // read as 1234.567 otherwise
+        {"en_US", QStringLiteral("n/a"), R::NotAnAmount, 0.0},
+        {"en_US", QStringLiteral("$"), R::NotAnAmount, 0.0},
+        {"en_US", QStringLiteral("-"), R::NotAnAmount, 0.0},
+        {"en_US", QStringLiteral("--5"), R::NotAnAmount, 0.0},
+        {"en_US", QStringLiteral("5-"), R::NotAnAmount, 0.0},
+        {"en_US", QStringLiteral("-(5)"), R::NotAnAmount, 0.0},
+        {"en_US", QStringLiteral("$$5"), R::NotAnAmount, 0.0},
+        {"en_US", QStringLiteral("12e"), R::NotAnAmount, 0.0},
+        {"en_US", QStringLiteral("€5"), R::NotAnAmount, 0.0},  // not this locale's sign
+        {"en_US", QStringLiteral("10000000000000"), R::TooLarge, 0.0},
+        {"en_US", QStringLiteral("9999999999999.996"), R::TooLarge, 0.0},
+        {"en_US", QStringLiteral("12."), R::Amount, 12.0},
+        {"en_US", QStringLiteral("1E20"), R::TooLarge, 0.0},
+        {"en_GB", QStringLiteral("£1,234.56"), R::Amount, 1234.56},
+        {"en_GB", QStringLiteral("-£5"), R::Amount, -5.0},
+        {"en_GB", QStringLiteral("£12a"), R::NotAnAmount, 0.0},
+        {"de_DE", QStringLiteral("1.234,56") + nbsp + QStringLiteral("€"), R::Amount, 1234.56},
+        {"de_DE", QStringLiteral("$1.234,56"), R::Amount, 1234.56},
+        {"de_DE", QStringLiteral("$1,234.56"), R::Amount, 1234.56},  // the program's own form
+        {"de_DE", QStringLiteral("1,234"), R::Amount, 1.234},
+        {"de_DE", QStringLiteral("1.234"), R::Amount, 1234.0},
+        {"de_DE", QStringLiteral("12.50"), R::Amount, 12.5},
+        {"de_DE", QStringLiteral("-1.234.567,89"), R::Amount, -1234567.89},
+        {"de_DE", QStringLiteral("12,50.1"), R::NotAnAmount, 0.0},
+        {"de_DE", QStringLiteral("1.2.3"), R::NotAnAmount, 0.0},
+        {"de_DE", QStringLiteral("12 34"), R::NotAnAmount, 0.0},
+        {"fr_FR", QStringLiteral("1") + narrow + QStringLiteral("234,56") + narrow + QStringLiteral("€"), R::Amount,
+         1234.56},
+        {"fr_FR", QStringLiteral("1 234,56"), R::Amount, 1234.56},
+        {"fr_FR", QStringLiteral("12 34"), R::NotAnAmount, 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.locale << " \"" << c.text.toStdString() << "\"");
+        const LocaleScope scope(c.locale);
+        double value = 0.0;
+        EXPECT_EQ(TRealEdit::checkText(c.text, &value), c.reading);
+        if (c.reading == R::Amount) {
+            EXPECT_EQ(value, c.value);
+            EXPECT_EQ(TRealEdit::readValue(c.text), c.value);
+        }
+    }
+}
+
+// A field that keeps unreadable texts rewrites an amount when it is left, and leaves any
+// other text as typed; one that does not (the line items' fields) writes what it read.
+TEST(RealEditTest, AFieldThatKeepsUnreadableTextsRewritesOnlyAmounts)
+{
+    const LocaleScope scope("de_DE");
+    EditWindow w;
+    w.edit->setKeepsUnreadable(true);
+    const std::pair<const char*, const char*> leaving[] = {
+        {"1234,5", "$1.234,50"}, {"$1,234.56", "$1.234,56"}, {"abc", "abc"},
+        {"12,3,4", "12,3,4"},    {"12 34", "12 34"},         {"99999999999999", "99999999999999"},
+    };
+    for (const auto& [typed, shown] : leaving) {
+        w.typeAndLeave(QString::fromLatin1(typed));
+        EXPECT_EQ(w.edit->text(), QString::fromLatin1(shown)) << typed;
+    }
+    w.edit->setKeepsUnreadable(false);
+    w.typeAndLeave(QStringLiteral("abc"));
+    EXPECT_EQ(w.edit->text(), QStringLiteral("$0,00"));
+
+    // The longest text the field writes, and the largest amount it keeps.
+    EXPECT_EQ(w.edit->largestText(), QStringLiteral("$9.999.999.999.999,99"));
+    EXPECT_EQ(w.edit->longestTextLength(), 22);
 }
 
 TEST(RealEditTest, LeavingTheFieldReformatsAndTheButtonFollowsEnabled)

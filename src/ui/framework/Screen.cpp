@@ -438,7 +438,11 @@ bool TWindowKeeper::eventFilter(QObject* watched, QEvent* event)
         windowplacement::widenForCaption(widget);
     if (kind != Qt::Window && !widget->testAttribute(Qt::WA_Moved))
         windowplacement::centreOnOwner(widget);
-    windowplacement::keepOnScreen(widget);
+    // A window the window system frames at once is placed with its frame now.
+    if (windowplacement::isFramed(widget))
+        windowplacement::placeFramed(widget);
+    else
+        windowplacement::keepOnScreen(widget);
     if (!windowplacement::isFramed(widget) && !(widget->windowFlags() & Qt::FramelessWindowHint)) {
         awaitingFrames().removeIf([widget](const TAwaitingFrame& entry) { return entry.window == widget; });
         awaitingFrames().append({widget, widget->geometry().topLeft()});

@@ -24,10 +24,18 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include "dataentry/records/AskIDNumber.h"
+#include "dataentry/wizards/EOBDetails.h"
+#include "dataentry/wizards/MedicalBillDetails.h"
+#include "dataentry/wizards/PaymentDetails.h"
 #include "dataentry/wizards/Wizard.h"
 #include "desktop/XDesktop.h"
 #include "foundation/Settings.h"
 #include "shell/ToDoList.h"
+#include "ui/controls/ColorPicker.h"
+#include "ui/controls/DateRangePicker.h"
+#include "ui/controls/Notepad.h"
+#include "ui/framework/ModalRunner.h"
 #include "ui/login/Login.h"
 
 using namespace quillory::test;
@@ -382,4 +390,49 @@ TEST_P(X11WholeOnScreenTest, EveryDialogShowsEveryControl)
                       }
                   },
                   "preferences' size");
+}
+
+// The windows that fields, record windows and wizards open show every control too: the
+// bill's, the explanation of benefits' and the payment's line items, the notepad, the
+// record number, the date range and the colour pickers.
+TEST_P(X11WholeOnScreenTest, TheDialogsOfFieldsAndWizardsShowEveryControl)
+{
+    markLaterStart();
+    addHousehold();
+    ASSERT_TRUE(startShown());
+    if (window->toDoController() && window->toDoController()->view())
+        window->toDoController()->view()->close();
+    const auto check = [&](const char* name) {
+        return [this, name](QWidget* dialog) { expectEveryControlWithinReach(dialog, name); };
+    };
+    const std::pair<const char*, std::function<void()>> dialogs[] = {
+        {"bill line items",
+         [&] {
+             TfrmMedicalBillDetails editor(window.get());
+             TBillLineItems lines;
+             editor.editLines(lines);
+         }},
+        {"EOB line items",
+         [&] {
+             TfrmEOBDetails editor(window.get());
+             TEOBDetailList details;
+             editor.execute(details);
+         }},
+        {"payment breakdown",
+         [&] {
+             TfrmPaymentDetails editor(window.get());
+             editor.showPaymentTypes();
+             IModalRunner::current().run(editor);
+         }},
+        {"notepad", [&] { TfrmNotepad(window.get()).execute(); }},
+        {"record number", [&] { askIDNumber(window.get()); }},
+        {"date range", [&] { TfrmDateRangePicker(window.get()).execute(); }},
+        {"colour", [&] { TfrmColorPicker(window.get()).execute(); }},
+    };
+    for (const auto& [name, open] : dialogs) {
+        // Closing some of them asks first.
+        messageBox().answer(mrYes);
+        withNewDialog(open, check(name), name);
+        messageBox().reset();
+    }
 }

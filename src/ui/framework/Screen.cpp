@@ -367,9 +367,8 @@ QMdiArea* areaOfViewport(QObject* watched)
     return area && area->viewport() == viewport ? area : nullptr;
 }
 
-}  // namespace
-
-void TWindowKeeper::placeWhenFramed(QWidget* window)
+// Once the window manager has framed a window shown before: placed again with its frame.
+void placeWhenFramed(QWidget* window)
 {
     if (!windowplacement::isFramed(window))
         return;
@@ -387,33 +386,58 @@ void TWindowKeeper::placeWhenFramed(QWidget* window)
         windowplacement::placeFramed(window);
 }
 
-bool TWindowKeeper::eventFilter(QObject* watched, QEvent* event)
+// A window or MDI area moved or resized: a window that waited for its frame is placed
+// with it, and a smaller area keeps its MDI children whole.
+void followGeometry(QObject* watched, QEvent* event)
 {
-    const QEvent::Type type = event->type();
-    if (type == QEvent::WindowStateChange && watched->isWidgetType()) {
-        keepButtonlessState(static_cast<QWidget*>(watched));
-        return false;
-    }
-    // Framing moves a window's inside by the frame's corner: the move tells where the
-    // window now is (until then Qt knows the place it asked for).
-    if (type == QEvent::Move && !awaitingFrames().isEmpty()) {
+    if (event->type() == QEvent::Move && !awaitingFrames().isEmpty()) {
         awaitingFrames().removeIf([](const TAwaitingFrame& entry) { return !entry.window; });
         for (const TAwaitingFrame& entry : QList<TAwaitingFrame>(awaitingFrames()))
             if (watched == entry.window.data())
                 placeWhenFramed(entry.window);
+        return;
     }
-    // A smaller area keeps its MDI children whole.
-    if (type == QEvent::Resize && watched->isWidgetType()) {
-        const auto* resize = static_cast<QResizeEvent*>(event);
-        const QSize old = resize->oldSize();
-        if (old.isValid() && (resize->size().width() < old.width() || resize->size().height() < old.height()))
-            if (QMdiArea* area = areaOfViewport(watched))
-                for (QMdiSubWindow* child : area->subWindowList())
-                    if (child->isVisible())
-                        windowplacement::keepInArea(child);
+    if (event->type() != QEvent::Resize || !watched->isWidgetType())
+        return;
+    const auto* resize = static_cast<QResizeEvent*>(event);
+    const QSize old = resize->oldSize();
+    if (!old.isValid() || (resize->size().width() >= old.width() && resize->size().height() >= old.height()))
+        return;
+    if (QMdiArea* area = areaOfViewport(watched))
+        for (QMdiSubWindow* child : area->subWindowList())
+            if (child->isVisible())
+                windowplacement::keepInArea(child);
+}
+
+// A top-level window as it shows: inside the usable area, and placed again once the
+// window manager has framed it, where it has not yet.
+void placeShown(QWidget* window)
+{
+    // A window the window system frames at once is placed with its frame now.
+    if (windowplacement::isFramed(window)) {
+        windowplacement::placeFramed(window);
+        return;
+    }
+    windowplacement::keepOnScreen(window);
+    if (window->windowFlags() & Qt::FramelessWindowHint)
+        return;
+    awaitingFrames().removeIf([window](const TAwaitingFrame& entry) { return entry.window == window; });
+    awaitingFrames().append({window, window->geometry().topLeft()});
+}
+
+}  // namespace
+
+bool TWindowKeeper::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::WindowStateChange && watched->isWidgetType()) {
+        keepButtonlessState(static_cast<QWidget*>(watched));
         return false;
     }
-    if (type != QEvent::Show || !watched->isWidgetType())
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
+        followGeometry(watched, event);
+        return false;
+    }
+    if (event->type() != QEvent::Show || !watched->isWidgetType())
         return false;
     auto* widget = static_cast<QWidget*>(watched);
     if (auto* child = qobject_cast<QMdiSubWindow*>(widget)) {
@@ -422,9 +446,9 @@ bool TWindowKeeper::eventFilter(QObject* watched, QEvent* event)
     }
     if (!widget->isWindow())
         return false;
-    const Qt::WindowType kind = widget->windowType();
+    const Qt::WindowType type = widget->windowType();
     // Menus, pop-up lists and tool tips are placed by the toolkit itself.
-    if (kind != Qt::Window && kind != Qt::Dialog && kind != Qt::Tool)
+    if (type != Qt::Window && type != Qt::Dialog && type != Qt::Tool)
         return false;
     if (widget->isModal() && !widget->parentWidget()) {
         QWindow* handle = widget->windowHandle();
@@ -434,18 +458,10 @@ bool TWindowKeeper::eventFilter(QObject* watched, QEvent* event)
         if (handle && owner && owner != widget && owner->windowHandle())
             handle->setTransientParent(owner->windowHandle());
     }
-    if (kind != Qt::Window)
+    if (type != Qt::Window)
         windowplacement::widenForCaption(widget);
-    if (kind != Qt::Window && !widget->testAttribute(Qt::WA_Moved))
+    if (type != Qt::Window && !widget->testAttribute(Qt::WA_Moved))
         windowplacement::centreOnOwner(widget);
-    // A window the window system frames at once is placed with its frame now.
-    if (windowplacement::isFramed(widget))
-        windowplacement::placeFramed(widget);
-    else
-        windowplacement::keepOnScreen(widget);
-    if (!windowplacement::isFramed(widget) && !(widget->windowFlags() & Qt::FramelessWindowHint)) {
-        awaitingFrames().removeIf([widget](const TAwaitingFrame& entry) { return entry.window == widget; });
-        awaitingFrames().append({widget, widget->geometry().topLeft()});
-    }
+    placeShown(widget);
     return false;
 }

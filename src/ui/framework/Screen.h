@@ -96,6 +96,4 @@ private:
     // A dialog or tool window that the window manager minimised or maximised although it
     // has no such button is made normal again.
     static void keepButtonlessState(QWidget* widget);
-    // A window shown before the window manager framed it is placed again with its frame.
-    static void placeWhenFramed(QWidget* window);
 };

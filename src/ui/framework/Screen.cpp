@@ -51,6 +51,29 @@ bool isSizeable(const QWidget* window)
         !(window->windowFlags() & Qt::MSWindowsFixedSizeDialogHint);
 }
 
+// The smallest size a window (a top-level window or the widget of an MDI child) can be
+// given where the room it has is too small: what its layout needs, also below a size that
+// was fixed; a window without a layout keeps its size, a sizeable one its minimum.
+QSize smallestSize(const QWidget* window)
+{
+    const QSize needed = window->layout() ? window->minimumSizeHint() : QSize();
+    if (window->minimumSize() == window->maximumSize())
+        return needed.isValid() ? needed.boundedTo(window->size()) : window->size();
+    if (!isSizeable(window))
+        return window->size();
+    return window->minimumSize().expandedTo(needed);
+}
+
+// The window's inside given the size: a window of fixed size keeps that size fixed.
+void resizeWindow(QWidget* window, const QSize& size)
+{
+    if (window->minimumWidth() == window->maximumWidth())
+        window->setFixedWidth(size.width());
+    if (window->minimumHeight() == window->maximumHeight())
+        window->setFixedHeight(size.height());
+    window->resize(size);
+}
+
 QMargins frameOfWindow(const QWidget* window)
 {
     if (window->windowFlags() & Qt::FramelessWindowHint)
@@ -136,25 +159,6 @@ bool isFramed(const QWidget* window)
     return handle && window->isVisible() && !handle->frameMargins().isNull();
 }
 
-QSize smallestSize(const QWidget* window)
-{
-    const QSize needed = window->layout() ? window->minimumSizeHint() : QSize();
-    if (window->minimumSize() == window->maximumSize())
-        return needed.isValid() ? needed.boundedTo(window->size()) : window->size();
-    if (!isSizeable(window))
-        return window->size();
-    return window->minimumSize().expandedTo(needed);
-}
-
-void resizeWindow(QWidget* window, const QSize& size)
-{
-    if (window->minimumWidth() == window->maximumWidth())
-        window->setFixedWidth(size.width());
-    if (window->minimumHeight() == window->maximumHeight())
-        window->setFixedHeight(size.height());
-    window->resize(size);
-}
-
 QWidget* scrollingPage(QWidget* content)
 {
     auto* page = new QScrollArea;
@@ -218,15 +222,6 @@ void centreOnScreen(QWidget* window, const QSize& size)
     resizeWindow(window, placed.size().shrunkBy(frame));
     window->move(placed.topLeft());
     window->setProperty(kCentredSize, isFramed(window) ? QVariant() : QVariant(size));
-}
-
-void placeFramed(QWidget* window)
-{
-    const QVariant centred = window->property(kCentredSize);
-    if (centred.isValid())
-        centreOnScreen(window, centred.toSize());
-    else
-        keepOnScreen(window);
 }
 
 void widenForCaption(QWidget* window)
@@ -367,6 +362,17 @@ QMdiArea* areaOfViewport(QObject* watched)
     return area && area->viewport() == viewport ? area : nullptr;
 }
 
+// A window placed before its frame was known, placed again by the same rule with its
+// frame: centred again, or kept on the screen.
+void placeFramed(QWidget* window)
+{
+    const QVariant centred = window->property(kCentredSize);
+    if (centred.isValid())
+        windowplacement::centreOnScreen(window, centred.toSize());
+    else
+        windowplacement::keepOnScreen(window);
+}
+
 // Once the window manager has framed a window shown before: placed again with its frame.
 void placeWhenFramed(QWidget* window)
 {
@@ -383,7 +389,7 @@ void placeWhenFramed(QWidget* window)
     const bool framingMove = window->geometry().topLeft() == waiting->shownAt + QPoint(frame.left(), frame.top());
     awaitingFrames().erase(waiting);
     if (framingMove)
-        windowplacement::placeFramed(window);
+        placeFramed(window);
 }
 
 // A window or MDI area moved or resized: a window that waited for its frame is placed
@@ -415,7 +421,7 @@ void placeShown(QWidget* window)
 {
     // A window the window system frames at once is placed with its frame now.
     if (windowplacement::isFramed(window)) {
-        windowplacement::placeFramed(window);
+        placeFramed(window);
         return;
     }
     windowplacement::keepOnScreen(window);

@@ -43,27 +43,19 @@ QMargins frameMargins(const QWidget* window);
 // Whether the window manager has framed the window (a window it gives no frame never is).
 bool isFramed(const QWidget* window);
 
-// The smallest size a window (a top-level window or the widget of an MDI child) can be
-// given where the room it has is too small: what its layout needs, also below a size that
-// was fixed; a window without a layout keeps its size, a sizeable one its minimum.
-QSize smallestSize(const QWidget* window);
-// The window's inside given the size: a window of fixed size keeps that size fixed.
-void resizeWindow(QWidget* window, const QSize& size);
 // A page that scrolls to the part of `content` that the room it is given cannot show
 // (content as large as the room where it fits), so that a window holding it can be made
 // smaller than its content.
 QWidget* scrollingPage(QWidget* content);
 
-// A top-level window, its frame included, moved (and shrunk as far as it can be) into the
-// usable area of its screen.
+// A top-level window, its frame included, moved into the usable area of its screen, and
+// shrunk as far as its layout allows (also below a size that was fixed; a window without
+// a layout keeps its size).
 void keepOnScreen(QWidget* window);
 // A top-level window of the size (its inside) centred, its frame included, in the usable
 // area of the screen, and no larger than that area. A window not framed yet is centred
 // again once the window manager has framed it.
 void centreOnScreen(QWidget* window, const QSize& size);
-// Once the window manager has framed a window that was placed before its frame was known:
-// placed again by the same rule, with its frame.
-void placeFramed(QWidget* window);
 // A top-level window (a dialog, a tool window) centred, its frame included, on its owner's
 // frame: the window of its parent, else the window it stays above, else the main window;
 // on the usable area of the screen when none of them shows. It stays inside that area.

@@ -1,23 +1,25 @@
 #!/usr/bin/env bash
 # Runs a command on a desktop of its own: a private X server (Xvfb, one screen of 1280 x 800
-# unless --screen names another size, on the first free display) with the openbox window
-# manager, as a person's desktop places, frames and stacks the program's windows. The
-# command starts once the window manager manages the screen; the server and the window
-# manager end with it, and the command's exit status is the script's.
+# unless --screen or QUILLORY_X_SCREEN names another size, on the first free display) with
+# the openbox window manager, as a person's desktop places, frames and stacks the program's
+# windows. The command starts once the window manager manages the screen, with
+# QUILLORY_X_SCREEN naming the screen's size; the server and the window manager end with
+# it, and the command's exit status is the script's.
 #
 #   scripts/x-session.sh build/tests/test_desktop --gtest_filter='Engines/X11*'
+#   scripts/x-session.sh --screen 800x600 build/tests/test_desktop --gtest_filter='Screen800x600/*'
 #   scripts/x-session.sh --screen 1920x1080 taskset -c 3 build-rel/bench/bench_RecordWindowFirstOpenBench --x-display
 set -euo pipefail
 
 usage="usage: x-session.sh [--screen WIDTHxHEIGHT] command [arguments...]"
-screen=1280x800
+screen=${QUILLORY_X_SCREEN:-1280x800}
 if [ "${1-}" = --screen ]; then
   screen=${2-}
   shift 2 || { echo "$usage" >&2; exit 2; }
-  if ! [[ $screen =~ ^[1-9][0-9]{2,4}x[1-9][0-9]{2,4}$ ]]; then
-    echo "x-session: the screen size is WIDTHxHEIGHT in pixels, as 1920x1080, not '$screen'" >&2
-    exit 2
-  fi
+fi
+if ! [[ $screen =~ ^[1-9][0-9]{2,4}x[1-9][0-9]{2,4}$ ]]; then
+  echo "x-session: the screen size is WIDTHxHEIGHT in pixels, as 1920x1080, not '$screen'" >&2
+  exit 2
 fi
 if [ $# -eq 0 ]; then
   echo "$usage" >&2
@@ -69,5 +71,5 @@ fi
 exec {display_fd}>&- {ready_fd}>&-
 
 status=0
-QT_QPA_PLATFORM=xcb "$@" || status=$?
+QUILLORY_X_SCREEN=$screen QT_QPA_PLATFORM=xcb "$@" || status=$?
 exit "$status"

@@ -24,6 +24,7 @@
 #include "ui/controls/LiteComboBox.h"
 #include "ui/controls/LiteEdit.h"
 #include "ui/controls/LiteSpeedButton.h"
+#include "ui/framework/Screen.h"
 
 namespace {
 
@@ -219,13 +220,15 @@ void TfrmPreferences::buildWindow()
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->setUsesScrollButtons(false);
-    PageControl1->addTab(buildPersonalPage(), st->standardIcon(QStyle::SP_DirHomeIcon),
-                         QStringLiteral("Personal Information"));
-    PageControl1->addTab(buildGeneralPage(), st->standardIcon(QStyle::SP_ComputerIcon), QStringLiteral("General"));
-    PageControl1->addTab(buildReportingPage(), st->standardIcon(QStyle::SP_FileDialogDetailedView),
-                         QStringLiteral("Reporting"));
-    PageControl1->addTab(buildLetterPage(), st->standardIcon(QStyle::SP_FileIcon), QStringLiteral("Letter Writing"));
-    PageControl1->addTab(buildGraphsPage(), st->standardIcon(QStyle::SP_DriveDVDIcon), QStringLiteral("Graphs"));
+    // Each page scrolls to the options that a screen too small for the dialog leaves out.
+    const auto addPage = [&](QWidget* page, QStyle::StandardPixmap icon, const QString& caption) {
+        PageControl1->addTab(windowplacement::scrollingPage(page), st->standardIcon(icon), caption);
+    };
+    addPage(buildPersonalPage(), QStyle::SP_DirHomeIcon, QStringLiteral("Personal Information"));
+    addPage(buildGeneralPage(), QStyle::SP_ComputerIcon, QStringLiteral("General"));
+    addPage(buildReportingPage(), QStyle::SP_FileDialogDetailedView, QStringLiteral("Reporting"));
+    addPage(buildLetterPage(), QStyle::SP_FileIcon, QStringLiteral("Letter Writing"));
+    addPage(buildGraphsPage(), QStyle::SP_DriveDVDIcon, QStringLiteral("Graphs"));
     auto* pageRow = new QHBoxLayout;
     pageRow->setContentsMargins(6, 0, 6, 0);
     pageRow->addWidget(PageControl1);

@@ -22,20 +22,6 @@ using namespace quillory::test::x11;
 
 namespace {
 
-// A window of the program that opened after the main window started: not the main
-// window, not its to-do list.
-QWidget* newWindow(const QWidget* main)
-{
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal)
-        return modal;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (widget != main && widget->isVisible() && widget->objectName() != QStringLiteral("frmToDoList") &&
-            (widget->windowType() == Qt::Dialog || widget->windowType() == Qt::Tool))
-            return widget;
-    return nullptr;
-}
-
 // The runs of marked columns, [first, last], columns closer than `gap` joined.
 QList<QPair<int, int>> runsOf(const QList<bool>& ink, int gap)
 {
@@ -100,34 +86,6 @@ protected:
         ASSERT_TRUE(placeByHand(window.get(), QRect(420, 160, 820, 600))) << frameOnScreen(window.get());
         if (window->toDoController() && window->toDoController()->view())
             window->toDoController()->view()->close();
-    }
-
-    // Runs `open`, which opens a dialog (modal or not); once the window manager framed the
-    // dialog, runs `check` on it and closes it.
-    void withNewDialog(const std::function<void()>& open, const std::function<void(QWidget*)>& check, const char* name)
-    {
-        SCOPED_TRACE(name);
-        bool seen = false;
-        QTimer poll;
-        poll.setInterval(10);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            QWidget* dialog = newWindow(window.get());
-            if (!dialog || seen)
-                return;
-            seen = true;
-            poll.stop();
-            EXPECT_TRUE(waitForFrame(dialog));
-            check(dialog);
-            if (auto* box = qobject_cast<QDialog*>(dialog); box && box->isModal())
-                box->reject();
-            else
-                dialog->close();
-        });
-        poll.start();
-        open();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return seen; }));
-        poll.stop();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !newWindow(window.get()); }));
     }
 
     // The dialog's frame shows centred on the main window's.

@@ -17,24 +17,6 @@
 using namespace quillory::test;
 using namespace quillory::test::x11;
 
-namespace {
-
-// The widget shows whole in its window: none of the widgets it lies in cuts it off.
-bool showsWhole(const QWidget* widget)
-{
-    if (!widget->isVisible())
-        return false;
-    QRect shown = widget->rect();
-    for (const QWidget* inside = widget; !inside->isWindow(); inside = inside->parentWidget()) {
-        shown.translate(inside->pos());
-        if (!inside->parentWidget()->rect().contains(shown))
-            return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 class X11FitTest : public XMainWindowTest {
 protected:
     // A later start, without its to-do list.

@@ -81,6 +81,46 @@ TEST_P(X11PlacementTest, TheFirstPageWindowLeavesTheMainWindowAsItWas)
     }
 }
 
+// A person who maximises the main window finds its normal place again when making it
+// normal, whatever number of sessions it stayed maximised: through a restart, through a
+// whole session spent maximised, and through the next one.
+TEST_P(X11PlacementTest, TheNormalPlaceSurvivesMaximisedSessions)
+{
+    markLaterStart();
+    ASSERT_TRUE(startShown());
+    if (window->toDoController() && window->toDoController()->view())
+        window->toDoController()->view()->close();
+    const QRect normal(150, 60, 960, 640);
+    ASSERT_TRUE(placeByHand(window.get(), normal)) << frameOnScreen(window.get());
+    maximiseByHand(window.get());
+    const auto maximised = [&] {
+        return QTest::qWaitFor([&] {
+            return maximisedOnScreen(window.get()) && window->isMaximized() &&
+                frameOnScreen(window.get()) == workArea();
+        });
+    };
+    ASSERT_TRUE(maximised()) << frameOnScreen(window.get());
+    for (int start = 2; start <= 4; ++start) {
+        SCOPED_TRACE(start);
+        ASSERT_TRUE(closeByHand(window.get()));
+        window.reset();
+        ASSERT_TRUE(startShown());
+        ASSERT_TRUE(maximised()) << frameOnScreen(window.get());
+        // The second session ends as it began, maximised.
+        if (start == 2)
+            continue;
+        askWindowManager(
+            window.get(), "_NET_WM_STATE",
+            {0 /* remove */, atom("_NET_WM_STATE_MAXIMIZED_VERT"), atom("_NET_WM_STATE_MAXIMIZED_HORZ"), kUserRequest});
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return !maximisedOnScreen(window.get()) && !window->isMaximized() &&
+                frameOnScreen(window.get()) == normal && window->windowHandle()->frameGeometry() == normal;
+        })) << frameOnScreen(window.get());
+        maximiseByHand(window.get());
+        ASSERT_TRUE(maximised()) << frameOnScreen(window.get());
+    }
+}
+
 // A window left with its title bar above the screen's top opens with its title bar on
 // the screen, where the user can take it.
 TEST_P(X11PlacementTest, ATitleBarNeverOpensOffTheScreen)

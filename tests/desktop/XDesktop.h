@@ -8,6 +8,9 @@
 #include <xcb/xtest.h>
 
 #include <QAbstractNativeEventFilter>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
 #include <QGuiApplication>
 #include <QHash>
 #include <QList>
@@ -15,7 +18,9 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QRect>
+#include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -393,6 +398,37 @@ inline bool waitForWindowManager(const QWidget* widget)
     return QTest::qWaitFor([&] { return property(windowOf(widget), "_NET_WM_STATE").contains(marker) != had; });
 }
 
+// The widget shows whole in its window: none of the widgets it lies in cuts it off.
+inline bool showsWhole(const QWidget* widget)
+{
+    if (!widget->isVisible())
+        return false;
+    QRect shown = widget->rect();
+    for (const QWidget* inside = widget; !inside->isWindow(); inside = inside->parentWidget()) {
+        shown.translate(inside->pos());
+        if (!inside->parentWidget()->rect().contains(shown))
+            return false;
+    }
+    return true;
+}
+
+// With QUILLORY_SCREENS set, a picture of the whole screen as the person sees it (window
+// manager's frames included) in that folder.
+inline void saveDesktop(const QString& name)
+{
+    const QString folder = qEnvironmentVariable("QUILLORY_SCREENS");
+    if (folder.isEmpty() || !QGuiApplication::primaryScreen())
+        return;
+    QDir().mkpath(folder);
+    // Every window painted on the screen as it stands now (the main window draws through
+    // OpenGL, which shows its frames a moment later): for a picture only, never for a check.
+    for (QWidget* shown : QApplication::topLevelWidgets())
+        if (shown->isVisible())
+            shown->repaint();
+    QTest::qWait(250);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(folder).filePath(name + QStringLiteral(".png")), "PNG");
+}
+
 // The main window of the program on the real desktop: started as the program starts it
 // (its window keeper installed), shown, and framed by the window manager.
 class XMainWindowTest : public MainWindowFixture {
@@ -443,6 +479,48 @@ protected:
             return false;
         window->show();
         return waitForFrame(window.get());
+    }
+
+    // A window of the program that opened after the main window started: not the main
+    // window, not its to-do list.
+    QWidget* newWindow() const
+    {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            return modal;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget != window.get() && widget->isVisible() &&
+                widget->objectName() != QStringLiteral("frmToDoList") &&
+                (widget->windowType() == Qt::Dialog || widget->windowType() == Qt::Tool))
+                return widget;
+        return nullptr;
+    }
+
+    // Runs `open`, which opens a dialog (modal or not); once the window manager framed the
+    // dialog, runs `check` on it and closes it.
+    void withNewDialog(const std::function<void()>& open, const std::function<void(QWidget*)>& check, const char* name)
+    {
+        SCOPED_TRACE(name);
+        bool seen = false;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* dialog = newWindow();
+            if (!dialog || seen)
+                return;
+            seen = true;
+            poll.stop();
+            EXPECT_TRUE(waitForFrame(dialog));
+            check(dialog);
+            if (auto* box = qobject_cast<QDialog*>(dialog); box && box->isModal())
+                box->reject();
+            else
+                dialog->close();
+        });
+        poll.start();
+        open();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return seen; }));
+        poll.stop();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !newWindow(); }));
     }
 
     // The usable area of the screen, as the window manager announces it.

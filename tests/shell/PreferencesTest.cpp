@@ -311,7 +311,9 @@ TEST_P(PreferencesOnEngines, OKStoresTheEditsAndTheWizardButtonStoresThemToo)
         TfrmPreferences dialog(nullptr);
         ScriptedModalRunner runner([&](QDialog&) {
             typeInto(dialog.txtDefaultState, "ca");
-            QTest::mouseClick(dialog.chkShowHelloDialog, Qt::LeftButton);
+            // On its box, where a person clicks it.
+            QTest::mouseClick(dialog.chkShowHelloDialog, Qt::LeftButton, {},
+                              QPoint(8, dialog.chkShowHelloDialog->height() / 2));
             return int(mrOk);
         });
         EXPECT_FALSE(dialog.execute());

@@ -11,6 +11,7 @@
 #     [SUITE_COSTS Suite=n ...]       the COST of a suite's batches (ctest starts high costs first)
 #     [TIMEOUT seconds]               per batch (default 600)
 #     [ENVIRONMENT var=value ...]
+#     [SUITE_ENVIRONMENT Suite=var=value ...] more of the environment for a suite's batches
 #     [LAUNCHER command ...])         runs each batch as `command... <program> --gtest_filter=...`
 #
 # The batches are made when ctest runs, from the program's own list of its cases
@@ -21,7 +22,7 @@
 set(QUILLORY_TEST_BATCHES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/TestBatchesAdd.cmake)
 
 function(quillory_test_batches target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "BATCH_SIZE;TIMEOUT" "SUITE_BATCH_SIZES;SUITE_COSTS;ENVIRONMENT;LAUNCHER")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "BATCH_SIZE;TIMEOUT" "SUITE_BATCH_SIZES;SUITE_COSTS;ENVIRONMENT;SUITE_ENVIRONMENT;LAUNCHER")
   if(NOT arg_BATCH_SIZE)
     set(arg_BATCH_SIZE 10)
   endif()
@@ -35,7 +36,7 @@ function(quillory_test_batches target)
   # a changed setting rewrites this file and so makes the batches again.
   set(settings_file ${base}_batches_settings.cmake)
   set(settings "")
-  foreach(name IN ITEMS BATCH_SIZE TIMEOUT SUITE_BATCH_SIZES SUITE_COSTS ENVIRONMENT LAUNCHER)
+  foreach(name IN ITEMS BATCH_SIZE TIMEOUT SUITE_BATCH_SIZES SUITE_COSTS ENVIRONMENT SUITE_ENVIRONMENT LAUNCHER)
     string(APPEND settings "set(${name} [==[${arg_${name}}]==])\n")
   endforeach()
   file(GENERATE OUTPUT ${settings_file} CONTENT "${settings}")

@@ -1,7 +1,7 @@
 # Run by ctest (through TestBatches.cmake) when a test program's batches are to be made:
 # lists the program's cases and writes one add_test() per batch into OUTPUT_FILE.
 # Given: PROGRAM, TARGET, WORKING_DIRECTORY, OUTPUT_FILE, BATCH_SIZE, TIMEOUT,
-# SUITE_BATCH_SIZES, SUITE_COSTS, ENVIRONMENT, LAUNCHER.
+# SUITE_BATCH_SIZES, SUITE_COSTS, ENVIRONMENT, SUITE_ENVIRONMENT, LAUNCHER.
 
 set(ENV{QT_QPA_PLATFORM} offscreen)
 execute_process(COMMAND "${PROGRAM}" --gtest_list_tests
@@ -65,6 +65,12 @@ foreach(suite IN LISTS suites)
   # nearly equal size (23 cases in batches of 10: 8, 8, 7).
   setting_of("${suite}" "${SUITE_BATCH_SIZES}" "${BATCH_SIZE}" size)
   setting_of("${suite}" "${SUITE_COSTS}" "" cost)
+  set(environment ${ENVIRONMENT})
+  foreach(pair IN LISTS SUITE_ENVIRONMENT)
+    if(pair MATCHES "^([^=]+)=(.+=.*)$" AND CMAKE_MATCH_1 STREQUAL suite)
+      list(APPEND environment "${CMAKE_MATCH_2}")
+    endif()
+  endforeach()
   math(EXPR batches "(${total} + ${size} - 1) / ${size}")
   set(index 0)
   foreach(batch RANGE 1 ${batches})
@@ -84,8 +90,8 @@ foreach(suite IN LISTS suites)
       "add_test([==[${test}]==] ${launcher}[==[${PROGRAM}]==] [==[--gtest_filter=${filter}]==])\n"
       "set_tests_properties([==[${test}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==]"
       " TIMEOUT ${TIMEOUT}")
-    if(NOT ENVIRONMENT STREQUAL "")
-      string(APPEND script " ENVIRONMENT [==[${ENVIRONMENT}]==]")
+    if(NOT environment STREQUAL "")
+      string(APPEND script " ENVIRONMENT [==[${environment}]==]")
     endif()
     if(NOT cost STREQUAL "")
       string(APPEND script " COST ${cost}")

@@ -38,6 +38,7 @@
 #include "ui/controls/RealEdit.h"
 #include "ui/framework/Marquee.h"
 #include "ui/framework/ProgressPie.h"
+#include "ui/framework/Screen.h"
 
 namespace {
 
@@ -162,13 +163,15 @@ void TfrmWizard::build()
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
-    auto* body = new QWidget(this);
-    m_body = body;
+    // The step's frame scrolls where the main window's area leaves the window less than
+    // its height: the buttons below it stay in view.
+    auto* body = new QWidget;
     auto* bodyLayout = new QVBoxLayout(body);
     bodyLayout->setContentsMargins(8, 8, 8, 4);
     m_frame = new QGroupBox(body);
     bodyLayout->addWidget(m_frame);
-    outer->addWidget(body, 1);
+    m_body = windowplacement::scrollingPage(body);
+    outer->addWidget(m_body, 1);
 
     auto* frameLayout = new QVBoxLayout(m_frame);
     auto* top = new QHBoxLayout;

@@ -721,6 +721,22 @@ int TGridComboBox::minimumHeight() const
     }
 }
 
+QSize TGridComboBox::sizeHint() const
+{
+    QSize size = TLiteEdit::sizeHint();
+    if (m_enforceMinimumHeight)
+        size.setHeight(std::max(size.height(), minimumHeight()));
+    return size;
+}
+
+QSize TGridComboBox::minimumSizeHint() const
+{
+    QSize size = TLiteEdit::minimumSizeHint();
+    if (m_enforceMinimumHeight)
+        size.setHeight(std::max(size.height(), minimumHeight()));
+    return size;
+}
+
 void TGridComboBox::setLabelWidth()
 {
     if (!m_label || !m_label->isVisibleTo(this))

@@ -104,6 +104,9 @@ public:
     void setListDisplayRows(int rows) { m_listDisplayRows = rows; }
     bool getEnforceMinimumHeight() const { return m_enforceMinimumHeight; }
     void setEnforceMinimumHeight(bool value) { m_enforceMinimumHeight = value; }
+    // A layout gives the box the height it keeps to (it grows to it when made lower).
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
     bool getTextVisible() const { return m_textVisible; }
     void setTextVisible(bool value);
     bool getEnableText() const { return m_enableText; }

@@ -7,7 +7,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QScreen>
+#include <QScrollArea>
 #include <QWidget>
 #include <QWindow>
 
@@ -40,10 +42,36 @@ void fitAxis(int start, int length, int areaStart, int areaLength, int minimum, 
     outLength = length;
 }
 
+// The size to centre a window at again once the window manager has framed it.
+constexpr char kCentredSize[] = "quillory_centredSize";
+
 bool isSizeable(const QWidget* window)
 {
     return window->minimumSize() != window->maximumSize() &&
         !(window->windowFlags() & Qt::MSWindowsFixedSizeDialogHint);
+}
+
+// The smallest size a window (a top-level window or the widget of an MDI child) can be
+// given where the room it has is too small: what its layout needs, also below a size that
+// was fixed; a window without a layout keeps its size, a sizeable one its minimum.
+QSize smallestSize(const QWidget* window)
+{
+    const QSize needed = window->layout() ? window->minimumSizeHint() : QSize();
+    if (window->minimumSize() == window->maximumSize())
+        return needed.isValid() ? needed.boundedTo(window->size()) : window->size();
+    if (!isSizeable(window))
+        return window->size();
+    return window->minimumSize().expandedTo(needed);
+}
+
+// The window's inside given the size: a window of fixed size keeps that size fixed.
+void resizeWindow(QWidget* window, const QSize& size)
+{
+    if (window->minimumWidth() == window->maximumWidth())
+        window->setFixedWidth(size.width());
+    if (window->minimumHeight() == window->maximumHeight())
+        window->setFixedHeight(size.height());
+    window->resize(size);
 }
 
 QMargins frameOfWindow(const QWidget* window)
@@ -125,6 +153,21 @@ QMargins frameMargins(const QWidget* window)
     return window && window->isWindow() ? frameOfWindow(window) : QMargins();
 }
 
+bool isFramed(const QWidget* window)
+{
+    const QWindow* handle = window && window->isWindow() ? window->windowHandle() : nullptr;
+    return handle && window->isVisible() && !handle->frameMargins().isNull();
+}
+
+QWidget* scrollingPage(QWidget* content)
+{
+    auto* page = new QScrollArea;
+    page->setFrameShape(QFrame::NoFrame);
+    page->setWidgetResizable(true);
+    page->setWidget(content);
+    return page;
+}
+
 QRect fitInto(const QRect& rect, const QRect& area, const QSize& minimum)
 {
     if (area.isEmpty())
@@ -146,14 +189,20 @@ void keepOnScreen(QWidget* window)
 {
     if (!window || !window->isWindow() || window->isMaximized() || window->isFullScreen() || window->isMinimized())
         return;
+    const QMargins frame = windowplacement::frameMargins(window);
     const QRect geometry = window->geometry();
-    const QRect area = TScreen::availableAt(geometry.center()).marginsRemoved(windowplacement::frameMargins(window));
+    const QRect area = TScreen::availableAt(geometry.center()).marginsRemoved(frame);
     if (area.isEmpty())
         return;
-    const QSize minimum =
-        isSizeable(window) ? window->minimumSize().expandedTo(window->minimumSizeHint()) : geometry.size();
-    const QRect fitted = fitInto(geometry, area, minimum);
-    if (fitted != geometry)
+    const QRect fitted = fitInto(geometry, area, smallestSize(window));
+    if (fitted == geometry)
+        return;
+    resizeWindow(window, fitted.size());
+    // A framed window is placed by its frame's corner; one not framed yet by its inside,
+    // where only its size changed.
+    if (isFramed(window))
+        window->move(fitted.marginsAdded(frame).topLeft());
+    else if (fitted.topLeft() != geometry.topLeft())
         window->setGeometry(fitted);
 }
 
@@ -161,13 +210,18 @@ void centreOnScreen(QWidget* window, const QSize& size)
 {
     if (!window)
         return;
-    const QRect area =
-        TScreen::availableAt(window->geometry().center()).marginsRemoved(windowplacement::frameMargins(window));
-    if (area.isEmpty()) {
+    const QRect available = TScreen::availableAt(window->geometry().center());
+    if (available.isEmpty()) {
         window->resize(size);
         return;
     }
-    window->setGeometry(centredIn(size.expandedTo(window->minimumSize()), area));
+    // The frame, as far as it is known, centred on the area and no larger than it; the
+    // window manager puts the frame's corner where it is asked to.
+    const QMargins frame = windowplacement::frameMargins(window);
+    const QRect placed = centredIn(size.expandedTo(window->minimumSize()).grownBy(frame), available);
+    resizeWindow(window, placed.size().shrunkBy(frame));
+    window->move(placed.topLeft());
+    window->setProperty(kCentredSize, isFramed(window) ? QVariant() : QVariant(size));
 }
 
 void widenForCaption(QWidget* window)
@@ -215,9 +269,18 @@ void keepInArea(QMdiSubWindow* child)
         return;
     const QRect visible = mdi->viewport()->rect();
     const QRect geometry = child->geometry();
-    const QRect fitted = fitInto(geometry, visible, child->minimumSize().expandedTo(child->minimumSizeHint()));
-    if (fitted != geometry)
-        child->setGeometry(fitted);
+    // The frame is as small as its widget can be (the frame's own minimum holds its
+    // widget's present size).
+    QWidget* widget = child->widget();
+    const QMargins around = child->contentsMargins();
+    const QSize smallest = widget ? smallestSize(widget).grownBy(around).expandedTo(child->minimumSize())
+                                  : child->minimumSize().expandedTo(child->minimumSizeHint());
+    const QRect fitted = fitInto(geometry, visible, smallest);
+    if (fitted == geometry)
+        return;
+    if (widget && fitted.size() != geometry.size())
+        resizeWindow(widget, fitted.size().shrunkBy(around));
+    child->setGeometry(fitted);
 }
 
 }  // namespace windowplacement
@@ -276,10 +339,108 @@ void TWindowKeeper::keepButtonlessState(QWidget* widget)
         Qt::QueuedConnection);
 }
 
+namespace {
+
+// A window shown before the window manager framed it, to be placed again with its frame,
+// and where Qt had it then.
+struct TAwaitingFrame {
+    QPointer<QWidget> window;
+    QPoint shownAt;
+};
+
+QList<TAwaitingFrame>& awaitingFrames()
+{
+    static QList<TAwaitingFrame> windows;
+    return windows;
+}
+
+// The MDI area whose visible part this widget is, if any.
+QMdiArea* areaOfViewport(QObject* watched)
+{
+    auto* viewport = static_cast<QWidget*>(watched);
+    auto* area = qobject_cast<QMdiArea*>(viewport->parentWidget());
+    return area && area->viewport() == viewport ? area : nullptr;
+}
+
+// A window placed before its frame was known, placed again by the same rule with its
+// frame: centred again, or kept on the screen.
+void placeFramed(QWidget* window)
+{
+    const QVariant centred = window->property(kCentredSize);
+    if (centred.isValid())
+        windowplacement::centreOnScreen(window, centred.toSize());
+    else
+        windowplacement::keepOnScreen(window);
+}
+
+// Once the window manager has framed a window shown before: placed again with its frame.
+void placeWhenFramed(QWidget* window)
+{
+    if (!windowplacement::isFramed(window))
+        return;
+    // Framing moves the inside of a window placed by its frame's corner from that corner
+    // by the frame's margins; any other move (the person's, or none while framing kept
+    // the inside where it was) is not this one, and the window stays where it is.
+    const auto waiting = std::find_if(awaitingFrames().begin(), awaitingFrames().end(),
+                                      [window](const TAwaitingFrame& entry) { return entry.window == window; });
+    if (waiting == awaitingFrames().end())
+        return;
+    const QMargins frame = window->windowHandle()->frameMargins();
+    const bool framingMove = window->geometry().topLeft() == waiting->shownAt + QPoint(frame.left(), frame.top());
+    awaitingFrames().erase(waiting);
+    if (framingMove)
+        placeFramed(window);
+}
+
+// A window or MDI area moved or resized: a window that waited for its frame is placed
+// with it, and a smaller area keeps its MDI children whole.
+void followGeometry(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Move && !awaitingFrames().isEmpty()) {
+        awaitingFrames().removeIf([](const TAwaitingFrame& entry) { return !entry.window; });
+        for (const TAwaitingFrame& entry : QList<TAwaitingFrame>(awaitingFrames()))
+            if (watched == entry.window.data())
+                placeWhenFramed(entry.window);
+        return;
+    }
+    if (event->type() != QEvent::Resize || !watched->isWidgetType())
+        return;
+    const auto* resize = static_cast<QResizeEvent*>(event);
+    const QSize old = resize->oldSize();
+    if (!old.isValid() || (resize->size().width() >= old.width() && resize->size().height() >= old.height()))
+        return;
+    if (QMdiArea* area = areaOfViewport(watched))
+        for (QMdiSubWindow* child : area->subWindowList())
+            if (child->isVisible())
+                windowplacement::keepInArea(child);
+}
+
+// A top-level window as it shows: inside the usable area, and placed again once the
+// window manager has framed it, where it has not yet.
+void placeShown(QWidget* window)
+{
+    // A window the window system frames at once is placed with its frame now.
+    if (windowplacement::isFramed(window)) {
+        placeFramed(window);
+        return;
+    }
+    windowplacement::keepOnScreen(window);
+    if (window->windowFlags() & Qt::FramelessWindowHint)
+        return;
+    awaitingFrames().removeIf([window](const TAwaitingFrame& entry) { return entry.window == window; });
+    awaitingFrames().append({window, window->geometry().topLeft()});
+}
+
+}  // namespace
+
 bool TWindowKeeper::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::WindowStateChange && watched->isWidgetType()) {
         keepButtonlessState(static_cast<QWidget*>(watched));
+        return false;
+    }
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
+        followGeometry(watched, event);
         return false;
     }
     if (event->type() != QEvent::Show || !watched->isWidgetType())
@@ -307,6 +468,6 @@ bool TWindowKeeper::eventFilter(QObject* watched, QEvent* event)
         windowplacement::widenForCaption(widget);
     if (type != Qt::Window && !widget->testAttribute(Qt::WA_Moved))
         windowplacement::centreOnOwner(widget);
-    windowplacement::keepOnScreen(widget);
+    placeShown(widget);
     return false;
 }

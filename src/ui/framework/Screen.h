@@ -40,11 +40,21 @@ QRect centredIn(const QSize& size, const QRect& area);
 // The frame the window manager draws around a top-level window (the main window's when
 // the window has none yet).
 QMargins frameMargins(const QWidget* window);
+// Whether the window manager has framed the window (a window it gives no frame never is).
+bool isFramed(const QWidget* window);
 
-// A top-level window, its frame included, moved (and when sizeable shrunk) into the
-// usable area of its screen.
+// A page that scrolls to the part of `content` that the room it is given cannot show
+// (content as large as the room where it fits), so that a window holding it can be made
+// smaller than its content.
+QWidget* scrollingPage(QWidget* content);
+
+// A top-level window, its frame included, moved into the usable area of its screen, and
+// shrunk as far as its layout allows (also below a size that was fixed; a window without
+// a layout keeps its size).
 void keepOnScreen(QWidget* window);
-// A top-level window of the size centred in the usable area of the screen.
+// A top-level window of the size (its inside) centred, its frame included, in the usable
+// area of the screen, and no larger than that area. A window not framed yet is centred
+// again once the window manager has framed it.
 void centreOnScreen(QWidget* window, const QSize& size);
 // A top-level window (a dialog, a tool window) centred, its frame included, on its owner's
 // frame: the window of its parent, else the window it stays above, else the main window;
@@ -53,17 +63,19 @@ void centreOnOwner(QWidget* window);
 // A dialog or tool window that is narrower than its caption needs is made as wide as its
 // caption, as far as the screen has room: its title bar shows the caption whole.
 void widenForCaption(QWidget* window);
-// An MDI child moved (and when sizeable shrunk) into the visible part of its area.
+// An MDI child moved (and shrunk as far as its widget can be) into the visible part of
+// its area.
 void keepInArea(QMdiSubWindow* child);
 
 }  // namespace windowplacement
 
 // Watches the program's windows as they open: every top-level window and MDI child
-// opens inside the usable desktop, a modal box without an owner is owned by the active
-// window, so that the window manager shows it above the program's other windows, and a
-// dialog or tool window that nobody placed opens over its owner (the window manager
-// would put it in a corner of the screen), as wide as its caption needs; one without a
-// minimise or maximise button is neither.
+// opens inside the usable desktop (a window is fitted again once the window manager has
+// framed it, and MDI children again when their area becomes smaller), a modal box without
+// an owner is owned by the active window, so that the window manager shows it above the
+// program's other windows, and a dialog or tool window that nobody placed opens over its
+// owner (the window manager would put it in a corner of the screen), as wide as its
+// caption needs; one without a minimise or maximise button is neither.
 class TWindowKeeper final : public QObject {
 public:
     // Installs the one keeper on the application (once); uninstall takes it away.

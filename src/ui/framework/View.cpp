@@ -242,6 +242,10 @@ void TView::forwardChildMessage(const TChildEvent& event)
 
 bool TView::handleViewEvent(QEvent* event)
 {
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
+        notePlace();
+        return false;
+    }
     if (TChildEvent::commandOf(event->type()) >= 0) {
         forwardChildMessage(static_cast<const TChildEvent&>(*event));
         return true;
@@ -334,6 +338,17 @@ bool TView::handleMouse(QMouseEvent* event)
 
 // --- placement -----------------------------------------------------------------------
 
+void TView::notePlace()
+{
+    // Only a framed window in its normal state shows its normal place: the window manager
+    // changes a window's state before its size when it maximises it or makes it normal.
+    if (!m_widget->isWindow() || !windowplacement::isFramed(m_widget) ||
+        (m_widget->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    const QMargins frame = m_widget->windowHandle()->frameMargins();
+    m_normalPlace = QRect(m_widget->geometry().topLeft() - QPoint(frame.left(), frame.top()), m_widget->size());
+}
+
 void TView::storeDimensions()
 {
     failure::guardedShort<EViewError>(7732, "storeDimensions", [&] {
@@ -342,9 +357,13 @@ void TView::storeDimensions()
         const bool maximized = m_widget->isMaximized();
         // The corner is the frame's, as the window manager drew it, with the frame margins
         // the window system reports now: the widget's own idea of its frame (pos()) can
-        // still be the empty frame it had before the window manager framed it.
+        // still be the empty frame it had before the window manager framed it. A maximised
+        // window keeps the place it had (or was given) in its normal state, which its
+        // maximised frame does not show.
         QRect normal = maximized ? m_widget->normalGeometry() : m_widget->geometry();
-        if (m_widget->isWindow() && m_widget->windowHandle()) {
+        if (maximized && m_normalPlace.isValid()) {
+            normal = m_normalPlace;
+        } else if (m_widget->isWindow() && m_widget->windowHandle()) {
             const QMargins frame = m_widget->windowHandle()->frameMargins();
             normal.moveTopLeft(normal.topLeft() - QPoint(frame.left(), frame.top()));
         }
@@ -400,11 +419,7 @@ bool TView::restoreDimensions(Qt::WindowState defaultState)
                 section->readBool(n + QStringLiteral(".Maximized"));
         } catch (const ERegistryException&) {
         }
-        if (maximized) {
-            m_widget->setWindowState(Qt::WindowMaximized);
-            return true;
-        }
-        if (m_widget->isMaximized())
+        if (!maximized && m_widget->isMaximized())
             return true;
         QRect stored(m_widget->pos(), m_widget->size());
         stored.moveTop(section->readInteger(n + QStringLiteral(".Top")));
@@ -429,6 +444,11 @@ bool TView::restoreDimensions(Qt::WindowState defaultState)
         m_widget->move(placed.topLeft());
         if (isSizeable())
             m_widget->resize(placed.size());
+        // A window stored maximised opens maximised over its normal place, which the window
+        // manager gives back when the person makes it normal, and which it stores again.
+        m_normalPlace = QRect(placed.topLeft(), m_widget->size());
+        if (maximized)
+            m_widget->setWindowState(Qt::WindowMaximized);
         return true;
     });
 }

@@ -149,6 +149,10 @@ private:
     bool m_dirty = false;
     bool m_dragging = false;
     QPoint m_dragOffset;
+    // The window's place in its normal state: its frame's corner and its inside's size,
+    // as restored or as last seen framed (invalid until then). A maximised window stores it.
+    QRect m_normalPlace;
+    void notePlace();
 
 protected:
     int m_modalResult = mrNone;

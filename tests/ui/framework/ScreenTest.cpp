@@ -6,8 +6,12 @@
 #include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QTest>
 #include <QWindow>
+
+#include <memory>
 
 #include "foundation/Settings.h"
 #include "support/FixedScreen.h"
@@ -73,6 +77,64 @@ TEST(ScreenTest, WindowsAndMdiChildrenOpenInsideTheDesktop)
     frame->show();
     EXPECT_TRUE(area.viewport()->rect().contains(frame->geometry()))
         << frame->x() << "," << frame->y() << " " << frame->width() << "x" << frame->height();
+}
+
+// A window taller than the desktop gives up what its layout can spare, also where its size
+// was fixed, and keeps its designed size where there is room; one whose content cannot
+// shrink keeps its size. An MDI child alike, in its area, also when the area shrinks.
+TEST(ScreenTest, WindowsTooLargeForTheirRoomShrinkAsFarAsTheirContentAllows)
+{
+    FixedScreen screen(QRect(0, 0, 800, 500));
+    KeeperInstalled keeper;
+    const auto scrollingDialog = [](QWidget* parent) {
+        auto* dialog = new QDialog(parent);
+        auto* content = new QWidget;
+        content->setMinimumSize(560, 640);
+        auto* layout = new QVBoxLayout(dialog);
+        layout->addWidget(windowplacement::scrollingPage(content));
+        dialog->setFixedSize(620, 660);
+        return dialog;
+    };
+    std::unique_ptr<QDialog> tall(scrollingDialog(nullptr));
+    tall->show();
+    // As tall as the desktop, as wide as designed.
+    EXPECT_TRUE(QRect(0, 0, 800, 500).contains(tall->frameGeometry()));
+    EXPECT_EQ(tall->frameGeometry().height(), 500);
+    EXPECT_EQ(tall->width(), 620);
+    EXPECT_EQ(tall->minimumSize(), tall->maximumSize()) << "still of fixed size";
+    tall->hide();
+    // Without a layout the content cannot shrink: the window keeps its size, its corner inside.
+    QDialog rigid;
+    rigid.setFixedSize(400, 700);
+    rigid.show();
+    EXPECT_EQ(rigid.size(), QSize(400, 700));
+    EXPECT_EQ(rigid.frameGeometry().top(), 0);
+    rigid.hide();
+
+    QMdiArea area;
+    area.resize(700, 400);
+    area.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+    auto* wizard = new QWidget;
+    auto* column = new QVBoxLayout(wizard);
+    auto* steps = new QWidget;
+    steps->setMinimumSize(300, 420);
+    column->addWidget(windowplacement::scrollingPage(steps), 1);
+    column->addWidget(new QPushButton(QStringLiteral("Next")));
+    wizard->setFixedSize(514, 509);
+    QMdiSubWindow* frame = area.addSubWindow(wizard);
+    frame->show();
+    EXPECT_TRUE(area.viewport()->rect().contains(frame->geometry())) << frame->width() << "x" << frame->height();
+    EXPECT_EQ(wizard->width(), 514);
+    // The area made smaller: the child again whole in it.
+    area.resize(700, 300);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(area.viewport()->rect().contains(frame->geometry())) << frame->width() << "x" << frame->height();
+
+    FixedScreen roomy(QRect(0, 0, 1280, 800));
+    std::unique_ptr<QDialog> designed(scrollingDialog(nullptr));
+    designed->show();
+    EXPECT_EQ(designed->size(), QSize(620, 660));
 }
 
 TEST(ScreenTest, AModalBoxWithoutOwnerBelongsToTheActiveWindow)

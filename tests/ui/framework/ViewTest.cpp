@@ -268,7 +268,7 @@ TEST(ViewTest, PlacementSurvivesARestart)
         EXPECT_TRUE(area.contains(QRect(dialog.pos(), dialog.size())));
     }
     {
-        // Maximized restores maximized whatever else is stored.
+        // Maximized restores maximized, over the normal place stored with it.
         TQLRSettings settings;
         settings.useAlternateKey(QStringLiteral("Window Settings"));
         settings.writeBool(QStringLiteral("frmPlaced.Maximized"), true);
@@ -276,6 +276,16 @@ TEST(ViewTest, PlacementSurvivesARestart)
         TViewForm window(nullptr, QStringLiteral("frmPlaced"));
         EXPECT_TRUE(window.restoreDimensionsNormal());
         EXPECT_TRUE(window.windowState() & Qt::WindowMaximized);
+        // Over its normal place, which a session spent maximised stores again unchanged.
+        window.show();
+        window.storeDimensions();
+        window.close();
+        settings.useAlternateKey(QStringLiteral("Window Settings"));
+        EXPECT_EQ(settings.readInteger(QStringLiteral("frmPlaced.Left")), area.left() + 40);
+        EXPECT_EQ(settings.readInteger(QStringLiteral("frmPlaced.Top")), area.top() + 30);
+        EXPECT_EQ(settings.readInteger(QStringLiteral("frmPlaced.Width")), 300);
+        EXPECT_EQ(settings.readInteger(QStringLiteral("frmPlaced.Height")), 200);
+        EXPECT_TRUE(settings.readBool(QStringLiteral("frmPlaced.Maximized")));
     }
 }
 

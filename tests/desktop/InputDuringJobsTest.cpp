@@ -14,6 +14,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "desktop/XDesktop.h"
@@ -341,25 +342,55 @@ TEST_P(X11InputDuringJobsTest, AQuestionAskedDuringAJobIsAnsweredByKeyboard)
 }
 
 // Alt+V, M and at once a name typed fast: the letters wait for the window's build and land
-// in its find box; the program neither hangs nor loses a letter.
+// in its find box; the program neither hangs nor loses a letter. Also on a slow machine,
+// where the window system gave the first letters to the menu, which had closed (and let go
+// of its window) by the time they were handled: they reach the find box too, and run none
+// of the closed menu's commands.
 TEST_P(X11InputDuringJobsTest, TypingAtOnceAfterOpeningAWindowNeitherHangsNorLosesALetter)
 {
+    // The program stalls as a slow machine does: as the menu takes the key M, or until the
+    // whole name has been typed.
+    struct StallAtM final : QObject {
+        StallAtM() { qApp->installEventFilter(this); }
+        ~StallAtM() override { qApp->removeEventFilter(this); }
+        bool eventFilter(QObject* receiver, QEvent* event) override
+        {
+            if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_M &&
+                qobject_cast<QMenu*>(receiver) && !stalled) {
+                stalled = true;
+                QThread::msleep(100);
+            }
+            return false;
+        }
+        bool stalled = false;
+    };
+    enum Pace { AtOnce, SlowToTakeM, BusyUntilTyped };
     startWithTheKeyboard();
-    forgetTheBillsLists();
-    const Watchdog watchdog(60, "typing at once after Alt+V, M");
-    pressKeys({kAltKey, 'v'});
-    ASSERT_TRUE(QTest::qWaitFor([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }));
-    Typist person;
-    person.type("medmonton", 30);  // M opens Medical Bills; "edmonton" follows 30 ms a key
-    QPointer<TfrmDataEntryView> bills;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return (bills = recordWindow(QStringLiteral("Medical Bills"))); }));
-    ASSERT_NE(bills, nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return bills && bills->findEdit()->text() == QStringLiteral("edmonton"); }))
-        << "the find box reads '" << (bills ? bills->findEdit()->text().toStdString() : "(window gone)") << "'";
-    EXPECT_FALSE(TfrmPleaseWait::instance().isVisible());
-    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-    EXPECT_EQ(window->mdiArea()->subWindowList().size(), 1) << "a menu command ran";
-    EXPECT_TRUE(window->isVisible());
+    for (const Pace pace : {AtOnce, SlowToTakeM, BusyUntilTyped}) {
+        SCOPED_TRACE(pace == AtOnce ? "at once" : pace == SlowToTakeM ? "slow to take M" : "busy until typed");
+        if (TfrmDataEntryView* open = recordWindow(QStringLiteral("Medical Bills")))
+            open->parentWidget()->close();
+        forgetTheBillsLists();
+        const Watchdog watchdog(60, "typing at once after Alt+V, M");
+        pressKeys({kAltKey, 'v'});
+        ASSERT_TRUE(QTest::qWaitFor([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }));
+        std::optional<StallAtM> stall;
+        if (pace == SlowToTakeM)
+            stall.emplace();
+        Typist person;
+        person.type("medmonton", 30);  // M opens Medical Bills; "edmonton" follows 30 ms a key
+        if (pace == BusyUntilTyped)
+            person.waitUntilTyped();
+        QPointer<TfrmDataEntryView> bills;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (bills = recordWindow(QStringLiteral("Medical Bills"))); }));
+        ASSERT_NE(bills, nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return bills && bills->findEdit()->text() == QStringLiteral("edmonton"); }))
+            << "the find box reads '" << (bills ? bills->findEdit()->text().toStdString() : "(window gone)") << "'";
+        EXPECT_FALSE(TfrmPleaseWait::instance().isVisible());
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(window->mdiArea()->subWindowList().size(), 1) << "a menu command ran";
+        EXPECT_TRUE(window->isVisible());
+    }
 }
 
 // Keys and a click while a page prints: they wait for the print, then the click gives the

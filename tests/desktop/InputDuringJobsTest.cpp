@@ -150,14 +150,21 @@ protected:
         XMainWindowTest::TearDown();
     }
 
-    // The program started and shown, the keyboard in its main window.
+    // The program started and shown, the keyboard in its main window: the to-do list that
+    // opens with it is closed and gone from the desktop first, so that no change of the
+    // keyboard comes late.
     void startWithTheKeyboard()
     {
         ASSERT_TRUE(startShown());
-        if (QWidget* toDo = window->toDoController() ? window->toDoController()->view() : nullptr)
+        if (QWidget* toDo = window->toDoController() ? window->toDoController()->view() : nullptr) {
+            ASSERT_TRUE(waitForFrame(toDo));
+            const xcb_window_t listWindow = windowOf(toDo);
             toDo->close();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !stacking().contains(listWindow); }));
+        }
         clickAt(window->mdiArea()->mapToGlobal(window->mdiArea()->rect().center()));
         ASSERT_TRUE(waitUntilItHasTheKeyboard(window.get()));
+        ASSERT_TRUE(waitForWindowManager(window.get()));
     }
 
     // The person opens Medical Bills from the View menu by keyboard; `inside` runs inside

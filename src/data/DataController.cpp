@@ -8,6 +8,7 @@
 #include "data/DatabaseErrors.h"
 #include "data/Providers.h"
 #include "data/StatementRunner.h"
+#include "foundation/EventPump.h"
 #include "foundation/HiresTimer.h"
 #include "foundation/MessageDlg.h"
 #include "foundation/MousePointer.h"
@@ -193,11 +194,11 @@ TConnection* TDataController::getAvailableConnection(bool reserve, bool quiet)
 
 void TDataController::waitForConnection()
 {
-    // Timers and posted events run meanwhile, but no user input is delivered: a click or
-    // key press waits until a connection has been found.
+    // Timers and posted events run meanwhile; a click or key press waits until the
+    // statement that waits here has run.
     THiresTimer& wait = THiresTimer::instance();
     wait.setDelay(m_waitMilliseconds);
-    wait.sleepUntil(QEventLoop::ExcludeUserInputEvents);
+    wait.sleepUntil();
 }
 
 void TDataController::releaseConnection(TConnection* connection)
@@ -572,7 +573,7 @@ int TDataController::askAboutError(const QString& message, const QSqlError& erro
 void TDataController::waitForActionThreads()
 {
     while (!m_threads.isEmpty())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        TEventPump::runPending(5);
 }
 
 TActionQueryThread* TDataController::startActionThread(TConnection* connection, const QString& statement)

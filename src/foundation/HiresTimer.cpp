@@ -2,11 +2,12 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QThread>
 #include <QTimer>
 
 #include <cmath>
+
+#include "foundation/EventPump.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ void THiresTimer::setDelay(int milliseconds)
     m_deadline = now + std::llround(double(milliseconds) * double(s_frequency) / 1000.0);
 }
 
-void THiresTimer::sleepUntil(QEventLoop::ProcessEventsFlags flags)
+void THiresTimer::sleepUntil()
 {
     failure::guardedShort<EHiresTimer>(4001, "sleepUntil", [&] {
         QCoreApplication* application = QCoreApplication::instance();
@@ -86,14 +87,14 @@ void THiresTimer::sleepUntil(QEventLoop::ProcessEventsFlags flags)
         }
         for (;;) {
             if (eventLoop)
-                QCoreApplication::processEvents(flags);
+                TEventPump::runPending();
             const qint64 left = m_deadline - counter();
             if (left <= 0 || s_frequency <= 0)
                 break;
             const qint64 leftMs = (left * 1000 + s_frequency - 1) / s_frequency;
             if (eventLoop) {
                 wake.start(int(qMin<qint64>(leftMs, 1000)));
-                QCoreApplication::processEvents(flags | QEventLoop::WaitForMoreEvents);
+                TEventPump::waitForMore();
             } else {
                 QThread::msleep(static_cast<unsigned long>(qMin<qint64>(leftMs, 10)));
             }

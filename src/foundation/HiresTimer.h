@@ -1,7 +1,7 @@
 #pragma once
 // A wait of some milliseconds on the monotonic clock that keeps delivering events (timers
-// and posted events run inside it) and sleeps between them instead of spinning.
-#include <QEventLoop>
+// and posted events run inside it, the person's input waits for its end: TEventPump) and
+// sleeps between them instead of spinning.
 #include <QtGlobal>
 
 #include <functional>
@@ -21,9 +21,8 @@ public:
     static qint64 counter();
 
     void setDelay(int milliseconds);
-    // Waits until the deadline, delivering events meanwhile (of the kinds the flags let
-    // through: the data layer's wait holds user input back); then calls the handler.
-    void sleepUntil(QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents);
+    // Waits until the deadline, delivering events meanwhile; then calls the handler.
+    void sleepUntil();
 
     qint64 deadline() const { return m_deadline; }
     // Called with the timer when a wait ends.

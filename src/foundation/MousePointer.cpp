@@ -1,8 +1,9 @@
 #include "foundation/MousePointer.h"
 
-#include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
+
+#include "foundation/EventPump.h"
 
 namespace {
 
@@ -84,6 +85,7 @@ void TMousePointer::apply()
         QGuiApplication::setOverrideCursor(QCursor(shapeOf(effective)));
         m_overrideSet = true;
     }
+    // The new cursor shows at once: the pending events run (the person's input waits).
     if (m_eventHolds == 0)
-        QCoreApplication::processEvents();
+        TEventPump::runPending();
 }

@@ -16,14 +16,14 @@ public:
     TMousePointer& operator=(const TMousePointer&) = delete;
 
     // Adds a request (every one is kept, so each pop undoes its own push) and shows the
-    // effective cursor.
+    // effective cursor: when it changes, the pending events run (TEventPump).
     void push(int cursor);
     // Drops the newest request, when there is one, and shows the effective cursor.
     void pop();
 
     // While at least one hold is kept, a change of the cursor shows without letting the
-    // pending events run (no repaint, no user input in the middle of a short piece of
-    // work; the event loop paints once when the work is done). Every hold is released.
+    // pending events run (no repaint, no timer in the middle of a short piece of work;
+    // the event loop paints once when the work is done). Every hold is released.
     void holdEvents() { ++m_eventHolds; }
     void releaseEvents()
     {

@@ -17,6 +17,7 @@
 
 #include "data/DataController.h"
 #include "data/RecordLockManager.h"
+#include "foundation/EventPump.h"
 #include "foundation/HtmlHelp.h"
 #include "foundation/MessageDlg.h"
 #include "foundation/Random.h"
@@ -521,7 +522,7 @@ bool TfrmMain::FormCreate()
         auto splash = std::make_unique<TfrmAbout>(this);
         splash->setModal(false);
         splash->show();
-        QCoreApplication::processEvents();
+        TEventPump::runPending();
         struct SplashCloser {
             std::unique_ptr<TfrmAbout>& splash;
             ~SplashCloser()
@@ -790,7 +791,7 @@ void TfrmMain::FormClose()
                 dc->close();
             m_connected = false;
         }
-        QCoreApplication::processEvents();
+        TEventPump::runPending();
     });
 }
 

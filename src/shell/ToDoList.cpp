@@ -21,6 +21,7 @@
 #include "data/DataController.h"
 #include "data/LiteQuery.h"
 #include "foundation/Date.h"
+#include "foundation/EventPump.h"
 #include "foundation/HtmlHelp.h"
 #include "foundation/MessageDlg.h"
 #include "foundation/Toolbox.h"
@@ -224,7 +225,7 @@ int TToDoController::load()
         window->cmdDoTask()->setEnabled(false);
         window->setWindowTitle(QString::fromLatin1(kLoadingCaption));
         // Once, so that the window shows its loading caption while the checks run.
-        QCoreApplication::processEvents();
+        TEventPump::runPending();
         window = m_view.data();
     }
     m_details.clear();

@@ -7,8 +7,6 @@
 #include <QElapsedTimer>
 #include <QMenu>
 
-#include "data/LookupSchema.h"
-#include "dataentry/records/DataEntryView.h"
 #include "dataentry/wizards/Wizard.h"
 #include "desktop/XDesktop.h"
 #include "shell/ToDoList.h"
@@ -36,31 +34,13 @@ protected:
         XMainWindowTest::TearDown();
     }
 
-    // The record view of the table that the main window's area shows, null when none.
-    TfrmDataEntryView* recordWindow(const QString& title) const
-    {
-        for (QMdiSubWindow* frame : window->mdiArea()->subWindowList())
-            if (auto* view = qobject_cast<TfrmDataEntryView*>(frame->widget());
-                view && frame->isVisible() && view->windowTitle() == title)
-                return view;
-        return nullptr;
-    }
-
 private:
     IPleaseWaitForm* m_pleaseWaitBefore = nullptr;
 };
 
 TEST_P(X11KeyboardTest, TheKeyboardStaysInTheWindowWhoseRecordWindowLoadsLongLists)
 {
-    // The bills' visits and provider accounts are lists long enough for the "Please Wait"
-    // window, read afresh as at the program's first opening of the window.
-    for (const char* table : {"MedicalVisit", "HealthcareProviderAccount", "MedicalBill"}) {
-        ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO %1 (Identifier, Description) WITH RECURSIVE n(i) AS "
-                                            "(SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < 700) "
-                                            "SELECT i, '%1 ' || i FROM n")
-                                 .arg(QLatin1String(table))));
-        TLookupSchemaCollection::instance().tableChanged(QLatin1String(table));
-    }
+    lengthenTheBillsLists();
     markLaterStart();
     ASSERT_TRUE(startShown());
     // The person clicks into the main window's empty area and opens the bills from the

@@ -32,6 +32,8 @@
 #include <memory>
 #include <ostream>
 
+#include "data/LookupSchema.h"
+#include "dataentry/records/DataEntryView.h"
 #include "dataentry/records/RecordWindows.h"
 #include "dataentry/wizards/WizardCommands.h"
 #include "foundation/HtmlHelp.h"
@@ -521,6 +523,35 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([&] { return seen; }));
         poll.stop();
         EXPECT_TRUE(QTest::qWaitFor([&] { return !newWindow(); }));
+    }
+
+    // The record window of that title that the main window's area shows, null when none.
+    TfrmDataEntryView* recordWindow(const QString& title) const
+    {
+        for (QMdiSubWindow* frame : window->mdiArea()->subWindowList())
+            if (auto* view = qobject_cast<TfrmDataEntryView*>(frame->widget());
+                view && frame->isVisible() && view->windowTitle() == title)
+                return view;
+        return nullptr;
+    }
+
+    // The lists that Medical Bills reads (the bills' visits and provider accounts and the
+    // bills themselves), long enough for the "Please Wait" window: opening the window runs
+    // three jobs. They are read afresh at the next opening, as at the program's first.
+    static constexpr const char* kBillsLongLists[] = {"MedicalVisit", "HealthcareProviderAccount", "MedicalBill"};
+    void lengthenTheBillsLists()
+    {
+        for (const char* table : kBillsLongLists)
+            ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO %1 (Identifier, Description) WITH RECURSIVE n(i) AS "
+                                                "(SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < 700) "
+                                                "SELECT i, '%1 ' || i FROM n")
+                                     .arg(QLatin1String(table))));
+        forgetTheBillsLists();
+    }
+    static void forgetTheBillsLists()
+    {
+        for (const char* table : kBillsLongLists)
+            TLookupSchemaCollection::instance().tableChanged(QLatin1String(table));
     }
 
     // The usable area of the screen, as the window manager announces it.

@@ -8,6 +8,7 @@
 #include "dataentry/records/DataEntryView.h"
 #include "dataentry/wizards/DuplicateChecker.h"
 #include "dataentry/wizards/WizardTexts.h"
+#include "foundation/EventPump.h"
 #include "foundation/MessageDlg.h"
 #include "schemas/household/BenefitContactSchema.h"
 #include "schemas/household/BenefitsPeriodDetailsSchema.h"
@@ -646,6 +647,6 @@ void TAddBenefitCategoryWizard::finish()
         broadcastTableChanged(QStringLiteral("BenefitContact"));
     broadcastTableChanged(QStringLiteral("BenefitsPeriodDetails"));
     rememberFormView();
-    QCoreApplication::processEvents();
+    TEventPump::runPending();
     endWizard();
 }

@@ -10,6 +10,7 @@
 #include "dataentry/records/DataEntryView.h"
 #include "dataentry/wizards/DuplicateChecker.h"
 #include "foundation/Date.h"
+#include "foundation/EventPump.h"
 #include "foundation/MessageDlg.h"
 #include "schemas/household/CasesSchema.h"
 #include "schemas/household/PersonSchema.h"
@@ -349,6 +350,6 @@ void TAddCaseWizard::finish()
         return;
     broadcastTableChanged(QStringLiteral("Cases"));
     rememberFormView();
-    QCoreApplication::processEvents();
+    TEventPump::runPending();
     endWizard();
 }

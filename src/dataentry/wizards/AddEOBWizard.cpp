@@ -14,6 +14,7 @@
 #include "dataentry/wizards/WizardSchemas.h"
 #include "dataentry/wizards/WizardTexts.h"
 #include "foundation/Date.h"
+#include "foundation/EventPump.h"
 #include "foundation/MessageDlg.h"
 #include "foundation/Toolbox.h"
 #include "schemas/household/ClaimSchema.h"
@@ -648,7 +649,7 @@ void TAddEOBWizard::finish()
     rememberFormView();
     if (settingOn(QStringLiteral("MatchAfterEOB")))
         matchToBill();
-    QCoreApplication::processEvents();
+    TEventPump::runPending();
     endWizard();
 }
 

@@ -9,6 +9,7 @@
 #include "dataentry/wizards/WizardSchemas.h"
 #include "dataentry/wizards/WizardTexts.h"
 #include "foundation/Date.h"
+#include "foundation/EventPump.h"
 #include "foundation/IsXxx.h"
 #include "schemas/household/CasesSchema.h"
 #include "schemas/household/PersonPolicyMatrixSchema.h"
@@ -518,6 +519,6 @@ void TAddFamilyMemberWizard::finish()
     if (TfrmMain* main = TfrmMain::instance())
         if (TfrmHello* hello = main->helloDialog())
             hello->refresh();
-    QCoreApplication::processEvents();
+    TEventPump::runPending();
     endWizard();
 }

@@ -12,6 +12,7 @@
 #include "dataentry/wizards/DuplicateChecker.h"
 #include "dataentry/wizards/WizardTexts.h"
 #include "foundation/Date.h"
+#include "foundation/EventPump.h"
 #include "foundation/IsXxx.h"
 #include "foundation/MessageDlg.h"
 #include "foundation/Toolbox.h"
@@ -772,6 +773,6 @@ void TAddInsurancePolicyWizard::finish()
     if (TfrmMain* main = TfrmMain::instance())
         if (TfrmHello* hello = main->helloDialog())
             hello->refresh();
-    QCoreApplication::processEvents();
+    TEventPump::runPending();
     endWizard();
 }

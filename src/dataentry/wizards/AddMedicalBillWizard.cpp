@@ -14,6 +14,7 @@
 #include "dataentry/wizards/WizardSchemas.h"
 #include "dataentry/wizards/WizardTexts.h"
 #include "foundation/Date.h"
+#include "foundation/EventPump.h"
 #include "foundation/MessageDlg.h"
 #include "foundation/Toolbox.h"
 #include "schemas/lists/MedicalBillStatusListSchema.h"
@@ -632,5 +633,5 @@ void TAddMedicalBillWizard::finish()
         const TBillLetterWriter writer = billLetterWriter();
         writer(billIdentifier);
     }
-    QCoreApplication::processEvents();
+    TEventPump::runPending();
 }

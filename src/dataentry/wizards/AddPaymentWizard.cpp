@@ -12,6 +12,7 @@
 #include "dataentry/wizards/WizardSchemas.h"
 #include "dataentry/wizards/WizardTexts.h"
 #include "foundation/Date.h"
+#include "foundation/EventPump.h"
 #include "foundation/MessageDlg.h"
 #include "foundation/Toolbox.h"
 #include "schemas/providers/HealthcareProviderAccountSchema.h"
@@ -477,6 +478,6 @@ void TAddPaymentWizard::finish()
     // pick the payments to claim.
     if (m_letterWanted && hasClaimLetterWriter())
         claimLetterWriter()();
-    QCoreApplication::processEvents();
+    TEventPump::runPending();
     endWizard();
 }

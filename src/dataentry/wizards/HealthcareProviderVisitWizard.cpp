@@ -9,6 +9,7 @@
 #include "dataentry/wizards/WizardSchemas.h"
 #include "dataentry/wizards/WizardTexts.h"
 #include "foundation/Date.h"
+#include "foundation/EventPump.h"
 #include "foundation/IsXxx.h"
 #include "foundation/MessageDlg.h"
 #include "foundation/Toolbox.h"
@@ -825,6 +826,6 @@ void THealthcareProviderVisitWizard::finish()
         claimLetterWriter()();
     if (TfrmMain* main = TfrmMain::instance(); main && main->helloDialog())
         main->helloDialog()->refresh();
-    QCoreApplication::processEvents();
+    TEventPump::runPending();
     endWizard();
 }

@@ -12,6 +12,7 @@
 #include "dataentry/wizards/DuplicateChecker.h"
 #include "dataentry/wizards/WizardTexts.h"
 #include "foundation/Date.h"
+#include "foundation/EventPump.h"
 #include "foundation/IsXxx.h"
 #include "foundation/MessageDlg.h"
 #include "schemas/household/BenefitsPeriodDetailsSchema.h"
@@ -470,6 +471,6 @@ void TNewBenefitsPeriodWizard::finish()
     broadcastTableChanged(QStringLiteral("BenefitsPeriod"));
     broadcastTableChanged(QStringLiteral("BenefitsPeriodDetails"));
     rememberFormView();
-    QCoreApplication::processEvents();
+    TEventPump::runPending();
     endWizard();
 }

@@ -7,6 +7,7 @@
 #include "dataentry/records/DataEntryView.h"
 #include "dataentry/wizards/WizardSchemas.h"
 #include "foundation/Date.h"
+#include "foundation/EventPump.h"
 #include "foundation/IsXxx.h"
 #include "foundation/Toolbox.h"
 #include "schemas/household/PersonSchema.h"
@@ -577,7 +578,7 @@ void TPreferencesWizard::finish()
     else if (TfrmMain* main = TfrmMain::instance(); main && m_firstPerson)
         if (TfrmHello* hello = main->helloDialog())
             hello->refresh();
-    QCoreApplication::processEvents();
+    TEventPump::runPending();
     endWizard();
 }
 

@@ -15,6 +15,7 @@
 #include "dataentry/wizards/WizardSchemas.h"
 #include "dataentry/wizards/WizardTexts.h"
 #include "foundation/Date.h"
+#include "foundation/EventPump.h"
 #include "foundation/HtmlHelp.h"
 #include "foundation/IsXxx.h"
 #include "foundation/MessageDlg.h"
@@ -456,7 +457,7 @@ void TWizardController::endWizard()
     if (m_ending)
         return;
     m_ending = true;
-    QCoreApplication::processEvents();
+    TEventPump::runPending();
     if (m_view) {
         m_view->setIndexHandler({});
         m_view->setController(nullptr);
@@ -690,7 +691,7 @@ void TWizardController::showFormView()
         buttons.finish = true;
         buttons.finishIsDefault = true;
         m_view->setButtons(buttons);
-        QCoreApplication::processEvents();
+        TEventPump::runPending();
         setCurrentFormStep(std::min(2, getStepCount()));
     });
 }

@@ -10,6 +10,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcutEvent>
+#include <QWindow>
+
+#include <memory>
 
 namespace {
 
@@ -135,5 +138,72 @@ bool TAltKeyGuard::eventFilter(QObject* receiver, QEvent* event)
     if (qobject_cast<QMenu*>(receiver) || qobject_cast<QMenuBar*>(receiver))
         return false;
     event->accept();
+    return true;
+}
+
+void TStrayKeyGuard::install()
+{
+    static QPointer<TStrayKeyGuard> guard;
+    if (guard || !qApp)
+        return;
+    guard = new TStrayKeyGuard(qApp);
+    qApp->installEventFilter(guard);
+    qApp->installNativeEventFilter(guard);
+}
+
+TStrayKeyGuard::~TStrayKeyGuard()
+{
+    if (QCoreApplication* application = QCoreApplication::instance())
+        application->removeNativeEventFilter(this);
+}
+
+bool TStrayKeyGuard::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
+{
+    if (eventType != "xcb_generic_event_t")
+        return false;
+    // The head of an X key event as the X protocol lays it out (xcb_key_press_event_t).
+    struct XKeyEventHead {
+        quint8 responseType;
+        quint8 keyCode;
+        quint16 sequence;
+        quint32 time;
+        quint32 root;
+        quint32 window;  // the window the X server gave the key to
+    };
+    constexpr quint8 kKeyPress = 2;
+    constexpr quint8 kKeyRelease = 3;
+    auto* key = static_cast<XKeyEventHead*>(message);
+    const quint8 type = key->responseType & 0x7f;
+    if (type != kKeyPress && type != kKeyRelease)
+        return false;
+    QWindow* keyboard = QGuiApplication::focusWindow();
+    if (!keyboard || !keyboard->handle())
+        return false;
+    for (const QWindow* window : QGuiApplication::allWindows())
+        if (window->handle() && window->winId() == key->window)
+            return false;
+    // The window is gone (a pop-up menu's, closed since): Qt would drop the key.
+    key->window = static_cast<quint32>(keyboard->winId());
+    return false;
+}
+
+bool TStrayKeyGuard::eventFilter(QObject* receiver, QEvent* event)
+{
+    // The event is looked at before the object it goes to (see TAltKeyGuard).
+    if ((event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) || !event->spontaneous() ||
+        !receiver->isWidgetType())
+        return false;
+    const QWidget* popup = static_cast<QWidget*>(receiver)->window();
+    if (popup->windowType() != Qt::Popup || popup->isVisible())
+        return false;
+    QWidget* now = QApplication::focusWidget();
+    if (!now)
+        now = QApplication::activeWindow();
+    if (now && now->window() != popup) {
+        // Sent, not spontaneous: the shortcuts of the window that has the keyboard come
+        // first, as for a key typed there.
+        const std::unique_ptr<QEvent> copy(event->clone());
+        QApplication::sendEvent(now, copy.get());
+    }
     return true;
 }

@@ -10,6 +10,7 @@
 // event is looked at while a child of the area has the keyboard: when a visible, enabled
 // control of that child owns the key (a button, or a label with its buddy), that control
 // answers as if it alone had the key, and no other owner hears it.
+#include <QAbstractNativeEventFilter>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -50,6 +51,31 @@ public:
     static void install();
 
 protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override;
+
+private:
+    using QObject::QObject;
+};
+
+// A key that the window system gave to a pop-up (a menu, a list or calendar of a field)
+// that has closed by the time the key is handled goes where the keyboard is now: the
+// person typed on after the key that chose from the pop-up, while the program was still
+// busy with that key (or with the work it started). Without this the closed menu took the
+// letters as its own and ran its commands, or, when its window was gone already, the
+// letters were lost.
+class TStrayKeyGuard : public QObject, public QAbstractNativeEventFilter {
+public:
+    // Watches the application's key presses and releases; one guard for the application,
+    // made at the first call (and again for a new application object).
+    static void install();
+    ~TStrayKeyGuard() override;
+
+    // A key of the X server for a window that the program no longer has: given to the
+    // window that has the keyboard.
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
+protected:
+    // A key for a closed pop-up: sent to the widget that has the keyboard.
     bool eventFilter(QObject* receiver, QEvent* event) override;
 
 private:

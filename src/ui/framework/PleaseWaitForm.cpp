@@ -10,10 +10,10 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWindow>
 
 #include <ctime>
 
+#include "foundation/EventPump.h"
 #include "foundation/MousePointer.h"
 #include "ui/framework/Marquee.h"
 
@@ -87,7 +87,7 @@ TfrmPleaseWait::TfrmPleaseWait()
     // for it neither when it shows nor when it is clicked. Nor is it modal to the window
     // system, which would hand it the keyboard whenever the window manager gives it to
     // another window of the program meanwhile, and leave it with nobody once this one
-    // hides. The other windows wait for the job all the same (eventFilter).
+    // hides.
     setAttribute(Qt::WA_ShowWithoutActivating);
     QFont formFont = font();
     formFont.setPixelSize(15);
@@ -203,8 +203,7 @@ TfrmPleaseWait::~TfrmPleaseWait()
 void TfrmPleaseWait::start(const QString& message, const QString& progressTemplate, bool cancelAllowed, int steps)
 {
     TMousePointer::instance().push(crAppStart);
-    if (m_depth++ == 0)
-        qApp->installEventFilter(this);
+    ++m_depth;
     m_cancelled = false;
     m_cancel->setVisible(true);
     m_cancel->setEnabled(cancelAllowed);
@@ -255,59 +254,8 @@ void TfrmPleaseWait::stop()
         return;
     --m_depth;
     TMousePointer::instance().pop();
-    if (m_depth == 0) {
-        qApp->removeEventFilter(this);
+    if (m_depth == 0)
         hide();
-    }
-}
-
-bool TfrmPleaseWait::isOwn(const QObject* object) const
-{
-    if (object->isWidgetType()) {
-        const auto* widget = static_cast<const QWidget*>(object);
-        return widget == this || isAncestorOf(widget);
-    }
-    return object->isWindowType() && object == windowHandle();
-}
-
-bool TfrmPleaseWait::eventFilter(QObject* watched, QEvent* event)
-{
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::Wheel:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-    case QEvent::Shortcut:
-    case QEvent::ContextMenu:
-    case QEvent::InputMethod:
-    case QEvent::TabletPress:
-    case QEvent::TabletMove:
-    case QEvent::TabletRelease:
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-    case QEvent::DragEnter:
-    case QEvent::DragMove:
-    case QEvent::Drop:
-        break;
-    case QEvent::Close:
-        // The person closing a window from its frame; the program's own closes go on.
-        if (event->spontaneous())
-            break;
-        return false;
-    default:
-        return false;
-    }
-    if (isOwn(watched))
-        return false;
-    // The keyboard stays where the person works: Escape there answers for Cancel.
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
-        cancelClicked();
-    return true;
 }
 
 void TfrmPleaseWait::showProgressText()
@@ -317,8 +265,8 @@ void TfrmPleaseWait::showProgressText()
         m_progressLine->setText(text);
         m_progressLine->repaint();
     }
-    // The only place where events run during a job: painting and the Cancel button.
-    QCoreApplication::processEvents();
+    // Painting and timers; the person's input waits for the job's end.
+    TEventPump::runPending();
 }
 
 void TfrmPleaseWait::cancelClicked()

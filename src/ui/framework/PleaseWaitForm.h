@@ -1,9 +1,10 @@
 #pragma once
 // The program's single "Please Wait" window: a message, a progress marquee and a progress
-// line, shown on top while a long job runs on the main thread. While it shows, the other
-// windows take no input (so nobody starts a second job or closes the window whose job
-// runs); they still paint, and the window's Cancel button stays live. It never takes the
-// keyboard: the window the person works in keeps it through the job and after it.
+// line, shown on top while a long job runs on the main thread. While the job runs, the
+// windows paint, and what the person types, clicks or closes meanwhile waits for the job's
+// end (TEventPump): nobody starts a second job or closes the window whose job runs, and
+// nothing is lost. It never takes the keyboard: the window the person works in keeps it
+// through the job and after it.
 #include <QDialog>
 
 #include <functional>
@@ -27,12 +28,13 @@ public:
     // Shows the message, the progress line of the template ("%d" and its like take the
     // step count) and, for a maximum above 0, a progress bar of that many steps; Cancel
     // is enabled when cancelAllowed. A start inside a running job takes the window over
-    // until the matching stop.
+    // until the matching stop. (A person's click on Cancel is input like any other and
+    // reaches the button once the job has ended; no job of the program offers Cancel.)
     void start(const QString& message, const QString& progressTemplate, bool cancelAllowed, int steps) override;
     // One step done; answers true once the user cancelled. A step costs next to nothing:
-    // the bar and the progress line move on, and pending events (painting, a Cancel click)
-    // run, only when kRefreshInterval has passed since they last did, and at the last step
-    // of the maximum, so that a job of many short steps is not held up by its window.
+    // the bar and the progress line move on, and pending events (painting, timers) run,
+    // only when kRefreshInterval has passed since they last did, and at the last step of
+    // the maximum, so that a job of many short steps is not held up by its window.
     bool step() override;
     // Hides the window (also after a failed job); nothing when no job runs.
     void stop() override;
@@ -58,10 +60,6 @@ public:
     QToolButton* okButton() const { return m_ok; }
     QToolButton* cancelButton() const { return m_cancel; }
 
-    // Holds back the person's input to the program's other windows while a job runs;
-    // Escape there counts as Cancel.
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -72,8 +70,6 @@ private:
     void refresh();
     void showProgressText();
     void cancelClicked();
-    // The window itself or a control of it (a widget or its native window).
-    bool isOwn(const QObject* object) const;
 
     QLabel* m_message = nullptr;
     QLabel* m_progressLine = nullptr;

@@ -147,6 +147,8 @@ TView::TView(QWidget* widget) : m_widget(widget)
         m_widget->setProperty("quilloryView", true);
         // Alt and a letter reaches what owns the letter in the active window, or nothing.
         TAltKeyGuard::install();
+        // Keys typed on after a pop-up closed reach the window that has the keyboard.
+        TStrayKeyGuard::install();
         TViewCollection::instance().add(this);
         m_undo = std::make_unique<TUndoStack>(m_widget);
         m_forwardingSuppressed = false;

@@ -11,6 +11,7 @@
 #include <QWebEngineScript>
 #include <QWebEngineView>
 
+#include "foundation/EventPump.h"
 #include "foundation/MessageDlg.h"
 #include "foundation/PleaseWait.h"
 #include "foundation/Toolbox.h"
@@ -87,7 +88,7 @@ T engineAnswer(Start start, int limitMs)
     if (limitMs > 0)
         QTimer::singleShot(limitMs, &loop, &QEventLoop::quit);
     if (!answered)
-        loop.exec();
+        TEventPump::run(loop);
     return answer;
 }
 
@@ -144,7 +145,7 @@ bool TfrmBrowser::waitUntilLoaded()
     QEventLoop loop;
     connect(this, &TfrmBrowser::pageLoaded, &loop, &QEventLoop::quit);
     QTimer::singleShot(kEngineWaitMs, &loop, &QEventLoop::quit);
-    loop.exec();
+    TEventPump::run(loop);
     return !m_loading;
 }
 
@@ -159,9 +160,10 @@ QVariant TfrmBrowser::pageScriptAnswer(const QString& script)
 bool TfrmBrowser::printing(const QPageLayout& layout, bool pageMargins, QString& failure,
                            const std::function<bool()>& print)
 {
-    // The engine prints in the background; the window waits for it (its input is
-    // blocked meanwhile) so that the page setup is restored only afterwards. A long page
-    // takes a while: the please-wait window and the status line say that it is printing.
+    // The engine prints in the background; the window waits for it (what the person does
+    // meanwhile waits for the print's end) so that the page setup is restored only
+    // afterwards. A long page takes a while: the please-wait window and the status line
+    // say that it is printing.
     if (!waitUntilLoaded()) {
         failure = QStringLiteral("The page did not finish loading.");
         return false;
@@ -247,7 +249,7 @@ bool TfrmBrowser::printOn(QPrinter& printer, QString& failure)
         // No time limit: the engine draws on the printer from a thread of its own until it
         // reports (also when its page process ends), and the printer must live until then.
         m_view->print(&printer);
-        loop.exec();
+        TEventPump::run(loop);
         if (!printed)
             failure =
                 QStringLiteral("The page viewer could not print on the printer \"%1\".").arg(printer.printerName());

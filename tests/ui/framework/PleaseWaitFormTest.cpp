@@ -1,12 +1,11 @@
-// The please-wait window: its progress line and bar, Cancel, input to other windows held
-// back while a job runs, and a real code-list load above 500 rows showing it through the
-// seam of the lower layers.
+// The please-wait window: its progress line and bar, Cancel, and a real code-list load
+// above 500 rows showing it through the seam of the lower layers. (What the person does in
+// the program's other windows during a job waits for its end: tests/desktop, where the
+// input comes through the window system as a person's does.)
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QPushButton>
-#include <QShortcut>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -38,22 +37,6 @@ void userKey(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
     ASSERT_NE(window, nullptr);
     QTest::keyClick(window, key, modifiers);
 }
-
-// Another window of the program, with a button that counts its clicks.
-struct OtherWindow {
-    OtherWindow()
-    {
-        button = new QPushButton(QStringLiteral("Load again"), &window);
-        QObject::connect(button, &QPushButton::clicked, [this] { ++clicks; });
-        window.resize(200, 80);
-        window.show();
-        QCoreApplication::processEvents();
-    }
-    void click() { userClick(button); }
-    QWidget window;
-    QPushButton* button = nullptr;
-    int clicks = 0;
-};
 
 // The clock that paces the window's refreshes, moved on by the test.
 struct PaceClock {
@@ -257,43 +240,6 @@ TEST(TfrmPleaseWait, CancelIsAnsweredByTheNextStep)
     form.stop();
 }
 
-TEST(TfrmPleaseWait, OtherWindowsTakeNoInputWhileAJobRuns)
-{
-    TfrmPleaseWait& form = TfrmPleaseWait::instance();
-    OtherWindow other;
-    other.click();
-    ASSERT_EQ(other.clicks, 1);
-
-    form.start("Loading", "", true, 3);
-    other.click();
-    other.button->setFocus();
-    userKey(other.button, Qt::Key_Space);
-    form.step();
-    EXPECT_EQ(other.clicks, 1);
-    // The user's way to close the other window is held back too.
-    QShortcut closing(QKeySequence(Qt::CTRL | Qt::Key_W), &other.window);
-    QObject::connect(&closing, &QShortcut::activated, &other.window, &QWidget::close);
-    userKey(&other.window, Qt::Key_W, Qt::ControlModifier);
-    form.step();
-    EXPECT_TRUE(other.window.isVisible());
-    // The job's own Cancel is live all the while.
-    userClick(form.cancelButton());
-    EXPECT_TRUE(form.step());
-    form.stop();
-
-    other.click();
-    EXPECT_EQ(other.clicks, 2);
-
-    // The keyboard stays with the window the person works in: Escape there answers for
-    // Cancel, where a job can be cancelled.
-    for (const bool cancelAllowed : {false, true}) {
-        form.start("Scanning", "", cancelAllowed, 3);
-        userKey(other.button, Qt::Key_Escape);
-        EXPECT_EQ(form.step(), cancelAllowed);
-        form.stop();
-    }
-}
-
 class PleaseWaitLookupTest : public quillory::test::DatabaseTest {};
 
 TEST_P(PleaseWaitLookupTest, ALongCodeListLoadsUnderTheWindow)
@@ -306,15 +252,8 @@ TEST_P(PleaseWaitLookupTest, ALongCodeListLoadsUnderTheWindow)
         db->exec("INSERT INTO Providers (Identifier, Description) WITH RECURSIVE n(i) AS "
                  "(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600) SELECT i, 'Provider ' || i FROM n"));
 
-    // While the list loads, the user clicks in another window, which would load it again.
-    OtherWindow other;
     TLookupSchema list(dc.get());
     list.setTableName("Providers");
-    int loadsFromClicks = 0;
-    QObject::connect(other.button, &QPushButton::clicked, [&] {
-        ++loadsFromClicks;
-        list.restoreVector();
-    });
     bool visibleDuringLoad = false;
     QString message;
     int progressSeen = -1;
@@ -327,7 +266,6 @@ TEST_P(PleaseWaitLookupTest, ALongCodeListLoadsUnderTheWindow)
         message = form.messageLabel()->text();
         progressSeen = form.marquee()->getProgressMax();
         quillory::test::saveScreen(&form, "please_wait_loading");
-        other.click();
     });
     watch.start(0);
 
@@ -335,7 +273,6 @@ TEST_P(PleaseWaitLookupTest, ALongCodeListLoadsUnderTheWindow)
     EXPECT_TRUE(visibleDuringLoad);
     EXPECT_EQ(message, "Loading Providers");
     EXPECT_EQ(progressSeen, 600);
-    EXPECT_EQ(loadsFromClicks, 0);
     EXPECT_EQ(list.getCachedCount(), 600);
     EXPECT_EQ(form.stepCount(), 600);
     EXPECT_EQ(form.marquee()->getProgress(), 600);

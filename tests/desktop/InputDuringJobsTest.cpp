@@ -400,46 +400,65 @@ TEST_P(X11InputDuringJobsTest, TypingAtOnceAfterOpeningAWindowNeitherHangsNorLos
     }
 }
 
-// Keys and a click while a page prints: they wait for the print, then the click gives the
-// keyboard to another window's field and the keys land there.
-TEST_P(X11InputDuringJobsTest, AClickAndKeysDuringAPrintReachTheirFieldAfterIt)
+// Keys and a click while a page prints: they wait for the print, then the keys land in the
+// page window's find box, which had the keyboard, and the click opens the calculator from
+// the tool bar, in that order.
+TEST_P(X11InputDuringJobsTest, AClickAndKeysDuringAPrintReachTheirTargetsAfterIt)
 {
     ASSERT_TRUE(loadHelp());
     startWithTheKeyboard();
-    window->action(QStringLiteral("HealthcareProviders1"))->trigger();
-    TfrmDataEntryView* providers = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (providers = recordWindow(QStringLiteral("Healthcare Providers"))); }));
     TfrmBrowser* browser = openHelp();
     ASSERT_NE(browser, nullptr);
-    window->mdiArea()->tileSubWindows();
     QWidget* print = browser->button(QStringLiteral("cmdPrintNow"));
-    TLiteEdit* find = providers->findEdit();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return print->isVisible() && find->isVisible() && !browser->isLoading(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return print->isVisible() && !browser->isLoading(); }));
+    // The person opens the page's find box, which takes the keyboard.
+    QWidget* findButton = browser->button(QStringLiteral("cmdFind"));
+    clickAtAndWait(findButton->mapToGlobal(findButton->rect().center()));
+    auto* find = browser->findChild<QLineEdit*>(QStringLiteral("edtFind"));
+    ASSERT_NE(find, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find->isVisible() && find->hasFocus(); }));
+    QWidget* calculatorButton = nullptr;
+    for (QWidget* widget : window->findChildren<QWidget*>(QStringLiteral("cmdCalculator")))
+        if (widget->isVisible())
+            calculatorButton = widget;
+    ASSERT_NE(calculatorButton, nullptr);
 
     QTemporaryDir dir;
     TDocumentPrinter toFile(dir.filePath(QStringLiteral("page.pdf")));
     IPrinter* before = TDocumentPrinter::setPrinter(&toFile);
     bool duringThePrint = false;
+    bool calculatorDuringThePrint = false;
+    QString findDuringThePrint;
     TfrmPleaseWait::setClock([&] {
-        if (!duringThePrint && TfrmPleaseWait::instance().running()) {
-            duringThePrint = true;
-            // The keys a moment after the click, as a person types them (the X server may
-            // hand out keys sent together with a click before the click itself).
-            clickAt(find->mapToGlobal(QPoint(5, find->height() / 2)));
-            inputSentFromInsideTheJob();
-            typeText("smith");
-            inputSentFromInsideTheJob();
+        if (TfrmPleaseWait::instance().running()) {
+            calculatorDuringThePrint = calculatorDuringThePrint || TfrmCalculator::freeCalculator();
+            if (!duringThePrint) {
+                duringThePrint = true;
+                typeText("smith");
+                inputSentFromInsideTheJob();
+                // The click a moment after the keys, as a person clicks (the X server may
+                // hand out a click sent together with keys before them).
+                clickAt(calculatorButton->mapToGlobal(calculatorButton->rect().center()));
+                inputSentFromInsideTheJob();
+            }
+            findDuringThePrint = find->text();
         }
         return qint64(0);
     });
-    clickAt(print->mapToGlobal(print->rect().center()));
+    // Ctrl+P prints the active window; the find box keeps the keyboard.
+    pressKeys({kControlKey, 'p'});
     EXPECT_TRUE(QTest::qWaitFor([&] { return browser->isPrinted(); }, 60000));
     TfrmPleaseWait::setClock({});
     TDocumentPrinter::setPrinter(before);
     EXPECT_TRUE(duringThePrint);
+    EXPECT_FALSE(calculatorDuringThePrint) << "the click ran inside the print";
+    EXPECT_EQ(findDuringThePrint, QString()) << "the keys ran inside the print";
     EXPECT_TRUE(QTest::qWaitFor([&] { return find->text() == QStringLiteral("smith"); }))
         << "the find box reads '" << find->text().toStdString() << "'";
-    EXPECT_TRUE(find->hasFocus());
+    EXPECT_TRUE(QTest::qWaitFor([] { return TfrmCalculator::freeCalculator() != nullptr; }))
+        << "the tool bar's calculator button was not clicked";
+    if (TfrmCalculator* calculator = TfrmCalculator::freeCalculator())
+        calculator->close();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, X11InputDuringJobsTest, ::testing::Values(Engine::SQLite), engineParamName);

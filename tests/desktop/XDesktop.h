@@ -153,6 +153,7 @@ inline bool waitUntilItHasTheKeyboard(const QWidget* widget)
 
 // Key symbols of keys without a letter (a letter's or digit's symbol is its ASCII code).
 constexpr xcb_keysym_t kAltKey = 0xffe9;
+constexpr xcb_keysym_t kControlKey = 0xffe3;
 constexpr xcb_keysym_t kReturnKey = 0xff0d;
 constexpr xcb_keysym_t kEscapeKey = 0xff1b;
 constexpr xcb_keysym_t kLeftKey = 0xff51;

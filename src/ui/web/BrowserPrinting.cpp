@@ -117,8 +117,10 @@ void TfrmBrowser::printPage(bool withDialog, const QMarginsF& inches)
         }
     } printable(*this);
     TToolbox::readPageSetup(inches.top(), inches.left(), inches.bottom(), inches.right());
+    // The window stays enabled while it prints: what the person does meanwhile waits for
+    // the print anyway, and disabling the window would take the keyboard from its field
+    // for good.
     m_printing = true;
-    setEnabled(false);
     QString failure;
     try {
         const TBrowserPageSetup setup = TToolbox::storedPageSetup();
@@ -128,7 +130,6 @@ void TfrmBrowser::printPage(bool withDialog, const QMarginsF& inches)
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     }
-    setEnabled(true);
     m_printing = false;
     try {
         TToolbox::writePageSetup();

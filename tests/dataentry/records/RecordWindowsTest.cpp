@@ -746,6 +746,18 @@ struct Change {
     bool inEachLocale = false;
 };
 
+// The ways a person leaves a record window with unsaved edits: the next record, closing
+// the window, File > Exit.
+enum Leave { NextRecord, CloseWindow, Exit };
+void leave(TfrmMain& main, TfrmDataEntryView* view, Leave how)
+{
+    switch (how) {
+    case NextRecord: QTest::mouseClick(view->button(B::Next), Qt::LeftButton); break;
+    case CloseWindow: view->parentWidget()->close(); break;
+    case Exit: main.action(QStringLiteral("Exit1"))->trigger(); break;
+    }
+}
+
 }  // namespace edits
 
 // Each kind of field changed in each way it offers: the status bar says EDITED, moving to
@@ -892,7 +904,6 @@ TEST_P(RecordWindowEditsTest, EveryWayOfChangingAFieldIsAskedAboutAndStored)
 TEST_P(RecordWindowEditsTest, EveryWayOfLeavingAsksAboutAPickedDay)
 {
     using namespace edits;
-    enum Leave { NextRecord, CloseWindow, Exit };
     const struct {
         const char* name;
         Leave leave;
@@ -911,11 +922,7 @@ TEST_P(RecordWindowEditsTest, EveryWayOfLeavingAsksAboutAPickedDay)
         pickedDay(leaving.day)(view->fields().getField(TPersonSchema::fBirthdate));
         settle();
         messageBox().answer(mrYes);
-        switch (leaving.leave) {
-        case NextRecord: QTest::mouseClick(view->button(B::Next), Qt::LeftButton); break;
-        case CloseWindow: view->parentWidget()->close(); break;
-        case Exit: window->action(QStringLiteral("Exit1"))->trigger(); break;
-        }
+        leave(*window, view, leaving.leave);
         settle();
         ASSERT_EQ(messageBox().requests().size(), 1);
         EXPECT_EQ(messageBox().requests().first().text, QStringLiteral("You have unsaved edits. Save them first?"));
@@ -940,7 +947,6 @@ TEST_P(RecordWindowEditsTest, EveryWayOfLeavingAsksAboutAPickedDay)
 TEST_P(RecordWindowEditsTest, AFieldHoldingNoValueOfItsKindIsRefusedWithItsText)
 {
     using namespace edits;
-    enum Leave { NextRecord, CloseWindow, Exit };
     const struct {
         const char* table;
         int field;
@@ -995,11 +1001,7 @@ TEST_P(RecordWindowEditsTest, AFieldHoldingNoValueOfItsKindIsRefusedWithItsText)
 
         messageBox().answer(mrYes);
         messageBox().answer(mrOk);
-        switch (c.leave) {
-        case NextRecord: QTest::mouseClick(view->button(B::Next), Qt::LeftButton); break;
-        case CloseWindow: view->parentWidget()->close(); break;
-        case Exit: window->action(QStringLiteral("Exit1"))->trigger(); break;
-        }
+        leave(*window, view, c.leave);
         settle();
         const QString column = columns(table).at(c.field);
         if (messageBox().requests().size() != 2) {

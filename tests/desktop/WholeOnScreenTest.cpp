@@ -26,6 +26,7 @@
 
 #include "dataentry/records/AskIDNumber.h"
 #include "dataentry/wizards/EOBDetails.h"
+#include "dataentry/wizards/ExpectedBenefits.h"
 #include "dataentry/wizards/MedicalBillDetails.h"
 #include "dataentry/wizards/PaymentDetails.h"
 #include "dataentry/wizards/Wizard.h"
@@ -446,11 +447,14 @@ TEST_P(X11WholeOnScreenTest, EveryDialogShowsEveryControl)
 
 // The windows that fields, record windows and wizards open show every control too: the
 // bill's, the explanation of benefits' and the payment's line items, the notepad, the
-// record number, the date range and the colour pickers.
+// record number, the date range and the colour pickers, and a bill's estimated benefits.
 TEST_P(X11WholeOnScreenTest, TheDialogsOfFieldsAndWizardsShowEveryControl)
 {
     markLaterStart();
     addHousehold();
+    ASSERT_TRUE(db->exec(QStringLiteral(
+        "INSERT INTO MedicalBill ( Identifier, Description, ProviderAccountID, PersonID, PolicyID, MedicalVisitID, "
+        "TotalAmount ) VALUES ( 2, 'Smith Clinic - 03/01/2026', 2, 2, 2, 2, 500 )")));
     ASSERT_TRUE(startShown());
     if (window->toDoController() && window->toDoController()->view())
         window->toDoController()->view()->close();
@@ -480,6 +484,7 @@ TEST_P(X11WholeOnScreenTest, TheDialogsOfFieldsAndWizardsShowEveryControl)
         {"record number", [&] { askIDNumber(window.get()); }},
         {"date range", [&] { TfrmDateRangePicker(window.get()).execute(); }},
         {"colour", [&] { TfrmColorPicker(window.get()).execute(); }},
+        {"estimated benefits", [&] { showExpectedBenefits(2); }},
     };
     for (const auto& [name, open] : dialogs) {
         // Closing some of them asks first.

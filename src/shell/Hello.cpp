@@ -3,18 +3,23 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QHBoxLayout>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QTimer>
 #include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "data/DataController.h"
 #include "data/LiteQuery.h"
 #include "shell/HelloPictures.h"
 #include "ui/controls/LiteCheckBox.h"
 #include "ui/controls/LiteLabel.h"
+#include "ui/framework/Screen.h"
 
 const QColor TfrmHello::kAvailableBackground(192, 255, 255);
 const QColor TfrmHello::kHoverBackground(255, 255, 192);
@@ -27,6 +32,8 @@ constexpr int kClientWidth = 800;
 constexpr int kDesignedHeight = 509;
 constexpr int kOuterBorder = 1;
 constexpr int kInnerBorder = 3;
+// Inside the two borders.
+constexpr int kContentWidth = kClientWidth - 2 * kOuterBorder - 2 * kInnerBorder;
 constexpr int kCaptionHeight = 33;
 constexpr int kCaptionTextWidth = 693;
 constexpr int kButtonWidth = 25;
@@ -37,6 +44,15 @@ constexpr int kBodyHeight = 387;
 constexpr int kRowHeight = 39;
 constexpr int kRowPictureWidth = 57;
 constexpr int kBottomRuleHeight = 4;
+// The texts of a row and of the banner, and the check box under the rows.
+constexpr int kRowCaptionLeft = 80;
+constexpr int kRowDescriptionLeft = 84;
+constexpr int kBannerTextTop = 27;
+constexpr int kBannerTextBottom = 2;
+constexpr int kBannerTextMargins = 12;
+constexpr int kCheckBoxLeft = 12;
+// Room for a text's last letter (an italic one leans past its advance).
+constexpr int kTextSlack = 4;
 constexpr int kHelpTopic = 11;
 
 const QColor kMaroon(128, 0, 0);
@@ -157,9 +173,9 @@ void THelloRow::resizeEvent(QResizeEvent* event)
     QFrame::resizeEvent(event);
     const int w = width();
     m_picture->setGeometry(0, 0, kRowPictureWidth, height());
-    m_caption->setGeometry(80, 2, w - 80, 20);
-    m_shadow->setGeometry(81, 3, w - 81, 20);
-    m_description->setGeometry(84, 21, w - 84, 17);
+    m_caption->setGeometry(kRowCaptionLeft, 2, w - kRowCaptionLeft, 20);
+    m_shadow->setGeometry(kRowCaptionLeft + 1, 3, w - kRowCaptionLeft - 1, 20);
+    m_description->setGeometry(kRowDescriptionLeft, 21, w - kRowDescriptionLeft, 17);
 }
 
 void THelloRow::setBackground(const QColor& colour)
@@ -225,29 +241,44 @@ TfrmHello::TfrmHello(IHelloHost* host, TDataController* controller, QWidget* par
     setWindowTitle(QStringLiteral("Welcome Center"));
     setFixedSize(kClientWidth, kDesignedHeight);
 
+    // The frame: a black border around a blue one, holding the caption bar and, under it,
+    // the banner and the body. Where the main window's area is too small for the window,
+    // the banner gives up the room its texts do not need, and then the banner and body
+    // scroll under the caption bar, which keeps its buttons in view.
+    auto* around = new QVBoxLayout(this);
+    around->setContentsMargins(0, 0, 0, 0);
     m_borderOuter = new QFrame(this);
     m_borderOuter->setObjectName(QStringLiteral("panelBorderOuter"));
-    m_borderOuter->setGeometry(0, 0, kClientWidth, kDesignedHeight);
     paintBackground(m_borderOuter, Qt::black);
+    around->addWidget(m_borderOuter);
+    auto* outer = new QVBoxLayout(m_borderOuter);
+    outer->setContentsMargins(kOuterBorder, kOuterBorder, kOuterBorder, kOuterBorder);
     m_borderInner = new QFrame(m_borderOuter);
     m_borderInner->setObjectName(QStringLiteral("panelBorderInner"));
-    m_borderInner->setGeometry(kOuterBorder, kOuterBorder, kClientWidth - 2 * kOuterBorder,
-                               kDesignedHeight - 2 * kOuterBorder);
     paintBackground(m_borderInner, kBlue);
+    outer->addWidget(m_borderInner);
+    auto* inner = new QVBoxLayout(m_borderInner);
+    inner->setContentsMargins(kInnerBorder, kInnerBorder, kInnerBorder, kInnerBorder);
+    inner->setSpacing(0);
     // The frame, the caption bar and its text take no mouse events of their own: a press
     // there reaches the window, which is dragged by it (DragFromBody).
 
-    const int width = m_borderInner->width() - 2 * kInnerBorder;
-    auto* content = new QWidget(m_borderInner);
-    content->setObjectName(QStringLiteral("content"));
-    content->setGeometry(kInnerBorder, kInnerBorder, width, m_borderInner->height() - 2 * kInnerBorder);
-    buildCaptionBar(content, width);
-    buildBanner(content, width);
-    m_rule = new QFrame(content);
+    buildCaptionBar(m_borderInner);
+    inner->addWidget(m_captionBar);
+    m_content = new QWidget;
+    m_content->setObjectName(QStringLiteral("content"));
+    buildBanner(m_content);
+    m_rule = new QFrame(m_content);
     m_rule->setObjectName(QStringLiteral("Shape2"));
-    m_rule->setGeometry(0, kCaptionHeight + kTopHeight, width, kRuleHeight);
     paintBackground(m_rule, kBlue);
-    buildBody(content, width);
+    buildBody(m_content);
+    m_content->setMinimumSize(smallestContentSize());
+    m_content->installEventFilter(this);
+    QWidget* page = windowplacement::scrollingPage(m_content);
+    page->setObjectName(QStringLiteral("contentPage"));
+    // The check box stays the window's one place for the keyboard.
+    page->setFocusPolicy(Qt::NoFocus);
+    inner->addWidget(page, 1);
 
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("Timer1"));
@@ -264,21 +295,26 @@ TfrmHello::TfrmHello(IHelloHost* host, TDataController* controller, QWidget* par
                      [this](const QPoint& at) { m_popup->popup(mapToGlobal(at)); });
 }
 
-void TfrmHello::buildCaptionBar(QWidget* parent, int width)
+void TfrmHello::buildCaptionBar(QWidget* parent)
 {
     m_captionBar = new QFrame(parent);
     m_captionBar->setObjectName(QStringLiteral("panelCaption"));
-    m_captionBar->setGeometry(0, 0, width, kCaptionHeight);
+    m_captionBar->setFixedHeight(kCaptionHeight);
     paintBackground(m_captionBar, Qt::black);
+    // The caption centred over the bar's left part, the three buttons at its right edge.
+    auto* row = new QHBoxLayout(m_captionBar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
     m_captionText = new TLiteStaticText(m_captionBar);
     m_captionText->setObjectName(QStringLiteral("txtCaption"));
     m_captionText->setText(QStringLiteral("Welcome to the Quillory!"));
     m_captionText->setFont(face(28, true, QStringLiteral("Arial")));
     m_captionText->setAlignment(Qt::AlignCenter);
     setTextColour(m_captionText, kLightGreen);
-    m_captionText->setGeometry(0, 0, kCaptionTextWidth, kCaptionHeight);
+    row->addWidget(m_captionText, 1);
+    row->addSpacing(kContentWidth - kCaptionTextWidth - 3 * kButtonWidth);
 
-    auto button = [&](const char* name, const QString& hint, hello_pictures::TCaptionGlyph glyph, int index) {
+    auto button = [&](const char* name, const QString& hint, hello_pictures::TCaptionGlyph glyph) {
         auto* result = new QToolButton(m_captionBar);
         result->setObjectName(QString::fromLatin1(name));
         result->setAutoRaise(true);
@@ -286,80 +322,142 @@ void TfrmHello::buildCaptionBar(QWidget* parent, int width)
         result->setToolTip(hint);
         result->setIcon(hello_pictures::captionGlyph(glyph, kButtonWidth, kCaptionHeight));
         result->setIconSize(QSize(kButtonWidth, kCaptionHeight));
-        result->setGeometry(width - (3 - index) * kButtonWidth, 0, kButtonWidth, kCaptionHeight);
+        result->setFixedSize(kButtonWidth, kCaptionHeight);
         result->setStyleSheet(
             QStringLiteral("QToolButton { border: none; background: black; }"
                            "QToolButton:hover { background: rgb(40, 40, 40); }"
                            "QToolButton:pressed { background: rgb(70, 70, 70); }"));
+        row->addWidget(result);
         return result;
     };
-    m_help = button("cmdHelp", QStringLiteral("Help"), hello_pictures::TCaptionGlyph::Help, 0);
-    m_minimize = button("cmdMinimize", QStringLiteral("Minimize"), hello_pictures::TCaptionGlyph::Minimize, 1);
-    m_close = button("cmdClose", QStringLiteral("Close"), hello_pictures::TCaptionGlyph::Close, 2);
+    m_help = button("cmdHelp", QStringLiteral("Help"), hello_pictures::TCaptionGlyph::Help);
+    m_minimize = button("cmdMinimize", QStringLiteral("Minimize"), hello_pictures::TCaptionGlyph::Minimize);
+    m_close = button("cmdClose", QStringLiteral("Close"), hello_pictures::TCaptionGlyph::Close);
     QObject::connect(m_help, &QToolButton::clicked, this, [this] { cmdHelpClick(); });
     QObject::connect(m_minimize, &QToolButton::clicked, this, [this] { cmdMinimizeClick(); });
     QObject::connect(m_close, &QToolButton::clicked, this, [this] { close(); });
 }
 
-void TfrmHello::buildBanner(QWidget* parent, int width)
+void TfrmHello::buildBanner(QWidget* parent)
 {
-    m_top = block(parent, "panelTop", QRect(0, kCaptionHeight, width, kTopHeight), Qt::black);
+    m_top = block(parent, "panelTop", QRect(), Qt::black);
     m_top->setMouseTracking(true);
     m_top->installEventFilter(this);
-    auto* picture = new QLabel(m_top);
-    picture->setObjectName(QStringLiteral("imgCaduceus"));
-    picture->setGeometry(0, 0, kPictureWidth, kTopHeight);
-    picture->setPixmap(hello_pictures::caduceus(kPictureWidth, kTopHeight));
-    auto* texts = block(m_top, "panelTopText", QRect(kPictureWidth, 0, width - kPictureWidth, kTopHeight), Qt::black);
-    auto* label2 = textLabel(texts, QStringLiteral("Label2"),
-                             QStringLiteral("The Quillory can organize your healthcare expenses and benefits."),
-                             face(17), kLightYellow);
-    label2->setWordWrap(true);
-    label2->setGeometry(4, 4, texts->width() - 12, 21);
-    auto* label3 = textLabel(texts, QStringLiteral("Label3"),
-                             QStringLiteral("To get started, select from the activities listed below. Activities that "
-                                            "appear in dim gray text are not available until you complete items "
-                                            "higher on the list."),
-                             face(17), kLightYellow);
-    label3->setWordWrap(true);
-    label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label3->setGeometry(4, 27, texts->width() - 12, kTopHeight - 29);
+    m_caduceus = new QLabel(m_top);
+    m_caduceus->setObjectName(QStringLiteral("imgCaduceus"));
+    m_topText = block(m_top, "panelTopText", QRect(), Qt::black);
+    m_label2 = textLabel(m_topText, QStringLiteral("Label2"),
+                         QStringLiteral("The Quillory can organize your healthcare expenses and benefits."), face(17),
+                         kLightYellow);
+    m_label2->setWordWrap(true);
+    m_label3 = textLabel(m_topText, QStringLiteral("Label3"),
+                         QStringLiteral("To get started, select from the activities listed below. Activities that "
+                                        "appear in dim gray text are not available until you complete items "
+                                        "higher on the list."),
+                         face(17), kLightYellow);
+    m_label3->setWordWrap(true);
+    m_label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
-void TfrmHello::buildBody(QWidget* parent, int width)
+void TfrmHello::buildBody(QWidget* parent)
 {
-    m_body = block(parent, "panelBody", QRect(0, kCaptionHeight + kTopHeight + kRuleHeight, width, kBodyHeight),
-                   kBodyColour);
+    m_body = block(parent, "panelBody", QRect(), kBodyColour);
     m_body->setMouseTracking(true);
     m_body->installEventFilter(this);
-    int y = 0;
     for (int i = 1; i <= kHelloActivityCount; ++i) {
         auto* row = new THelloRow(i, activityCaption(i), m_body);
-        row->setGeometry(0, y, width, kRowHeight);
         row->picture()->setPixmap(hello_pictures::activityIcon(i, true));
         row->description()->setText(QStringLiteral(">"));
         QObject::connect(row, &THelloRow::moved, this, [this](int activity) { activityMoved(activity); });
         QObject::connect(row, &THelloRow::clicked, this, [this](int activity) { activityClicked(activity); });
         m_rows[static_cast<size_t>(i - 1)] = row;
-        y += kRowHeight;
         if (i < kHelloActivityCount) {
             auto* rule = new QFrame(m_body);
             rule->setObjectName(QStringLiteral("Bevel%1").arg(i));
-            rule->setGeometry(0, y, width, 1);
             paintBackground(rule, kMaroon);
-            y += 1;
+            m_rowRules[static_cast<size_t>(i - 1)] = rule;
         }
     }
-    auto* bottomRule = new QFrame(m_body);
-    bottomRule->setObjectName(QStringLiteral("Shape1"));
-    bottomRule->setGeometry(0, y, width, kBottomRuleHeight);
-    paintBackground(bottomRule, kBlue);
-    y += kBottomRuleHeight;
+    m_bottomRule = new QFrame(m_body);
+    m_bottomRule->setObjectName(QStringLiteral("Shape1"));
+    paintBackground(m_bottomRule, kBlue);
     m_dontShow =
         new TLiteCheckBox(QStringLiteral("Don't show this screen the next time you start the Quillory"), m_body);
     m_dontShow->setObjectName(QStringLiteral("chkDontShow"));
     m_dontShow->setFont(face(14));
-    m_dontShow->setGeometry(12, y + 2, width - 24, kBodyHeight - y - 4);
+}
+
+int TfrmHello::bannerHeightFor(int width) const
+{
+    // The second text under the first, wrapped to the width beside the picture.
+    const int textWidth = width - kPictureWidth - kBannerTextMargins;
+    return kBannerTextTop + m_label3->heightForWidth(textWidth) + kBannerTextBottom;
+}
+
+QSize TfrmHello::smallestContentSize() const
+{
+    // As narrow as every text allows: the rows' captions and descriptions (their own and
+    // the reasons they can show instead, italic and underlined when highlighted), the check
+    // box, the banner's first line and its second text in as many lines as the designed
+    // banner holds. Never more than the designed size, which shows what it shows.
+    int width = 0;
+    const THelloRow* first = row(1);
+    const QFontMetrics captions(first->caption()->font());
+    QFont descriptionFace = first->description()->font();
+    descriptionFace.setUnderline(true);
+    const QFontMetrics descriptions(descriptionFace);
+    QStringList texts = {kNeedPerson, kNeedPolicy, kNeedProvider};
+    for (int i = 1; i <= kHelloActivityCount; ++i) {
+        width = std::max(width, kRowCaptionLeft + 1 + captions.horizontalAdvance(activityCaption(i)) + kTextSlack);
+        texts << ownDescription(i);
+    }
+    for (const QString& text : texts)
+        width = std::max(width, kRowDescriptionLeft + descriptions.horizontalAdvance(text) + kTextSlack);
+    width = std::max(width, 2 * kCheckBoxLeft + m_dontShow->sizeHint().width());
+    width = std::max(width,
+                     kPictureWidth + kBannerTextMargins +
+                         QFontMetrics(m_label2->font()).horizontalAdvance(m_label2->text()) + kTextSlack);
+    const int designedText = kTopHeight - kBannerTextTop - kBannerTextBottom;
+    int bannerText = kContentWidth - kPictureWidth - kBannerTextMargins;
+    while (bannerText > 8 && m_label3->heightForWidth(bannerText - 8) <= designedText)
+        bannerText -= 8;
+    width = std::max(width, kPictureWidth + kBannerTextMargins + bannerText);
+    width = std::min(width, kContentWidth);
+    const int banner = std::clamp(bannerHeightFor(width), kBannerTextTop + 1, kTopHeight);
+    return QSize(width, banner + kRuleHeight + kBodyHeight);
+}
+
+void TfrmHello::arrangeContent()
+{
+    const int width = m_content->width();
+    // The banner gives up the room below its texts that the window lacks; the body keeps
+    // its height.
+    const int wanted = m_content->height() - kRuleHeight - kBodyHeight;
+    const int banner = std::clamp(wanted, std::min(bannerHeightFor(width), kTopHeight), kTopHeight);
+    m_top->setGeometry(0, 0, width, banner);
+    if (m_caduceus->pixmap().height() != banner)
+        m_caduceus->setPixmap(hello_pictures::caduceus(kPictureWidth, banner));
+    m_caduceus->setGeometry(0, 0, kPictureWidth, banner);
+    m_topText->setGeometry(kPictureWidth, 0, width - kPictureWidth, banner);
+    const int textWidth = m_topText->width() - kBannerTextMargins;
+    m_label2->setGeometry(4, 4, textWidth, 21);
+    m_label3->setGeometry(4, kBannerTextTop, textWidth, banner - kBannerTextTop);
+    m_rule->setGeometry(0, banner, width, kRuleHeight);
+
+    const int bodyTop = banner + kRuleHeight;
+    m_body->setGeometry(0, bodyTop, width, std::max(kBodyHeight, m_content->height() - bodyTop));
+    int y = 0;
+    for (int i = 1; i <= kHelloActivityCount; ++i) {
+        row(i)->setGeometry(0, y, width, kRowHeight);
+        y += kRowHeight;
+        if (i < kHelloActivityCount) {
+            m_rowRules[static_cast<size_t>(i - 1)]->setGeometry(0, y, width, 1);
+            y += 1;
+        }
+    }
+    m_bottomRule->setGeometry(0, y, width, kBottomRuleHeight);
+    y += kBottomRuleHeight;
+    m_dontShow->setGeometry(kCheckBoxLeft, y + 2, width - 2 * kCheckBoxLeft, kBodyHeight - y - 4);
 }
 
 // --- availability ----------------------------------------------------------------------
@@ -538,6 +636,10 @@ void TfrmHello::hoverTick(const QPoint& globalCursor)
 
 bool TfrmHello::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_content && event->type() == QEvent::Resize) {
+        arrangeContent();
+        return false;
+    }
     if ((watched == m_body || watched == m_top) && event->type() == QEvent::MouseMove) {
         // Only the surface itself, not a control on it.
         auto* widget = static_cast<QWidget*>(watched);
@@ -617,8 +719,10 @@ void TfrmHello::hideCaptionBar()
             frame->setWindowFlags(frame->windowFlags() | Qt::FramelessWindowHint);
             frame->show();
         }
-        // The frame keeps the size it had with its caption bar: fit it to the window.
+        // The frame keeps the size it had with its caption bar: fit it to the window, inside
+        // the area.
         frame->adjustSize();
+        windowplacement::keepInArea(frame);
         return;
     }
     hideCaption();
@@ -632,6 +736,8 @@ void TfrmHello::showCaptionBar()
             frame->setWindowFlags(frame->windowFlags() & ~Qt::FramelessWindowHint);
             frame->show();
         }
+        // The window keeps its size: its frame is minimised next, and is made whole in the
+        // area again as the caption bar goes at the restore.
         frame->adjustSize();
         return;
     }
@@ -668,11 +774,13 @@ int TfrmHello::fittedHeight(int body, int top, int rule, int caption, int innerB
 
 void TfrmHello::fitHeight()
 {
-    const int height = fittedHeight(m_body->height(), m_top->height(), m_rule->height(), m_captionBar->height(),
-                                    kInnerBorder, kOuterBorder);
+    // The banner's designed height: where the area is too small it gives up room, which
+    // the window's frame takes from the window again.
+    const int height =
+        fittedHeight(kBodyHeight, kTopHeight, m_rule->height(), m_captionBar->height(), kInnerBorder, kOuterBorder);
     setFixedSize(kClientWidth, height);
-    m_borderOuter->resize(kClientWidth, height);
-    m_borderInner->resize(kClientWidth - 2 * kOuterBorder, height - 2 * kOuterBorder);
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
         frame->adjustSize();
+        windowplacement::keepInArea(frame);
+    }
 }

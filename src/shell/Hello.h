@@ -165,9 +165,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildCaptionBar(QWidget* parent, int width);
-    void buildBanner(QWidget* parent, int width);
-    void buildBody(QWidget* parent, int width);
+    void buildCaptionBar(QWidget* parent);
+    void buildBanner(QWidget* parent);
+    void buildBody(QWidget* parent);
+    // The banner and body laid out for the room they have, and the smallest room in which
+    // every text of theirs shows whole (never more than the designed room).
+    void arrangeContent();
+    QSize smallestContentSize() const;
+    int bannerHeightFor(int width) const;
     void setUnavailableLook(THelloRow* row);
     void setAvailableLook(THelloRow* row);
     void setHighlightLook(THelloRow* row, const QColor& background);
@@ -194,10 +199,18 @@ private:
     QToolButton* m_help = nullptr;
     QToolButton* m_minimize = nullptr;
     QToolButton* m_close = nullptr;
+    // The banner, the rule and the body, which scroll under the caption bar.
+    QWidget* m_content = nullptr;
     QWidget* m_top = nullptr;
+    QLabel* m_caduceus = nullptr;
+    QWidget* m_topText = nullptr;
+    QLabel* m_label2 = nullptr;
+    QLabel* m_label3 = nullptr;
     QFrame* m_rule = nullptr;
     QWidget* m_body = nullptr;
     std::array<THelloRow*, kHelloActivityCount> m_rows{};
+    std::array<QFrame*, kHelloActivityCount - 1> m_rowRules{};
+    QFrame* m_bottomRule = nullptr;
     QCheckBox* m_dontShow = nullptr;
     QTimer* m_timer;
     QMenu* m_popup;

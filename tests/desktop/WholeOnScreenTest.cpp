@@ -26,11 +26,13 @@
 
 #include "dataentry/records/AskIDNumber.h"
 #include "dataentry/wizards/EOBDetails.h"
+#include "dataentry/wizards/ExpectedBenefits.h"
 #include "dataentry/wizards/MedicalBillDetails.h"
 #include "dataentry/wizards/PaymentDetails.h"
 #include "dataentry/wizards/Wizard.h"
 #include "desktop/XDesktop.h"
 #include "foundation/Settings.h"
+#include "shell/Hello.h"
 #include "shell/ToDoList.h"
 #include "ui/controls/ColorPicker.h"
 #include "ui/controls/DateRangePicker.h"
@@ -193,26 +195,37 @@ protected:
                            << ", the area it shows in " << visible << ", the work area " << area;
     }
 
-    // Every control of the dialog can be brought into view as a person does it (its page's
-    // tab clicked, its page scrolled to it) and then shows whole, inside the work area.
+    // Every control of the dialog, or of the window in the main window's area, can be
+    // brought into view as a person does it (its page's tab clicked, its page scrolled to
+    // it) and then shows whole, inside the work area (and inside the part of the main
+    // window's area that the person sees).
     void expectEveryControlWithinReach(QWidget* dialog, const std::string& name) const
     {
-        expectInsideTheWorkArea(frameOnScreen(dialog), name + ": frame");
+        const bool inTheArea = !dialog->isWindow();
+        const QRect reach = inTheArea ? onScreen(window->mdiArea()->viewport()).intersected(area) : area;
+        if (inTheArea) {
+            const QRect frame = onScreen(dialog->parentWidget());
+            EXPECT_TRUE(reach.contains(frame)) << name << ": frame at " << frame << ", the part of the area shown "
+                                               << onScreen(window->mdiArea()->viewport()) << ", the work area " << area;
+        } else {
+            expectInsideTheWorkArea(frameOnScreen(dialog), name + ": frame");
+        }
         const auto expectControlsShown = [&](const std::string& where) {
-            saveDesktop(QStringLiteral("Dialog_%1%2_%3x%4")
-                            .arg(QString::fromStdString(name), QString::fromStdString(where))
+            saveDesktop(QStringLiteral("%1_%2%3_%4x%5")
+                            .arg(inTheArea ? QStringLiteral("Window") : QStringLiteral("Dialog"),
+                                 QString::fromStdString(name), QString::fromStdString(where))
                             .remove(QLatin1Char(' '))
                             .arg(screen.width())
                             .arg(screen.height()));
             std::string cut;
             for (QWidget* control : dialog->findChildren<QWidget*>()) {
-                if (!isControl(control) || !control->isVisibleTo(dialog) || control->window() != dialog)
+                if (!isControl(control) || !control->isVisibleTo(dialog) || control->window() != dialog->window())
                     continue;
                 for (QWidget* above = control->parentWidget(); above && above != dialog; above = above->parentWidget())
                     if (auto* scroll = qobject_cast<QScrollArea*>(above);
                         scroll && scroll->widget() && scroll->widget()->isAncestorOf(control))
                         scroll->ensureWidgetVisible(control, 0, 0);
-                if (!showsWhole(control) || !area.contains(onScreen(control))) {
+                if (!showsWhole(control) || !reach.contains(onScreen(control))) {
                     QString text = control->objectName();
                     if (const auto* button = qobject_cast<const QAbstractButton*>(control); text.isEmpty() && button)
                         text = button->text();
@@ -224,8 +237,8 @@ protected:
                         "\" at " + (::testing::Message() << onScreen(control)).GetString() + ";";
                 }
             }
-            EXPECT_EQ(cut, "") << name << where << ": controls cut off or off the work area " << area
-                               << " in a window at " << onScreen(dialog);
+            EXPECT_EQ(cut, "") << name << where << ": controls cut off or out of reach " << reach << " in a window at "
+                               << onScreen(dialog);
         };
         const QList<QTabWidget*> tabs = dialog->findChildren<QTabWidget*>();
         if (tabs.isEmpty()) {
@@ -242,6 +255,46 @@ protected:
                     QCoreApplication::sendPostedEvents();
                 expectControlsShown(" page " + pages->tabText(page).toStdString());
             }
+    }
+
+    // The window that opened in the main window's area since `before` listed its windows,
+    // once it shows; null when none opened.
+    QMdiSubWindow* newChild(const QList<QMdiSubWindow*>& before) const
+    {
+        QMdiSubWindow* opened = nullptr;
+        (void)QTest::qWaitFor([&] {
+            for (QMdiSubWindow* child : window->mdiArea()->subWindowList())
+                if (!before.contains(child) && child->isVisible() && child->widget() && child->widget()->isVisible())
+                    opened = child;
+            return opened != nullptr;
+        });
+        // Laid out for the room it was given.
+        for (int step = 0; step < 8; ++step)
+            QCoreApplication::sendPostedEvents();
+        return opened;
+    }
+
+    // A designed size: of the window's inside, or of the whole window, its frame included.
+    struct DesignedSize {
+        QSize size;
+        bool withFrame = false;
+    };
+
+    // The window in the main window's area is whole in the part of the area that the
+    // person sees, with every control within reach, and keeps its designed size where the
+    // area has room for it.
+    void expectWholeInTheArea(QMdiSubWindow* child, const DesignedSize& designed, const std::string& name) const
+    {
+        SCOPED_TRACE(name);
+        QWidget* shown = child->widget();
+        const QSize room = window->mdiArea()->viewport()->size();
+        const QSize around = child->size() - shown->size();
+        const QSize needed = designed.withFrame ? designed.size : designed.size + around;
+        if (needed.width() <= room.width() && needed.height() <= room.height()) {
+            EXPECT_EQ(designed.withFrame ? child->size() : shown->size(), designed.size)
+                << "where the area " << QRect(QPoint(), room) << " has room";
+        }
+        expectEveryControlWithinReach(shown, name);
     }
 
     QSize screen;
@@ -394,11 +447,14 @@ TEST_P(X11WholeOnScreenTest, EveryDialogShowsEveryControl)
 
 // The windows that fields, record windows and wizards open show every control too: the
 // bill's, the explanation of benefits' and the payment's line items, the notepad, the
-// record number, the date range and the colour pickers.
+// record number, the date range and the colour pickers, and a bill's estimated benefits.
 TEST_P(X11WholeOnScreenTest, TheDialogsOfFieldsAndWizardsShowEveryControl)
 {
     markLaterStart();
     addHousehold();
+    ASSERT_TRUE(db->exec(QStringLiteral(
+        "INSERT INTO MedicalBill ( Identifier, Description, ProviderAccountID, PersonID, PolicyID, MedicalVisitID, "
+        "TotalAmount ) VALUES ( 2, 'Smith Clinic - 03/01/2026', 2, 2, 2, 2, 500 )")));
     ASSERT_TRUE(startShown());
     if (window->toDoController() && window->toDoController()->view())
         window->toDoController()->view()->close();
@@ -428,11 +484,63 @@ TEST_P(X11WholeOnScreenTest, TheDialogsOfFieldsAndWizardsShowEveryControl)
         {"record number", [&] { askIDNumber(window.get()); }},
         {"date range", [&] { TfrmDateRangePicker(window.get()).execute(); }},
         {"colour", [&] { TfrmColorPicker(window.get()).execute(); }},
+        {"estimated benefits", [&] { showExpectedBenefits(2); }},
     };
     for (const auto& [name, open] : dialogs) {
         // Closing some of them asks first.
         messageBox().answer(mrYes);
         withNewDialog(open, check(name), name);
         messageBox().reset();
+    }
+}
+
+// The windows that open in the main window's area (beside the wizards and the record
+// windows): the welcome center, at the start and from the View menu, the information
+// finder, the SQL monitor and the help pages, each whole where the person sees the area,
+// every control within reach, and at its designed size where the area has room.
+TEST_P(X11WholeOnScreenTest, EveryWindowInTheMainWindowsAreaShowsEveryControl)
+{
+    markLaterStart();
+    addHousehold();
+    ASSERT_TRUE(loadHelp());
+    ASSERT_TRUE(db->exec(
+        QStringLiteral("UPDATE PermanentValues SET Description = 'YES' WHERE Identifier = 'ShowHelloDialog'")));
+    const DesignedSize helloSize{QSize(800, 507)};
+    ASSERT_TRUE(startShown());
+    if (window->toDoController() && window->toDoController()->view())
+        window->toDoController()->view()->close();
+    {
+        // The welcome center that the start opened, once the main window has its place.
+        ASSERT_NE(window->helloDialog(), nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return area.contains(frameOnScreen(window.get())) &&
+                window->windowHandle()->frameGeometry() == frameOnScreen(window.get());
+        })) << frameOnScreen(window.get());
+        auto* child = qobject_cast<QMdiSubWindow*>(window->helloDialog()->parentWidget());
+        ASSERT_NE(child, nullptr);
+        // The area's last change of size has reached its windows.
+        (void)QTest::qWaitFor([&] { return onScreen(window->mdiArea()->viewport()).contains(onScreen(child)); }, 1000);
+        expectWholeInTheArea(child, helloSize, "welcome center at the start");
+        child->close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->helloDialog(); }));
+    }
+    const struct {
+        const char* command;
+        DesignedSize designed;
+    } windows[] = {
+        {"WelcomeCenter1", helloSize},
+        {"InformationFinder1", {QSize(870, 628)}},
+        {"SQLMonitor1", {QSize(685, 557), true}},
+        {"Contents1", {QSize(787, 492), true}},
+    };
+    for (const auto& [command, designed] : windows) {
+        const QList<QMdiSubWindow*> before = window->mdiArea()->subWindowList();
+        window->action(QString::fromLatin1(command))->trigger();
+        QMdiSubWindow* child = newChild(before);
+        ASSERT_NE(child, nullptr) << command;
+        expectWholeInTheArea(child, designed, command);
+        const QPointer<QMdiSubWindow> open(child);
+        child->close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !open || !open->isVisible(); })) << command;
     }
 }

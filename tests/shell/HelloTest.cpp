@@ -5,6 +5,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -13,7 +15,9 @@
 #include "schemas/SchemaDatabase.h"
 #include "shell/Hello.h"
 #include "shell/HelloPictures.h"
+#include "support/FixedScreen.h"
 #include "support/ScriptedMessageBox.h"
+#include "support/TallFont.h"
 #include "support/WidgetPictures.h"
 
 using namespace quillory::test;
@@ -53,6 +57,22 @@ void doubleClick(QWidget* widget, const QPoint& at)
     QTest::mouseClick(widget, Qt::LeftButton, {}, at);
     QTest::mouseDClick(widget, Qt::LeftButton, {}, at);
     QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
+}
+
+// The part of the widget (all of it by default) lies whole inside `outer`: none of the
+// widgets between them cuts it off.
+bool wholeInside(const QWidget* widget, const QWidget* outer, QRect shown = QRect())
+{
+    if (shown.isNull())
+        shown = widget->rect();
+    for (const QWidget* inside = widget; inside != outer; inside = inside->parentWidget()) {
+        if (!inside->isVisible() || !inside->parentWidget())
+            return false;
+        shown.translate(inside->pos());
+        if (!inside->parentWidget()->rect().contains(shown))
+            return false;
+    }
+    return true;
 }
 
 class HelloOnEngines : public SchemaDatabaseTest {
@@ -451,6 +471,88 @@ TEST_F(HelloWindow, InAnMdiAreaTheSubWindowLosesAndRegainsItsCaptionBar)
     hello->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(hello.isNull());
+}
+
+// In a main window's area too small for it the window gives up the room its texts do not
+// need and scrolls the rest under its caption bar: whole in the area, the caption bar's
+// buttons in view, every text and the check box whole once scrolled to. It keeps its
+// designed size where there is room, also when the area becomes smaller while it is open.
+TEST_F(HelloWindow, InAnAreaTooSmallForItEveryTextIsWithinReach)
+{
+    delete hello.data();
+    FixedScreen screen(QRect(0, 0, 1280, 1024));
+    KeeperInstalled keeper;
+    const struct {
+        QSize openedIn;
+        QSize shownIn;
+        bool scrolls;
+    } rooms[] = {
+        {QSize(1000, 800), QSize(1000, 800), false},
+        {QSize(798, 502), QSize(798, 502), false},  // a main window filling a screen of 800 x 600
+        {QSize(640, 400), QSize(640, 400), true},
+        {QSize(1000, 800), QSize(660, 360), true},
+    };
+    for (const auto& [openedIn, shownIn, scrolls] : rooms) {
+        SCOPED_TRACE(::testing::Message() << shownIn.width() << "x" << shownIn.height());
+        QMdiArea area;
+        area.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+        const QSize around = area.size() - area.viewport()->size();
+        area.resize(openedIn + around);
+        // As the main window opens it.
+        hello = new TfrmHello(&host, dc.get());
+        QMdiSubWindow* frame = area.addSubWindow(hello);
+        hello->setDragFromBody(true);
+        hello->show();
+        hello->hideCaptionBar();
+        hello->fitHeight();
+        area.resize(shownIn + around);
+        QCoreApplication::sendPostedEvents();
+        ASSERT_EQ(area.viewport()->size(), shownIn);
+
+        const auto expectWhole = [&, scrolls = scrolls, shownIn = shownIn] {
+            EXPECT_TRUE(area.viewport()->rect().contains(frame->geometry()))
+                << frame->width() << "x" << frame->height();
+            if (shownIn.width() >= 800 && shownIn.height() >= 507) {
+                EXPECT_EQ(hello->size(), QSize(800, 507));
+            }
+            auto* page = hello->findChild<QScrollArea*>();
+            EXPECT_EQ(page && (page->horizontalScrollBar()->isVisible() || page->verticalScrollBar()->isVisible()),
+                      scrolls);
+            for (QWidget* button : {hello->cmdHelp(), hello->cmdMinimize(), hello->cmdClose()})
+                EXPECT_TRUE(wholeInside(button, area.viewport())) << button->objectName().toStdString();
+            std::string cut;
+            for (QWidget* control : hello->findChildren<QWidget*>()) {
+                auto* label = qobject_cast<QLabel*>(control);
+                const bool text = label && !label->text().isEmpty() && label->isVisibleTo(hello);
+                if (!text && control != hello->chkDontShow())
+                    continue;
+                // What shows of a control: its text, from its left edge, or its lines wrapped to
+                // its width.
+                const bool wrapped = label && label->wordWrap();
+                const QRect shown(0, 0, wrapped ? control->width() : control->sizeHint().width(), control->height());
+                if (page && page->widget() && page->widget()->isAncestorOf(control)) {
+                    const QPoint centre = control->mapTo(page->widget(), shown.center());
+                    page->ensureVisible(centre.x(), centre.y(), shown.width() / 2 + 1, shown.height() / 2 + 1);
+                }
+                if (!wholeInside(control, area.viewport(), shown) || (label && !showsWholeText(label)))
+                    cut += " " + control->objectName().toStdString();
+            }
+            EXPECT_EQ(cut, "");
+        };
+        expectWhole();
+        // Minimised with its own button and restored: as whole as before.
+        QTest::mouseClick(hello->cmdMinimize(), Qt::LeftButton);
+        ASSERT_TRUE(frame->isMinimized());
+        frame->showNormal();
+        QCoreApplication::processEvents();
+        {
+            SCOPED_TRACE("restored");
+            expectWhole();
+        }
+        saveScreen(&area, QStringLiteral("HelloIn%1x%2").arg(shownIn.width()).arg(shownIn.height()));
+        delete hello.data();
+    }
 }
 
 }  // namespace

@@ -195,6 +195,23 @@ protected:
                            << ", the area it shows in " << visible << ", the work area " << area;
     }
 
+    // Starts the program as a person does and closes its to-do list, which would lie over
+    // the windows looked at; false when the start fails.
+    bool startShownWithoutTheToDoList()
+    {
+        if (!startShown())
+            return false;
+        if (window->toDoController() && window->toDoController()->view())
+            window->toDoController()->view()->close();
+        return true;
+    }
+
+    // The check of a dialog that withNewDialog runs: every control within reach.
+    std::function<void(QWidget*)> withinReach(const char* name) const
+    {
+        return [this, name](QWidget* dialog) { expectEveryControlWithinReach(dialog, name); };
+    }
+
     // Every control of the dialog, or of the window in the main window's area, can be
     // brought into view as a person does it (its page's tab clicked, its page scrolled to
     // it) and then shows whole, inside the work area (and inside the part of the main
@@ -347,9 +364,7 @@ TEST_P(X11WholeOnScreenTest, EveryWizardShowsItsButtons)
 {
     markLaterStart();
     addHousehold();
-    ASSERT_TRUE(startShown());
-    if (window->toDoController() && window->toDoController()->view())
-        window->toDoController()->view()->close();
+    ASSERT_TRUE(startShownWithoutTheToDoList());
     const char* const wizards[] = {"AddaCase1",
                                    "EnteranExplanationofBenefits1",
                                    "RecordaVisittoaHealthcareProvider1",
@@ -392,18 +407,13 @@ TEST_P(X11WholeOnScreenTest, EveryDialogShowsEveryControl)
 {
     markLaterStart();
     addHousehold();
-    ASSERT_TRUE(startShown());
-    if (window->toDoController() && window->toDoController()->view())
-        window->toDoController()->view()->close();
-    const auto check = [&](const char* name) {
-        return [this, name](QWidget* dialog) { expectEveryControlWithinReach(dialog, name); };
-    };
+    ASSERT_TRUE(startShownWithoutTheToDoList());
     withNewDialog(
         [&] {
             TfrmLogin login(window.get(), &secrets);
             login.execute();
         },
-        check("login"), "login");
+        withinReach("login"), "login");
     const char* const commands[] = {
         "Preferences1",
         "AboutQuillory1",
@@ -428,7 +438,7 @@ TEST_P(X11WholeOnScreenTest, EveryDialogShowsEveryControl)
     for (const char* command : commands) {
         // Closing some of them asks first.
         messageBox().answer(mrYes);
-        withNewDialog([&] { window->action(QString::fromLatin1(command))->trigger(); }, check(command), command);
+        withNewDialog([&] { window->action(QString::fromLatin1(command))->trigger(); }, withinReach(command), command);
         messageBox().reset();
     }
     // The preferences keep their designed size where the screen has room for it.
@@ -455,12 +465,7 @@ TEST_P(X11WholeOnScreenTest, TheDialogsOfFieldsAndWizardsShowEveryControl)
     ASSERT_TRUE(db->exec(QStringLiteral(
         "INSERT INTO MedicalBill ( Identifier, Description, ProviderAccountID, PersonID, PolicyID, MedicalVisitID, "
         "TotalAmount ) VALUES ( 2, 'Smith Clinic - 03/01/2026', 2, 2, 2, 2, 500 )")));
-    ASSERT_TRUE(startShown());
-    if (window->toDoController() && window->toDoController()->view())
-        window->toDoController()->view()->close();
-    const auto check = [&](const char* name) {
-        return [this, name](QWidget* dialog) { expectEveryControlWithinReach(dialog, name); };
-    };
+    ASSERT_TRUE(startShownWithoutTheToDoList());
     const std::pair<const char*, std::function<void()>> dialogs[] = {
         {"bill line items",
          [&] {
@@ -489,7 +494,7 @@ TEST_P(X11WholeOnScreenTest, TheDialogsOfFieldsAndWizardsShowEveryControl)
     for (const auto& [name, open] : dialogs) {
         // Closing some of them asks first.
         messageBox().answer(mrYes);
-        withNewDialog(open, check(name), name);
+        withNewDialog(open, withinReach(name), name);
         messageBox().reset();
     }
 }
@@ -506,9 +511,7 @@ TEST_P(X11WholeOnScreenTest, EveryWindowInTheMainWindowsAreaShowsEveryControl)
     ASSERT_TRUE(db->exec(
         QStringLiteral("UPDATE PermanentValues SET Description = 'YES' WHERE Identifier = 'ShowHelloDialog'")));
     const DesignedSize helloSize{QSize(800, 507)};
-    ASSERT_TRUE(startShown());
-    if (window->toDoController() && window->toDoController()->view())
-        window->toDoController()->view()->close();
+    ASSERT_TRUE(startShownWithoutTheToDoList());
     {
         // The welcome center that the start opened, once the main window has its place.
         ASSERT_NE(window->helloDialog(), nullptr);

@@ -1,6 +1,8 @@
 // The error reports: their layout, and never a password.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include "data/ConnectionString.h"
 #include "data/DatabaseErrors.h"
 #include "support/DatabaseFixture.h"
@@ -60,7 +62,10 @@ TEST_P(ErrorReports, NameTheErrorTheConnectionAndTheQuery)
     const QString statement = QStringLiteral("DELETE FROM X");
     const QString engineReport = formatDatabaseError(&error, dc->connection(0), &statement);
     EXPECT_TRUE(engineReport.startsWith("Code=1: no such table\r\n\r\nSession: ")) << engineReport.toStdString();
-    EXPECT_FALSE(engineReport.contains(QStringLiteral("PWD"), Qt::CaseInsensitive));
+    // Only the key matters: the database's own path (a random temporary name) may hold those letters.
+    EXPECT_FALSE(engineReport.contains(QRegularExpression(QStringLiteral("(^|[;{ ])PWD="),
+                                                         QRegularExpression::CaseInsensitiveOption)))
+        << engineReport.toStdString();
 }
 
 QUILLORY_INSTANTIATE_ALL_ENGINES(ErrorReports);

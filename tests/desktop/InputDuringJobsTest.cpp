@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "desktop/XDesktop.h"
+#include "support/BrowserPages.h"
 #include "ui/controls/Calculator.h"
 #include "ui/controls/LiteEdit.h"
 #include "ui/framework/MessageDlgWindow.h"
@@ -410,7 +411,8 @@ TEST_P(X11InputDuringJobsTest, AClickAndKeysDuringAPrintReachTheirTargetsAfterIt
     TfrmBrowser* browser = openHelp();
     ASSERT_NE(browser, nullptr);
     QWidget* print = browser->button(QStringLiteral("cmdPrintNow"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return print->isVisible() && !browser->isLoading(); }));
+    ASSERT_TRUE(waitForPage(browser));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return print->isVisible(); }));
     // The person opens the page's find box, which takes the keyboard.
     QWidget* findButton = browser->button(QStringLiteral("cmdFind"));
     clickAtAndWait(findButton->mapToGlobal(findButton->rect().center()));

@@ -70,7 +70,10 @@ TEST_P(X11StackingTest, TheToDoListStaysAboveTheMainWindowOnceAPageWindowOpened)
         EXPECT_TRUE(waitUntilAbove(toDo, window.get()))
             << "list " << stackIndex(toDo) << ", main window " << stackIndex(window.get());
         EXPECT_TRUE(toDo->isVisible());
-        EXPECT_EQ(frameOnScreen(toDo), listFrame);
+        // Shown again, the list is framed anew a moment after it is mapped (the old frame's
+        // news may still stand while that happens).
+        EXPECT_TRUE(QTest::qWaitFor([&] { return frameOnScreen(toDo) == listFrame; }))
+            << "list " << frameOnScreen(toDo) << ", before " << listFrame;
         toDo->hide();
         ASSERT_TRUE(QTest::qWaitFor([&] { return stackIndex(toDo) < 0; }));
         toDo->show();

@@ -34,6 +34,7 @@
 #include "foundation/Settings.h"
 #include "shell/Hello.h"
 #include "shell/ToDoList.h"
+#include "support/HouseholdDatabase.h"
 #include "ui/controls/ColorPicker.h"
 #include "ui/controls/DateRangePicker.h"
 #include "ui/controls/Notepad.h"
@@ -137,25 +138,11 @@ protected:
         settings.closeAlternateKey();
     }
 
-    // A household to enter things for: two family members, a policy, a provider with an
-    // account and a visit.
+    // A household to enter things for.
     void addHousehold()
     {
-        const char* rows[] = {
-            "INSERT INTO Person ( Identifier, Description, FirstName, LastName ) "
-            "VALUES ( 2, 'Doe, Ann', 'Ann', 'Doe' )",
-            "INSERT INTO Person ( Identifier, Description, FirstName, LastName ) "
-            "VALUES ( 3, 'Doe, Bob', 'Bob', 'Doe' )",
-            "INSERT INTO Policy ( Identifier, Description ) VALUES ( 2, 'Acme - PPO' )",
-            "INSERT INTO HealthcareProvider ( Identifier, Description, CompanyName ) VALUES ( 2, 'Smith Clinic', "
-            "'Smith Clinic' )",
-            "INSERT INTO HealthcareProviderAccount ( Identifier, Description, HealthcareProviderID, PersonID, "
-            "PolicyID, BenefitClassID, NetworkClassID ) VALUES ( 2, 'John Smith For Ann Doe', 2, 2, 2, 3, 2 )",
-            "INSERT INTO MedicalVisit ( Identifier, Description, ProviderID, PersonID ) VALUES ( 2, 'Smith Clinic - "
-            "03/01/2026', 2, 2 )",
-        };
-        for (const char* row : rows)
-            ASSERT_TRUE(db->exec(QString::fromUtf8(row))) << row;
+        for (const QString& row : smallHouseholdRows())
+            ASSERT_TRUE(db->exec(row)) << row.toStdString();
     }
 
     // The wizard that the main window shows, once it is shown.

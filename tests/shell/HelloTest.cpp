@@ -318,16 +318,25 @@ protected:
         ASSERT_TRUE(db->exec("INSERT INTO Person ( Identifier ) VALUES ( 2 )"));
         ASSERT_TRUE(db->exec("INSERT INTO Policy ( Identifier ) VALUES ( 1 )"));
         ASSERT_TRUE(db->exec("INSERT INTO HealthcareProvider ( Identifier ) VALUES ( 1 )"));
-        hello = new TfrmHello(&host, dc.get());
-        hello->setDragFromBody(true);
-        hello->show();
-        hello->hideCaptionBar();
-        hello->fitHeight();
+        openAsTheMainWindowDoes(nullptr);
     }
     void TearDown() override
     {
         delete hello.data();
         closeSession();
+    }
+
+    // A new window opened as the main window opens it, in the area when one is given;
+    // its frame there.
+    QMdiSubWindow* openAsTheMainWindowDoes(QMdiArea* area)
+    {
+        hello = new TfrmHello(&host, dc.get());
+        QMdiSubWindow* frame = area ? area->addSubWindow(hello) : nullptr;
+        hello->setDragFromBody(true);
+        hello->show();
+        hello->hideCaptionBar();
+        hello->fitHeight();
+        return frame;
     }
 
     RecordingHost host;
@@ -439,12 +448,7 @@ TEST_F(HelloWindow, InAnMdiAreaTheSubWindowLosesAndRegainsItsCaptionBar)
     QMdiArea area;
     area.resize(1000, 800);
     area.show();
-    hello = new TfrmHello(&host, dc.get());
-    QMdiSubWindow* frame = area.addSubWindow(hello);
-    hello->setDragFromBody(true);
-    hello->show();
-    hello->hideCaptionBar();
-    hello->fitHeight();
+    QMdiSubWindow* frame = openAsTheMainWindowDoes(&area);
     EXPECT_TRUE(frame->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(frame->size(), QSize(800, 507));
 
@@ -499,13 +503,7 @@ TEST_F(HelloWindow, InAnAreaTooSmallForItEveryTextIsWithinReach)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
         const QSize around = area.size() - area.viewport()->size();
         area.resize(openedIn + around);
-        // As the main window opens it.
-        hello = new TfrmHello(&host, dc.get());
-        QMdiSubWindow* frame = area.addSubWindow(hello);
-        hello->setDragFromBody(true);
-        hello->show();
-        hello->hideCaptionBar();
-        hello->fitHeight();
+        QMdiSubWindow* frame = openAsTheMainWindowDoes(&area);
         area.resize(shownIn + around);
         QCoreApplication::sendPostedEvents();
         ASSERT_EQ(area.viewport()->size(), shownIn);

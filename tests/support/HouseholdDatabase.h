@@ -4,10 +4,33 @@
 //
 //   class MyTest : public quillory::test::HouseholdDatabaseTest {};
 //   TEST_P(MyTest, Something) { ... TDataController::instance() reads the household ... }
+#include <QStringList>
+
 #include "schemas/SchemaDatabase.h"
 #include "support/DatabaseFixture.h"
 
 namespace quillory::test {
+
+// A small household to enter things for: two family members, a policy, a provider with an
+// account for the first member and a visit there.
+inline const QStringList& smallHouseholdRows()
+{
+    static const QStringList rows = {
+        QStringLiteral("INSERT INTO Person ( Identifier, Description, FirstName, LastName ) "
+                       "VALUES ( 2, 'Doe, Ann', 'Ann', 'Doe' )"),
+        QStringLiteral("INSERT INTO Person ( Identifier, Description, FirstName, LastName ) "
+                       "VALUES ( 3, 'Doe, Bob', 'Bob', 'Doe' )"),
+        QStringLiteral("INSERT INTO Policy ( Identifier, Description ) VALUES ( 2, 'Acme - PPO' )"),
+        QStringLiteral("INSERT INTO HealthcareProvider ( Identifier, Description, CompanyName ) "
+                       "VALUES ( 2, 'Smith Clinic', 'Smith Clinic' )"),
+        QStringLiteral("INSERT INTO HealthcareProviderAccount ( Identifier, Description, HealthcareProviderID, "
+                       "PersonID, PolicyID, BenefitClassID, NetworkClassID ) "
+                       "VALUES ( 2, 'John Smith For Ann Doe', 2, 2, 2, 3, 2 )"),
+        QStringLiteral("INSERT INTO MedicalVisit ( Identifier, Description, ProviderID, PersonID ) "
+                       "VALUES ( 2, 'Smith Clinic - 03/01/2026', 2, 2 )"),
+    };
+    return rows;
+}
 
 class HouseholdDatabaseTest : public DatabaseTest {
 protected:

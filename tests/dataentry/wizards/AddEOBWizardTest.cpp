@@ -125,18 +125,9 @@ public:
         TSystemLocale::setOverride(mdy);
         TCustomControllerManager::instance().useDataController(nullptr);
         main = std::make_unique<TfrmMain>();
+        for (const QString& row : smallHouseholdRows())
+            ASSERT_TRUE(db->exec(row)) << row.toStdString();
         const char* rows[] = {
-            "INSERT INTO Person ( Identifier, Description, FirstName, LastName ) VALUES ( 2, 'Doe, Ann', 'Ann', 'Doe' "
-            ")",
-            "INSERT INTO Person ( Identifier, Description, FirstName, LastName ) VALUES ( 3, 'Doe, Bob', 'Bob', 'Doe' "
-            ")",
-            "INSERT INTO Policy ( Identifier, Description ) VALUES ( 2, 'Acme - PPO' )",
-            "INSERT INTO HealthcareProvider ( Identifier, Description, CompanyName ) VALUES ( 2, 'Smith Clinic', "
-            "'Smith Clinic' )",
-            "INSERT INTO HealthcareProviderAccount ( Identifier, Description, HealthcareProviderID, PersonID, "
-            "PolicyID, BenefitClassID, NetworkClassID ) VALUES ( 2, 'John Smith For Ann Doe', 2, 2, 2, 3, 2 )",
-            "INSERT INTO MedicalVisit ( Identifier, Description, ProviderID, PersonID ) VALUES ( 2, 'Smith Clinic - "
-            "03/01/2026', 2, 2 )",
             "INSERT INTO Claim ( Identifier, Description, ClaimStatus, ExpectedAmount ) VALUES ( 5, 'Claim of "
             "March', 1, 120 )",
             "INSERT INTO EOBReasonList ( Identifier, Description ) VALUES ( 50, 'Exceeds usual fee' )",

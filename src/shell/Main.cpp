@@ -97,8 +97,10 @@ public:
         if (event->type() != QEvent::Show || event->spontaneous() || !m_main || !m_main->isVisible())
             return false;
         const QWidget* active = QApplication::activeWindow();
-        if (active && active != m_main && !QApplication::activeModalWidget())
+        if (active && active != m_main && !QApplication::activeModalWidget()) {
             m_main->activateWindow();
+            TStrayKeyGuard::handOver(m_main);
+        }
         return false;
     }
 

@@ -94,43 +94,6 @@ bool windowManagerHandledInsideTheJob(const QWidget* widget)
     return true;
 }
 
-// A person typing at their own pace from now on: the X server spaces the keys itself, on
-// a connection of their own (a connection waiting for its keys holds up nothing of the
-// program's).
-class Typist {
-public:
-    Typist() : m_connection(xcb_connect(nullptr, nullptr)) {}
-    ~Typist()
-    {
-        waitUntilTyped();
-        xcb_disconnect(m_connection);
-    }
-    Typist(const Typist&) = delete;
-    Typist& operator=(const Typist&) = delete;
-
-    // Each letter (lower-case letters and digits) pressed `pause` milliseconds after the
-    // one before; returns at once.
-    void type(const char* text, int pause)
-    {
-        for (const char* letter = text; *letter; ++letter) {
-            const xcb_keycode_t key = keyCodeOf(xcb_keysym_t(static_cast<unsigned char>(*letter)));
-            xcb_test_fake_input(m_connection, XCB_KEY_PRESS, key, letter == text ? XCB_CURRENT_TIME : uint32_t(pause),
-                                XCB_NONE, 0, 0, 0);
-            xcb_test_fake_input(m_connection, XCB_KEY_RELEASE, key, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        }
-        xcb_flush(m_connection);
-    }
-    // Returns once every key has been pressed; the program does nothing meanwhile, as
-    // when it is busy.
-    void waitUntilTyped()
-    {
-        std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
-    }
-
-private:
-    xcb_connection_t* m_connection;
-};
-
 }  // namespace
 
 class X11InputDuringJobsTest : public XMainWindowTest {

@@ -156,6 +156,29 @@ TEST_P(X11KeyboardTest, TheWindowACommandOpensHasTheKeyboardWhereverTheCommandCa
         opened->parentWidget()->close();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !recordWindow(QStringLiteral("Payments")); }));
     };
+    // The same, with the name typed on at once after the Y, before the window has opened and
+    // the window manager has moved the keyboard. Where the program is quicker than the
+    // window manager, the window system still gives letters to the list after the program
+    // made the main window the active one (as the person's keys to the list, sent here
+    // once the payments have the keyboard): they land in the find box too, in order.
+    const auto paymentsTypedAtOnce = [&](bool fromTheList) {
+        pressKeys({kAltKey, 'v'});
+        ASSERT_TRUE(QTest::qWaitFor([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }));
+        Typist person;
+        person.type("ysmith", 30);  // Y opens Payments; "smith" follows 30 ms a key
+        person.waitUntilTyped();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return recordWindow(QStringLiteral("Payments")); }));
+        TfrmDataEntryView* opened = recordWindow(QStringLiteral("Payments"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return opened->findEdit()->text() == QStringLiteral("smith"); }))
+            << "the find box reads '" << opened->findEdit()->text().toStdString() << "'";
+        EXPECT_TRUE(waitUntilItHasTheKeyboard(window.get()));
+        if (fromTheList) {
+            QTest::keyClicks(toDo->list(), QStringLiteral("jr"));
+            EXPECT_EQ(opened->findEdit()->text(), QStringLiteral("smithjr"));
+        }
+        opened->parentWidget()->close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !recordWindow(QStringLiteral("Payments")); }));
+    };
     struct From {
         const char* where;
         std::function<void()> takeKeyboard;  // the person's way into the window the command comes from
@@ -163,9 +186,13 @@ TEST_P(X11KeyboardTest, TheWindowACommandOpensHasTheKeyboardWhereverTheCommandCa
         std::function<void()> command;
     };
     const QList<From> routes = {
-        // At a later start the list has the keyboard of itself.
-        {"to-do list", [] {}, toDo, payments},
+        // At a later start the list has the keyboard of itself; the payments open for the
+        // first time.
+        {"to-do list, typed at once", [] {}, toDo, [&] { paymentsTypedAtOnce(true); }},
+        {"to-do list", [&] { clickInto(toDo->list()); }, toDo, payments},
         {"main window", [&] { clickInto(window->mdiArea()); }, window.get(), payments},
+        {"main window, typed at once", [&] { clickInto(window->mdiArea()); }, window.get(),
+         [&] { paymentsTypedAtOnce(false); }},
         {"to-do list again", [&] { clickInto(toDo->list()); }, toDo, payments},
         // Do Task! on "You must have at least one Family Member defined." opens the family
         // member wizard, whose Alt+N then goes on to its next step.

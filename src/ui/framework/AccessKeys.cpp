@@ -187,23 +187,63 @@ bool TStrayKeyGuard::nativeEventFilter(const QByteArray& eventType, void* messag
     return false;
 }
 
+namespace {
+
+// The window the program took the keyboard from for another, until the window system has
+// delivered what it still had for the first.
+struct TKeyboardHandOver {
+    QPointer<QWidget> from;
+    QPointer<QWidget> to;
+};
+
+TKeyboardHandOver& handOverInProgress()
+{
+    static TKeyboardHandOver handOver;
+    return handOver;
+}
+
+}  // namespace
+
+void TStrayKeyGuard::handOver(QWidget* window)
+{
+    QWidget* active = QApplication::activeWindow();
+    handOverInProgress() = active && window && active != window ? TKeyboardHandOver{active, window}
+                                                                : TKeyboardHandOver{};
+}
+
 bool TStrayKeyGuard::eventFilter(QObject* receiver, QEvent* event)
 {
     // The event is looked at before the object it goes to (see TAltKeyGuard).
+    TKeyboardHandOver& handOver = handOverInProgress();
+    if (handOver.from &&
+        ((event->type() == QEvent::MouseButtonPress && event->spontaneous()) ||
+         (event->type() == QEvent::WindowActivate && receiver == handOver.from) || !handOver.to ||
+         !handOver.to->isVisible()))
+        handOver = {};  // the person went elsewhere, or back
     if ((event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) || !event->spontaneous() ||
         !receiver->isWidgetType())
         return false;
-    const QWidget* popup = static_cast<QWidget*>(receiver)->window();
-    if (popup->windowType() != Qt::Popup || popup->isVisible())
+    const QWidget* aimed = static_cast<QWidget*>(receiver)->window();
+    const bool popup = aimed->windowType() == Qt::Popup;
+    if (popup && aimed->isVisible())
         return false;
-    QWidget* now = QApplication::focusWidget();
-    if (!now)
-        now = QApplication::activeWindow();
-    if (now && now->window() != popup) {
+    QWidget* keyboard = nullptr;
+    if (handOver.from && aimed == handOver.from && !QApplication::activeModalWidget()) {
+        // A key the window system gave the window the keyboard was taken from.
+        keyboard = handOver.to;
+    } else if (popup) {
+        // A key for a pop-up that has closed.
+        keyboard = QApplication::activeWindow();
+        if (keyboard == aimed)
+            keyboard = nullptr;
+    } else {
+        return false;
+    }
+    if (keyboard) {
         // Sent, not spontaneous: the shortcuts of the window that has the keyboard come
         // first, as for a key typed there.
         const std::unique_ptr<QEvent> copy(event->clone());
-        QApplication::sendEvent(now, copy.get());
+        QApplication::sendEvent(keyboard->focusWidget() ? keyboard->focusWidget() : keyboard, copy.get());
     }
     return true;
 }

@@ -62,12 +62,18 @@ private:
 // person typed on after the key that chose from the pop-up, while the program was still
 // busy with that key (or with the work it started). Without this the closed menu took the
 // letters as its own and ran its commands, or, when its window was gone already, the
-// letters were lost.
+// letters were lost. Likewise a key that the window system gave to a window of the
+// program before the keyboard moved to another (a window opened by a command from the
+// to-do list: the window manager moves the keyboard a moment after the program asks).
 class TStrayKeyGuard : public QObject, public QAbstractNativeEventFilter {
 public:
     // Watches the application's key presses and releases; one guard for the application,
     // made at the first call (and again for a new application object).
     static void install();
+    // The program gives the window the keyboard (and asks the window manager to activate
+    // it): the keys that the window system still gives to the window that had it go to
+    // this one, unless a modal window is up, until the person clicks or goes back there.
+    static void handOver(QWidget* window);
     ~TStrayKeyGuard() override;
 
     // A key of the X server for a window that the program no longer has: given to the
@@ -75,7 +81,8 @@ public:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 protected:
-    // A key for a closed pop-up: sent to the widget that has the keyboard.
+    // A key for a closed pop-up or a window that no longer has the keyboard: sent to the
+    // widget that has it, or that is about to get it.
     bool eventFilter(QObject* receiver, QEvent* event) override;
 
 private:
